@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Fondation/Planificateur.hpp"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace Fondation {
+
+/// A scheduler whose time moves only when the test says so.
+///
+/// `avancer(secondes)` moves the virtual clock forward and runs, in order of their due time (then of their
+/// scheduling), every piece of work that falls due on the way, each with the clock set to its own due time;
+/// turns posted meanwhile run right after the work that posted them. Work scheduled from inside a callback for
+/// a time within the advance runs in the same call.
+class PlanificateurManuel : public Planificateur
+{
+public:
+    explicit PlanificateurManuel(double depart = 0) : maintenant_(depart) {}
+
+    double maintenant() const override;
+    Tache apres(double secondes, std::function<void()> fonction) override;
+    void prochainTour(std::function<void()> fonction) override;
+
+    /// Moves the clock forward by `secondes` (0 runs what is due now and the posted turns).
+    void avancer(double secondes);
+    /// Runs the posted turns, including those they post in turn, without moving the clock.
+    void executerTours();
+    /// Waits, in real time and up to `delaiMaximal` seconds, until some turn has been posted (by a background
+    /// thread), then runs the posted turns. False when nothing came in time.
+    bool attendreTour(double delaiMaximal);
+
+    /// Work scheduled with `apres` that has neither run nor been cancelled.
+    std::size_t nombreEnAttente() const;
+    /// Due time of the earliest pending work, if any.
+    std::optional<double> prochaineEcheance() const;
+
+private:
+    struct Travail
+    {
+        double echeance;
+        std::uint64_t ordre;
+        Tache tache;
+        std::function<void()> fonction;
+    };
+
+    mutable std::mutex verrou_;
+    std::condition_variable tourPoste_;
+    double maintenant_;
+    std::uint64_t prochainOrdre_ = 0;
+    std::vector<Travail> travaux_;
+    std::deque<std::function<void()>> tours_;
+};
+
+} // namespace Fondation

@@ -1,0 +1,100 @@
+#include "Fondation/Json.hpp"
+
+#include <gtest/gtest.h>
+
+namespace Json = Fondation::Json;
+
+TEST(Json, LesLecteursRefusentLesTypesVoisins)
+{
+    auto o = Json::analyser(R"({"entier": 4, "flottantEntier": 4.0, "flottant": 4.7, "vrai": true, "texte": "4",
+                               "negatif": -3, "immense": 18446744073709551615, "nul": null})");
+    EXPECT_EQ(Json::lireEntier(o, "entier"), 4);
+    EXPECT_EQ(Json::lireEntier(o, "flottantEntier"), 4);
+    EXPECT_EQ(Json::lireEntier(o, "negatif"), -3);
+    EXPECT_EQ(Json::lireNombre(o, "entier"), 4.0);
+    EXPECT_EQ(Json::lireNombre(o, "flottant"), 4.7);
+    EXPECT_TRUE(Json::lireBooleen(o, "vrai"));
+
+    for (const char* cle : {"flottant", "vrai", "texte", "immense", "nul", "absente"})
+        EXPECT_THROW(Json::lireEntier(o, cle), Json::ErreurJson) << cle;
+    for (const char* cle : {"vrai", "texte", "nul"})
+        EXPECT_THROW(Json::lireNombre(o, cle), Json::ErreurJson) << cle;
+    for (const char* cle : {"entier", "texte"})
+        EXPECT_THROW(Json::lireBooleen(o, cle), Json::ErreurJson) << cle;
+    EXPECT_THROW(Json::lireTexte(o, "entier"), Json::ErreurJson);
+
+    EXPECT_FALSE(Json::lireEntierOptionnel(o, "absente"));
+    EXPECT_FALSE(Json::lireEntierOptionnel(o, "nul"));
+    EXPECT_THROW(Json::lireEntierOptionnel(o, "flottant"), Json::ErreurJson);
+}
+
+TEST(Json, LesMessagesNommentLaCle)
+{
+    auto o = Json::analyser(R"({"cycle": true})");
+    try {
+        Json::lireEntier(o, "cycle");
+        FAIL();
+    } catch (const Json::ErreurJson& e) {
+        EXPECT_EQ(e.description(), "La valeur de « cycle » n'est pas un entier.");
+    }
+    try {
+        Json::lireEntier(o, "travail");
+        FAIL();
+    } catch (const Json::ErreurJson& e) {
+        EXPECT_EQ(e.description(), "La clé « travail » est absente.");
+    }
+    EXPECT_THROW(Json::analyser("{\"a\": "), Json::ErreurJson);
+}
+
+TEST(Json, LeCasDUneEnumerationEstLaSeuleCleConnue)
+{
+    auto lire = [](const char* texte) {
+        return std::string(Json::cleDuCas(Json::analyser(texte), {"travail", "suspension", "pause"}));
+    };
+    EXPECT_EQ(lire(R"({"pause": {}})"), "pause");
+    EXPECT_EQ(lire(R"({"travail": {}, "autre": 1})"), "travail");
+    for (const char* refus : {R"({})", R"({"autre": 1})", R"({"travail": {}, "pause": {}})"}) {
+        try {
+            lire(refus);
+            FAIL() << refus;
+        } catch (const Json::ErreurJson& e) {
+            EXPECT_EQ(e.description(), "Invalid number of keys found, expected one.");
+        }
+    }
+}
+
+TEST(Json, EcritAvecClesTrieesEtDeuxPointsEspaces)
+{
+    Json::Valeur v = {
+        {"zeta", 1}, {"alpha", {{"b", true}, {"a", "é"}}}, {"liste", {1, 2}}, {"vide", Json::Valeur::array()}};
+    EXPECT_EQ(Json::ecrire(v), "{\n"
+                               "  \"alpha\" : {\n"
+                               "    \"a\" : \"é\",\n"
+                               "    \"b\" : true\n"
+                               "  },\n"
+                               "  \"liste\" : [\n"
+                               "    1,\n"
+                               "    2\n"
+                               "  ],\n"
+                               "  \"vide\" : [\n\n"
+                               "  ],\n"
+                               "  \"zeta\" : 1\n"
+                               "}\n");
+    EXPECT_EQ(Json::analyser(Json::ecrire(v)), v);
+}
+
+TEST(Json, UnNombreNonFiniNePeutPasSEcrire)
+{
+    EXPECT_THROW(Json::ecrire(Json::Valeur{{"d", std::nan("")}}), Json::ErreurJson);
+    EXPECT_THROW(Json::ecrire(Json::Valeur{{"d", HUGE_VAL}}), Json::ErreurJson);
+}
+
+TEST(Json, InstantsEtIdentifiants)
+{
+    auto o = Json::analyser(R"({"i": "2026-12-06T21:47:05.120Z", "mauvais": "2026-12-06T21:47:05Z",
+                               "id": "6ba7b810-9dad-11d1-80b4-00c04fd430c8"})");
+    EXPECT_EQ(Json::valeur(Json::lireInstant(o, "i")), "2026-12-06T21:47:05.120Z");
+    EXPECT_THROW(Json::lireInstant(o, "mauvais"), Json::ErreurJson);
+    EXPECT_EQ(Json::valeur(Json::lireUuid(o, "id")), "6BA7B810-9DAD-11D1-80B4-00C04FD430C8");
+    EXPECT_THROW(Json::lireUuid(o, "i"), Json::ErreurJson);
+}

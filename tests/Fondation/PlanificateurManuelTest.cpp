@@ -1,0 +1,57 @@
+#include "Fondation/PlanificateurManuel.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+using Fondation::PlanificateurManuel;
+
+TEST(PlanificateurManuel, ExecuteChaqueTravailASonHeureEtDansLOrdre)
+{
+    PlanificateurManuel p;
+    std::vector<std::pair<std::string, double>> journal;
+    auto noter = [&](std::string quoi) { return [&, quoi] { journal.emplace_back(quoi, p.maintenant()); }; };
+    p.apres(2, noter("b"));
+    p.apres(1, noter("a"));
+    p.apres(2, noter("b2"));
+    auto annulee = p.apres(1.5, noter("annulee"));
+    annulee.annuler();
+    p.apres(5, noter("plus tard"));
+    p.apres(1, [&] {
+        journal.emplace_back("a2", p.maintenant());
+        p.apres(0.5, noter("imbrique")); // due within the advance: runs in it
+        p.prochainTour(noter("tour"));   // right after the work that posted it
+    });
+    p.avancer(3);
+    EXPECT_EQ(journal, (std::vector<std::pair<std::string, double>>{
+                           {"a", 1}, {"a2", 1}, {"tour", 1}, {"imbrique", 1.5}, {"b", 2}, {"b2", 2}}));
+    EXPECT_EQ(p.maintenant(), 3);
+    EXPECT_EQ(p.nombreEnAttente(), 1u);
+    EXPECT_EQ(p.prochaineEcheance(), 5);
+}
+
+TEST(PlanificateurManuel, UnMinuteurRepeteJusquASonAnnulation)
+{
+    PlanificateurManuel p;
+    std::vector<double> instants;
+    Fondation::Tache minuteur;
+    minuteur = p.repeter(1.0, [&] {
+        instants.push_back(p.maintenant());
+        if (instants.size() == 3) minuteur.annuler();
+    });
+    p.avancer(10);
+    EXPECT_EQ(instants, (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(p.nombreEnAttente(), 0u);
+}
+
+TEST(PlanificateurManuel, UnTourPosteDUnAutreFilSExecuteSurLeFilPrincipal)
+{
+    PlanificateurManuel p;
+    std::thread::id filDuTour;
+    std::thread fond([&] { p.prochainTour([&] { filDuTour = std::this_thread::get_id(); }); });
+    EXPECT_TRUE(p.attendreTour(5));
+    fond.join();
+    EXPECT_EQ(filDuTour, std::this_thread::get_id());
+    EXPECT_FALSE(p.attendreTour(0.01));
+}
