@@ -1,0 +1,67 @@
+#include "Seance/ModeDeSeance.hpp"
+
+#include <cmath>
+
+namespace Seance {
+
+namespace Json = Fondation::Json;
+
+namespace {
+
+// A duration that a session can be planned with: a NaN fails every comparison, and an infinite one could never
+// be reached nor written back as JSON.
+bool estDureeValide(double d)
+{
+    return std::isfinite(d) && d > 0;
+}
+
+} // namespace
+
+const ReglagesPomodoro* ModeDeSeance::reglages() const
+{
+    if (const Pomodoro* p = si<Pomodoro>()) return &p->reglages;
+    return nullptr;
+}
+
+bool ModeDeSeance::estValide() const
+{
+    if (const Libre* l = si<Libre>()) return !l->duree || estDureeValide(*l->duree);
+    const ReglagesPomodoro& r = std::get<Pomodoro>(cas).reglages;
+    return estDureeValide(r.travail) && estDureeValide(r.pauseCourte) && estDureeValide(r.pauseLongue) &&
+           r.cyclesAvantPauseLongue >= 1 && (!r.cyclesPrevus || *r.cyclesPrevus > 0);
+}
+
+std::optional<double> ModeDeSeance::travailParCycle() const
+{
+    if (const Libre* l = si<Libre>()) return l->duree;
+    return std::get<Pomodoro>(cas).reglages.travail;
+}
+
+ModeDeSeance ModeDeSeance::depuisJson(const Json::Valeur& v)
+{
+    std::string_view cle = Json::cleDuCas(v, {"pomodoro", "libre"});
+    const Json::Valeur& interieur = Json::objet(Json::requis(v, cle), cle);
+    if (cle == "pomodoro") return pomodoro(ReglagesPomodoro::depuisJson(Json::requis(interieur, "reglages")));
+    return libre(Json::lireNombreOptionnel(interieur, "duree"));
+}
+
+std::string ModeDeSeance::description() const
+{
+    return versJson(*this).dump(-1, ' ', false, Fondation::Json::Valeur::error_handler_t::replace);
+}
+
+Json::Valeur versJson(const ModeDeSeance& mode)
+{
+    if (const ReglagesPomodoro* r = mode.reglages())
+        return Json::Valeur{{"pomodoro", Json::Valeur{{"reglages", versJson(*r)}}}};
+    Json::Valeur interieur = Json::Valeur::object();
+    if (auto d = mode.si<ModeDeSeance::Libre>()->duree) interieur["duree"] = *d;
+    return Json::Valeur{{"libre", interieur}};
+}
+
+std::ostream& operator<<(std::ostream& os, const ModeDeSeance& mode)
+{
+    return os << mode.description();
+}
+
+} // namespace Seance
