@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Signaux/EtatDesSignaux.hpp"
+#include "Signaux/Evenement.hpp"
+#include "Signaux/FicheApp.hpp"
+#include "Signaux/Reglages.hpp"
+#include "Signaux/Releve.hpp"
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Signaux {
+
+/// Turns the raw readings of the sources into events: debounces the application in front into distractions
+/// and returns to work, turns idle time into presence, tracks the lock and sleep flags (while any is up nothing
+/// is analysed) and the camera and microphone.
+///
+/// A pure state machine: it reads no clock; every operation takes the current instant `maintenant` (seconds of
+/// the caller's monotonic clock) and returns its events in the order they arose.
+class Analyseur
+{
+public:
+    explicit Analyseur(Reglages reglages);
+
+    const Reglages& reglages() const { return reglages_; }
+    /// Replaces the settings. A pending candidate or a distraction in progress stays, even if its application is
+    /// no longer listed.
+    void changerReglages(Reglages reglages);
+    /// Changes the settings in place (`f` receives a `Reglages&`), with the same effect as `changerReglages`.
+    template <class Fonction> void modifierReglages(Fonction&& f)
+    {
+        Reglages copie = reglages_;
+        std::forward<Fonction>(f)(copie);
+        changerReglages(std::move(copie));
+    }
+
+    const EtatDesSignaux& etat() const { return etat_; }
+
+    /// Applies one reading, then the time step; the reading's own events come first.
+    std::vector<Evenement> analyser(const Releve& releve, double maintenant);
+    /// The time step alone: confirms a distraction, declares a return to work, reports a prolonged distraction.
+    std::vector<Evenement> avancer(double maintenant);
+
+    /// False for an empty identifier; else whether the identifier, lower-cased, is listed as distracting.
+    bool estDistrayante(std::string_view identifiant) const;
+
+private:
+    struct Candidate
+    {
+        FicheApp app;
+        double depuis; ///< the instant it came to the front
+    };
+
+    bool estDistrayante(const std::optional<FicheApp>& app) const;
+
+    void recevoir(const Releve::PremierPlan& releve, double maintenant, std::vector<Evenement>& evenements);
+    void recevoir(const Releve::Inactivite& releve, double maintenant, std::vector<Evenement>& evenements);
+    void recevoir(const Releve::Verrouillage& releve, double maintenant, std::vector<Evenement>& evenements);
+    void recevoir(const Releve::EcranEteint& releve, double maintenant, std::vector<Evenement>& evenements);
+    void recevoir(const Releve::MacEnVeille& releve, double maintenant, std::vector<Evenement>& evenements);
+    void recevoir(const Releve::Camera& releve, double maintenant, std::vector<Evenement>& evenements);
+    void recevoir(const Releve::Micro& releve, double maintenant, std::vector<Evenement>& evenements);
+    /// Sets one of the three blocking flags and handles entering or leaving the blocked state. False when the
+    /// flag already had that value (nothing happens then).
+    bool changerDrapeauBloquant(bool EtatDesSignaux::*drapeau, bool valeur, double maintenant);
+
+    Reglages reglages_;
+    EtatDesSignaux etat_;
+    std::optional<Candidate> candidate_;
+    double debutDistraction_ = 0;
+    bool prolongeeSignalee_ = false;
+    /// Present while a return to work is pending: the instant the user left the distracting application.
+    std::optional<double> retourDepuis_;
+    double derniereInactivite_ = 0;
+    /// `reglages_.appsDistrayantes`, lower-cased.
+    std::set<std::string> listeNormalisee_;
+};
+
+} // namespace Signaux

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Fondation/Planificateur.hpp"
+#include "Fondation/Uuid.hpp"
+#include "Signaux/Analyseur.hpp"
+#include "Signaux/EtatDesSignaux.hpp"
+#include "Signaux/Evenement.hpp"
+#include "Signaux/FluxEvenements.hpp"
+#include "Signaux/Reglages.hpp"
+#include "Signaux/SourceDeSignaux.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace Signaux {
+
+/// The front of the signals: owns the sources and one analyser, polls the polled sources on a repeating timer,
+/// receives what the event-driven ones push, feeds every reading to the analyser with the current instant, and
+/// hands each event first to `quandEvenement`, then to every subscriber stream, event by event.
+///
+/// Main thread only. The scheduler must outlive the observer.
+class Observateur
+{
+public:
+    /// `horloge`: the current instant in seconds of a monotonic clock (by default the scheduler's);
+    /// `intervalle`: the polling period, seconds (one that is not a finite positive number falls back to 1 s).
+    /// Starts stopped, without handler, timer or subscriber.
+    Observateur(Reglages reglages, std::vector<std::shared_ptr<SourceDeSignaux>> sources,
+                Fondation::Planificateur& planificateur, std::function<double()> horloge = {}, double intervalle = 1.0);
+    ~Observateur();
+    Observateur(const Observateur&) = delete;
+    Observateur& operator=(const Observateur&) = delete;
+
+    /// Receives every event, before the subscriber streams. May be changed at any time, also from inside a call.
+    std::function<void(const Evenement&)> quandEvenement;
+
+    bool enMarche() const { return enMarche_; }
+    double intervalle() const { return intervalle_; }
+
+    const Reglages& reglages() const { return analyseur_.reglages(); }
+    /// Replaces the analyser's settings, started or not; the analysis goes on from its current state.
+    void changerReglages(Reglages reglages) { analyseur_.changerReglages(std::move(reglages)); }
+    /// Changes the settings in place (`f` receives a `Reglages&`).
+    template <class Fonction> void modifierReglages(Fonction&& f)
+    {
+        analyseur_.modifierReglages(std::forward<Fonction>(f));
+    }
+
+    const EtatDesSignaux& etat() const { return analyseur_.etat(); }
+
+    /// A new subscriber stream. It receives the events of the observer while it runs; a stop ends it; one
+    /// obtained while stopped stays open for the next start. Cancelling it removes the subscriber.
+    FluxEvenements evenements();
+
+    /// Starts the sources in order, polls once at once, then every `intervalle` seconds. Does nothing if started.
+    void demarrer();
+    /// Stops the timer and the sources and ends every subscriber stream. Keeps the analyser's state, so a later
+    /// start goes on from it. Does nothing if stopped.
+    void arreter();
+
+private:
+    /// Analyses one reading at the clock's current instant and broadcasts its events.
+    void recevoir(const Releve& releve);
+    void relever();
+    void diffuser(const std::vector<Evenement>& evenements);
+
+    bool enMarche_ = false;
+    Analyseur analyseur_;
+    std::vector<std::shared_ptr<SourceDeSignaux>> sources_;
+    Fondation::Planificateur& planificateur_;
+    std::function<double()> horloge_;
+    double intervalle_;
+    Fondation::Tache minuterie_;
+    std::unordered_map<Fondation::Uuid, FluxEvenements::Emetteur> abonnes_;
+
+    /// Bumped by every start and stop: a start or a poll that sees it change under its feet (a handler stopped or
+    /// restarted the observer) goes no further.
+    std::uint64_t generation_ = 0;
+    /// Lets callbacks kept by the sources, the timer and the streams find out whether the observer still exists.
+    std::shared_ptr<Observateur*> vie_;
+};
+
+} // namespace Signaux

@@ -1,0 +1,407 @@
+#include "Signaux/Observateur.hpp"
+
+#include "Fondation/PlanificateurManuel.hpp"
+#include "Signaux/support/Impression.hpp"
+
+#include <cmath>
+#include <deque>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Signaux {
+namespace {
+
+const FicheApp jeu{"org.exemple.Jeu", "Jeu"};
+const FicheApp editeur{"org.exemple.Editeur", "Éditeur"};
+
+Reglages reglagesUsuels()
+{
+    return Reglages({"org.exemple.Jeu"}, 3, 2, 120, 120, 300, true, {"zidedevovozez"});
+}
+
+/// A source at the system's boundary: counts its starts, stops and polls, can push a reading from its start,
+/// and serves queued poll answers (then the last one again).
+class SourceFactice : public SourceDeSignaux
+{
+public:
+    explicit SourceFactice(std::vector<std::string>* journal = nullptr, std::string nom = {})
+        : journal_(journal), nom_(std::move(nom))
+    {}
+
+    void demarrer(Rappel rappel) override
+    {
+        ++demarrages;
+        noter("demarrer");
+        rappel_ = std::move(rappel);
+        for (const auto& releve : aPousserAuDemarrage)
+            rappel_(releve);
+    }
+    void arreter() override
+    {
+        ++arrets;
+        noter("arreter");
+        // Deliberately keeps the callback: a careless source could still call it.
+    }
+    std::vector<Releve> releves() override
+    {
+        ++releves_;
+        noter("releves");
+        if (reponses.size() > 1) {
+            auto r = reponses.front();
+            reponses.pop_front();
+            return r;
+        }
+        return reponses.empty() ? std::vector<Releve>{} : reponses.front();
+    }
+
+    void pousser(const Releve& releve) { rappel_(releve); }
+
+    int demarrages = 0;
+    int arrets = 0;
+    int releves_ = 0;
+    std::vector<Releve> aPousserAuDemarrage;
+    std::deque<std::vector<Releve>> reponses;
+
+private:
+    void noter(const std::string& quoi)
+    {
+        if (journal_) journal_->push_back(nom_ + "." + quoi);
+    }
+    std::vector<std::string>* journal_;
+    std::string nom_;
+    Rappel rappel_;
+};
+
+struct Banc
+{
+    explicit Banc(std::size_t nombreDeSources = 2, double depart = 100) : planificateur(depart)
+    {
+        for (std::size_t i = 0; i < nombreDeSources; ++i)
+            sources.push_back(std::make_shared<SourceFactice>(&journal, "s" + std::to_string(i)));
+    }
+    Observateur& construire()
+    {
+        observateur = std::make_unique<Observateur>(
+            reglagesUsuels(), std::vector<std::shared_ptr<SourceDeSignaux>>(sources.begin(), sources.end()),
+            planificateur);
+        observateur->quandEvenement = [this](const Evenement& e) { recus.push_back(e); };
+        return *observateur;
+    }
+    std::vector<Evenement> vider(FluxEvenements& flux)
+    {
+        std::vector<Evenement> v;
+        while (auto e = flux.suivant())
+            v.push_back(*e);
+        return v;
+    }
+
+    Fondation::PlanificateurManuel planificateur;
+    std::vector<std::string> journal;
+    std::vector<std::shared_ptr<SourceFactice>> sources;
+    std::unique_ptr<Observateur> observateur;
+    std::vector<Evenement> recus;
+};
+
+TEST(ObservateurTest, demarrerLanceLesSourcesDansLOrdreEtReleveAussitot)
+{
+    Banc banc;
+    auto& observateur = banc.construire();
+    EXPECT_FALSE(observateur.enMarche());
+
+    observateur.demarrer();
+    EXPECT_TRUE(observateur.enMarche());
+    EXPECT_EQ(banc.journal, (std::vector<std::string>{"s0.demarrer", "s1.demarrer", "s0.releves", "s1.releves"}));
+
+    banc.planificateur.avancer(0.999);
+    EXPECT_EQ(banc.sources[0]->releves_, 1);
+    banc.planificateur.avancer(0.001);
+    EXPECT_EQ(banc.sources[0]->releves_, 2);
+    EXPECT_EQ(banc.sources[1]->releves_, 2);
+}
+
+TEST(ObservateurTest, demarrerOuArreterDeuxFoisNeFaitRienDePlus)
+{
+    Banc banc;
+    auto& observateur = banc.construire();
+    observateur.arreter();
+    EXPECT_EQ(banc.sources[0]->arrets, 0);
+
+    observateur.demarrer();
+    observateur.demarrer();
+    EXPECT_EQ(banc.sources[0]->demarrages, 1);
+    EXPECT_EQ(banc.sources[0]->releves_, 1);
+    banc.planificateur.avancer(5);
+    EXPECT_EQ(banc.sources[0]->releves_, 6) << "one timer, one poll a second";
+
+    observateur.arreter();
+    observateur.arreter();
+    EXPECT_FALSE(observateur.enMarche());
+    EXPECT_EQ(banc.sources[0]->arrets, 1);
+    EXPECT_EQ(banc.sources[1]->arrets, 1);
+    banc.planificateur.avancer(10);
+    EXPECT_EQ(banc.sources[0]->releves_, 6) << "no poll once stopped";
+
+    observateur.demarrer();
+    EXPECT_EQ(banc.sources[0]->demarrages, 2);
+    banc.planificateur.avancer(3);
+    EXPECT_EQ(banc.sources[0]->releves_, 10);
+}
+
+TEST(ObservateurTest, leGestionnairePasseAvantLesFluxEvenementParEvenement)
+{
+    Banc banc(1);
+    banc.sources[0]->reponses = {{Releve::camera(true), Releve::verrouillage(true)}};
+    auto& observateur = banc.construire();
+    std::vector<std::string> ordre;
+    observateur.quandEvenement = [&](const Evenement& e) { ordre.push_back("gestionnaire " + e.description()); };
+    auto flux1 = observateur.evenements();
+    auto flux2 = observateur.evenements();
+    auto dernier = [](FluxEvenements& f) {
+        std::optional<Evenement> e;
+        while (auto s = f.suivant())
+            e = s;
+        return e;
+    };
+    flux1.quandArrivee([&] { ordre.push_back("flux " + dernier(flux1).value().description()); });
+    flux2.quandArrivee([&] { ordre.push_back("flux " + dernier(flux2).value().description()); });
+
+    observateur.demarrer();
+    EXPECT_EQ(ordre,
+              (std::vector<std::string>{"gestionnaire caméra allumée", "flux caméra allumée", "flux caméra allumée",
+                                        "gestionnaire verrouillé", "flux verrouillé", "flux verrouillé"}));
+}
+
+TEST(ObservateurTest, lesFluxRecoiventTousLesEvenementsEtFinissentALArret)
+{
+    Banc banc(1);
+    banc.sources[0]->reponses = {{Releve::camera(true)}, {Releve::camera(false)}, {}};
+    auto& observateur = banc.construire();
+    auto avant = observateur.evenements();
+    observateur.demarrer();
+    auto pendant = observateur.evenements();
+    banc.planificateur.avancer(1);
+    observateur.arreter();
+
+    // What waits can still be taken; then the stream is over.
+    EXPECT_FALSE(avant.estTermine());
+    EXPECT_EQ(banc.vider(avant), (std::vector<Evenement>{Evenement::cameraAllumee(), Evenement::cameraEteinte()}));
+    EXPECT_TRUE(avant.estTermine());
+    EXPECT_EQ(banc.vider(pendant), (std::vector<Evenement>{Evenement::cameraEteinte()}));
+    EXPECT_TRUE(pendant.estTermine());
+
+    // A stream obtained while stopped stays open and hears the next start.
+    auto apres = observateur.evenements();
+    banc.sources[0]->reponses = {{Releve::camera(true)}};
+    banc.planificateur.avancer(5);
+    EXPECT_FALSE(apres.estTermine());
+    EXPECT_EQ(banc.vider(apres), std::vector<Evenement>{});
+    observateur.demarrer();
+    EXPECT_EQ(banc.vider(apres), (std::vector<Evenement>{Evenement::cameraAllumee()}));
+    EXPECT_TRUE(avant.estTermine()) << "an ended stream stays ended";
+    EXPECT_EQ(banc.recus.size(), 3u);
+}
+
+TEST(ObservateurTest, unAbonneQuiAnnuleNeRecoitPlusRienEtLesAutresContinuent)
+{
+    Banc banc(1);
+    banc.sources[0]->reponses = {{Releve::camera(true), Releve::micro(true, {})}, {Releve::camera(false)}};
+    auto& observateur = banc.construire();
+    auto partant = observateur.evenements();
+    auto restant = observateur.evenements();
+    // Cancels from inside a broadcast, on the first event.
+    partant.quandArrivee([&] { partant.annuler(); });
+
+    observateur.demarrer();
+    banc.planificateur.avancer(1);
+    EXPECT_TRUE(partant.estTermine());
+    EXPECT_FALSE(partant.suivant().has_value());
+    EXPECT_EQ(banc.vider(restant), (std::vector<Evenement>{Evenement::cameraAllumee(), Evenement::microAllume(),
+                                                           Evenement::cameraEteinte()}));
+
+    // Dropping a stream's handle cancels it too.
+    {
+        auto ephemere = observateur.evenements();
+    }
+    banc.planificateur.avancer(1);
+    EXPECT_FALSE(restant.estTermine());
+}
+
+TEST(ObservateurTest, unGestionnaireQuiArreteLObservateurArreteTout)
+{
+    Banc banc(2);
+    banc.sources[0]->reponses = {{Releve::camera(true), Releve::micro(true, {})}};
+    auto& observateur = banc.construire();
+    auto flux = observateur.evenements();
+    std::vector<Evenement> vus;
+    observateur.quandEvenement = [&](const Evenement& e) {
+        vus.push_back(e);
+        observateur.arreter();
+    };
+
+    observateur.demarrer();
+    EXPECT_FALSE(observateur.enMarche());
+    EXPECT_EQ(vus, std::vector<Evenement>{Evenement::cameraAllumee()});
+    EXPECT_EQ(banc.sources[0]->arrets, 1);
+    EXPECT_EQ(banc.sources[1]->arrets, 1);
+    // The poll stops with the observer: the microphone reading is not analysed, the second source not polled.
+    EXPECT_FALSE(observateur.etat().micro);
+    EXPECT_EQ(banc.sources[1]->releves_, 0);
+    EXPECT_TRUE(flux.estTermine());
+
+    banc.planificateur.avancer(10);
+    EXPECT_EQ(banc.sources[0]->releves_, 1) << "no timer left behind";
+}
+
+TEST(ObservateurTest, unArretPendantLeDemarrageNeLaisseNiSourceNiMinuterie)
+{
+    Banc banc(2);
+    banc.sources[0]->aPousserAuDemarrage = {Releve::verrouillage(true)};
+    auto& observateur = banc.construire();
+    observateur.quandEvenement = [&](const Evenement&) { observateur.arreter(); };
+
+    observateur.demarrer();
+    EXPECT_FALSE(observateur.enMarche());
+    EXPECT_EQ(banc.sources[1]->demarrages, 0);
+    EXPECT_EQ(banc.sources[0]->releves_, 0);
+    banc.planificateur.avancer(10);
+    EXPECT_EQ(banc.sources[0]->releves_, 0);
+
+    // And a handler that restarts the observer at once leaves exactly one running observer.
+    int arretsRestants = 1;
+    observateur.quandEvenement = [&](const Evenement&) {
+        if (arretsRestants-- > 0) {
+            observateur.arreter();
+            observateur.demarrer();
+        }
+    };
+    banc.sources[0]->aPousserAuDemarrage = {Releve::verrouillage(false)};
+    observateur.demarrer();
+    EXPECT_TRUE(observateur.enMarche());
+    EXPECT_EQ(banc.sources[1]->demarrages, 1);
+    banc.planificateur.avancer(2);
+    EXPECT_EQ(banc.sources[1]->releves_, 3) << "one poll at start, one per second";
+}
+
+TEST(ObservateurTest, uneAppPousseeAuDemarrageDevientDistractionAuReleveDeTroisSecondes)
+{
+    Banc banc(2, 100);
+    banc.sources[0]->aPousserAuDemarrage = {Releve::premierPlan(jeu)};
+    banc.sources[1]->reponses = {{Releve::inactivite(1)}};
+    auto& observateur = banc.construire();
+    std::vector<double> instants;
+    observateur.quandEvenement = [&](const Evenement& e) {
+        banc.recus.push_back(e);
+        instants.push_back(banc.planificateur.maintenant());
+    };
+
+    observateur.demarrer();
+    banc.planificateur.avancer(2);
+    EXPECT_TRUE(banc.recus.empty());
+    banc.planificateur.avancer(1);
+    EXPECT_EQ(banc.recus, std::vector<Evenement>{Evenement::distraction(jeu)});
+    EXPECT_EQ(instants, std::vector<double>{103});
+
+    banc.planificateur.avancer(7);
+    banc.sources[0]->pousser(Releve::premierPlan(editeur));
+    EXPECT_EQ(observateur.etat().appAuPremierPlan, editeur);
+    banc.planificateur.avancer(2);
+    EXPECT_EQ(banc.recus.back(), Evenement::retourAuTravail(10));
+    EXPECT_EQ(instants.back(), 112);
+}
+
+TEST(ObservateurTest, lHorlogeInjecteeDateChaqueReleve)
+{
+    Fondation::PlanificateurManuel planificateur;
+    auto source = std::make_shared<SourceFactice>();
+    double horloge = 1000;
+    Observateur observateur(reglagesUsuels(), {source}, planificateur, [&] { return horloge; });
+    std::vector<Evenement> recus;
+    observateur.quandEvenement = [&](const Evenement& e) { recus.push_back(e); };
+    observateur.demarrer();
+    source->pousser(Releve::premierPlan(jeu));
+    horloge = 1002.9;
+    planificateur.avancer(1);
+    EXPECT_TRUE(recus.empty());
+    horloge = 1003;
+    planificateur.avancer(1);
+    EXPECT_EQ(recus, std::vector<Evenement>{Evenement::distraction(jeu)});
+}
+
+TEST(ObservateurTest, lArretGardeLEtatDeLAnalyseEtLesReglagesChangentAToutMoment)
+{
+    Banc banc(1);
+    banc.sources[0]->aPousserAuDemarrage = {Releve::premierPlan(jeu)};
+    banc.sources[0]->reponses = {{Releve::camera(true)}};
+    auto& observateur = banc.construire();
+    observateur.demarrer();
+    banc.planificateur.avancer(3);
+    observateur.arreter();
+    ASSERT_EQ(banc.recus, (std::vector<Evenement>{Evenement::cameraAllumee(), Evenement::distraction(jeu)}));
+
+    // A source that still pushes once stopped is not heard.
+    banc.sources[0]->pousser(Releve::verrouillage(true));
+    EXPECT_FALSE(observateur.etat().verrouille);
+
+    observateur.modifierReglages([](Reglages& r) { r.tolerance = 30; });
+    EXPECT_EQ(observateur.reglages().tolerance, 30);
+    banc.recus.clear();
+    observateur.demarrer();
+    // Same application, same camera: nothing new; the distraction in progress goes on.
+    EXPECT_TRUE(banc.recus.empty());
+    EXPECT_EQ(observateur.etat().distraction, jeu);
+    EXPECT_TRUE(observateur.etat().camera);
+
+    observateur.changerReglages(reglagesUsuels());
+    banc.sources[0]->pousser(Releve::premierPlan(editeur));
+    banc.planificateur.avancer(2);
+    // The distraction began at 100 and was left at 103, when the observer started again.
+    EXPECT_EQ(banc.recus, std::vector<Evenement>{Evenement::retourAuTravail(3)});
+}
+
+TEST(ObservateurTest, unePeriodeQuiNEstPasPositiveRetombeSurUneSeconde)
+{
+    for (double intervalle : {0.0, -1.0, std::nan("")}) {
+        SCOPED_TRACE(intervalle);
+        Fondation::PlanificateurManuel planificateur;
+        auto source = std::make_shared<SourceFactice>();
+        Observateur observateur(reglagesUsuels(), {source}, planificateur, {}, intervalle);
+        EXPECT_EQ(observateur.intervalle(), 1.0);
+        observateur.demarrer();
+        planificateur.avancer(3);
+        EXPECT_EQ(source->releves_, 4);
+    }
+}
+
+TEST(ObservateurTest, unFluxSurvitASonObservateur)
+{
+    Fondation::PlanificateurManuel planificateur;
+    auto source = std::make_shared<SourceFactice>();
+    source->reponses = {{Releve::camera(true)}};
+    std::optional<FluxEvenements> jamaisDemarre, flux;
+    {
+        Observateur arrete(reglagesUsuels(), {source}, planificateur);
+        jamaisDemarre = arrete.evenements();
+    }
+    EXPECT_TRUE(jamaisDemarre->estTermine());
+    {
+        Observateur observateur(reglagesUsuels(), {source}, planificateur);
+        flux = observateur.evenements();
+        observateur.demarrer();
+    }
+    EXPECT_EQ(source->arrets, 1) << "a running observer stops its sources when it goes";
+    EXPECT_EQ(flux->suivant(), Evenement::cameraAllumee());
+    EXPECT_TRUE(flux->estTermine());
+
+    // No timer is left behind, and dropping the streams now posts nothing for the dead observer.
+    planificateur.avancer(5);
+    EXPECT_EQ(source->releves_, 1);
+    jamaisDemarre.reset();
+    flux.reset();
+    planificateur.executerTours();
+    EXPECT_EQ(planificateur.nombreEnAttente(), 0u);
+}
+
+} // namespace
+} // namespace Signaux
