@@ -1,0 +1,305 @@
+#include "Sons/Melangeur.hpp"
+
+#include "Sons/SortieAudioSDL.hpp"
+#include "Sons/SourceAmbiance.hpp"
+#include "Sons/SourceBruit.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <sys/random.h>
+
+namespace Sons {
+
+namespace {
+
+/// Volumes reach the render engine only as finite numbers in 0...1.
+float volumeBorne(float x)
+{
+    return std::isfinite(x) ? std::clamp(x, 0.0f, 1.0f) : 0.0f;
+}
+
+/// A delay for the scheduler: never negative, never NaN.
+double delaiBorne(double d)
+{
+    return d > 0 ? d : 0.0;
+}
+
+/// Frames per call of the offline render.
+constexpr std::uint32_t tramesHorsLigne = 4096;
+/// Margins after a fade before the deferred action and the clean-up, in seconds.
+constexpr double margeAction = 0.15;
+constexpr double margeNettoyage = 0.25;
+
+} // namespace
+
+Melangeur::Melangeur(Mode mode, std::optional<std::uint64_t> graine, Fondation::Planificateur& planificateur,
+                     FabriqueSortie fabrique)
+    : mode_(mode), planificateur_(planificateur), moteur_(std::make_unique<MoteurDeRendu>(Sons::frequence)),
+      vivant_(std::make_shared<Melangeur*>(this))
+{
+    if (graine) hasardDesGraines_ = Hasard(*graine);
+    if (mode_ == Mode::tempsReel) {
+        sortie_ =
+            fabrique ? fabrique(*moteur_, planificateur_) : std::make_unique<SortieAudioSDL>(*moteur_, planificateur_);
+        // The connection dies with the mixer, so the handler never sees a mixer that is gone.
+        observateur_ = sortie_->configurationChangee.connecter([this] { surConfigurationChangee(); });
+    }
+}
+
+Melangeur::~Melangeur()
+{
+    tacheDifferee_.annuler();
+    observateur_.deconnecter();
+    sortie_.reset(); // stop the callbacks before the render engine goes
+}
+
+std::uint64_t Melangeur::tirerGraine()
+{
+    if (hasardDesGraines_) return hasardDesGraines_->next();
+    std::uint64_t graine = 0;
+    auto* octets = reinterpret_cast<unsigned char*>(&graine);
+    std::size_t lus = 0;
+    while (lus < sizeof graine) {
+        const ssize_t n = getrandom(octets + lus, sizeof graine - lus, 0);
+        if (n > 0) {
+            lus += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno != EINTR) {
+            // No getrandom (very old kernel): the standard library's own source will do for a sound's seed.
+            std::random_device source;
+            return (std::uint64_t{source()} << 32) ^ source();
+        }
+    }
+    return graine;
+}
+
+// -- The mix ---------------------------------------------------------------------------------------------------
+
+void Melangeur::volumeGeneral(float volume)
+{
+    volumeGeneral_ = volumeBorne(volume);
+    moteur_->poster(Commande::volumeGeneral(volumeGeneral_));
+}
+
+Melangeur::IdentifiantSon Melangeur::ajouter(const Son& son, float volume, std::optional<Derive> derive, double fondu)
+{
+    const std::uint64_t graineSource = tirerGraine();
+    std::unique_ptr<SourceAudio> source;
+    if (const auto* couleur = std::get_if<CouleurBruit>(&son.cas))
+        source = std::make_unique<SourceBruit>(*couleur, graineSource);
+    else
+        source = std::make_unique<SourceAmbiance>(std::get<AmbianceChargee>(son.cas), graineSource);
+
+    recolterTerminees();
+    const IdentifiantSon id{prochainNumero_++};
+    const float v = volumeBorne(volume);
+    const std::uint64_t graineDerive = tirerGraine();
+    auto voix = std::make_shared<Voix>(id, std::move(source), Lisseur::auRepos(v),
+                                       EtatDerive(derive, graineDerive, Sons::frequence));
+    voix_.emplace(id, voix);
+    reglages_[id] = Reglages{v, derive};
+    sons_.push_back(id);
+    moteur_->poster(Commande::ajouter(std::move(voix), fondu));
+    return id;
+}
+
+void Melangeur::retirer(IdentifiantSon id, double fondu)
+{
+    recolterTerminees();
+    if (std::find(sons_.begin(), sons_.end(), id) == sons_.end()) return;
+    std::erase(sons_, id);
+    reglages_.erase(id);
+    moteur_->poster(Commande::retirer(id, fondu));
+    // voix_ keeps the voice until the render engine hands its identifier back.
+    if (mode_ == Mode::tempsReel) {
+        std::weak_ptr<Melangeur*> faible = vivant_;
+        planificateur_.apres(delaiBorne(fondu) + margeNettoyage, [faible] {
+            if (auto vivant = faible.lock()) (*vivant)->recolterTerminees();
+        });
+    }
+}
+
+void Melangeur::regler(float volume, IdentifiantSon pour)
+{
+    const auto it = reglages_.find(pour);
+    if (it == reglages_.end()) return;
+    it->second.volume = volumeBorne(volume);
+    moteur_->poster(Commande::volume(pour, it->second.volume));
+}
+
+void Melangeur::regler(std::optional<Derive> derive, IdentifiantSon pour)
+{
+    const auto it = reglages_.find(pour);
+    if (it == reglages_.end()) return;
+    it->second.derive = derive;
+    moteur_->poster(Commande::derive(pour, derive));
+}
+
+std::optional<float> Melangeur::volume(IdentifiantSon pour) const
+{
+    const auto it = reglages_.find(pour);
+    if (it == reglages_.end()) return std::nullopt;
+    return it->second.volume;
+}
+
+std::optional<Derive> Melangeur::derive(IdentifiantSon pour) const
+{
+    const auto it = reglages_.find(pour);
+    if (it == reglages_.end()) return std::nullopt;
+    return it->second.derive;
+}
+
+void Melangeur::recolterTerminees()
+{
+    for (const IdentifiantSon id : moteur_->prendreTerminees()) {
+        voix_.erase(id); // the last reference: the voice and its source are destroyed here, on the main thread
+        reglages_.erase(id);
+        std::erase(sons_, id);
+    }
+}
+
+// -- The output and the session --------------------------------------------------------------------------------
+
+void Melangeur::demarrerMoteur()
+{
+    if (mode_ != Mode::tempsReel || sortie_->enMarche()) return;
+    sortie_->demarrer();
+}
+
+void Melangeur::planifier(double delai, std::function<void()> action)
+{
+    tacheDifferee_.annuler();
+    if (mode_ != Mode::tempsReel) return;
+    std::weak_ptr<Melangeur*> faible = vivant_;
+    tacheDifferee_ = planificateur_.apres(delaiBorne(delai) + margeAction, [faible, action = std::move(action)] {
+        auto vivant = faible.lock();
+        if (!vivant) return;
+        Melangeur& m = **vivant;
+        // A session started (or resumed) again since: the stop or pause was overtaken.
+        if (!m.seanceEnCours_ || m.enPause_) action();
+        m.recolterTerminees();
+    });
+}
+
+void Melangeur::surConfigurationChangee()
+{
+    if (!seanceEnCours_ || enPause_ || sortie_->enMarche()) return;
+    try {
+        demarrerMoteur();
+    } catch (const ErreurMelangeur&) {
+        // No device for now; the output tells us again when it is worth another try.
+    }
+}
+
+void Melangeur::commencerSeance(double fondu)
+{
+    tacheDifferee_.annuler();
+    demarrerMoteur();
+    seanceEnCours_ = true;
+    enPause_ = false;
+    moteur_->poster(Commande::pause(false, fondu));
+    moteur_->poster(Commande::seance(1.0, fondu));
+}
+
+void Melangeur::terminerSeance(double fondu)
+{
+    seanceEnCours_ = false;
+    moteur_->poster(Commande::seance(0.0, fondu));
+    planifier(fondu, [this] { sortie_->arreter(); });
+}
+
+void Melangeur::mettreEnPause(double fondu)
+{
+    if (!seanceEnCours_ || enPause_) return;
+    enPause_ = true;
+    moteur_->poster(Commande::pause(true, fondu));
+    planifier(fondu, [this] { sortie_->mettreEnPause(); });
+}
+
+void Melangeur::reprendre(double fondu)
+{
+    if (!seanceEnCours_ || !enPause_) return;
+    tacheDifferee_.annuler();
+    demarrerMoteur();
+    enPause_ = false;
+    moteur_->poster(Commande::pause(false, fondu));
+}
+
+// -- Offline ---------------------------------------------------------------------------------------------------
+
+namespace {
+
+/// The frame count of `duree` seconds; a negative duration is 0 frames.
+std::uint32_t tramesPour(double duree)
+{
+    if (!std::isfinite(duree)) throw ErreurMelangeur::rendu("durée impossible à rendre");
+    if (duree <= 0) return 0;
+    const double n = std::round(duree * Sons::frequence);
+    if (n > static_cast<double>(std::numeric_limits<std::uint32_t>::max()))
+        throw ErreurMelangeur::rendu("durée impossible à rendre");
+    return static_cast<std::uint32_t>(n);
+}
+
+TamponPCM nouveauTampon(std::size_t capacite)
+{
+    auto tampon = TamponPCM::creer(capacite);
+    if (!tampon) throw ErreurMelangeur::rendu("tampon impossible à créer");
+    return std::move(*tampon);
+}
+
+} // namespace
+
+TamponPCM Melangeur::rendre(double duree)
+{
+    if (mode_ != Mode::horsLigne) throw Erreur::pasHorsLigne();
+    const std::uint32_t n = tramesPour(duree);
+    TamponPCM resultat = nouveauTampon(std::max<std::size_t>(n, 1));
+    float* const gauche = resultat.canaux[0].data();
+    float* const droite = resultat.canaux[1].data();
+    while (resultat.longueur < n) {
+        const auto morceau = static_cast<std::uint32_t>(std::min<std::size_t>(n - resultat.longueur, tramesHorsLigne));
+        const int statut = moteur_->rendre(gauche + resultat.longueur, droite + resultat.longueur, morceau);
+        if (statut != 0) throw Erreur::rendu("statut " + std::to_string(statut));
+        resultat.longueur += morceau;
+    }
+    recolterTerminees();
+    return resultat;
+}
+
+TamponPCM Melangeur::rendre(double duree, std::vector<Evenement> evenements)
+{
+    if (mode_ != Mode::horsLigne) throw Erreur::pasHorsLigne();
+    tramesPour(duree); // the whole duration must be renderable before any action runs
+    std::erase_if(evenements, [](const Evenement& e) { return std::isnan(e.instant); });
+    std::stable_sort(evenements.begin(), evenements.end(),
+                     [](const Evenement& a, const Evenement& b) { return a.instant < b.instant; });
+
+    double ecoule = 0;
+    std::vector<TamponPCM> morceaux;
+    for (const Evenement& evenement : evenements) {
+        if (evenement.instant > duree) continue;
+        if (ecoule < evenement.instant) {
+            morceaux.push_back(rendre(evenement.instant - ecoule));
+            ecoule = evenement.instant;
+        }
+        if (evenement.action) evenement.action(*this);
+    }
+    if (ecoule < duree) morceaux.push_back(rendre(duree - ecoule));
+
+    std::size_t total = 0;
+    for (const TamponPCM& m : morceaux)
+        total += m.longueur;
+    TamponPCM resultat = nouveauTampon(std::max<std::size_t>(total, 1));
+    for (const TamponPCM& m : morceaux) {
+        for (std::size_t c = 0; c < 2; ++c)
+            std::copy_n(m.canaux[c].begin(), m.longueur, resultat.canaux[c].begin() + resultat.longueur);
+        resultat.longueur += m.longueur;
+    }
+    return resultat;
+}
+
+} // namespace Sons

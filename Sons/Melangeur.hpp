@@ -1,0 +1,164 @@
+#pragma once
+
+#include "Fondation/Planificateur.hpp"
+#include "Fondation/Signal.hpp"
+#include "Sons/AmbianceChargee.hpp"
+#include "Sons/CouleurBruit.hpp"
+#include "Sons/Derive.hpp"
+#include "Sons/ErreurMelangeur.hpp"
+#include "Sons/Hasard.hpp"
+#include "Sons/IdentifiantSon.hpp"
+#include "Sons/MoteurDeRendu.hpp"
+#include "Sons/SortieAudio.hpp"
+#include "Sons/TamponPCM.hpp"
+#include "Sons/Voix.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+namespace Sons {
+
+/// The mixer's front, main thread only. It keeps the main thread's view of the mix (which sounds play, at which
+/// volume and drift), turns every change into one command for the render engine, starts, pauses and stops the
+/// audio output around sessions with deferred actions that wait for the fades, restarts the output after it was
+/// lost, and collects the voices the render engine has finished with. In offline mode there is no output: the
+/// mix is rendered into memory on request.
+class Melangeur
+{
+public:
+    enum class Mode
+    {
+        /// Play to the output device.
+        tempsReel,
+        /// Render into memory on request.
+        horsLigne,
+    };
+
+    using IdentifiantSon = Sons::IdentifiantSon;
+    using Erreur = ErreurMelangeur;
+
+    /// Fade durations, in seconds.
+    struct Fondus
+    {
+        /// Session start and end.
+        static constexpr double seance = 5.0;
+        /// Pause and resume.
+        static constexpr double pause = 1.0;
+        /// Adding or removing one sound.
+        static constexpr double melange = 2.0;
+    };
+
+    /// What to play: a noise colour, or a loaded ambience.
+    struct Son
+    {
+        std::variant<CouleurBruit, AmbianceChargee> cas;
+
+        static Son bruit(CouleurBruit couleur) { return {couleur}; }
+        static Son ambiance(AmbianceChargee ambiance) { return {std::move(ambiance)}; }
+    };
+
+    /// One step of a scripted offline render: at `instant` seconds, `action` is run on the mixer (it may throw).
+    struct Evenement
+    {
+        double instant = 0;
+        std::function<void(Melangeur&)> action;
+    };
+
+    /// Builds the audio output around the render engine (real-time mode).
+    using FabriqueSortie = std::function<std::unique_ptr<SortieAudio>(MoteurDeRendu&, Fondation::Planificateur&)>;
+
+    /// `graine` seeds every voice's generators when given (same seed and same operations: same sound); without
+    /// it each seed comes from the system's secure random source. In real-time mode the output comes from
+    /// `fabrique` (by default SDL's, see `SortieAudioSDL`) and is not started here. `planificateur` runs the
+    /// deferred engine actions and clean-ups; it must outlive the mixer.
+    Melangeur(Mode mode, std::optional<std::uint64_t> graine, Fondation::Planificateur& planificateur,
+              FabriqueSortie fabrique = {});
+    /// Closes the output before the render engine it calls goes.
+    ~Melangeur();
+    Melangeur(const Melangeur&) = delete;
+    Melangeur& operator=(const Melangeur&) = delete;
+
+    Mode mode() const { return mode_; }
+    /// The sounds in the mix, in the order they were added.
+    const std::vector<IdentifiantSon>& sons() const { return sons_; }
+    bool seanceEnCours() const { return seanceEnCours_; }
+    bool enPause() const { return enPause_; }
+
+    float volumeGeneral() const { return volumeGeneral_; }
+    /// Stores `volume` clamped to 0...1 (not a number, or infinite: 0) and sends it to the render engine.
+    void volumeGeneral(float volume);
+
+    /// Adds the sound faded in over `fondu` seconds, at `volume` (clamped to 0...1; not finite: 0) with the drift
+    /// `derive` (none: steady). Returns its new handle.
+    IdentifiantSon ajouter(const Son& son, float volume, std::optional<Derive> derive, double fondu);
+    /// Fades the sound out over `fondu` seconds and forgets it; an identifier that names no sound does nothing.
+    void retirer(IdentifiantSon id, double fondu);
+    /// For a sound in the mix only: stores `volume` clamped to 0...1 (not finite: 0) and sends it.
+    void regler(float volume, IdentifiantSon pour);
+    /// For a sound in the mix only: stores the drift and sends it (a new glide starts from the current gain).
+    void regler(std::optional<Derive> derive, IdentifiantSon pour);
+    /// The settings last asked for a sound in the mix; absent for any other identifier.
+    std::optional<float> volume(IdentifiantSon pour) const;
+    /// Absent also when the sound has no drift.
+    std::optional<Derive> derive(IdentifiantSon pour) const;
+
+    /// Starts the output (a failure is thrown and nothing changes) and fades the session in over `fondu`.
+    void commencerSeance(double fondu);
+    /// Fades the session out over `fondu`, then stops the output unless a session started again meanwhile.
+    void terminerSeance(double fondu);
+    /// During a session that is not paused: fades out over `fondu`, then pauses the output.
+    void mettreEnPause(double fondu);
+    /// When paused during a session: starts the output again (a failure is thrown and nothing changes) and fades
+    /// back in over `fondu`.
+    void reprendre(double fondu);
+
+    /// Offline only: `duree` seconds of the mix (48000 Hz, stereo). A negative duration renders nothing; a
+    /// duration that is not finite or beyond 2^32 - 1 frames fails with `Erreur::rendu`, a real-time mixer with
+    /// `Erreur::pasHorsLigne`.
+    TamponPCM rendre(double duree);
+    /// Offline only: `duree` seconds, running each event's action when the render reaches its instant (in the
+    /// order of the instants, events at the same instant in the given order; those after `duree`, or at an
+    /// instant that is not a number, are skipped). An action's failure is passed on.
+    TamponPCM rendre(double duree, std::vector<Evenement> evenements);
+
+    /// The render engine, for the audio output and tests.
+    MoteurDeRendu& moteur() { return *moteur_; }
+
+private:
+    struct Reglages
+    {
+        float volume = 1;
+        std::optional<Derive> derive;
+    };
+
+    std::uint64_t tirerGraine();
+    void demarrerMoteur();
+    void planifier(double delai, std::function<void()> action);
+    void recolterTerminees();
+    void surConfigurationChangee();
+
+    Mode mode_;
+    Fondation::Planificateur& planificateur_;
+    std::unique_ptr<MoteurDeRendu> moteur_;
+    /// Declared after moteur_ so that it is destroyed first: the output stops calling the engine before it goes.
+    std::unique_ptr<SortieAudio> sortie_;
+    std::unordered_map<IdentifiantSon, std::shared_ptr<Voix>> voix_;
+    std::unordered_map<IdentifiantSon, Reglages> reglages_;
+    std::uint64_t prochainNumero_ = 1;
+    std::optional<Hasard> hasardDesGraines_;
+    Fondation::Tache tacheDifferee_;
+    Fondation::Connexion observateur_;
+    bool seanceEnCours_ = false;
+    bool enPause_ = false;
+    std::vector<IdentifiantSon> sons_;
+    float volumeGeneral_ = 1.0f;
+    /// Deferred work holds this weakly and does nothing once the mixer is gone.
+    std::shared_ptr<Melangeur*> vivant_;
+};
+
+} // namespace Sons

@@ -1,0 +1,238 @@
+// Render path: nothing below `rendre` allocates, frees, waits for a lock, throws or logs. Arrays are reserved in
+// the constructor or grown on the main thread in `poster`; the render thread only moves them.
+#include "Sons/MoteurDeRendu.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <type_traits>
+
+namespace Sons {
+
+namespace {
+
+/// Gains reach a smoother only as finite numbers in 0...1: one NaN would otherwise stick in it for good.
+float gainBorne(float x) noexcept
+{
+    return std::isfinite(x) ? std::clamp(x, 0.0f, 1.0f) : 0.0f;
+}
+
+double niveauBorne(double x) noexcept
+{
+    return std::isfinite(x) ? std::clamp(x, 0.0, 1.0) : 0.0;
+}
+
+} // namespace
+
+MoteurDeRendu::MoteurDeRendu(double frequence)
+    : frequence_(frequence), brouillonGauche_(new float[capacite]()), brouillonDroite_(new float[capacite]()),
+      gainsDerive_(new float[capacite]())
+{
+    boiteCommandes_.reserve(capaciteCommandes);
+    boiteTerminees_.reserve(capaciteTerminees);
+    termineesDeRechange_.reserve(capaciteTerminees);
+    commandesEnCours_.reserve(capaciteCommandes);
+    voix_.reserve(voixMaximales);
+    termineesEnAttente_.reserve(capaciteTerminees);
+}
+
+// -- Main thread -----------------------------------------------------------------------------------------------
+
+void MoteurDeRendu::poster(Commande commande)
+{
+    // Every voice posted comes back once, refused or finished, through termineesEnAttente_ then boiteTerminees_.
+    // Both always have room for every voice not yet handed back, so the render thread never grows them: the room
+    // is made here, and the render thread swaps the spare list in when its own is smaller.
+    std::vector<IdentifiantSon> boiteNeuve;
+    std::vector<IdentifiantSon> rechangeNeuve;
+    if (std::holds_alternative<Commande::Ajouter>(commande.cas)) {
+        ++voixConfiees_;
+        if (voixConfiees_ > placeTerminees_) {
+            placeTerminees_ = 2 * voixConfiees_;
+            boiteNeuve.reserve(placeTerminees_);
+            rechangeNeuve.reserve(placeTerminees_);
+        }
+    }
+
+    std::vector<Commande> commandesNeuves;
+    verrou_.verrouiller();
+    // A burst beyond the mailbox's room: make a larger one with the lock released (the render thread may swap the
+    // mailbox meanwhile, hence the loop), then move the commands over under the lock.
+    while (boiteCommandes_.size() == boiteCommandes_.capacity() &&
+           commandesNeuves.capacity() <= boiteCommandes_.size()) {
+        const std::size_t voulu = std::max(capaciteCommandes, 2 * boiteCommandes_.capacity());
+        verrou_.deverrouiller();
+        commandesNeuves.reserve(voulu);
+        verrou_.verrouiller();
+    }
+    if (boiteCommandes_.size() == boiteCommandes_.capacity()) {
+        std::move(boiteCommandes_.begin(), boiteCommandes_.end(), std::back_inserter(commandesNeuves));
+        boiteCommandes_.swap(commandesNeuves);
+    }
+    boiteCommandes_.push_back(std::move(commande));
+    if (boiteNeuve.capacity() > 0) {
+        boiteNeuve.assign(boiteTerminees_.begin(), boiteTerminees_.end());
+        boiteTerminees_.swap(boiteNeuve);
+        termineesDeRechange_.swap(rechangeNeuve);
+    }
+    verrou_.deverrouiller();
+    // The old arrays (now in the locals) are freed here, outside the lock.
+}
+
+std::vector<IdentifiantSon> MoteurDeRendu::prendreTerminees()
+{
+    std::vector<IdentifiantSon> copie;
+    copie.reserve(placeTerminees_); // enough for all of them: nothing allocated under the lock
+    {
+        VerrouTenu tenu(verrou_);
+        copie.assign(boiteTerminees_.begin(), boiteTerminees_.end());
+        boiteTerminees_.clear();
+    }
+    voixConfiees_ -= copie.size();
+    return copie;
+}
+
+// -- Render thread ---------------------------------------------------------------------------------------------
+
+int MoteurDeRendu::rendre(float* gauche, float* droite, std::uint32_t nombre) noexcept
+{
+    const TamponAudio liste[2] = {{gauche, nombre * sizeof(float)}, {droite, nombre * sizeof(float)}};
+    return rendre(nombre, liste);
+}
+
+int MoteurDeRendu::rendre(std::uint32_t nombre, std::span<const TamponAudio> liste) noexcept
+{
+    const std::size_t octetsVoulus = std::size_t{nombre} * sizeof(float);
+    const bool stereo = liste.size() >= 2 && liste[0].donnees != nullptr && liste[1].donnees != nullptr &&
+                        liste[0].octets >= octetsVoulus && liste[1].octets >= octetsVoulus;
+    if (!stereo) {
+        for (const TamponAudio& tampon : liste)
+            if (tampon.donnees != nullptr) std::memset(tampon.donnees, 0, tampon.octets);
+        return 0;
+    }
+    float* gauche = static_cast<float*>(liste[0].donnees);
+    float* droite = static_cast<float*>(liste[1].donnees);
+
+    recevoirCommandes();
+    for (std::size_t decalage = 0; decalage < nombre; decalage += capacite) {
+        const std::size_t morceau = std::min<std::size_t>(nombre - decalage, capacite);
+        melanger(gauche + decalage, droite + decalage, morceau);
+    }
+    horloge_.store(horloge_.load(std::memory_order_relaxed) + nombre, std::memory_order_relaxed);
+    return 0;
+}
+
+void MoteurDeRendu::recevoirCommandes() noexcept
+{
+    if (verrou_.essayer()) {
+        // commandesEnCours_ is empty here: the swap hands the main thread an empty mailbox that keeps its room.
+        commandesEnCours_.swap(boiteCommandes_);
+        boiteTerminees_.insert(boiteTerminees_.end(), termineesEnAttente_.begin(), termineesEnAttente_.end());
+        termineesEnAttente_.clear();
+        if (termineesDeRechange_.capacity() > termineesEnAttente_.capacity())
+            termineesEnAttente_.swap(termineesDeRechange_);
+        verrou_.deverrouiller();
+    }
+    for (Commande& commande : commandesEnCours_)
+        appliquer(commande);
+    // Destroys only moved-from or shared handles: the main thread still holds every voice.
+    commandesEnCours_.clear();
+}
+
+void MoteurDeRendu::appliquer(Commande& commande) noexcept
+{
+    std::visit(
+        [this](auto& c) {
+            using C = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<C, Commande::Ajouter>) {
+                if (voix_.size() >= voixMaximales) {
+                    terminer(c.voix->id); // refused: the main thread forgets it
+                    return;
+                }
+                c.voix->enveloppe.cible = 1.0;
+                c.voix->enveloppe.pas = pasPour(c.fondu);
+                voix_.push_back(std::move(c.voix));
+            } else if constexpr (std::is_same_v<C, Commande::Retirer>) {
+                for (auto& v : voix_)
+                    if (v->id == c.id) {
+                        v->enSortie = true;
+                        v->enveloppe.cible = 0.0;
+                        v->enveloppe.pas = pasPour(c.fondu);
+                    }
+            } else if constexpr (std::is_same_v<C, Commande::Volume>) {
+                for (auto& v : voix_)
+                    if (v->id == c.id) v->volume.cible = gainBorne(c.volume);
+            } else if constexpr (std::is_same_v<C, Commande::ReglageDerive>) {
+                for (auto& v : voix_)
+                    if (v->id == c.id) {
+                        v->derive.reglage = c.reglage;
+                        v->derive.nouveauTrajet();
+                    }
+            } else if constexpr (std::is_same_v<C, Commande::VolumeGeneral>) {
+                volumeGeneral_.cible = gainBorne(c.volume);
+            } else if constexpr (std::is_same_v<C, Commande::Seance>) {
+                seance_.cible = niveauBorne(c.niveau);
+                seance_.pas = pasPour(c.fondu);
+            } else if constexpr (std::is_same_v<C, Commande::Pause>) {
+                pause_.cible = c.enPause ? 0.0 : 1.0;
+                pause_.pas = pasPour(c.fondu);
+            }
+        },
+        commande.cas);
+}
+
+void MoteurDeRendu::terminer(IdentifiantSon id) noexcept
+{
+    termineesEnAttente_.push_back(id); // room kept by poster()
+}
+
+void MoteurDeRendu::melanger(float* gauche, float* droite, std::size_t nombre) noexcept
+{
+    std::fill_n(gauche, nombre, 0.0f);
+    std::fill_n(droite, nombre, 0.0f);
+    float* const bg = brouillonGauche_.get();
+    float* const bd = brouillonDroite_.get();
+    float* const gainsDerive = gainsDerive_.get();
+
+    // From the last voice down, so that removing one does not disturb the walk.
+    for (std::size_t index = voix_.size(); index-- > 0;) {
+        Voix& v = *voix_[index];
+        v.source->remplir(bg, bd, nombre);
+        v.derive.avancer(gainsDerive, nombre);
+        for (std::size_t i = 0; i < nombre; ++i) {
+            v.volume.avancer();
+            v.enveloppe.avancer();
+            const float g = (v.volume.valeur * gainsDerive[i]) * v.enveloppe.gain();
+            gauche[i] += bg[i] * g;
+            droite[i] += bd[i] * g;
+        }
+        if (v.enSortie && v.enveloppe.position == 0.0) {
+            const IdentifiantSon id = v.id;
+            voix_.erase(voix_.begin() + static_cast<std::ptrdiff_t>(index));
+            terminer(id);
+        }
+    }
+
+    for (std::size_t i = 0; i < nombre; ++i) {
+        volumeGeneral_.avancer();
+        seance_.avancer();
+        pause_.avancer();
+        const float g = (volumeGeneral_.valeur * seance_.gain()) * pause_.gain();
+        gauche[i] = adoucir(gauche[i] * g);
+        droite[i] = adoucir(g * droite[i]);
+    }
+}
+
+float MoteurDeRendu::adoucir(float x) noexcept
+{
+    constexpr float seuil = 0.8f;
+    constexpr float marge = 1.0f - seuil; // 0.19999999 in float, not 0.2
+    if (!std::isfinite(x)) return 0.0f;
+    const float a = std::fabs(x);
+    if (a <= seuil) return x;
+    const float y = seuil + std::tanh((a - seuil) / marge) * marge * 0.999f;
+    return std::copysign(y, x);
+}
+
+} // namespace Sons

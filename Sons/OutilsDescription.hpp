@@ -1,0 +1,35 @@
+#pragma once
+
+#include <charconv>
+#include <cstddef>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+/// Small helpers shared by the ambience description types (hashing, JSON numbers).
+namespace Sons::OutilsDescription {
+
+/// Combines `valeur` into `graine` (boost's recipe).
+inline void combiner(std::size_t& graine, std::size_t valeur)
+{
+    graine ^= valeur + 0x9e3779b97f4a7c15ULL + (graine << 6) + (graine >> 2);
+}
+
+/// Hash of a float or double with +0 and -0 alike (they compare equal).
+template <class Flottant> std::size_t hashNombre(Flottant x)
+{
+    return std::hash<Flottant>{}(x == Flottant(0) ? Flottant(0) : x);
+}
+
+/// The double whose shortest text is the float's shortest text, so that 0.7f is written as 0.7 in JSON (and
+/// reads back as 0.7f), not as 0.699999988079071.
+inline double pourJson(float x)
+{
+    char texte[32];
+    const auto resultat = std::to_chars(texte, texte + sizeof texte - 1, x);
+    if (resultat.ec != std::errc()) return static_cast<double>(x);
+    *resultat.ptr = '\0';
+    return std::strtod(texte, nullptr);
+}
+
+} // namespace Sons::OutilsDescription

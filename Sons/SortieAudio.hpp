@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Fondation/Signal.hpp"
+
+namespace Sons {
+
+/// The audio output that calls the render engine for every buffer the sound device asks for (the mixer's
+/// real-time mode). One implementation per platform (`SortieAudioSDL`); tests use a fake. Main thread only.
+class SortieAudio
+{
+public:
+    virtual ~SortieAudio() = default;
+
+    /// Opens the device if needed and lets it play (the render engine is called from then on). Throws
+    /// `ErreurMelangeur` when no device can play; the output is then left as it was.
+    virtual void demarrer() = 0;
+    /// Stops calling the render engine but keeps the device, ready to play again quickly.
+    virtual void mettreEnPause() = 0;
+    /// Closes the device. Once this returns the render engine is not called any more.
+    virtual void arreter() = 0;
+    /// True while the device plays and calls the render engine.
+    virtual bool enMarche() const = 0;
+
+    /// Emitted on the main thread when the output stopped by itself or changed under us (a device lost...), so
+    /// that the mixer can start it again.
+    Fondation::Signal<> configurationChangee;
+};
+
+} // namespace Sons

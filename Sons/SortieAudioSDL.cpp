@@ -1,0 +1,105 @@
+#include "Sons/SortieAudioSDL.hpp"
+
+#include "Sons/ErreurMelangeur.hpp"
+#include "Sons/Sons.hpp"
+
+#include <SDL2/SDL.h>
+#include <algorithm>
+#include <string>
+
+namespace Sons {
+
+SortieAudioSDL::SortieAudioSDL(MoteurDeRendu& moteur, Fondation::Planificateur& planificateur)
+    : moteur_(moteur), planificateur_(planificateur), gauche_(new float[trames]()), droite_(new float[trames]())
+{}
+
+SortieAudioSDL::~SortieAudioSDL()
+{
+    arreter();
+    if (sdlDemarre_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SortieAudioSDL::demarrer()
+{
+    if (!sdlDemarre_) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            throw ErreurMelangeur::rendu(std::string("aucune sortie audio n'est disponible (") + SDL_GetError() + ")");
+        sdlDemarre_ = true;
+    }
+    if (peripherique_ == 0) {
+        SDL_AudioSpec voulu{};
+        voulu.freq = static_cast<int>(Sons::frequence);
+        voulu.format = AUDIO_F32SYS;
+        voulu.channels = static_cast<Uint8>(Sons::format.canaux);
+        voulu.samples = trames;
+        voulu.callback = &SortieAudioSDL::rappel;
+        voulu.userdata = this;
+        SDL_AudioSpec obtenu{};
+        // No change allowed: SDL converts to whatever the device really plays.
+        peripherique_ = SDL_OpenAudioDevice(nullptr, 0, &voulu, &obtenu, 0);
+        if (peripherique_ == 0)
+            throw ErreurMelangeur::rendu(std::string("la sortie audio n'a pas pu être ouverte (") + SDL_GetError() +
+                                         ")");
+    }
+    SDL_PauseAudioDevice(peripherique_, 0);
+    enMarche_ = true;
+    if (!surveillance_.estValide())
+        surveillance_ = planificateur_.repeter(intervalleSurveillance, [this] { surveiller(); });
+}
+
+void SortieAudioSDL::mettreEnPause()
+{
+    surveillance_.annuler();
+    if (peripherique_ != 0) SDL_PauseAudioDevice(peripherique_, 1);
+    enMarche_ = false;
+}
+
+void SortieAudioSDL::arreter()
+{
+    surveillance_.annuler();
+    fermer();
+}
+
+void SortieAudioSDL::fermer()
+{
+    // SDL_CloseAudioDevice waits for the audio thread to finish its callback and stop.
+    if (peripherique_ != 0) SDL_CloseAudioDevice(peripherique_);
+    peripherique_ = 0;
+    enMarche_ = false;
+}
+
+bool SortieAudioSDL::peripheriquePerdu() const
+{
+    return SDL_GetAudioDeviceStatus(peripherique_) == SDL_AUDIO_STOPPED;
+}
+
+void SortieAudioSDL::surveiller()
+{
+    // Runs only while sound is wanted (between demarrer() and mettreEnPause() or arreter()).
+    if (peripherique_ != 0 && !peripheriquePerdu()) return;
+    // Lost now, or a reopening failed earlier: let the mixer try (again).
+    fermer();
+    configurationChangee.emettre();
+}
+
+void SDLCALL SortieAudioSDL::rappel(void* donnees, std::uint8_t* flux, int octets)
+{
+    // SDL's audio thread: no allocation, no lock, no call out but the render engine.
+    auto& sortie = *static_cast<SortieAudioSDL*>(donnees);
+    float* entrelace = reinterpret_cast<float*>(flux);
+    std::size_t reste = static_cast<std::size_t>(std::max(octets, 0)) / (2 * sizeof(float));
+    float* const g = sortie.gauche_.get();
+    float* const d = sortie.droite_.get();
+    while (reste > 0) {
+        const std::size_t n = std::min<std::size_t>(reste, trames);
+        sortie.moteur_.rendre(g, d, static_cast<std::uint32_t>(n));
+        for (std::size_t i = 0; i < n; ++i) {
+            entrelace[2 * i] = g[i];
+            entrelace[2 * i + 1] = d[i];
+        }
+        entrelace += 2 * n;
+        reste -= n;
+    }
+}
+
+} // namespace Sons

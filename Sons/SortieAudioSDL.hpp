@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Fondation/Planificateur.hpp"
+#include "Sons/MoteurDeRendu.hpp"
+#include "Sons/SortieAudio.hpp"
+
+#include <SDL2/SDL_audio.h>
+#include <cstdint>
+#include <memory>
+
+namespace Sons {
+
+/// The audio output over SDL2's audio subsystem: the default device, 48000 Hz, stereo 32-bit float, 1024-frame
+/// buffers. SDL's audio thread calls the render engine into two planar buffers reserved here, then interleaves
+/// them into the device's buffer.
+///
+/// While it plays it checks the device once a second through the scheduler: a device that went away is closed
+/// and `configurationChangee` is emitted, so that the mixer reopens one (and again every second while that
+/// fails and the mixer still wants sound).
+class SortieAudioSDL : public SortieAudio
+{
+public:
+    static constexpr int trames = 1024;
+    static constexpr double intervalleSurveillance = 1.0;
+
+    /// Opens nothing yet. `moteur` must outlive this output, which is closed when destroyed.
+    SortieAudioSDL(MoteurDeRendu& moteur, Fondation::Planificateur& planificateur);
+    ~SortieAudioSDL() override;
+    SortieAudioSDL(const SortieAudioSDL&) = delete;
+    SortieAudioSDL& operator=(const SortieAudioSDL&) = delete;
+
+    /// Starts SDL's audio subsystem and opens the default device when needed; without any, throws
+    /// `ErreurMelangeur::rendu` naming SDL's reason.
+    void demarrer() override;
+    void mettreEnPause() override;
+    void arreter() override;
+    bool enMarche() const override { return enMarche_; }
+
+    /// Whether a device is open (playing or paused).
+    bool estOuverte() const { return peripherique_ != 0; }
+
+protected:
+    /// Whether the open device went away. Virtual as a seam, so tests can lose a device that SDL's dummy and
+    /// disk drivers never lose.
+    virtual bool peripheriquePerdu() const;
+
+private:
+    static void SDLCALL rappel(void* donnees, std::uint8_t* flux, int octets);
+    void surveiller();
+    void fermer();
+
+    MoteurDeRendu& moteur_;
+    Fondation::Planificateur& planificateur_;
+    bool sdlDemarre_ = false;
+    SDL_AudioDeviceID peripherique_ = 0;
+    bool enMarche_ = false;
+    Fondation::Tache surveillance_;
+    // Written by SDL's audio thread only.
+    std::unique_ptr<float[]> gauche_;
+    std::unique_ptr<float[]> droite_;
+};
+
+} // namespace Sons

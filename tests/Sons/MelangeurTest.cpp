@@ -1,0 +1,460 @@
+#include "Sons/Melangeur.hpp"
+
+#include "Fondation/PlanificateurManuel.hpp"
+#include "support/RenduAmbiance.hpp"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace Sons;
+using Id = Melangeur::IdentifiantSon;
+
+namespace {
+
+/// The audio output faked at the platform's edge: it notes what the mixer asks and can fail or lose its device.
+/// Like a real output, its last act when destroyed is one more call into the render engine.
+class SortieFactice : public SortieAudio
+{
+public:
+    struct Etat
+    {
+        std::vector<std::string> appels;
+        bool echec = false;
+        std::int64_t horlogeALaFermeture = -1;
+    };
+
+    SortieFactice(MoteurDeRendu& moteur, std::shared_ptr<Etat> etat) : moteur_(moteur), etat_(std::move(etat)) {}
+    ~SortieFactice() override
+    {
+        float g[16], d[16];
+        moteur_.rendre(g, d, 16);
+        etat_->horlogeALaFermeture = moteur_.horloge();
+    }
+
+    void demarrer() override
+    {
+        etat_->appels.push_back("demarrer");
+        if (etat_->echec) throw ErreurMelangeur::rendu("aucune sortie audio n'est disponible");
+        enMarche_ = true;
+    }
+    void mettreEnPause() override
+    {
+        etat_->appels.push_back("pause");
+        enMarche_ = false;
+    }
+    void arreter() override
+    {
+        etat_->appels.push_back("arreter");
+        enMarche_ = false;
+    }
+    bool enMarche() const override { return enMarche_; }
+
+    /// The device went away under the output.
+    void perdre()
+    {
+        enMarche_ = false;
+        configurationChangee.emettre();
+    }
+
+private:
+    MoteurDeRendu& moteur_;
+    std::shared_ptr<Etat> etat_;
+    bool enMarche_ = false;
+};
+
+struct TempsReel : testing::Test
+{
+    Fondation::PlanificateurManuel planificateur;
+    std::shared_ptr<SortieFactice::Etat> etat = std::make_shared<SortieFactice::Etat>();
+    SortieFactice* sortie = nullptr;
+    std::unique_ptr<Melangeur> m = std::make_unique<Melangeur>(
+        Melangeur::Mode::tempsReel, 1, planificateur, [this](MoteurDeRendu& moteur, Fondation::Planificateur&) {
+            auto s = std::make_unique<SortieFactice>(moteur, etat);
+            sortie = s.get();
+            return s;
+        });
+
+    std::vector<std::string> appels() const { return etat->appels; }
+    /// One buffer through the render engine, as the output's thread would.
+    void unTampon(std::uint32_t n = 512)
+    {
+        std::vector<float> g(n), d(n);
+        m->moteur().rendre(g.data(), d.data(), n);
+    }
+};
+
+struct HorsLigne : testing::Test
+{
+    Fondation::PlanificateurManuel planificateur;
+    Melangeur m{Melangeur::Mode::horsLigne, 42, planificateur};
+};
+
+using Strings = std::vector<std::string>;
+
+bool memesEchantillons(const TamponPCM& a, const TamponPCM& b)
+{
+    if (a.longueur != b.longueur) return false;
+    for (std::size_t c = 0; c < 2; ++c)
+        for (std::size_t i = 0; i < a.longueur; ++i)
+            if (a.canaux[c][i] != b.canaux[c][i]) return false;
+    return true;
+}
+
+double niveauMoyen(const TamponPCM& t, std::size_t de, std::size_t a)
+{
+    double somme = 0;
+    for (std::size_t i = de; i < a; ++i)
+        somme += t.canaux[0][i] * t.canaux[0][i];
+    return somme / static_cast<double>(a - de);
+}
+
+} // namespace
+
+// -- The mix ---------------------------------------------------------------------------------------------------
+
+TEST_F(HorsLigne, LesIdentifiantsCommencentAUnEtNeServentQuUneFois)
+{
+    const Id a = m.ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 0.5f, std::nullopt, 0);
+    const Id b = m.ajouter(Melangeur::Son::bruit(CouleurBruit::blanc), 0.5f, std::nullopt, 0);
+    EXPECT_EQ(a.valeur, 1u);
+    EXPECT_EQ(b.valeur, 2u);
+    m.retirer(a, 0);
+    m.retirer(a, 0); // already gone: nothing
+    m.rendre(0.1);
+    const Id c = m.ajouter(Melangeur::Son::ambiance(Essai::ambianceEnMemoire()), 0.5f, std::nullopt, 0);
+    EXPECT_EQ(c.valeur, 3u);
+    EXPECT_EQ(m.sons(), (std::vector<Id>{b, c}));
+}
+
+TEST_F(HorsLigne, ReglagesBornesEtIgnoresPourUnSonInconnu)
+{
+    const Id id = m.ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1.7f, Derive::standard, 0);
+    EXPECT_EQ(m.volume(id), 1.0f);
+    EXPECT_EQ(m.derive(id), Derive::standard);
+
+    const std::pair<float, float> volumes[] = {{1.7f, 1.0f},
+                                               {-3.0f, 0.0f},
+                                               {0.25f, 0.25f},
+                                               {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+                                               {std::numeric_limits<float>::infinity(), 0.0f}};
+    for (const auto& [demande, garde] : volumes) {
+        SCOPED_TRACE(demande);
+        m.regler(demande, id);
+        EXPECT_EQ(m.volume(id), garde);
+    }
+    m.regler(std::optional<Derive>(), id);
+    EXPECT_EQ(m.derive(id), std::nullopt);
+    EXPECT_TRUE(m.volume(id).has_value());
+
+    const Id inconnu{99};
+    m.regler(0.5f, inconnu);
+    m.regler(Derive::ample, inconnu);
+    EXPECT_EQ(m.volume(inconnu), std::nullopt);
+    EXPECT_EQ(m.derive(inconnu), std::nullopt);
+    m.retirer(id, 0);
+    EXPECT_EQ(m.volume(id), std::nullopt);
+}
+
+TEST_F(HorsLigne, VolumeGeneralBorneEtEntendu)
+{
+    const std::pair<float, float> cas[] = {
+        {-0.2f, 0.0f}, {1.7f, 1.0f}, {0.4f, 0.4f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+    for (const auto& [demande, garde] : cas) {
+        SCOPED_TRACE(demande);
+        m.volumeGeneral(demande);
+        EXPECT_EQ(m.volumeGeneral(), garde);
+    }
+    m.ajouter(Melangeur::Son::bruit(CouleurBruit::blanc), 1.0f, std::nullopt, 0);
+    m.commencerSeance(0);
+    m.volumeGeneral(0.0f);
+    const TamponPCM muet = m.rendre(1.0);
+    EXPECT_EQ(niveauMoyen(muet, 36000, 48000), 0.0); // the general volume's smoother reached 0 exactly
+    m.volumeGeneral(1.0f);
+    const TamponPCM fort = m.rendre(0.5);
+    EXPECT_GT(niveauMoyen(fort, 12000, 24000), 1e-4);
+}
+
+TEST_F(HorsLigne, LaSoixanteCinquiemeVoixEstOubliee)
+{
+    for (int i = 0; i < 65; ++i)
+        m.ajouter(Melangeur::Son::bruit(CouleurBruit::blanc), 0.01f, std::nullopt, 0);
+    m.rendre(0.01);
+    m.rendre(0.01); // the refusal is handed back at the render after the one that refused it
+    EXPECT_EQ(m.sons().size(), 64u);
+    EXPECT_EQ(m.sons().back().valeur, 64u);
+}
+
+// -- Offline rendering -----------------------------------------------------------------------------------------
+
+TEST(MelangeurHorsLigne, MemeGraineMemeSon)
+{
+    auto scenario = [](std::optional<std::uint64_t> graine) {
+        Fondation::PlanificateurManuel planificateur;
+        Melangeur m(Melangeur::Mode::horsLigne, graine, planificateur);
+        const Id bruit = m.ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 0.8f, Derive::standard, 0.5);
+        m.ajouter(Melangeur::Son::ambiance(Essai::ambianceEnMemoire()), 0.7f, Derive::ample, 1.0);
+        m.commencerSeance(0.5);
+        return m.rendre(3.0, {{1.0, [bruit](Melangeur& x) { x.regler(0.3f, bruit); }},
+                              {2.0, [bruit](Melangeur& x) { x.retirer(bruit, 0.5); }}});
+    };
+    const TamponPCM a = scenario(42);
+    const TamponPCM b = scenario(42);
+    EXPECT_EQ(a.longueur, 144000u);
+    EXPECT_GT(niveauMoyen(a, 48000, 96000), 1e-5);
+    EXPECT_TRUE(memesEchantillons(a, b));
+    EXPECT_FALSE(memesEchantillons(a, scenario(43)));
+    // Without a seed each sound draws its own from the system.
+    EXPECT_FALSE(memesEchantillons(scenario(std::nullopt), scenario(std::nullopt)));
+}
+
+TEST_F(HorsLigne, DureesLimites)
+{
+    const TamponPCM vide = m.rendre(0);
+    EXPECT_EQ(vide.capacite, 1u);
+    EXPECT_EQ(vide.longueur, 0u);
+    EXPECT_EQ(vide.frequence, 48000.0);
+    EXPECT_EQ(vide.nombreCanaux(), 2u);
+    EXPECT_EQ(m.rendre(-2.5).longueur, 0u);
+    EXPECT_EQ(m.rendre(0.5 / 48000 + 1e-9).longueur, 1u); // rounded to the nearest frame
+    EXPECT_EQ(m.rendre(1.25).longueur, 60000u);
+
+    for (const double duree :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e10}) {
+        SCOPED_TRACE(duree);
+        try {
+            m.rendre(duree);
+            ADD_FAILURE() << "no error";
+        } catch (const Melangeur::Erreur& e) {
+            EXPECT_EQ(e.cas(), Melangeur::Erreur::Cas::rendu);
+            EXPECT_EQ(e.description(), "Le rendu a échoué : durée impossible à rendre.");
+        }
+        EXPECT_THROW(m.rendre(duree, {}), Melangeur::Erreur);
+    }
+}
+
+TEST(MelangeurErreur, Messages)
+{
+    EXPECT_EQ(Melangeur::Erreur::rendu("tampon impossible à créer").description(),
+              "Le rendu a échoué : tampon impossible à créer.");
+    EXPECT_EQ(Melangeur::Erreur::rendu("statut -10").description(), "Le rendu a échoué : statut -10.");
+    EXPECT_EQ(Melangeur::Erreur::pasHorsLigne().description(),
+              "Le rendu en fichier n'est possible qu'en mode hors ligne.");
+    EXPECT_EQ(Melangeur::Erreur::pasHorsLigne(), Melangeur::Erreur::pasHorsLigne());
+    EXPECT_FALSE(Melangeur::Erreur::rendu("a") == Melangeur::Erreur::rendu("b"));
+}
+
+TEST_F(HorsLigne, RenduScripte)
+{
+    std::vector<std::pair<std::string, std::int64_t>> vus;
+    auto noter = [&vus](std::string nom) {
+        return [&vus, nom](Melangeur& x) { vus.emplace_back(nom, x.moteur().horloge()); };
+    };
+    const TamponPCM t = m.rendre(2.0, {{1.0, noter("a 1.0")},
+                                       {3.0, noter("a 3.0")},
+                                       {0.5, noter("a 0.5")},
+                                       {1.0, noter("b 1.0")},
+                                       {std::nan(""), noter("nan")}});
+    EXPECT_EQ(
+        vus, (std::vector<std::pair<std::string, std::int64_t>>{{"a 0.5", 24000}, {"a 1.0", 48000}, {"b 1.0", 48000}}));
+    EXPECT_EQ(t.longueur, 96000u);
+    EXPECT_EQ(m.moteur().horloge(), 96000);
+}
+
+TEST(MelangeurHorsLigne, LeRenduScripteEgaleLesMemesEtapesALaMain)
+{
+    Fondation::PlanificateurManuel p1, p2;
+    Melangeur scripte(Melangeur::Mode::horsLigne, 7, p1);
+    Melangeur aLaMain(Melangeur::Mode::horsLigne, 7, p2);
+    for (Melangeur* x : {&scripte, &aLaMain})
+        x->ajouter(Melangeur::Son::bruit(CouleurBruit::brun), 1, {}, 0.2);
+
+    const TamponPCM a = scripte.rendre(1.5, {{0.4, [](Melangeur& x) { x.commencerSeance(0.3); }}});
+    const TamponPCM debut = aLaMain.rendre(0.4);
+    aLaMain.commencerSeance(0.3);
+    const TamponPCM fin = aLaMain.rendre(1.1);
+
+    ASSERT_EQ(a.longueur, debut.longueur + fin.longueur);
+    for (std::size_t c = 0; c < 2; ++c) {
+        for (std::size_t i = 0; i < debut.longueur; ++i)
+            ASSERT_EQ(a.canaux[c][i], debut.canaux[c][i]);
+        for (std::size_t i = 0; i < fin.longueur; ++i)
+            ASSERT_EQ(a.canaux[c][debut.longueur + i], fin.canaux[c][i]);
+    }
+    EXPECT_GT(niveauMoyen(a, 48000, 72000), 1e-6);
+}
+
+TEST_F(HorsLigne, UneActionQuiEchoueArreteLeRendu)
+{
+    EXPECT_THROW(m.rendre(1.0, {{0.5, [](Melangeur&) { throw std::runtime_error("raté"); }}}), std::runtime_error);
+    EXPECT_EQ(m.moteur().horloge(), 24000);
+}
+
+TEST_F(HorsLigne, LaSeanceNeProgrammeRien)
+{
+    m.commencerSeance(1);
+    EXPECT_TRUE(m.seanceEnCours());
+    m.mettreEnPause(1);
+    EXPECT_TRUE(m.enPause());
+    m.reprendre(1);
+    EXPECT_FALSE(m.enPause());
+    m.terminerSeance(1);
+    EXPECT_FALSE(m.seanceEnCours());
+    m.retirer(m.ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1, {}, 0), 1);
+    EXPECT_EQ(planificateur.nombreEnAttente(), 0u);
+}
+
+TEST(MelangeurHorsLigne, UnMelangeurTempsReelNeRendPasEnMemoire)
+{
+    Fondation::PlanificateurManuel planificateur;
+    Melangeur m(Melangeur::Mode::tempsReel, 1, planificateur, [](MoteurDeRendu& moteur, Fondation::Planificateur&) {
+        return std::make_unique<SortieFactice>(moteur, std::make_shared<SortieFactice::Etat>());
+    });
+    try {
+        m.rendre(1.0);
+        ADD_FAILURE() << "no error";
+    } catch (const Melangeur::Erreur& e) {
+        EXPECT_EQ(e.cas(), Melangeur::Erreur::Cas::pasHorsLigne);
+    }
+    EXPECT_THROW(m.rendre(1.0, {}), Melangeur::Erreur);
+}
+
+// -- Sessions in real time -------------------------------------------------------------------------------------
+
+TEST_F(TempsReel, CommencerDemarreLaSortieEtOuvreLaSeance)
+{
+    EXPECT_TRUE(appels().empty()); // nothing started at creation
+    m->commencerSeance(Melangeur::Fondus::seance);
+    EXPECT_EQ(appels(), Strings{"demarrer"});
+    EXPECT_TRUE(m->seanceEnCours());
+    EXPECT_FALSE(m->enPause());
+    m->commencerSeance(Melangeur::Fondus::seance); // already running: not started twice
+    EXPECT_EQ(appels(), Strings{"demarrer"});
+}
+
+TEST_F(TempsReel, UnDemarrageEnEchecNeChangeRien)
+{
+    etat->echec = true;
+    try {
+        m->commencerSeance(5);
+        ADD_FAILURE() << "no error";
+    } catch (const Melangeur::Erreur& e) {
+        EXPECT_EQ(e.description(), "Le rendu a échoué : aucune sortie audio n'est disponible.");
+    }
+    EXPECT_FALSE(m->seanceEnCours());
+    // Nor was the session gain opened: a voice stays silent.
+    m->ajouter(Melangeur::Son::bruit(CouleurBruit::blanc), 1, {}, 0);
+    std::vector<float> g(4096), d(4096);
+    m->moteur().rendre(g.data(), d.data(), 4096);
+    for (const float x : g)
+        ASSERT_EQ(x, 0.0f);
+}
+
+TEST_F(TempsReel, TerminerArreteLaSortieApresLeFondu)
+{
+    m->commencerSeance(5);
+    m->terminerSeance(5);
+    EXPECT_FALSE(m->seanceEnCours());
+    planificateur.avancer(5.1);
+    EXPECT_EQ(appels(), Strings{"demarrer"});
+    planificateur.avancer(0.1);
+    EXPECT_EQ(appels(), (Strings{"demarrer", "arreter"}));
+}
+
+TEST_F(TempsReel, UneSeanceReprisePendantLeFonduNeSArretePas)
+{
+    m->commencerSeance(5);
+    m->terminerSeance(5);
+    planificateur.avancer(2);
+    m->commencerSeance(5);
+    planificateur.avancer(60);
+    EXPECT_EQ(appels(), Strings{"demarrer"});
+    EXPECT_TRUE(m->seanceEnCours());
+}
+
+TEST_F(TempsReel, PauseEtReprise)
+{
+    m->mettreEnPause(1); // outside a session: nothing
+    planificateur.avancer(5);
+    EXPECT_TRUE(appels().empty());
+    EXPECT_FALSE(m->enPause());
+
+    m->commencerSeance(1);
+    m->reprendre(1); // not paused: nothing, and the output is not started again
+    m->mettreEnPause(1);
+    EXPECT_TRUE(m->enPause());
+    m->mettreEnPause(1);
+    EXPECT_EQ(planificateur.nombreEnAttente(), 1u); // one deferred pause, not two
+    planificateur.avancer(1.2);
+    EXPECT_EQ(appels(), (Strings{"demarrer", "pause"}));
+
+    m->reprendre(1);
+    EXPECT_FALSE(m->enPause());
+    EXPECT_EQ(appels(), (Strings{"demarrer", "pause", "demarrer"}));
+
+    // A resume before the pause fires cancels it.
+    m->mettreEnPause(1);
+    planificateur.avancer(0.5);
+    m->reprendre(1);
+    planificateur.avancer(5);
+    EXPECT_EQ(appels(), (Strings{"demarrer", "pause", "demarrer"}));
+}
+
+TEST_F(TempsReel, UneRepriseEnEchecResteEnPause)
+{
+    m->commencerSeance(1);
+    m->mettreEnPause(1);
+    planificateur.avancer(2);
+    etat->echec = true;
+    EXPECT_THROW(m->reprendre(1), Melangeur::Erreur);
+    EXPECT_TRUE(m->enPause());
+    EXPECT_TRUE(m->seanceEnCours());
+}
+
+TEST_F(TempsReel, UnPeripheriquePerduEstRedemarreSeulementEnSeance)
+{
+    sortie->perdre(); // no session: nothing
+    EXPECT_TRUE(appels().empty());
+
+    m->commencerSeance(1);
+    sortie->perdre();
+    EXPECT_EQ(appels(), (Strings{"demarrer", "demarrer"}));
+    EXPECT_TRUE(sortie->enMarche());
+
+    etat->echec = true;
+    EXPECT_NO_THROW(sortie->perdre()); // a failed restart is ignored
+    etat->echec = false;
+
+    m->mettreEnPause(1);
+    sortie->perdre();
+    m->terminerSeance(1);
+    sortie->perdre();
+    EXPECT_EQ(appels(), (Strings{"demarrer", "demarrer", "demarrer"}));
+}
+
+TEST_F(TempsReel, LeNettoyageDUnRetraitRecolteLesVoixTerminees)
+{
+    for (int i = 0; i < 65; ++i)
+        m->ajouter(Melangeur::Son::bruit(CouleurBruit::blanc), 0.1f, {}, 0);
+    m->retirer(Id{1}, 0);
+    EXPECT_EQ(m->sons().size(), 64u);
+    unTampon();
+    unTampon(); // voice 65 refused and handed back, voice 1 faded out
+    unTampon();
+    EXPECT_EQ(m->sons().back().valeur, 65u); // nothing collected yet
+    planificateur.avancer(0.26);
+    EXPECT_EQ(m->sons().size(), 63u);
+    EXPECT_EQ(m->sons().back().valeur, 64u);
+}
+
+TEST_F(TempsReel, LaSortieEstFermeeAvantLeMoteur)
+{
+    m->commencerSeance(1);
+    unTampon(100);
+    m.reset();
+    EXPECT_EQ(etat->horlogeALaFermeture, 116); // the output's last call reached a living engine
+}
