@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Fondation/Planificateur.hpp"
+
+#include <memory>
+
+class QObject;
+
+namespace Plateforme {
+
+/// The application's scheduler: Qt's event loop of the thread that builds it (the main thread).
+///
+/// Delays are precise timers; every piece of work is tied to a context object owned by the scheduler, so work
+/// still pending when the scheduler is destroyed never runs. The clock is the monotonic clock (the uptime).
+class PlanificateurQt final : public Fondation::Planificateur
+{
+public:
+    PlanificateurQt();
+    ~PlanificateurQt() override;
+    PlanificateurQt(const PlanificateurQt&) = delete;
+    PlanificateurQt& operator=(const PlanificateurQt&) = delete;
+
+    double maintenant() const override;
+    Fondation::Tache apres(double secondes, std::function<void()> fonction) override;
+    /// Safe from any thread: the work is posted to the scheduler's thread.
+    void prochainTour(std::function<void()> fonction) override;
+
+private:
+    std::unique_ptr<QObject> contexte_;
+};
+
+} // namespace Plateforme

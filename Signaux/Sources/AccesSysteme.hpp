@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Plateforme/ConnexionX11.hpp"
+#include "Plateforme/ResolveurIdentite.hpp"
+
+#include <QDBusConnection>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace Signaux {
+
+/// Where the Linux sources read the desktop's activity: the servers and folders that a test replaces by private
+/// ones.
+struct AccesSysteme
+{
+    /// The X server; null when there is none (the X readings then report nothing).
+    std::shared_ptr<Plateforme::ConnexionX11> x11;
+    /// logind's bus.
+    QDBusConnection busSysteme{QString()};
+    /// The desktop's bus (screen savers, GNOME's idle monitor).
+    QDBusConnection busSession{QString()};
+    /// The session is a Wayland one: idle time then comes from the desktop, not from the X server.
+    bool sessionWayland = false;
+    /// The logind session to watch when logind does not know our process; may be empty.
+    std::string idSession;
+    std::filesystem::path racineProc = "/proc";
+    std::filesystem::path racineDev = "/dev";
+    std::filesystem::path racineAsound = "/proc/asound";
+    /// The sound server's address; libpulse's default when empty.
+    std::string serveurPulse;
+    /// The one resolver of application identities, shared by the sources that name applications.
+    std::shared_ptr<Plateforme::ResolveurIdentite> resolveur;
+
+    /// The real desktop: `$DISPLAY`, the system and session buses, /proc, /dev, the default sound server, and
+    /// the usual folders of desktop entries.
+    static AccesSysteme duBureau();
+};
+
+} // namespace Signaux

@@ -1,0 +1,61 @@
+#include "Signaux/Sources/SourcePremierPlan.hpp"
+
+namespace Signaux {
+
+SourcePremierPlan::SourcePremierPlan(std::shared_ptr<Plateforme::ConnexionX11> x11,
+                                     std::shared_ptr<Plateforme::ResolveurIdentite> resolveur)
+    : x11_(std::move(x11)), resolveur_(std::move(resolveur))
+{}
+
+SourcePremierPlan::~SourcePremierPlan()
+{
+    arreter();
+}
+
+void SourcePremierPlan::demarrer(Rappel rappel)
+{
+    if (!x11_ || !x11_->estValide() || jeton_.estConnectee()) return;
+    rappel_ = std::move(rappel);
+    atomeFenetreActive_ = x11_->atome("_NET_ACTIVE_WINDOW");
+    jeton_ = x11_->ecouter([this](const xcb_generic_event_t& evenement) { recevoir(evenement); });
+    // Ours is the only client whose mask this sets: other programs' interest in the root is kept apart.
+    const std::uint32_t masque = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(x11_->xcb(), x11_->racine(), XCB_CW_EVENT_MASK, &masque);
+    rappel_(Releve::premierPlan(applicationActive()));
+    x11_->recupererEvenements();
+}
+
+void SourcePremierPlan::arreter()
+{
+    if (!jeton_.estConnectee()) return;
+    jeton_.deconnecter();
+    rappel_ = nullptr;
+    if (x11_->estValide()) {
+        const std::uint32_t masque = XCB_EVENT_MASK_NO_EVENT;
+        xcb_change_window_attributes(x11_->xcb(), x11_->racine(), XCB_CW_EVENT_MASK, &masque);
+        xcb_flush(x11_->xcb());
+    }
+}
+
+std::optional<FicheApp> SourcePremierPlan::applicationActive()
+{
+    if (!x11_) return std::nullopt;
+    // A window already destroyed is no application in front.
+    const auto indices = x11_->indicesFenetre(x11_->fenetreActive());
+    if (!indices) return std::nullopt;
+    const auto identite = resolveur_->resoudre(*indices);
+    return FicheApp(identite.identifiant, identite.nom);
+}
+
+void SourcePremierPlan::recevoir(const xcb_generic_event_t& evenement)
+{
+    if ((evenement.response_type & 0x7f) != XCB_PROPERTY_NOTIFY || !rappel_) return;
+    const auto& propriete = reinterpret_cast<const xcb_property_notify_event_t&>(evenement);
+    if (propriete.window != x11_->racine() || propriete.atom != atomeFenetreActive_) return;
+    // Keep a copy: the callback may stop this source.
+    const Rappel rappel = rappel_;
+    rappel(Releve::premierPlan(applicationActive()));
+    x11_->recupererEvenements();
+}
+
+} // namespace Signaux

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Signaux/SourceDeSignaux.hpp"
+#include "Signaux/Sources/AccesSysteme.hpp"
+
+#include <memory>
+#include <vector>
+
+namespace Signaux {
+
+/// The observer's sources, in this order: the application in front, idle time, lock and sleep, camera,
+/// microphone. Each one reports nothing where its service is missing.
+std::vector<std::shared_ptr<SourceDeSignaux>> sourcesParDefaut(const AccesSysteme& acces);
+
+/// The same sources over the real desktop (`AccesSysteme::duBureau()`); to be called on the main thread, with
+/// the Qt application created.
+std::vector<std::shared_ptr<SourceDeSignaux>> sourcesParDefaut();
+
+} // namespace Signaux

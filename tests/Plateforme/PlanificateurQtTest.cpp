@@ -1,0 +1,120 @@
+#include "Plateforme/PlanificateurQt.hpp"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <gtest/gtest.h>
+#include <thread>
+
+using Plateforme::PlanificateurQt;
+
+namespace {
+
+class PlanificateurQtTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (QCoreApplication::instance()) return;
+        static int argc = 1;
+        static char nom[] = "essai";
+        static char* argv[] = {nom, nullptr};
+        static QCoreApplication application(argc, argv);
+    }
+
+    /// Runs the event loop until `condition` holds, at most two seconds.
+    static bool tournerJusqua(const std::function<bool()>& condition)
+    {
+        QElapsedTimer chrono;
+        chrono.start();
+        while (!condition()) {
+            if (chrono.elapsed() > 2000) return false;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+            QCoreApplication::processEvents();
+        }
+        return true;
+    }
+};
+
+TEST_F(PlanificateurQtTest, LesDelaisSeSuiventDansLOrdreDeLeurEcheanceEtNArriventPasEnAvance)
+{
+    PlanificateurQt planificateur;
+    std::vector<int> ordre;
+    std::vector<double> retards;
+    const double depart = planificateur.maintenant();
+    for (const auto& [delai, numero] : {std::pair{0.06, 3}, {0.0, 1}, {0.03, 2}, {-5.0, 0}}) {
+        planificateur.apres(delai, [&, delai = delai, numero = numero] {
+            ordre.push_back(numero);
+            retards.push_back(planificateur.maintenant() - depart - std::max(delai, 0.0));
+        });
+    }
+    ASSERT_TRUE(tournerJusqua([&] { return ordre.size() == 4; }));
+    EXPECT_EQ(ordre, (std::vector<int>{1, 0, 2, 3}));
+    for (double retard : retards)
+        EXPECT_GE(retard, 0.0);
+}
+
+TEST_F(PlanificateurQtTest, UneTacheAnnuleeNeTournePasEtLaRepetitionSArreteQuandOnLAnnule)
+{
+    PlanificateurQt planificateur;
+    bool annuleeATourne = false;
+    planificateur.apres(0.01, [&] { annuleeATourne = true; }).annuler();
+    int tours = 0;
+    Fondation::Tache repetition;
+    repetition = planificateur.repeter(0.005, [&] {
+        if (++tours == 3) repetition.annuler();
+    });
+    bool fin = false;
+    planificateur.apres(0.1, [&] { fin = true; });
+    ASSERT_TRUE(tournerJusqua([&] { return fin; }));
+    EXPECT_FALSE(annuleeATourne);
+    EXPECT_EQ(tours, 3);
+}
+
+TEST_F(PlanificateurQtTest, LeTravailEnAttenteMeurtAvecLePlanificateur)
+{
+    bool aTourne = false;
+    {
+        PlanificateurQt planificateur;
+        planificateur.apres(0.0, [&] { aTourne = true; });
+        planificateur.prochainTour([&] { aTourne = true; });
+    }
+    PlanificateurQt temoin;
+    bool temoinATourne = false;
+    temoin.apres(0.02, [&] { temoinATourne = true; });
+    ASSERT_TRUE(tournerJusqua([&] { return temoinATourne; }));
+    EXPECT_FALSE(aTourne);
+}
+
+TEST_F(PlanificateurQtTest, ProchainTourDepuisUnAutreFilTourneSurLeFilPrincipal)
+{
+    PlanificateurQt planificateur;
+    const auto principal = std::this_thread::get_id();
+    std::vector<std::thread::id> fils;
+    std::vector<std::thread> autres;
+    for (int i = 0; i < 4; ++i)
+        autres.emplace_back([&] {
+            for (int j = 0; j < 25; ++j)
+                planificateur.prochainTour([&] { fils.push_back(std::this_thread::get_id()); });
+        });
+    for (auto& fil : autres)
+        fil.join();
+    ASSERT_TRUE(tournerJusqua([&] { return fils.size() == 100; }));
+    for (const auto& fil : fils)
+        EXPECT_EQ(fil, principal);
+}
+
+TEST_F(PlanificateurQtTest, LeTempsEstCeluiDeLHorlogeMonotone)
+{
+    PlanificateurQt planificateur;
+    const double avant = planificateur.maintenant();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const double apres = planificateur.maintenant();
+    EXPECT_GE(apres - avant, 0.019);
+    EXPECT_LT(apres - avant, 1.0);
+    timespec monotone{};
+    ::clock_gettime(CLOCK_MONOTONIC, &monotone);
+    EXPECT_NEAR(planificateur.maintenant(), static_cast<double>(monotone.tv_sec) + monotone.tv_nsec * 1e-9, 0.5);
+}
+
+} // namespace

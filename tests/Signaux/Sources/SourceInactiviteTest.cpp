@@ -1,0 +1,121 @@
+#include "Signaux/Sources/SourceInactivite.hpp"
+
+#include "Signaux/Sources/support/BureauFactice.hpp"
+#include "Signaux/Sources/support/Impression.hpp"
+#include "Signaux/Sources/support/Serveurs.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace Signaux;
+
+namespace {
+
+const QDBusConnection pasDeBus{QString()};
+
+double secondes(const std::vector<Releve>& releves)
+{
+    EXPECT_EQ(releves.size(), 1u);
+    if (releves.size() != 1 || !std::holds_alternative<Releve::Inactivite>(releves.front().cas)) {
+        ADD_FAILURE() << "une lecture d'inactivité était attendue";
+        return -1;
+    }
+    return std::get<Releve::Inactivite>(releves.front().cas).secondes;
+}
+
+TEST(SourceInactiviteX11, LeCompteurDuServeurMonteSansSaisieEtRetombeALaSaisie)
+{
+    Essai::assurerApplicationQt();
+    std::string erreur;
+    auto xvfb = Essai::XvfbDeTest::demarrer(erreur);
+    if (!xvfb) GTEST_SKIP() << erreur;
+    if (!Essai::programmeDisponible("xdotool")) GTEST_SKIP() << "xdotool est introuvable : pas de saisie simulée";
+    SourceInactivite source(Plateforme::ConnexionX11::ouvrir(xvfb->affichage()), pasDeBus, false);
+
+    const double avant = secondes(source.releves());
+    Essai::tourner(0.3);
+    const double apres = secondes(source.releves());
+    EXPECT_GE(apres, avant + 0.25);
+
+    ASSERT_TRUE(Essai::executer({"xdotool", "mousemove", "--sync", "10", "20"}, {{"DISPLAY", xvfb->affichage()}}));
+    ASSERT_TRUE(Essai::executer({"xdotool", "mousemove", "--sync", "30", "40"}, {{"DISPLAY", xvfb->affichage()}}));
+    EXPECT_LT(secondes(source.releves()), 0.2) << "une saisie remet le compteur à zéro";
+}
+
+TEST(SourceInactiviteX11, SansServeurXElleNeDonneRien)
+{
+    SourceInactivite source(nullptr, pasDeBus, false);
+    EXPECT_TRUE(source.releves().empty());
+}
+
+/// A Wayland session: the X server only sees X clients, so the idle time comes from GNOME's idle monitor.
+class SourceInactiviteWayland : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Essai::assurerApplicationQt();
+        std::string erreur;
+        bus_ = Essai::BusDeTest::demarrer(erreur);
+        if (!bus_) GTEST_SKIP() << erreur;
+        bureau_ = std::make_unique<Essai::BureauFactice>(QString::fromStdString(bus_->adresse()));
+        connexion_ = QDBusConnection::connectToBus(QString::fromStdString(bus_->adresse()), nom_);
+        ASSERT_TRUE(connexion_.isConnected());
+    }
+    void TearDown() override
+    {
+        QDBusConnection::disconnectFromBus(nom_);
+        bureau_.reset();
+    }
+
+    /// Polls once a turn until a reading comes.
+    std::vector<Releve> premiereLecture(SourceInactivite& source, double delai = 3)
+    {
+        std::vector<Releve> releves;
+        Essai::attendreQue(
+            [&] {
+                releves = source.releves();
+                return !releves.empty();
+            },
+            delai);
+        return releves;
+    }
+
+    const QString nom_ = QStringLiteral("source-inactivite");
+    std::unique_ptr<Essai::BusDeTest> bus_;
+    std::unique_ptr<Essai::BureauFactice> bureau_;
+    QDBusConnection connexion_{QString()};
+};
+
+TEST_F(SourceInactiviteWayland, LeMoniteurDeGnomeDonneLInactiviteEnSecondes)
+{
+    ASSERT_TRUE(bureau_->offrirMoniteurInactivite());
+    bureau_->inactiviteMs = 123456;
+    SourceInactivite source(nullptr, connexion_, true);
+    EXPECT_DOUBLE_EQ(secondes(premiereLecture(source)), 123.456);
+
+    bureau_->inactiviteMs = 250;
+    // Each poll gives the answer to the one before: the new value comes within two polls.
+    std::vector<double> vues;
+    Essai::attendreQue([&] {
+        if (auto releves = source.releves(); !releves.empty()) vues.push_back(secondes(releves));
+        return !vues.empty() && vues.back() == 0.25;
+    });
+    ASSERT_FALSE(vues.empty());
+    EXPECT_DOUBLE_EQ(vues.back(), 0.25);
+}
+
+TEST_F(SourceInactiviteWayland, SansMoniteurElleNeDonneRienPasMemeLeCompteurDeXWayland)
+{
+    std::string erreur;
+    auto xvfb = Essai::XvfbDeTest::demarrer(erreur);
+    if (!xvfb) GTEST_SKIP() << erreur;
+    SourceInactivite source(Plateforme::ConnexionX11::ouvrir(xvfb->affichage()), connexion_, true);
+    EXPECT_TRUE(premiereLecture(source, 0.3).empty());
+
+    // The monitor shows up later (the desktop was still starting): it is found again in time.
+    ASSERT_TRUE(bureau_->offrirMoniteurInactivite());
+    bureau_->inactiviteMs = 5000;
+    EXPECT_DOUBLE_EQ(secondes(premiereLecture(source)), 5.0);
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+#include "Signaux/Sources/SourcePremierPlan.hpp"
+
+#include "Signaux/Sources/support/FenetresDeTest.hpp"
+#include "Signaux/Sources/support/Impression.hpp"
+#include "Signaux/Sources/support/Serveurs.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace Signaux;
+using Essai::FenetresDeTest;
+
+namespace {
+
+using V = std::vector<Releve>;
+
+/// A private X server, a window manager played by the test, and a folder of desktop entries.
+class SourcePremierPlanTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Essai::assurerApplicationQt();
+        std::string erreur;
+        xvfb_ = Essai::XvfbDeTest::demarrer(erreur);
+        if (!xvfb_) GTEST_SKIP() << erreur;
+        gestionnaire_ = std::make_unique<FenetresDeTest>(xvfb_->affichage());
+        ASSERT_TRUE(gestionnaire_->estConnecte());
+        x11_ = Plateforme::ConnexionX11::ouvrir(xvfb_->affichage());
+        ASSERT_TRUE(x11_);
+
+        Essai::ecrire(entrees_ / "org.exemple.Navigateur.desktop", "[Desktop Entry]\nType=Application\n"
+                                                                   "Name=Web Browser\nName[fr]=Navigateur Web\n"
+                                                                   "StartupWMClass=NavigateurX\n");
+        Essai::ecrire(entrees_ / "org.exemple.Notes.desktop", "[Desktop Entry]\nName=Notes\n");
+        Essai::ecrire(entrees_ / "org.exemple.Dessin.desktop", "[Desktop Entry]\nName=Drawing\nName[fr]=Dessin\n");
+        resolveur_ =
+            std::make_shared<Plateforme::ResolveurIdentite>(std::vector<std::filesystem::path>{entrees_.chemin()});
+    }
+
+    void TearDown() override
+    {
+        source_.reset();
+        x11_.reset();
+        gestionnaire_.reset();
+    }
+
+    void demarrer()
+    {
+        source_ = std::make_unique<SourcePremierPlan>(x11_, resolveur_);
+        source_->demarrer([this](const Releve& releve) { recus_.push_back(releve); });
+    }
+
+    std::vector<Releve> attendre(std::size_t attendus = 1)
+    {
+        Essai::attendreQue([&] { return recus_.size() >= attendus; });
+        return std::exchange(recus_, {});
+    }
+
+    Essai::DossierTemporaire entrees_;
+    std::unique_ptr<Essai::XvfbDeTest> xvfb_;
+    std::unique_ptr<FenetresDeTest> gestionnaire_;
+    std::shared_ptr<Plateforme::ConnexionX11> x11_;
+    std::shared_ptr<Plateforme::ResolveurIdentite> resolveur_;
+    std::unique_ptr<SourcePremierPlan> source_;
+    std::vector<Releve> recus_;
+};
+
+TEST_F(SourcePremierPlanTest, LeDemarrageSignaleAussitotLApplicationDejaAuPremierPlan)
+{
+    gestionnaire_->activer(gestionnaire_->creer({"navigateur", "NavigateurX", {}, {}}));
+    demarrer();
+    // Inside demarrer itself, before any event.
+    EXPECT_EQ(recus_, V{Releve::premierPlan(FicheApp("org.exemple.Navigateur", "Navigateur Web"))});
+}
+
+TEST_F(SourcePremierPlanTest, ChaqueFenetreActiveEstSignaleeAvecLIdentiteDeSonApplication)
+{
+    demarrer();
+    EXPECT_EQ(attendre(), V{Releve::premierPlan(std::nullopt)}) << "aucune fenêtre active au démarrage";
+
+    struct Cas
+    {
+        const char* nom;
+        FenetresDeTest::Description fenetre;
+        FicheApp attendue;
+    };
+    const Cas cas[] = {
+        {"classe d'une entrée (StartupWMClass), nom français",
+         {"navigateur", "NavigateurX", {}, {}},
+         {"org.exemple.Navigateur", "Navigateur Web"}},
+        {"identifiant GTK, avant la classe",
+         {"notes", "Notes-bin", "org.exemple.Notes", {}},
+         {"org.exemple.Notes", "Notes"}},
+        {"fichier KDE donné avec son chemin",
+         {"dessin", "Dessin-bin", {}, "/usr/share/applications/org.exemple.Dessin.desktop"},
+         {"org.exemple.Dessin", "Dessin"}},
+        {"classe sans entrée", {"inconnu", "Inconnu", {}, {}}, {"Inconnu", "Inconnu"}},
+        {"fenêtre qui ne dit rien", {}, {"", ""}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        gestionnaire_->activer(gestionnaire_->creer(c.fenetre));
+        EXPECT_EQ(attendre(), V{Releve::premierPlan(c.attendue)});
+    }
+}
+
+TEST_F(SourcePremierPlanTest, SansFenetreActiveAucuneApplicationNEstAuPremierPlan)
+{
+    const auto fenetre = gestionnaire_->creer({"navigateur", "NavigateurX", {}, {}});
+    gestionnaire_->activer(fenetre);
+    demarrer();
+    ASSERT_EQ(attendre().size(), 1u);
+
+    gestionnaire_->activer(XCB_WINDOW_NONE);
+    EXPECT_EQ(attendre(), V{Releve::premierPlan(std::nullopt)});
+    gestionnaire_->activer(fenetre);
+    ASSERT_EQ(attendre().size(), 1u);
+    gestionnaire_->effacerActive();
+    EXPECT_EQ(attendre(), V{Releve::premierPlan(std::nullopt)});
+
+    // A window that no longer exists is no application either, not one without a name.
+    gestionnaire_->detruire(fenetre);
+    gestionnaire_->activer(fenetre);
+    EXPECT_EQ(attendre(), V{Releve::premierPlan(std::nullopt)});
+}
+
+TEST_F(SourcePremierPlanTest, ArreteeElleNeSignalePlusRienEtRedemarreeElleRepart)
+{
+    const auto notes = gestionnaire_->creer({"notes", "Notes", "org.exemple.Notes", {}});
+    demarrer();
+    ASSERT_EQ(attendre().size(), 1u);
+    source_->arreter();
+    source_->arreter();
+
+    // Another client watching the root hears the change: by then ours would have heard it too.
+    auto temoinX11 = Plateforme::ConnexionX11::ouvrir(xvfb_->affichage());
+    SourcePremierPlan temoin(temoinX11, resolveur_);
+    std::vector<Releve> vus;
+    temoin.demarrer([&](const Releve& releve) { vus.push_back(releve); });
+    gestionnaire_->activer(notes);
+    ASSERT_TRUE(Essai::attendreQue([&] { return vus.size() >= 2; }));
+    Essai::tourner(0.05);
+    EXPECT_TRUE(recus_.empty());
+
+    source_->demarrer([this](const Releve& releve) { recus_.push_back(releve); });
+    EXPECT_EQ(attendre(), V{Releve::premierPlan(FicheApp("org.exemple.Notes", "Notes"))});
+}
+
+TEST(SourcePremierPlanSansServeur, SansServeurXElleNeSignaleRien)
+{
+    Essai::assurerApplicationQt();
+    EXPECT_EQ(Plateforme::ConnexionX11::ouvrir(":4242"), nullptr);
+    SourcePremierPlan source(nullptr,
+                             std::make_shared<Plateforme::ResolveurIdentite>(std::vector<std::filesystem::path>{}));
+    std::vector<Releve> recus;
+    source.demarrer([&](const Releve& releve) { recus.push_back(releve); });
+    Essai::tourner(0.02);
+    source.arreter();
+    EXPECT_TRUE(recus.empty());
+    EXPECT_TRUE(source.releves().empty());
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#include "Signaux/Sources/support/FenetresDeTest.hpp"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace Essai {
+
+FenetresDeTest::FenetresDeTest(const std::string& affichage) : connexion_(xcb_connect(affichage.c_str(), nullptr))
+{
+    if (!xcb_connection_has_error(connexion_)) ecran_ = xcb_setup_roots_iterator(xcb_get_setup(connexion_)).data;
+}
+
+FenetresDeTest::~FenetresDeTest()
+{
+    xcb_disconnect(connexion_);
+}
+
+bool FenetresDeTest::estConnecte() const
+{
+    return ecran_ && !xcb_connection_has_error(connexion_);
+}
+
+xcb_atom_t FenetresDeTest::atome(const char* nom)
+{
+    auto* reponse = xcb_intern_atom_reply(
+        connexion_, xcb_intern_atom(connexion_, 0, static_cast<std::uint16_t>(std::strlen(nom)), nom), nullptr);
+    const xcb_atom_t atome = reponse ? reponse->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    std::free(reponse);
+    return atome;
+}
+
+void FenetresDeTest::ecrireTexte(xcb_window_t fenetre, xcb_atom_t nom, xcb_atom_t type, const std::string& valeur)
+{
+    xcb_change_property(connexion_, XCB_PROP_MODE_REPLACE, fenetre, nom, type, 8,
+                        static_cast<std::uint32_t>(valeur.size()), valeur.data());
+}
+
+xcb_window_t FenetresDeTest::creer(const Description& description)
+{
+    const xcb_window_t fenetre = xcb_generate_id(connexion_);
+    xcb_create_window(connexion_, XCB_COPY_FROM_PARENT, fenetre, ecran_->root, 0, 0, 100, 100, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, ecran_->root_visual, 0, nullptr);
+    if (!description.instance.empty() || !description.classe.empty()) {
+        std::string classe = description.instance;
+        classe += '\0';
+        classe += description.classe;
+        classe += '\0';
+        ecrireTexte(fenetre, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, classe);
+    }
+    if (!description.idGtk.empty())
+        ecrireTexte(fenetre, atome("_GTK_APPLICATION_ID"), atome("UTF8_STRING"), description.idGtk);
+    if (!description.fichierKde.empty())
+        ecrireTexte(fenetre, atome("_KDE_NET_WM_DESKTOP_FILE"), atome("UTF8_STRING"), description.fichierKde);
+    xcb_map_window(connexion_, fenetre);
+    // A round trip, so that the window exists for every client when we return.
+    std::free(xcb_get_input_focus_reply(connexion_, xcb_get_input_focus(connexion_), nullptr));
+    return fenetre;
+}
+
+void FenetresDeTest::activer(xcb_window_t fenetre)
+{
+    xcb_change_property(connexion_, XCB_PROP_MODE_REPLACE, ecran_->root, atome("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW,
+                        32, 1, &fenetre);
+    xcb_flush(connexion_);
+}
+
+void FenetresDeTest::effacerActive()
+{
+    xcb_delete_property(connexion_, ecran_->root, atome("_NET_ACTIVE_WINDOW"));
+    xcb_flush(connexion_);
+}
+
+void FenetresDeTest::detruire(xcb_window_t fenetre)
+{
+    xcb_destroy_window(connexion_, fenetre);
+    std::free(xcb_get_input_focus_reply(connexion_, xcb_get_input_focus(connexion_), nullptr));
+}
+
+} // namespace Essai

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <xcb/xcb.h>
+
+namespace Essai {
+
+/// Plays the window manager on a test X server: makes windows that say what application they belong to and
+/// names the active one on the root.
+class FenetresDeTest
+{
+public:
+    explicit FenetresDeTest(const std::string& affichage);
+    ~FenetresDeTest();
+    FenetresDeTest(const FenetresDeTest&) = delete;
+    FenetresDeTest& operator=(const FenetresDeTest&) = delete;
+
+    bool estConnecte() const;
+
+    struct Description
+    {
+        std::string instance; ///< WM_CLASS, written only when instance or classe is not empty
+        std::string classe;
+        std::string idGtk;      ///< _GTK_APPLICATION_ID, when not empty
+        std::string fichierKde; ///< _KDE_NET_WM_DESKTOP_FILE, when not empty
+    };
+    xcb_window_t creer(const Description& description);
+
+    /// Writes `_NET_ACTIVE_WINDOW` on the root (XCB_WINDOW_NONE writes the value 0).
+    void activer(xcb_window_t fenetre);
+    /// Removes `_NET_ACTIVE_WINDOW` from the root.
+    void effacerActive();
+    void detruire(xcb_window_t fenetre);
+
+private:
+    xcb_atom_t atome(const char* nom);
+    void ecrireTexte(xcb_window_t fenetre, xcb_atom_t nom, xcb_atom_t type, const std::string& valeur);
+
+    xcb_connection_t* connexion_;
+    xcb_screen_t* ecran_ = nullptr;
+};
+
+} // namespace Essai

@@ -1,0 +1,166 @@
+#include "Signaux/Sources/support/Serveurs.hpp"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+namespace Essai {
+
+namespace fs = std::filesystem;
+using Horloge = std::chrono::steady_clock;
+
+DossierTemporaire::DossierTemporaire()
+{
+    std::string modele = (fs::temp_directory_path() / "zdz-essai-XXXXXX").string();
+    if (::mkdtemp(modele.data())) chemin_ = modele;
+}
+
+DossierTemporaire::~DossierTemporaire()
+{
+    std::error_code erreur;
+    if (!chemin_.empty()) fs::remove_all(chemin_, erreur);
+}
+
+void ecrire(const fs::path& chemin, const std::string& contenu)
+{
+    fs::create_directories(chemin.parent_path());
+    std::ofstream(chemin, std::ios::binary | std::ios::trunc) << contenu;
+}
+
+void assurerApplicationQt()
+{
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char nom[] = "essai";
+    static char* argv[] = {nom, nullptr};
+    static QCoreApplication application(argc, argv);
+}
+
+bool attendreQue(const std::function<bool()>& condition, double secondes)
+{
+    const auto fin =
+        Horloge::now() + std::chrono::duration_cast<Horloge::duration>(std::chrono::duration<double>(secondes));
+    while (!condition()) {
+        if (Horloge::now() > fin) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+void tourner(double secondes)
+{
+    const auto fin =
+        Horloge::now() + std::chrono::duration_cast<Horloge::duration>(std::chrono::duration<double>(secondes));
+    while (Horloge::now() < fin) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+std::unique_ptr<XvfbDeTest> XvfbDeTest::demarrer(std::string& erreur)
+{
+    if (!programmeDisponible("Xvfb")) {
+        erreur = "Xvfb est introuvable : impossible de démarrer un serveur X pour l'essai";
+        return nullptr;
+    }
+    std::unique_ptr<XvfbDeTest> x(new XvfbDeTest);
+    // -displayfd: the server picks a free display number and writes it once it accepts connections.
+    x->serveur_ =
+        std::make_unique<Processus>(std::vector<std::string>{"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-noreset",
+                                                             "-screen", "0", "640x480x24"},
+                                    std::map<std::string, std::string>{}, (x->dossier_ / "xvfb.log").string());
+    const auto numero = x->serveur_->lireLigne(10);
+    if (!numero || numero->empty()) {
+        erreur = "Xvfb n'a pas démarré (voir son journal)";
+        return nullptr;
+    }
+    x->affichage_ = ":" + *numero;
+    return x;
+}
+
+std::unique_ptr<BusDeTest> BusDeTest::demarrer(std::string& erreur)
+{
+    if (!programmeDisponible("dbus-daemon")) {
+        erreur = "dbus-daemon est introuvable : impossible de démarrer un bus D-Bus pour l'essai";
+        return nullptr;
+    }
+    std::unique_ptr<BusDeTest> bus(new BusDeTest);
+    const auto configuration = bus->dossier_ / "bus.conf";
+    ecrire(configuration, "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                          " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                          "<busconfig>\n"
+                          "  <type>session</type>\n"
+                          "  <listen>unix:path=" +
+                              (bus->dossier_ / "bus").string() +
+                              "</listen>\n"
+                              "  <auth>EXTERNAL</auth>\n"
+                              "  <policy context=\"default\">\n"
+                              "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                              "    <allow eavesdrop=\"true\"/>\n"
+                              "    <allow own=\"*\"/>\n"
+                              "  </policy>\n"
+                              "</busconfig>\n");
+    bus->daemon_ =
+        std::make_unique<Processus>(std::vector<std::string>{"dbus-daemon", "--config-file=" + configuration.string(),
+                                                             "--nofork", "--nosyslog", "--print-address=1"},
+                                    std::map<std::string, std::string>{}, (bus->dossier_ / "bus.log").string());
+    const auto adresse = bus->daemon_->lireLigne(10);
+    if (!adresse || adresse->empty()) {
+        erreur = "dbus-daemon n'a pas démarré (voir son journal)";
+        return nullptr;
+    }
+    bus->adresse_ = *adresse;
+    return bus;
+}
+
+std::unique_ptr<PulseDeTest> PulseDeTest::demarrer(std::string& erreur)
+{
+    if (!programmeDisponible("pulseaudio") || !programmeDisponible("pactl") || !programmeDisponible("parec")) {
+        erreur = "pulseaudio, pactl ou parec est introuvable : impossible de démarrer un serveur de son pour l'essai";
+        return nullptr;
+    }
+    std::unique_ptr<PulseDeTest> pulse(new PulseDeTest);
+    const auto& dossier = pulse->dossier_.chemin();
+    const auto socket = dossier / "native";
+    pulse->serveur_ = "unix:" + socket.string();
+    // Everything the server reads or writes stays in the folder; it must not find the desktop's bus either.
+    const std::map<std::string, std::string> environnement{
+        {"HOME", dossier.string()},
+        {"PULSE_RUNTIME_PATH", (dossier / "run").string()},
+        {"PULSE_STATE_PATH", (dossier / "etat").string()},
+        {"XDG_RUNTIME_DIR", (dossier / "run").string()},
+        {"XDG_CONFIG_HOME", (dossier / "config").string()},
+        {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (dossier / "pas-de-bus").string()},
+        {"DISPLAY", ""},
+    };
+    pulse->serveurPulse_ = std::make_unique<Processus>(
+        std::vector<std::string>{
+            "pulseaudio", "--daemonize=no", "--system=false", "--exit-idle-time=-1", "-n", "--use-pid-file=false",
+            "--disable-shm=yes", "--load=module-native-protocol-unix socket=" + socket.string() + " auth-anonymous=1",
+            "--load=module-null-sink sink_name=haut_parleur", "--load=module-null-source source_name=micro"},
+        environnement, (dossier / "pulse.log").string());
+    const auto fin = Horloge::now() + std::chrono::seconds(10);
+    while (!executer({"pactl", "--server=" + pulse->serveur_, "info"}, {}, 2)) {
+        if (Horloge::now() > fin || !pulse->serveurPulse_->enVie()) {
+            erreur = "pulseaudio n'a pas démarré (voir son journal)";
+            return nullptr;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return pulse;
+}
+
+std::unique_ptr<Processus> PulseDeTest::enregistrer(const std::string& source,
+                                                    std::map<std::string, std::string> environnement) const
+{
+    return std::make_unique<Processus>(
+        std::vector<std::string>{"parec", "--server=" + serveur_, "--device=" + source, "--raw", "/dev/null"},
+        environnement);
+}
+
+} // namespace Essai

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "Signaux/Sources/support/Processus.hpp"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Essai {
+
+/// A folder of its own under the system's temporary folder, removed with everything in it.
+class DossierTemporaire
+{
+public:
+    DossierTemporaire();
+    ~DossierTemporaire();
+    DossierTemporaire(const DossierTemporaire&) = delete;
+    DossierTemporaire& operator=(const DossierTemporaire&) = delete;
+    const std::filesystem::path& chemin() const { return chemin_; }
+    std::filesystem::path operator/(const std::string& nom) const { return chemin_ / nom; }
+
+private:
+    std::filesystem::path chemin_;
+};
+
+/// Writes a file, creating its folders.
+void ecrire(const std::filesystem::path& chemin, const std::string& contenu);
+
+/// Creates the Qt application once for the whole test program (the D-Bus connections and socket notifiers need
+/// one).
+void assurerApplicationQt();
+
+/// Runs Qt's event loop until `condition` holds or `secondes` have passed; returns the condition.
+bool attendreQue(const std::function<bool()>& condition, double secondes = 5);
+
+/// Runs Qt's event loop for a while.
+void tourner(double secondes);
+
+/// A private X server (Xvfb) on a display number of its own.
+class XvfbDeTest
+{
+public:
+    /// Null, with the reason in `erreur`, when no Xvfb can be started.
+    static std::unique_ptr<XvfbDeTest> demarrer(std::string& erreur);
+    const std::string& affichage() const { return affichage_; }
+
+private:
+    XvfbDeTest() = default;
+    DossierTemporaire dossier_;
+    std::unique_ptr<Processus> serveur_;
+    std::string affichage_;
+};
+
+/// A private D-Bus daemon, listening on a socket in a temporary folder.
+class BusDeTest
+{
+public:
+    static std::unique_ptr<BusDeTest> demarrer(std::string& erreur);
+    const std::string& adresse() const { return adresse_; }
+
+private:
+    BusDeTest() = default;
+    DossierTemporaire dossier_;
+    std::unique_ptr<Processus> daemon_;
+    std::string adresse_;
+};
+
+/// A private PulseAudio server with a null sink ("haut_parleur", whose monitor is "haut_parleur.monitor") and a
+/// null source ("micro").
+class PulseDeTest
+{
+public:
+    static std::unique_ptr<PulseDeTest> demarrer(std::string& erreur);
+    /// "unix:/tmp/…/native".
+    const std::string& serveur() const { return serveur_; }
+    /// Starts `parec` recording `source`, with extra environment variables (PULSE_PROP…).
+    std::unique_ptr<Processus> enregistrer(const std::string& source,
+                                           std::map<std::string, std::string> environnement = {}) const;
+
+private:
+    PulseDeTest() = default;
+    DossierTemporaire dossier_;
+    std::unique_ptr<Processus> serveurPulse_;
+    std::string serveur_;
+};
+
+} // namespace Essai
