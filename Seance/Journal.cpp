@@ -1,0 +1,351 @@
+#include "Seance/Journal.hpp"
+
+#include "Fondation/FichierAtomique.hpp"
+#include "Fondation/Texte.hpp"
+#include "Seance/ErreurDeSeance.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fmt/format.h>
+#include <pwd.h>
+#include <unistd.h>
+#include <unordered_set>
+
+namespace Seance {
+
+namespace fs = std::filesystem;
+namespace Json = Fondation::Json;
+
+namespace {
+
+constexpr int versionDesFichiers = 1;
+
+std::string formater(DateCivile d)
+{
+    return fmt::format("{:04d}-{:02d}-{:02d}", d.annee, d.mois, d.jour);
+}
+
+// A day file's name: "YYYY-MM-DD.json".
+bool estNomDeJournee(const std::string& nom)
+{
+    if (nom.size() != 15 || nom.substr(10) != ".json") return false;
+    for (std::size_t i = 0; i < 10; ++i) {
+        const bool tiret = i == 4 || i == 7;
+        if (tiret ? nom[i] != '-' : (nom[i] < '0' || nom[i] > '9')) return false;
+    }
+    return true;
+}
+
+// Reads and decodes a whole file. Gives the record, or the French description of what went wrong; a missing
+// file gives neither.
+template <class Fichier> struct Lecture
+{
+    std::optional<Fichier> fichier;
+    std::optional<std::string> erreur;
+};
+
+template <class Fichier> Lecture<Fichier> lire(const fs::path& chemin)
+{
+    std::string contenu;
+    if (std::error_code e = Fondation::lireFichier(chemin, contenu)) {
+        // A path through a regular file names no file either.
+        if (e == std::errc::no_such_file_or_directory || e == std::errc::not_a_directory) return {};
+        return {std::nullopt, Fondation::descriptionErreur(e)};
+    }
+    try {
+        return {Fichier::depuisJson(Json::analyser(contenu)), std::nullopt};
+    } catch (const std::exception& e) {
+        // Json::ErreurJson carries a French description; nothing else is expected from a decoder.
+        return {std::nullopt, std::string(e.what())};
+    }
+}
+
+} // namespace
+
+// -- File records -------------------------------------------------------------------------------------------
+
+Journal::FichierJournee Journal::FichierJournee::depuisJson(const Json::Valeur& v)
+{
+    const Json::Valeur& o = Json::objet(v, "journée");
+    FichierJournee f;
+    f.version = Json::lireEntier(o, "version");
+    f.journee = Json::lireTexte(o, "journee");
+    f.seances = Json::lireTableau(o, "seances", Bilan::depuisJson);
+    if (Json::optionnel(o, "pensees") != nullptr) f.pensees = Json::lireTableau(o, "pensees", Pensee::depuisJson);
+    return f;
+}
+
+Journal::FichierEnCours Journal::FichierEnCours::depuisJson(const Json::Valeur& v)
+{
+    const Json::Valeur& o = Json::objet(v, "séance en cours");
+    FichierEnCours f;
+    f.version = Json::lireEntier(o, "version");
+    f.seance = SeanceEnCours::depuisJson(Json::requis(o, "seance"));
+    return f;
+}
+
+Json::Valeur versJson(const Journal::FichierJournee& fichier)
+{
+    Json::Valeur o = Json::Valeur::object();
+    o["version"] = fichier.version;
+    o["journee"] = fichier.journee;
+    Json::Valeur seances = Json::Valeur::array();
+    for (const Bilan& b : fichier.seances)
+        seances.push_back(versJson(b));
+    o["seances"] = std::move(seances);
+    if (!fichier.pensees.empty()) {
+        Json::Valeur pensees = Json::Valeur::array();
+        for (const Pensee& p : fichier.pensees)
+            pensees.push_back(versJson(p));
+        o["pensees"] = std::move(pensees);
+    }
+    return o;
+}
+
+Json::Valeur versJson(const Journal::FichierEnCours& fichier)
+{
+    Json::Valeur o = Json::Valeur::object();
+    o["version"] = fichier.version;
+    o["seance"] = versJson(fichier.seance);
+    return o;
+}
+
+// -- Construction -------------------------------------------------------------------------------------------
+
+fs::path Journal::dossierParDefaut()
+{
+    // A relative XDG_DATA_HOME is to be ignored, as the base-directory rules say.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "Zidedevovozez";
+    fs::path maison;
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        maison = home;
+    else if (const passwd* compte = ::getpwuid(::getuid()); compte != nullptr && compte->pw_dir != nullptr)
+        maison = compte->pw_dir;
+    return maison / ".local" / "share" / "Zidedevovozez";
+}
+
+Journal::Journal(fs::path dossier, std::shared_ptr<Horloge> horloge, int heureDeBascule, Calendrier calendrier)
+    : dossier_(std::move(dossier)), heureDeBascule_(std::clamp(heureDeBascule, 0, 23)), horloge_(std::move(horloge)),
+      calendrier_(calendrier)
+{
+    charger();
+}
+
+// -- Journal days -------------------------------------------------------------------------------------------
+
+DateCivile Journal::dateDeJournee(Fondation::Instant pour) const
+{
+    // The day is named after the date on which it began: the roll-over hour of the instant's own date when
+    // that is already past, else the one of the date before.
+    const DateCivile date = calendrier_.date(pour);
+    if (calendrier_.instant(date, heureDeBascule()) <= pour) return date;
+    return Calendrier::ajouterJours(date, -1);
+}
+
+Fondation::Instant Journal::debutDeJournee(Fondation::Instant pour) const
+{
+    return calendrier_.instant(dateDeJournee(pour), heureDeBascule());
+}
+
+std::string Journal::identifiant(Fondation::Instant pour) const
+{
+    return formater(dateDeJournee(pour));
+}
+
+Fondation::Instant Journal::debutDeJourneeSuivante(Fondation::Instant apres) const
+{
+    // The roll-over hour of the next date, not the day's start moved by 24 h: on a daylight-saving date the
+    // start may have been pushed out of a skipped hour that the next date has.
+    return calendrier_.instant(Calendrier::ajouterJours(dateDeJournee(apres), 1), heureDeBascule());
+}
+
+// -- Loading ------------------------------------------------------------------------------------------------
+
+void Journal::charger()
+{
+    journee_.modifier(identifiant(horloge_->maintenant()));
+    const fs::path chemin = cheminJournee(journee());
+    Lecture<FichierJournee> lecture = lire<FichierJournee>(chemin);
+    if (lecture.erreur) mettreDeCote(chemin, *lecture.erreur);
+    if (lecture.fichier) {
+        seancesDuJour_.modifier(std::move(lecture.fichier->seances));
+        penseesHorsSeance_.modifier(std::move(lecture.fichier->pensees));
+    } else {
+        seancesDuJour_.modifier({});
+        penseesHorsSeance_.modifier({});
+    }
+}
+
+bool Journal::basculerSiNecessaire()
+{
+    if (identifiant(horloge_->maintenant()) == journee()) return false;
+    charger();
+    return true;
+}
+
+void Journal::reglerHeureDeBascule(int heure)
+{
+    heureDeBascule_.modifier(std::clamp(heure, 0, 23));
+    charger();
+}
+
+// -- Changes of the day -------------------------------------------------------------------------------------
+
+// Each change of the day first checks the roll-over: work done after it lands in the new day even when the
+// engine's tick has not noticed it yet.
+
+void Journal::enregistrer(Bilan bilan)
+{
+    basculerSiNecessaire();
+    bilan.journee = journee();
+    seancesDuJour_.modifierEnPlace([&](std::vector<Bilan>& seances) { seances.push_back(std::move(bilan)); });
+    sauvegarder();
+}
+
+void Journal::noterPenseesHorsSeance(const std::vector<Pensee>& pensees)
+{
+    if (pensees.empty()) return;
+    basculerSiNecessaire();
+    penseesHorsSeance_.modifierEnPlace(
+        [&](std::vector<Pensee>& liste) { liste.insert(liste.end(), pensees.begin(), pensees.end()); });
+    sauvegarder();
+}
+
+void Journal::modifierCeQueJaiFait(std::string_view texte, const Fondation::Uuid& pour)
+{
+    basculerSiNecessaire();
+    const auto& seances = seancesDuJour();
+    const auto trouvee = std::find_if(seances.begin(), seances.end(), [&](const Bilan& b) { return b.id == pour; });
+    if (trouvee == seances.end()) throw ErreurDeSeance::seanceIntrouvable();
+    const auto rang = static_cast<std::size_t>(trouvee - seances.begin());
+    std::string rogne = Fondation::Texte::rogner(texte);
+    std::optional<std::string> ligne = rogne.empty() ? std::nullopt : std::optional<std::string>(std::move(rogne));
+    seancesDuJour_.modifierEnPlace([&](std::vector<Bilan>& liste) { liste[rang].ceQueJaiFait = std::move(ligne); });
+    sauvegarder();
+}
+
+void Journal::sauvegarder()
+{
+    FichierJournee fichier;
+    fichier.version = versionDesFichiers;
+    fichier.journee = journee();
+    fichier.seances = seancesDuJour();
+    fichier.pensees = penseesHorsSeance();
+    ecrire(fichier, cheminJournee(journee()));
+}
+
+// -- The running session ------------------------------------------------------------------------------------
+
+std::optional<SeanceEnCours> Journal::lireSeanceEnCours()
+{
+    const fs::path chemin = cheminSeanceEnCours();
+    Lecture<FichierEnCours> lecture = lire<FichierEnCours>(chemin);
+    if (lecture.erreur) {
+        mettreDeCote(chemin, *lecture.erreur);
+        return std::nullopt;
+    }
+    if (!lecture.fichier) return std::nullopt;
+    // The decoder refuses a record without a slice or with an invalid mode: it could not run.
+    SeanceEnCours& seance = lecture.fichier->seance;
+    // Ending a session writes its summary first and deletes this file second; a stop between the two leaves
+    // both, and restoring the session would record it twice.
+    if (estDejaEnregistree(seance)) {
+        effacerSeanceEnCours();
+        return std::nullopt;
+    }
+    return std::move(seance);
+}
+
+bool Journal::estDejaEnregistree(const SeanceEnCours& seance)
+{
+    std::unordered_set<Fondation::Uuid> pensees;
+    for (const Pensee& p : seance.pensees)
+        pensees.insert(p.id);
+    auto contient = [&](const std::vector<Bilan>& seances, const std::vector<Pensee>& horsSeance) {
+        for (const Bilan& b : seances)
+            if (b.id == seance.id) return true;
+        for (const Pensee& p : horsSeance)
+            if (pensees.contains(p.id)) return true;
+        return false;
+    };
+    if (contient(seancesDuJour(), penseesHorsSeance())) return true;
+
+    // The end may have been recorded in an earlier day than the loaded one (the program restarted days later),
+    // but never before the day the session began. One day of margin covers a roll-over hour changed since.
+    const std::string premierJour = formater(Calendrier::ajouterJours(dateDeJournee(seance.debut), -1)) + ".json";
+    std::error_code e;
+    for (const fs::directory_entry& entree : fs::directory_iterator(dossier_ / nomDossierJournees, e)) {
+        const std::string nom = entree.path().filename().string();
+        if (!estNomDeJournee(nom) || nom < premierJour || nom == journee() + ".json") continue;
+        Lecture<FichierJournee> lecture = lire<FichierJournee>(entree.path());
+        if (lecture.fichier && contient(lecture.fichier->seances, lecture.fichier->pensees)) return true;
+    }
+    return false;
+}
+
+void Journal::effacerSeanceEnCours()
+{
+    std::error_code e;
+    fs::remove(cheminSeanceEnCours(), e);
+    if (e) erreurDisque_.modifier("Effacement de la séance en cours impossible : " + Fondation::descriptionErreur(e));
+}
+
+// -- Files --------------------------------------------------------------------------------------------------
+
+void Journal::ecrire(const FichierJournee& fichier, const fs::path& vers)
+{
+    ecrireJson(versJson(fichier), vers);
+}
+
+void Journal::ecrire(const FichierEnCours& fichier, const fs::path& vers)
+{
+    ecrireJson(versJson(fichier), vers);
+}
+
+void Journal::ecrireJson(const Json::Valeur& contenu, const fs::path& vers)
+{
+    auto echec = [&](const std::string& description) {
+        erreurDisque_.modifier("Écriture de " + vers.filename().string() + " impossible : " + description);
+    };
+    std::error_code e;
+    if (vers.has_parent_path()) fs::create_directories(vers.parent_path(), e);
+    if (e) return echec(Fondation::descriptionErreur(e));
+    std::string texte;
+    try {
+        texte = Json::ecrire(contenu);
+    } catch (const std::exception& erreur) {
+        return echec(erreur.what());
+    }
+    if ((e = Fondation::ecrireFichierAtomique(vers, texte))) return echec(Fondation::descriptionErreur(e));
+    erreurDisque_.modifier(std::nullopt);
+}
+
+void Journal::mettreDeCote(const fs::path& chemin, std::string_view erreur)
+{
+    // Never replace an earlier copy: it may be the only trace of another day's data.
+    fs::path cible = chemin;
+    cible += extensionIllisible;
+    std::error_code e;
+    for (int rang = 2; fs::exists(fs::symlink_status(cible, e)); ++rang) {
+        cible = chemin;
+        cible += fmt::format("{}.{}", extensionIllisible, rang);
+    }
+    fs::rename(chemin, cible, e);
+    // A copy at least keeps the next save of the same name from overwriting the only copy.
+    if (e) fs::copy_file(chemin, cible, fs::copy_options::none, e);
+    erreurDisque_.modifier(chemin.filename().string() + " illisible, mis de côté : " + std::string(erreur));
+}
+
+fs::path Journal::cheminSeanceEnCours() const
+{
+    return dossier_ / nomSeanceEnCours;
+}
+
+fs::path Journal::cheminJournee(std::string_view journee) const
+{
+    return dossier_ / nomDossierJournees / (std::string(journee) + ".json");
+}
+
+} // namespace Seance

@@ -1,0 +1,524 @@
+#include "Seance/MoteurDeSeance.hpp"
+
+#include "Fondation/Texte.hpp"
+#include "Seance/ErreurDeSeance.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <type_traits>
+#include <utility>
+
+namespace Seance {
+
+using Fondation::Instant;
+
+struct MoteurDeSeance::Vie
+{
+    MoteurDeSeance* moteur;
+    std::map<Fondation::Uuid, std::shared_ptr<const std::function<void(const Evenement&)>>> abonnes;
+};
+
+namespace {
+
+constexpr int versionDuFichierEnCours = 1;
+
+// Closes an interval at `a`: never before its start.
+void fermer(Intervalle& intervalle, Instant a)
+{
+    intervalle.fin = Fondation::plusTard(intervalle.debut, a);
+}
+
+double longueur(const Intervalle& intervalle)
+{
+    return intervalle.fin ? std::max(*intervalle.fin - intervalle.debut, 0.0) : 0.0;
+}
+
+void passeDeSurveillance(std::weak_ptr<void> vie, MoteurDeSeance* moteur, Fondation::Tache tache,
+                         Fondation::Planificateur& planificateur)
+{
+    if (tache.estAnnulee() || vie.expired()) return;
+    moteur->actualiser();
+    if (tache.estAnnulee() || vie.expired()) return;
+    const double d = moteur->prochaineEcheance() - moteur->horloge()->maintenant();
+    planificateur.apres(MoteurDeSeance::delaiDeSurveillance(d), [vie, moteur, tache, &planificateur] {
+        passeDeSurveillance(vie, moteur, tache, planificateur);
+    });
+}
+
+} // namespace
+
+// -- Construction -------------------------------------------------------------------------------------------
+
+MoteurDeSeance::MoteurDeSeance(std::filesystem::path dossier, std::shared_ptr<Horloge> horloge, int heureDeBascule,
+                               double seuilFauxDepart, double seuilDecrochageProlonge, Calendrier calendrier)
+    : MoteurDeSeance(std::make_unique<Journal>(std::move(dossier), horloge, heureDeBascule, calendrier), horloge,
+                     seuilFauxDepart, seuilDecrochageProlonge)
+{}
+
+MoteurDeSeance::MoteurDeSeance(std::unique_ptr<Journal> journal, std::shared_ptr<Horloge> horloge,
+                               double seuilFauxDepart, double seuilDecrochageProlonge)
+    : journal_(std::move(journal)), reglages_{seuilFauxDepart, seuilDecrochageProlonge}, horloge_(std::move(horloge)),
+      vie_(std::make_shared<Vie>(Vie{this, {}})), filPrincipal_(std::this_thread::get_id())
+{
+    seance_.modifier(journal_->lireSeanceEnCours());
+}
+
+MoteurDeSeance::~MoteurDeSeance() = default;
+
+// -- Readings -----------------------------------------------------------------------------------------------
+
+Etat MoteurDeSeance::etat() const
+{
+    return seance() ? seance()->etat() : Etat::aucuneSeance();
+}
+
+std::optional<std::string> MoteurDeSeance::intention() const
+{
+    return seance() ? std::optional(seance()->intention) : std::nullopt;
+}
+
+std::optional<ModeDeSeance> MoteurDeSeance::mode() const
+{
+    return seance() ? std::optional(seance()->mode) : std::nullopt;
+}
+
+std::vector<Pensee> MoteurDeSeance::pensees() const
+{
+    return seance() ? seance()->pensees : std::vector<Pensee>{};
+}
+
+Instantane MoteurDeSeance::instantane() const
+{
+    return seance() ? seance()->instantane(maintenant()) : Instantane::vide();
+}
+
+bool MoteurDeSeance::estAbsent() const
+{
+    return seance() && seance()->estAbsent();
+}
+
+bool MoteurDeSeance::estDecroche() const
+{
+    return seance() && seance()->estDecroche();
+}
+
+// -- The change step ----------------------------------------------------------------------------------------
+
+template <class Etape> auto MoteurDeSeance::modifier(Etape etape)
+{
+    actualiser();
+    return appliquer(std::move(etape));
+}
+
+template <class Etape> auto MoteurDeSeance::appliquer(Etape etape)
+{
+    if (!seance()) throw ErreurDeSeance::aucuneSeanceEnCours();
+    SeanceEnCours copie = *seance();
+    const Instant a = maintenant();
+    // A step that throws leaves the stored record and the file untouched.
+    auto resultat = etape(copie, a);
+    if (seance_.modifier(std::move(copie))) ecrireSeanceEnCours();
+    return resultat;
+}
+
+void MoteurDeSeance::ecrireSeanceEnCours()
+{
+    journal_->ecrire(Journal::FichierEnCours{versionDuFichierEnCours, *seance()}, journal_->cheminSeanceEnCours());
+}
+
+// -- Commands -----------------------------------------------------------------------------------------------
+
+void MoteurDeSeance::commencer(std::string_view intention, const ModeDeSeance& mode)
+{
+    actualiser();
+    if (seance()) throw ErreurDeSeance::seanceDejaEnCours();
+    std::string rognee = Fondation::Texte::rogner(intention);
+    if (rognee.empty()) throw ErreurDeSeance::intentionVide();
+    if (!mode.estValide()) throw ErreurDeSeance::reglagesInvalides();
+    seance_.modifier(SeanceEnCours::nouvelle(Fondation::Uuid::aleatoire(), rognee, mode, maintenant()));
+    ecrireSeanceEnCours();
+    emettre(Evenement::seanceCommencee(std::move(rognee), mode));
+    emettre(Evenement::travailCommence(1));
+}
+
+void MoteurDeSeance::suspendre()
+{
+    const int cycle = modifier([](SeanceEnCours& s, Instant a) {
+        const auto* travail = s.derniereTranche().genre.si<Tranche::Genre::Travail>();
+        if (travail == nullptr) throw ErreurDeSeance::transitionRefusee(Action::suspendre, s.etat());
+        const int c = travail->cycle;
+        s.ouvrirTranche(Tranche::Genre::suspension(c), a);
+        return c;
+    });
+    emettre(Evenement::suspendue(cycle));
+}
+
+void MoteurDeSeance::reprendre()
+{
+    const bool depuisSuspension = etat().estSuspendue();
+    const int cycle = modifier([](SeanceEnCours& s, Instant a) {
+        const Tranche::Genre& genre = s.derniereTranche().genre;
+        int c = 0;
+        if (const auto* suspension = genre.si<Tranche::Genre::Suspension>())
+            c = suspension->cycle;
+        else if (const auto* pause = genre.si<Tranche::Genre::Pause>())
+            c = pause->apresCycle + 1; // a pause may end before its planned length
+        else
+            throw ErreurDeSeance::transitionRefusee(Action::reprendre, s.etat());
+        s.ouvrirTranche(Tranche::Genre::travail(c), a);
+        return c;
+    });
+    emettre(depuisSuspension ? Evenement::reprise(cycle) : Evenement::travailCommence(cycle));
+}
+
+namespace {
+
+// The cycle of Pomodoro work whose planned work is done, for a pause or a skip; refuses anything else.
+int cycleAchevePourPause(const SeanceEnCours& s, Instant a, Action action)
+{
+    const auto* travail = s.derniereTranche().genre.si<Tranche::Genre::Travail>();
+    const ReglagesPomodoro* reglages = s.mode.reglages();
+    if (travail == nullptr || reglages == nullptr) throw ErreurDeSeance::transitionRefusee(action, s.etat());
+    // Work of the cycle counts across its suspensions.
+    if (s.tempsDeTravail(a, travail->cycle) < reglages->travail) throw ErreurDeSeance::cycleNonTermine();
+    return travail->cycle;
+}
+
+} // namespace
+
+void MoteurDeSeance::commencerPause()
+{
+    const PauseGenre genre = modifier([](SeanceEnCours& s, Instant a) {
+        const int c = cycleAchevePourPause(s, a, Action::commencerPause);
+        const PauseGenre g = s.mode.reglages()->estPauseLongue(c) ? PauseGenre::longue : PauseGenre::courte;
+        s.ouvrirTranche(Tranche::Genre::pause(g, c), a);
+        s.pauseEcouleeAnnoncee = false;
+        return g;
+    });
+    emettre(Evenement::pauseCommencee(genre, seance()->mode.reglages()->duree(genre)));
+}
+
+void MoteurDeSeance::sauterPause()
+{
+    const int apresCycle = modifier([](SeanceEnCours& s, Instant a) {
+        int c = 0;
+        if (const auto* pause = s.derniereTranche().genre.si<Tranche::Genre::Pause>())
+            c = pause->apresCycle;
+        else
+            c = cycleAchevePourPause(s, a, Action::sauterPause);
+        s.ouvrirTranche(Tranche::Genre::travail(c + 1), a);
+        return c;
+    });
+    emettre(Evenement::pauseSautee(apresCycle));
+    emettre(Evenement::travailCommence(apresCycle + 1));
+}
+
+Pensee MoteurDeSeance::noterPensee(std::string_view texte)
+{
+    actualiser();
+    std::string rogne = Fondation::Texte::rogner(texte);
+    if (!seance()) throw ErreurDeSeance::aucuneSeanceEnCours();
+    if (rogne.empty()) throw ErreurDeSeance::texteVide();
+    Pensee pensee = appliquer([&](SeanceEnCours& s, Instant a) {
+        Pensee p{Fondation::Uuid::aleatoire(), std::move(rogne), a};
+        s.pensees.push_back(p);
+        return p;
+    });
+    emettre(Evenement::penseeNotee(pensee));
+    return pensee;
+}
+
+FinDeSeance MoteurDeSeance::terminer(std::optional<std::string_view> ceQueJaiFait)
+{
+    actualiser();
+    if (!seance()) throw ErreurDeSeance::aucuneSeanceEnCours();
+    const Instant t = maintenant();
+    SeanceEnCours s = *seance();
+    if (Tranche& derniere = s.derniereTranche(); !derniere.fin) derniere.fin = Fondation::plusTard(derniere.debut, t);
+    if (s.estAbsent()) fermer(s.absences.back(), t);
+    if (s.estDecroche()) fermer(s.decrochages.back(), t);
+
+    // The outcome, in this order: planned work done; too little work; no planned end; cut short.
+    const double travail = s.tempsDeTravail(t);
+    bool planFait = false;
+    bool sansFinPrevue = false;
+    if (const ReglagesPomodoro* p = s.mode.reglages()) {
+        planFait = p->cyclesPrevus && s.cyclesTermines(t) >= *p->cyclesPrevus;
+        sansFinPrevue = !p->cyclesPrevus;
+    } else {
+        const std::optional<double> duree = s.mode.si<ModeDeSeance::Libre>()->duree;
+        planFait = duree && *duree <= travail;
+        sansFinPrevue = !duree;
+    }
+    const bool fauxDepart = !planFait && travail < reglages_.seuilFauxDepart;
+
+    seance_.modifier(std::nullopt);
+    // What the session leaves is written before the running-session file goes, so that a stop in between
+    // leaves the session to restore rather than lose it; the journal drops the file at the restore once the
+    // session is found recorded. A failed write keeps the file for the same reason.
+    if (fauxDepart) {
+        if (!s.pensees.empty()) journal_->noterPenseesHorsSeance(s.pensees);
+        if (s.pensees.empty() || !journal_->erreurDisque()) journal_->effacerSeanceEnCours();
+        emettre(Evenement::fauxDepart());
+        return FinDeSeance::fauxDepart();
+    }
+
+    const Aboutissement aboutissement = planFait || sansFinPrevue ? Aboutissement::terminee : Aboutissement::inachevee;
+    Bilan bilan;
+    bilan.id = s.id;
+    bilan.journee = journal_->journee();
+    bilan.intention = s.intention;
+    bilan.mode = s.mode;
+    bilan.aboutissement = aboutissement;
+    bilan.debut = s.debut;
+    bilan.fin = Fondation::plusTard(s.debut, t);
+    bilan.travailPrevu = s.travailPrevu();
+    bilan.dureePrevue = s.dureePrevue();
+    bilan.dureeReelle = std::max(t - s.debut, 0.0);
+    bilan.tempsDeTravail = travail;
+    bilan.tempsDePause = s.tempsDePause(t);
+    bilan.tempsConcentre = s.tempsConcentre(t);
+    bilan.tempsAbsent = s.tempsAbsent(t);
+    bilan.decrochages = s.nombreDeDecrochages(t);
+    bilan.tempsDecroche = s.tempsDecroche(t);
+    bilan.depassement = s.depassement(t);
+    bilan.cyclesTermines = s.cyclesTermines(t);
+    bilan.pensees = s.pensees;
+    if (ceQueJaiFait) {
+        std::string ligne = Fondation::Texte::rogner(*ceQueJaiFait);
+        if (!ligne.empty()) bilan.ceQueJaiFait = std::move(ligne);
+    }
+
+    journal_->enregistrer(bilan);
+    const bool enregistre = !journal_->erreurDisque();
+    // The journal stamps the day it recorded the summary in.
+    bilan = journal_->seancesDuJour().back();
+    if (enregistre) journal_->effacerSeanceEnCours();
+    dernierBilan_.modifier(bilan);
+    if (aboutissement == Aboutissement::inachevee) {
+        emettre(Evenement::seanceInachevee(bilan));
+        return FinDeSeance::inachevee(std::move(bilan));
+    }
+    emettre(Evenement::seanceTerminee(bilan));
+    return FinDeSeance::terminee(std::move(bilan));
+}
+
+void MoteurDeSeance::noterCeQueJaiFait(std::string_view texte, const Fondation::Uuid& pour)
+{
+    journal_->modifierCeQueJaiFait(texte, pour);
+    if (!dernierBilan() || dernierBilan()->id != pour) return;
+    const auto& seances = journal_->seancesDuJour();
+    const auto trouve = std::find_if(seances.begin(), seances.end(), [&](const Bilan& b) { return b.id == pour; });
+    dernierBilan_.modifier(trouve != seances.end() ? std::optional(*trouve) : std::nullopt);
+}
+
+// -- Signals ------------------------------------------------------------------------------------------------
+
+bool MoteurDeSeance::signalerAbsence(std::optional<Instant> depuis, RaisonAbsence raison)
+{
+    bool ouverte = false;
+    try {
+        ouverte = modifier([&](SeanceEnCours& s, Instant a) {
+            if (s.estAbsent()) return false;
+            // Never before the session's start nor the end of the previous absence, never after now.
+            Instant plancher = s.debut;
+            if (!s.absences.empty() && s.absences.back().fin)
+                plancher = Fondation::plusTard(*s.absences.back().fin, s.debut);
+            const Instant debut =
+                Fondation::plusTot(Fondation::plusTard(plancher, depuis.value_or(a)), Fondation::plusTard(plancher, a));
+            s.absences.push_back(Intervalle{debut, std::nullopt, raison, std::nullopt, false});
+            return true;
+        });
+    } catch (const ErreurDeSeance&) {
+        return false;
+    }
+    if (ouverte) emettre(Evenement::absence(raison));
+    return ouverte;
+}
+
+bool MoteurDeSeance::signalerRetour()
+{
+    std::optional<double> apres;
+    try {
+        apres = modifier([](SeanceEnCours& s, Instant a) -> std::optional<double> {
+            if (!s.estAbsent()) return std::nullopt;
+            fermer(s.absences.back(), a);
+            return longueur(s.absences.back());
+        });
+    } catch (const ErreurDeSeance&) {
+        return false;
+    }
+    if (apres) emettre(Evenement::retour(*apres));
+    return apres.has_value();
+}
+
+bool MoteurDeSeance::signalerDecrochage(std::optional<std::string> app)
+{
+    bool ouvert = false;
+    try {
+        ouvert = modifier([&](SeanceEnCours& s, Instant a) {
+            if (s.estDecroche()) return false;
+            s.decrochages.push_back(
+                Intervalle{Fondation::plusTard(s.debut, a), std::nullopt, std::nullopt, app, false});
+            return true;
+        });
+    } catch (const ErreurDeSeance&) {
+        return false;
+    }
+    if (ouvert) emettre(Evenement::decrochage(std::move(app)));
+    return ouvert;
+}
+
+bool MoteurDeSeance::signalerRetourAuTravail()
+{
+    std::optional<double> apres;
+    try {
+        apres = modifier([](SeanceEnCours& s, Instant a) -> std::optional<double> {
+            if (!s.estDecroche()) return std::nullopt;
+            fermer(s.decrochages.back(), a);
+            return longueur(s.decrochages.back());
+        });
+    } catch (const ErreurDeSeance&) {
+        return false;
+    }
+    if (apres) emettre(Evenement::retourAuTravail(*apres));
+    return apres.has_value();
+}
+
+// -- Time ---------------------------------------------------------------------------------------------------
+
+void MoteurDeSeance::actualiser()
+{
+    const Instant a = maintenant();
+    if (journal_->identifiant(journal_->horloge()->maintenant()) != journal_->journee()) {
+        journal_->charger();
+        emettre(Evenement::nouvelleJournee());
+    }
+    if (!seance()) return;
+
+    SeanceEnCours s = *seance();
+    std::vector<Evenement> annonces;
+    const Tranche::Genre& genre = s.derniereTranche().genre;
+    if (const auto* travail = genre.si<Tranche::Genre::Travail>()) {
+        const int c = travail->cycle;
+        const std::optional<double> prevu = s.mode.travailParCycle();
+        if (s.dernierCycleAnnonce < c && prevu && s.tempsDeTravail(a, c) >= *prevu) {
+            s.dernierCycleAnnonce = c;
+            bool finDeSeance = false;
+            if (const ReglagesPomodoro* p = s.mode.reglages())
+                finDeSeance = p->cyclesPrevus && s.cyclesTermines(a) >= *p->cyclesPrevus;
+            else
+                finDeSeance = s.tempsDeTravail(a) >= *prevu;
+            annonces.push_back(Evenement::tempsEcoule(c, finDeSeance));
+        }
+        if (s.estDecroche()) {
+            Intervalle& decrochage = s.decrochages.back();
+            // Only the part of the décrochage spent in work counts.
+            if (!decrochage.prolongementAnnonce &&
+                reglages_.seuilDecrochageProlonge <= s.dureeEnTravail(decrochage, a)) {
+                decrochage.prolongementAnnonce = true;
+                annonces.push_back(Evenement::decrochageProlonge());
+            }
+        }
+    } else if (genre.estPause()) {
+        if (!s.pauseEcouleeAnnoncee && s.pauseEcoulee(a)) {
+            s.pauseEcouleeAnnoncee = true;
+            annonces.push_back(Evenement::pauseEcoulee());
+        }
+    }
+    if (annonces.empty()) return;
+
+    // The flags are written with the record, so that a restart neither repeats nor loses an announcement.
+    seance_.modifier(std::move(s));
+    ecrireSeanceEnCours();
+    for (const Evenement& e : annonces)
+        emettre(e);
+}
+
+Instant MoteurDeSeance::prochaineEcheance() const
+{
+    const Instant a = maintenant();
+    Instant prochaine = journal_->debutDeJourneeSuivante(a);
+    if (!seance()) return prochaine;
+    const SeanceEnCours& s = *seance();
+    const Tranche::Genre& genre = s.derniereTranche().genre;
+    if (const auto* travail = genre.si<Tranche::Genre::Travail>()) {
+        if (s.dernierCycleAnnonce < travail->cycle)
+            if (auto echeance = s.echeance(a)) prochaine = Fondation::plusTot(prochaine, *echeance);
+        if (s.estDecroche() && !s.decrochages.back().prolongementAnnonce) {
+            const double reste = reglages_.seuilDecrochageProlonge - s.dureeEnTravail(s.decrochages.back(), a);
+            prochaine = Fondation::plusTot(prochaine, a + reste);
+        }
+    } else if (genre.estPause() && !s.pauseEcouleeAnnoncee) {
+        if (auto echeance = s.echeance(a)) prochaine = Fondation::plusTot(prochaine, *echeance);
+    }
+    return prochaine;
+}
+
+double MoteurDeSeance::delaiDeSurveillance(double d)
+{
+    return std::clamp(d, delaiMinimal, delaiMaximal);
+}
+
+Fondation::Tache MoteurDeSeance::surveiller(Fondation::Planificateur& planificateur)
+{
+    Fondation::Tache tache = Fondation::Tache::nouvelle();
+    std::weak_ptr<void> vie = vie_;
+    planificateur.apres(
+        0, [vie, moteur = this, tache, &planificateur] { passeDeSurveillance(vie, moteur, tache, planificateur); });
+    return tache;
+}
+
+// -- Events -------------------------------------------------------------------------------------------------
+
+Abonnement MoteurDeSeance::abonner(std::function<void(const Evenement&)> rappel)
+{
+    const Fondation::Uuid id = Fondation::Uuid::aleatoire();
+    vie_->abonnes.emplace(id, std::make_shared<const std::function<void(const Evenement&)>>(std::move(rappel)));
+    std::weak_ptr<Vie> vie = vie_;
+    return Abonnement([vie, id] {
+        if (auto v = vie.lock()) v->abonnes.erase(id);
+    });
+}
+
+FluxEvenements MoteurDeSeance::evenements(Fondation::Planificateur& planificateur)
+{
+    const Fondation::Uuid id = Fondation::Uuid::aleatoire();
+    std::weak_ptr<Vie> vie = vie_;
+    FluxEvenements flux([vie, id, &planificateur] {
+        // The end may come from the reader's thread; the subscribers belong to the main thread.
+        planificateur.prochainTour([vie, id] {
+            if (auto v = vie.lock()) v->abonnes.erase(id);
+        });
+    });
+    vie_->abonnes.emplace(id, std::make_shared<const std::function<void(const Evenement&)>>(flux.recepteur()));
+    return flux;
+}
+
+std::size_t MoteurDeSeance::nombreDAbonnes() const
+{
+    return vie_->abonnes.size();
+}
+
+void MoteurDeSeance::verifierFilPrincipal() const
+{
+    if (std::this_thread::get_id() == filPrincipal_) return;
+    std::fputs("MoteurDeSeance : événement émis hors du fil principal\n", stderr);
+    std::abort();
+}
+
+void MoteurDeSeance::emettre(const Evenement& evenement)
+{
+    verifierFilPrincipal();
+    // A snapshot: subscriptions added or cancelled by a callback take effect from the next event.
+    std::vector<std::shared_ptr<const std::function<void(const Evenement&)>>> rappels;
+    rappels.reserve(vie_->abonnes.size());
+    for (const auto& [id, rappel] : vie_->abonnes)
+        rappels.push_back(rappel);
+    for (const auto& rappel : rappels)
+        (*rappel)(evenement);
+}
+
+} // namespace Seance
