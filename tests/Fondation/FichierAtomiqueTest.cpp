@@ -1,4 +1,5 @@
 #include "Fondation/FichierAtomique.hpp"
+#include "commun/DossierTemporaire.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -8,20 +9,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class DossierTemporaire
-{
-public:
-    DossierTemporaire()
-    {
-        std::string modele = (fs::temp_directory_path() / "zdz-fichier-XXXXXX").string();
-        chemin_ = ::mkdtemp(modele.data());
-    }
-    ~DossierTemporaire() { fs::remove_all(chemin_); }
-    const fs::path& chemin() const { return chemin_; }
-
-private:
-    fs::path chemin_;
-};
+using Essai::DossierTemporaire;
 
 std::string contenuDe(const fs::path& p)
 {

@@ -11,19 +11,6 @@ namespace SeanceEssai {
 
 namespace fs = std::filesystem;
 
-DossierTemporaire::DossierTemporaire()
-{
-    std::string modele = (fs::temp_directory_path() / "zdz-seance-XXXXXX").string();
-    if (::mkdtemp(modele.data()) == nullptr) throw std::runtime_error("mkdtemp impossible");
-    chemin_ = modele;
-}
-
-DossierTemporaire::~DossierTemporaire()
-{
-    std::error_code e;
-    fs::remove_all(chemin_, e);
-}
-
 Fondation::Instant utc(const char* t)
 {
     auto lu = Fondation::Iso8601::lire(t);

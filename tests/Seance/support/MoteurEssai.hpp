@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commun/DossierTemporaire.hpp"
+
 #include "Fondation/Instant.hpp"
 #include "Fondation/Iso8601.hpp"
 #include "Fondation/Json.hpp"
@@ -32,20 +34,7 @@ inline void PrintTo(const Uuid& id, std::ostream* os)
 /// them and the events it emitted.
 namespace SeanceEssai {
 
-/// A fresh folder under the system's temporary folder, removed with everything in it at the end.
-class DossierTemporaire
-{
-public:
-    DossierTemporaire();
-    ~DossierTemporaire();
-    DossierTemporaire(const DossierTemporaire&) = delete;
-    DossierTemporaire& operator=(const DossierTemporaire&) = delete;
-
-    const std::filesystem::path& chemin() const { return chemin_; }
-
-private:
-    std::filesystem::path chemin_;
-};
+using Essai::DossierTemporaire;
 
 /// "2026-12-06T21:47:05.120Z" as an instant; fails the test on another form.
 Fondation::Instant utc(const char* texte);

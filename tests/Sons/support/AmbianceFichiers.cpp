@@ -9,28 +9,6 @@
 
 namespace AmbianceFichiers {
 
-DossierTemporaire::DossierTemporaire()
-{
-    static std::atomic<int> compteur{0};
-    chemin_ = std::filesystem::temp_directory_path() /
-              ("zdz-ambiances-" + std::to_string(::getpid()) + "-" + std::to_string(compteur++));
-    std::filesystem::remove_all(chemin_);
-    std::filesystem::create_directories(chemin_);
-}
-
-DossierTemporaire::~DossierTemporaire()
-{
-    std::error_code ignore;
-    std::filesystem::remove_all(chemin_, ignore);
-}
-
-std::filesystem::path DossierTemporaire::toucher(const std::string& nom) const
-{
-    const std::filesystem::path p = chemin_ / nom;
-    std::ofstream(p).put('\0');
-    return p;
-}
-
 void ecrireAudio(const std::filesystem::path& chemin, const std::vector<float>& entrelace, int canaux, int frequence,
                  int format)
 {

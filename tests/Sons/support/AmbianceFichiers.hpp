@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commun/DossierTemporaire.hpp"
+
 #include "Sons/AmbianceChargee.hpp"
 #include "Sons/TamponStereo.hpp"
 
@@ -12,23 +14,7 @@
 /// for, and loaded ambiences built by hand.
 namespace AmbianceFichiers {
 
-/// A fresh folder under the system's temporary folder, removed with everything in it when the object goes.
-class DossierTemporaire
-{
-public:
-    DossierTemporaire();
-    ~DossierTemporaire();
-    DossierTemporaire(const DossierTemporaire&) = delete;
-    DossierTemporaire& operator=(const DossierTemporaire&) = delete;
-
-    const std::filesystem::path& chemin() const { return chemin_; }
-    std::filesystem::path operator/(const std::string& nom) const { return chemin_ / nom; }
-    /// Creates an empty file (contents do not matter to the catalogue).
-    std::filesystem::path toucher(const std::string& nom) const;
-
-private:
-    std::filesystem::path chemin_;
-};
+using Essai::DossierTemporaire;
 
 /// Writes interleaved samples (`canaux` per frame) as a 32-bit float WAV file, or with `format` any other
 /// libsndfile major|minor format. Fails the calling test when the file cannot be written.

@@ -13,18 +13,6 @@ namespace Essai {
 namespace fs = std::filesystem;
 using Horloge = std::chrono::steady_clock;
 
-DossierTemporaire::DossierTemporaire()
-{
-    std::string modele = (fs::temp_directory_path() / "zdz-essai-XXXXXX").string();
-    if (::mkdtemp(modele.data())) chemin_ = modele;
-}
-
-DossierTemporaire::~DossierTemporaire()
-{
-    std::error_code erreur;
-    if (!chemin_.empty()) fs::remove_all(chemin_, erreur);
-}
-
 void ecrire(const fs::path& chemin, const std::string& contenu)
 {
     fs::create_directories(chemin.parent_path());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commun/DossierTemporaire.hpp"
+
 #include "Signaux/Sources/support/Processus.hpp"
 
 #include <filesystem>
@@ -9,20 +11,6 @@
 
 namespace Essai {
 
-/// A folder of its own under the system's temporary folder, removed with everything in it.
-class DossierTemporaire
-{
-public:
-    DossierTemporaire();
-    ~DossierTemporaire();
-    DossierTemporaire(const DossierTemporaire&) = delete;
-    DossierTemporaire& operator=(const DossierTemporaire&) = delete;
-    const std::filesystem::path& chemin() const { return chemin_; }
-    std::filesystem::path operator/(const std::string& nom) const { return chemin_ / nom; }
-
-private:
-    std::filesystem::path chemin_;
-};
 
 /// Writes a file, creating its folders.
 void ecrire(const std::filesystem::path& chemin, const std::string& contenu);
