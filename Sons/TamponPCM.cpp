@@ -12,7 +12,8 @@ std::optional<TamponPCM> TamponPCM::creer(double frequence, std::size_t canaux, 
         t.frequence = frequence;
         t.capacite = capacite;
         t.canaux.resize(canaux);
-        for (std::vector<float>& canal : t.canaux) canal.assign(capacite, 0.0f);
+        for (std::vector<float>& canal : t.canaux)
+            canal.assign(capacite, 0.0f);
         return t;
     } catch (const std::bad_alloc&) {
         return std::nullopt;

@@ -1,4 +1,5 @@
 #include "Fondation/FichierAtomique.hpp"
+
 #include "commun/DossierTemporaire.hpp"
 
 #include <filesystem>

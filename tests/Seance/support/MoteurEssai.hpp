@@ -1,7 +1,5 @@
 #pragma once
 
-#include "commun/DossierTemporaire.hpp"
-
 #include "Fondation/Instant.hpp"
 #include "Fondation/Iso8601.hpp"
 #include "Fondation/Json.hpp"
@@ -11,6 +9,7 @@
 #include "Seance/Evenement.hpp"
 #include "Seance/HorlogeReglable.hpp"
 #include "Seance/MoteurDeSeance.hpp"
+#include "commun/DossierTemporaire.hpp"
 
 #include <filesystem>
 #include <memory>

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "commun/DossierTemporaire.hpp"
-
 #include "Sons/AmbianceChargee.hpp"
 #include "Sons/TamponStereo.hpp"
+#include "commun/DossierTemporaire.hpp"
 
 #include <filesystem>
 #include <functional>

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "commun/DossierTemporaire.hpp"
-
 #include "Signaux/Sources/support/Processus.hpp"
+#include "commun/DossierTemporaire.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -10,7 +9,6 @@
 #include <string>
 
 namespace Essai {
-
 
 /// Writes a file, creating its folders.
 void ecrire(const std::filesystem::path& chemin, const std::string& contenu);
