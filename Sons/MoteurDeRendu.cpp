@@ -44,15 +44,17 @@ void MoteurDeRendu::poster(Commande commande)
     // Every voice posted comes back once, refused or finished, through termineesEnAttente_ then boiteTerminees_.
     // Both always have room for every voice not yet handed back, so the render thread never grows them: the room
     // is made here, and the render thread swaps the spare list in when its own is smaller.
+    // The counts change only once the command is in the mailbox: a failed allocation below leaves them true to
+    // the room the render thread really has.
+    const bool ajout = std::holds_alternative<Commande::Ajouter>(commande.cas);
+    const std::size_t confiees = voixConfiees_ + (ajout ? 1 : 0);
+    std::size_t place = placeTerminees_;
     std::vector<IdentifiantSon> boiteNeuve;
     std::vector<IdentifiantSon> rechangeNeuve;
-    if (std::holds_alternative<Commande::Ajouter>(commande.cas)) {
-        ++voixConfiees_;
-        if (voixConfiees_ > placeTerminees_) {
-            placeTerminees_ = 2 * voixConfiees_;
-            boiteNeuve.reserve(placeTerminees_);
-            rechangeNeuve.reserve(placeTerminees_);
-        }
+    if (confiees > place) {
+        place = 2 * confiees;
+        boiteNeuve.reserve(place);
+        rechangeNeuve.reserve(place);
     }
 
     std::vector<Commande> commandesNeuves;
@@ -77,6 +79,8 @@ void MoteurDeRendu::poster(Commande commande)
         termineesDeRechange_.swap(rechangeNeuve);
     }
     verrou_.deverrouiller();
+    voixConfiees_ = confiees;
+    placeTerminees_ = place;
     // The old arrays (now in the locals) are freed here, outside the lock.
 }
 

@@ -160,6 +160,25 @@ TEST_F(HorsLigne, ReglagesBornesEtIgnoresPourUnSonInconnu)
     EXPECT_EQ(m.volume(id), std::nullopt);
 }
 
+TEST_F(HorsLigne, UnSonRetireEstLibereUneFoisSonFonduFini)
+{
+    // The ambience's buffers are shared with the voice's source: their count tells whether the voice still lives.
+    const AmbianceChargee ambiance = Essai::ambianceEnMemoire();
+    const TamponPartage couche = ambiance.couches[0];
+    const long seuls = couche.use_count();
+    const Id id = m.ajouter(Melangeur::Son::ambiance(ambiance), 1.0f, std::nullopt, 0);
+    m.commencerSeance(0);
+    m.rendre(0.5);
+    ASSERT_GT(couche.use_count(), seuls);
+
+    m.retirer(id, 0.5);
+    m.rendre(0.25); // still fading out
+    EXPECT_GT(couche.use_count(), seuls);
+    m.rendre(0.5); // faded out, handed back, collected
+    EXPECT_EQ(couche.use_count(), seuls);
+    EXPECT_TRUE(m.sons().empty());
+}
+
 TEST_F(HorsLigne, VolumeGeneralBorneEtEntendu)
 {
     const std::pair<float, float> cas[] = {

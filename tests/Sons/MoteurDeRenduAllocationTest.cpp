@@ -14,11 +14,14 @@
 namespace {
 
 thread_local bool compter = false;
+/// When positive, the allocation of that rank on this thread (1: the next one) fails with std::bad_alloc.
+thread_local long echecDans = 0;
 long allocations = 0;
 long liberations = 0;
 
 void* allouer(std::size_t n)
 {
+    if (echecDans > 0 && --echecDans == 0) throw std::bad_alloc();
     if (compter) ++allocations;
     if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
     throw std::bad_alloc();
@@ -175,6 +178,50 @@ TEST(MoteurDeRenduAllocation, RendreNAlloueNiNeLibereJamais)
     EXPECT_GT(vivantes, 0u);
     EXPECT_EQ(compteur.allocations, 0);
     EXPECT_EQ(compteur.liberations, 0);
+}
+
+TEST(MoteurDeRenduAllocation, UnPostQuiEchoueFauteDeMemoireNeFaussePasLaPlaceReservee)
+{
+    // The 65th voice makes poster() grow the finished lists, and a full mailbox makes it grow the mailbox. If one
+    // of those allocations fails, a later burst must still find room made for it: otherwise the render thread
+    // would grow a list itself when it refuses voices.
+    MoteurDeRendu m;
+    std::vector<std::shared_ptr<Voix>> tenues;
+    auto nouvelle = [&](std::uint64_t id) {
+        tenues.push_back(std::make_shared<Voix>(IdentifiantSon{id}, std::make_unique<Essai::SourceConstante>(0.01f),
+                                                Lisseur::auRepos(1.0f), EtatDerive(std::nullopt, id, Sons::frequence)));
+        return Commande::ajouter(tenues.back(), 0);
+    };
+    for (std::uint64_t id = 1; id <= 64; ++id)
+        m.poster(nouvelle(id));
+    for (int i = 0; i < 192; ++i) // fills the mailbox to its reserved 256
+        m.poster(Commande::volume(IdentifiantSon{1}, 0.5f));
+    // The failing post allocates the two finished lists, then the larger mailbox: fail each in turn.
+    auto posterSansMemoire = [&](Commande commande, long rang) {
+        echecDans = rang;
+        bool echec = false;
+        try {
+            m.poster(std::move(commande));
+        } catch (const std::bad_alloc&) {
+            echec = true;
+        }
+        echecDans = 0;
+        return echec;
+    };
+    for (long rang = 1; rang <= 3; ++rang)
+        EXPECT_TRUE(posterSansMemoire(nouvelle(1000 + static_cast<std::uint64_t>(rang)), rang)) << "rang " << rang;
+    // Fewer than twice the 65 voices the failed post would have counted: no further growth to hide a wrong count.
+    for (std::uint64_t id = 65; id <= 127; ++id)
+        m.poster(nouvelle(id));
+
+    std::vector<float> g(256), d(256);
+    Compteur compteur;
+    rendreEnComptant(m, g, d, 256, compteur); // 64 taken, 63 refused at once
+    rendreEnComptant(m, g, d, 256, compteur);
+    EXPECT_EQ(compteur.allocations, 0);
+    EXPECT_EQ(compteur.liberations, 0);
+    EXPECT_EQ(m.nombreDeVoix(), 64u);
+    EXPECT_EQ(m.prendreTerminees().size(), 63u);
 }
 
 TEST(MoteurDeRenduAllocation, LeCompteurVoitUneAllocation)

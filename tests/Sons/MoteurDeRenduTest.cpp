@@ -261,6 +261,31 @@ TEST(MoteurDeRendu, UnRetraitSansFonduDureVingtMillisecondes)
     EXPECT_EQ(m.prendreTerminees(), (std::vector<IdentifiantSon>{IdentifiantSon{1}}));
 }
 
+TEST(MoteurDeRendu, LesCommandesDUneVoixNeTouchentQuElle)
+{
+    // Three voices of different levels, so that the output tells which ones are heard and how loud.
+    MoteurOuvert m;
+    m.poster(Commande::ajouter(voixConstante(1, 0.1f), 0));
+    m.poster(Commande::ajouter(voixConstante(2, 0.2f), 0));
+    m.poster(Commande::ajouter(voixConstante(3, 0.4f), 0));
+    EXPECT_NEAR(rendre(m, 2048).gauche.back(), 0.7f, 1e-6);
+
+    m.poster(Commande::volume(IdentifiantSon{2}, 0.5f));
+    m.poster(Commande::derive(IdentifiantSon{3}, Derive(0.5f, 0.5f, {0.5, 0.5})));
+    m.poster(Commande::retirer(IdentifiantSon{9}, 0)); // names no voice: nothing
+    EXPECT_NEAR(rendre(m, 48000).gauche.back(), 0.1f + 0.2f * 0.5f + 0.4f * 0.5f, 1e-4);
+    EXPECT_EQ(m.nombreDeVoix(), 3u);
+
+    // The middle voice leaves: the chunk in which it is removed still mixes the voice walked after it.
+    m.poster(Commande::retirer(IdentifiantSon{2}, 0));
+    const Stereo s = rendre(m, 1024);
+    EXPECT_EQ(m.nombreDeVoix(), 2u);
+    EXPECT_NEAR(s.gauche.back(), 0.1f + 0.4f * 0.5f, 1e-4);
+    EXPECT_NEAR(s.droite.back(), 0.1f + 0.4f * 0.5f, 1e-4);
+    rendre(m, 1);
+    EXPECT_EQ(m.prendreTerminees(), (std::vector<IdentifiantSon>{IdentifiantSon{2}}));
+}
+
 TEST(MoteurDeRendu, LaDeriveModuleLeGainPuisRevientAUn)
 {
     MoteurOuvert m;
