@@ -1,10 +1,16 @@
 #include "Seance/FluxEvenements.hpp"
 
-#include <algorithm>
 #include <chrono>
 #include <utility>
 
 namespace Seance {
+
+namespace {
+
+// About 31 years: far below the steady clock's range, far above any wait anyone means.
+constexpr double delaiSansFin = 1e9;
+
+} // namespace
 
 FluxEvenements::FluxEvenements(std::function<void()> aLaFin)
     : tampon_(std::make_shared<Tampon>()), aLaFin_(std::move(aLaFin))
@@ -39,8 +45,13 @@ std::optional<Evenement> FluxEvenements::attendre(double delaiMaximal)
 {
     if (!tampon_) return std::nullopt;
     std::unique_lock verrou(tampon_->verrou);
-    tampon_->arrivee.wait_for(verrou, std::chrono::duration<double>(std::max(delaiMaximal, 0.0)),
-                              [&] { return !tampon_->evenements.empty() || tampon_->termine; });
+    auto pret = [&] { return !tampon_->evenements.empty() || tampon_->termine; };
+    // A NaN waits not at all. A delay past what the steady clock can add to now (an infinite one included)
+    // would overflow its conversion and return at once: such a wait has no end but an event or the stream's.
+    if (delaiMaximal > delaiSansFin)
+        tampon_->arrivee.wait(verrou, pret);
+    else if (delaiMaximal > 0)
+        tampon_->arrivee.wait_for(verrou, std::chrono::duration<double>(delaiMaximal), pret);
     if (tampon_->evenements.empty()) return std::nullopt;
     Evenement e = std::move(tampon_->evenements.front());
     tampon_->evenements.pop_front();

@@ -30,8 +30,9 @@ public:
 
     /// The oldest event not yet read, at once; nothing when the buffer is empty.
     std::optional<Evenement> lire();
-    /// The oldest event not yet read, waiting in real time up to `delaiMaximal` seconds for one; nothing when
-    /// none came or the stream has ended with an empty buffer.
+    /// The oldest event not yet read, waiting in real time up to `delaiMaximal` seconds for one (without end
+    /// when infinite, not at all when 0 or NaN); nothing when none came or the stream has ended with an empty
+    /// buffer.
     std::optional<Evenement> attendre(double delaiMaximal);
     /// Events waiting in the buffer.
     std::size_t enAttente() const;

@@ -125,6 +125,9 @@ template <class Etape> auto MoteurDeSeance::appliquer(Etape etape)
 
 void MoteurDeSeance::ecrireSeanceEnCours()
 {
+    // An observer of the record may end the session from its notification, which comes before this write:
+    // writing then would bring back a file that `terminer()` has just deleted.
+    if (!seance()) return;
     journal_->ecrire(Journal::FichierEnCours{versionDuFichierEnCours, *seance()}, journal_->cheminSeanceEnCours());
 }
 
@@ -190,14 +193,17 @@ int cycleAchevePourPause(const SeanceEnCours& s, Instant a, Action action)
 
 void MoteurDeSeance::commencerPause()
 {
-    const PauseGenre genre = modifier([](SeanceEnCours& s, Instant a) {
+    // The planned length is taken from the record the step changed: by the time the event goes out, an observer
+    // may already have ended the session.
+    const auto [genre, duree] = modifier([](SeanceEnCours& s, Instant a) {
         const int c = cycleAchevePourPause(s, a, Action::commencerPause);
-        const PauseGenre g = s.mode.reglages()->estPauseLongue(c) ? PauseGenre::longue : PauseGenre::courte;
+        const ReglagesPomodoro& reglages = *s.mode.reglages();
+        const PauseGenre g = reglages.estPauseLongue(c) ? PauseGenre::longue : PauseGenre::courte;
         s.ouvrirTranche(Tranche::Genre::pause(g, c), a);
         s.pauseEcouleeAnnoncee = false;
-        return g;
+        return std::pair{g, reglages.duree(g)};
     });
-    emettre(Evenement::pauseCommencee(genre, seance()->mode.reglages()->duree(genre)));
+    emettre(Evenement::pauseCommencee(genre, duree));
 }
 
 void MoteurDeSeance::sauterPause()
@@ -258,9 +264,13 @@ FinDeSeance MoteurDeSeance::terminer(std::optional<std::string_view> ceQueJaiFai
     // What the session leaves is written before the running-session file goes, so that a stop in between
     // leaves the session to restore rather than lose it; the journal drops the file at the restore once the
     // session is found recorded. A failed write keeps the file for the same reason.
+    // An observer told of the end may already have started the next session, whose file is not ours to delete.
+    auto effacerSiToujoursSansSeance = [this] {
+        if (!seance()) journal_->effacerSeanceEnCours();
+    };
     if (fauxDepart) {
         if (!s.pensees.empty()) journal_->noterPenseesHorsSeance(s.pensees);
-        if (s.pensees.empty() || !journal_->erreurDisque()) journal_->effacerSeanceEnCours();
+        if (s.pensees.empty() || !journal_->erreurDisque()) effacerSiToujoursSansSeance();
         emettre(Evenement::fauxDepart());
         return FinDeSeance::fauxDepart();
     }
@@ -295,7 +305,7 @@ FinDeSeance MoteurDeSeance::terminer(std::optional<std::string_view> ceQueJaiFai
     const bool enregistre = !journal_->erreurDisque();
     // The journal stamps the day it recorded the summary in.
     bilan = journal_->seancesDuJour().back();
-    if (enregistre) journal_->effacerSeanceEnCours();
+    if (enregistre) effacerSiToujoursSansSeance();
     dernierBilan_.modifier(bilan);
     if (aboutissement == Aboutissement::inachevee) {
         emettre(Evenement::seanceInachevee(bilan));

@@ -709,3 +709,78 @@ TEST(MoteurErreurDisque, FichierEnCoursBloquePuisEcritAuProchainChangement)
     EXPECT_FALSE(b.moteur->journal().erreurDisque());
     EXPECT_EQ(lireJson(bouchon / "seance-en-cours.json")["seance"]["pensees"].size(), 2u);
 }
+
+// -- Re-entry from an observer of the record ----------------------------------------------------------------
+
+// Observers of the record are told inside the command, before the file is written and before the events go out.
+// One that ends the session, or starts the next one, from there must leave the disk as the last command left it.
+TEST(MoteurReentree, ObservateurQuiTermineLaSeancePendantUneCommande)
+{
+    struct Cas
+    {
+        const char* nom;
+        double travailAvant;
+        std::function<bool(const Seance::SeanceEnCours&)> declencheur;
+        std::function<void(Banc&)> commande;
+        Evenement evenementDeLaCommande;
+    };
+    const Cas cas[] = {
+        {"suspendre", 1500, [](const auto& s) { return s.etat().estSuspendue(); },
+         [](Banc& b) { b.moteur->suspendre(); }, Evenement::suspendue(1)},
+        {"commencer une pause", 1500, [](const auto& s) { return s.etat().estPause(); },
+         [](Banc& b) { b.moteur->commencerPause(); }, Evenement::pauseCommencee(PauseGenre::courte, 300)},
+        {"une annonce du tick", 1440, [](const auto& s) { return s.dernierCycleAnnonce == 1; },
+         [](Banc& b) {
+             b.avancer(60);
+             b.moteur->actualiser();
+         },
+         Evenement::tempsEcoule(1, false)},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Banc b;
+        commencer(b, pomodoro(1500, 300, 900, 4, 0));
+        travailler(b, c.travailAvant);
+        std::optional<Seance::FinDeSeance> fin;
+        Fondation::Connexion connexion = b.moteur->changementSeance().connecter([&](const auto& s) {
+            if (s && !fin && c.declencheur(*s)) fin = b.moteur->terminer();
+        });
+        c.commande(b);
+        connexion.deconnecter();
+        ASSERT_TRUE(fin);
+        ASSERT_TRUE(fin->estTerminee()) << *fin;
+        EXPECT_EQ(b.moteur->etat(), Etat::aucuneSeance());
+        EXPECT_FALSE(fs::exists(b.fichierEnCours())) << "the ended session came back to disk";
+        EXPECT_EQ(b.prendre(), (Evenements{Evenement::seanceTerminee(*fin->bilan()), c.evenementDeLaCommande}));
+        b.redemarrer();
+        EXPECT_EQ(b.moteur->seance(), std::nullopt);
+        EXPECT_EQ(b.moteur->journal().seancesDuJour().size(), 1u);
+    }
+}
+
+TEST(MoteurReentree, ObservateurQuiCommenceLaSuivantePendantLaFin)
+{
+    for (const double travail : {60.0, 600.0}) { // a false start with a thought, a recorded session
+        SCOPED_TRACE(travail);
+        Banc b;
+        commencer(b, libre());
+        b.moteur->noterPensee("à garder");
+        travailler(b, travail);
+        bool relance = false;
+        Fondation::Connexion connexion = b.moteur->changementSeance().connecter([&](const auto& s) {
+            if (!s && !relance) {
+                relance = true;
+                b.moteur->commencer("La suivante", libre());
+            }
+        });
+        b.moteur->terminer();
+        connexion.deconnecter();
+        ASSERT_TRUE(relance);
+        ASSERT_EQ(b.moteur->intention(), "La suivante");
+        EXPECT_TRUE(fs::exists(b.fichierEnCours())) << "the end of the last session deleted the new one's file";
+        const Fondation::Uuid id = b.moteur->seance()->id;
+        b.redemarrer();
+        ASSERT_TRUE(b.moteur->seance());
+        EXPECT_EQ(b.moteur->seance()->id, id);
+    }
+}

@@ -3,8 +3,11 @@
 #include "support/MoteurEssai.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -407,4 +410,43 @@ TEST(MoteurFilPrincipal, LivraisonHorsDuFilPrincipalArreteLeProgramme)
         },
         "hors du fil principal");
     EXPECT_EQ(b.moteur->etat(), Seance::Etat::aucuneSeance()) << "only the child started a session";
+}
+
+TEST(MoteurFlux, AttendreSansFinOuSansAttente)
+{
+    Banc b;
+    Fondation::PlanificateurManuel planificateur;
+    Seance::FluxEvenements flux = b.moteur->evenements(planificateur);
+
+    // Nothing waiting: 0, a negative delay and NaN return at once, with nothing.
+    for (const double delai : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(delai);
+        EXPECT_EQ(flux.attendre(delai), std::nullopt);
+    }
+
+    // An infinite delay (or one too long for the steady clock) waits for the event instead of returning at once.
+    for (const double delai : {std::numeric_limits<double>::infinity(), 1e30}) {
+        SCOPED_TRACE(delai);
+        std::atomic<bool> rendu = false;
+        std::optional<Evenement> lu;
+        std::thread lecteur([&] {
+            lu = flux.attendre(delai);
+            rendu = true;
+        });
+        // A wait that returns at once does so well within this; a slow start of the reader only hides the fault.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(rendu) << "returned before any event";
+        b.avancer(86400);
+        b.moteur->actualiser();
+        lecteur.join();
+        EXPECT_EQ(lu, Evenement::nouvelleJournee());
+    }
+
+    // Ending the stream ends an endless wait too.
+    std::optional<Evenement> lu = Evenement::fauxDepart();
+    std::thread lecteur([&] { lu = flux.attendre(std::numeric_limits<double>::infinity()); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    flux.terminer();
+    lecteur.join();
+    EXPECT_EQ(lu, std::nullopt);
 }
