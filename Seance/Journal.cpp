@@ -275,11 +275,13 @@ bool Journal::estDejaEnregistree(const SeanceEnCours& seance)
     // The end may have been recorded in an earlier day than the loaded one (the program restarted days later),
     // but never before the day the session began. One day of margin covers a roll-over hour changed since.
     const std::string premierJour = formater(Calendrier::ajouterJours(dateDeJournee(seance.debut), -1)) + ".json";
+    // Stepped with error codes: the range-for's increment would throw on a read error in the middle of the
+    // listing, at launch.
     std::error_code e;
-    for (const fs::directory_entry& entree : fs::directory_iterator(dossier_ / nomDossierJournees, e)) {
-        const std::string nom = entree.path().filename().string();
+    for (fs::directory_iterator it(dossier_ / nomDossierJournees, e), fin; !e && it != fin; it.increment(e)) {
+        const std::string nom = it->path().filename().string();
         if (!estNomDeJournee(nom) || nom < premierJour || nom == journee() + ".json") continue;
-        Lecture<FichierJournee> lecture = lire<FichierJournee>(entree.path());
+        Lecture<FichierJournee> lecture = lire<FichierJournee>(it->path());
         if (lecture.fichier && contient(lecture.fichier->seances, lecture.fichier->pensees)) return true;
     }
     return false;

@@ -3,6 +3,9 @@
 #include "Fondation/Iso8601.hpp"
 #include "Seance/EntierJson.hpp"
 
+#include <fmt/format.h>
+#include <limits>
+
 namespace Seance {
 
 namespace Json = Fondation::Json;
@@ -23,13 +26,26 @@ Etat Tranche::Genre::etat() const
     return Etat::pause(p.genre, p.apresCycle);
 }
 
+namespace {
+
+// The engine moves to cycle n + 1 from cycle n: the largest int would overflow there.
+int lireCycle(const Json::Valeur& o, std::string_view cle)
+{
+    const int cycle = EntierJson::lire(o, cle);
+    if (cycle == std::numeric_limits<int>::max())
+        throw Json::ErreurJson(fmt::format("Le numéro de cycle « {} » est trop grand.", cle));
+    return cycle;
+}
+
+} // namespace
+
 Tranche::Genre Tranche::Genre::depuisJson(const Json::Valeur& v)
 {
     std::string_view cle = Json::cleDuCas(v, {"travail", "suspension", "pause"});
     const Json::Valeur& interieur = Json::objet(Json::requis(v, cle), cle);
-    if (cle == "travail") return travail(EntierJson::lire(interieur, "cycle"));
-    if (cle == "suspension") return suspension(EntierJson::lire(interieur, "cycle"));
-    return pause(pauseGenreDepuisJson(Json::requis(interieur, "_0"), "_0"), EntierJson::lire(interieur, "apresCycle"));
+    if (cle == "travail") return travail(lireCycle(interieur, "cycle"));
+    if (cle == "suspension") return suspension(lireCycle(interieur, "cycle"));
+    return pause(pauseGenreDepuisJson(Json::requis(interieur, "_0"), "_0"), lireCycle(interieur, "apresCycle"));
 }
 
 std::string Tranche::Genre::description() const

@@ -241,10 +241,12 @@ TEST(TrancheJson, GenresRefuses)
                   "Invalid number of keys found, expected one.")
             << texte;
     }
-    for (const char* texte : {R"({"pause":{"apresCycle":3}})", R"({"pause":{"_0":"longue"}})",
-                              R"({"pause":{"_0":"moyenne","apresCycle":3}})",
-                              R"({"pause":{"genre":"longue","apresCycle":3}})", R"({"travail":{}})",
-                              R"({"travail":{"cycle":4.7}})", R"({"suspension":{"cycle":true}})", R"({"travail":3})"}) {
+    for (const char* texte :
+         {R"({"pause":{"apresCycle":3}})", R"({"pause":{"_0":"longue"}})",
+          R"({"pause":{"_0":"moyenne","apresCycle":3}})", R"({"pause":{"genre":"longue","apresCycle":3}})",
+          R"({"travail":{}})", R"({"travail":{"cycle":4.7}})", R"({"suspension":{"cycle":true}})", R"({"travail":3})",
+          // the next cycle of these would overflow
+          R"({"travail":{"cycle":2147483647}})", R"({"pause":{"_0":"courte","apresCycle":2147483647}})"}) {
         EXPECT_THROW(Tranche::Genre::depuisJson(Json::analyser(texte)), Json::ErreurJson) << texte;
     }
 }
