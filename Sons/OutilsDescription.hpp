@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstddef>
-#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -22,14 +21,17 @@ template <class Flottant> std::size_t hashNombre(Flottant x)
 }
 
 /// The double whose shortest text is the float's shortest text, so that 0.7f is written as 0.7 in JSON (and
-/// reads back as 0.7f), not as 0.699999988079071.
+/// reads back as 0.7f), not as 0.699999988079071. Locale-free: under a locale with a decimal comma, `strtod`
+/// would stop at the point and turn 0.7 into 0.
 inline double pourJson(float x)
 {
     char texte[32];
-    const auto resultat = std::to_chars(texte, texte + sizeof texte - 1, x);
-    if (resultat.ec != std::errc()) return static_cast<double>(x);
-    *resultat.ptr = '\0';
-    return std::strtod(texte, nullptr);
+    const auto ecrit = std::to_chars(texte, texte + sizeof texte, x);
+    if (ecrit.ec != std::errc()) return static_cast<double>(x);
+    double resultat = 0;
+    const auto lu = std::from_chars(texte, ecrit.ptr, resultat);
+    if (lu.ec != std::errc() || lu.ptr != ecrit.ptr) return static_cast<double>(x);
+    return resultat;
 }
 
 } // namespace Sons::OutilsDescription

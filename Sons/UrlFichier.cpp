@@ -65,6 +65,7 @@ std::filesystem::path lire(std::string_view texte, std::string_view quoi)
     std::string chemin;
     chemin.reserve(reste.size());
     for (std::size_t i = 0; i < reste.size(); ++i) {
+        if (reste[i] == '\0') refuser(quoi);
         if (reste[i] != '%') {
             chemin += reste[i];
             continue;
@@ -72,7 +73,8 @@ std::filesystem::path lire(std::string_view texte, std::string_view quoi)
         if (i + 2 >= reste.size()) refuser(quoi);
         const int haut = valeurHexa(reste[i + 1]);
         const int bas = valeurHexa(reste[i + 2]);
-        if (haut < 0 || bas < 0) refuser(quoi);
+        // A NUL would silently cut the path short when it reaches the system: some other file would be opened.
+        if (haut < 0 || bas < 0 || haut * 16 + bas == 0) refuser(quoi);
         chemin += static_cast<char>(haut * 16 + bas);
         i += 2;
     }

@@ -13,7 +13,7 @@ namespace Sons::UrlFichier {
 std::string ecrire(const std::filesystem::path& chemin);
 
 /// The path of a "file://" URL with an empty or "localhost" host, percent-escapes decoded. Throws
-/// `Fondation::Json::ErreurJson` (naming `quoi`) for anything else.
+/// `Fondation::Json::ErreurJson` (naming `quoi`) for anything else, and for a NUL byte, escaped or not.
 std::filesystem::path lire(std::string_view texte, std::string_view quoi);
 
 } // namespace Sons::UrlFichier

@@ -97,9 +97,11 @@ int main(int argc, char** argv)
             effacerAnciens(dossier, a.id);
             char lettre = 'a';
             for (Outils::Piste& couche : a.couches) {
-                Outils::tournerPourRaccord(couche);
+                // Rotating last: the silence threshold the rotation keeps clear of is an absolute level, so it
+                // must be judged on the samples as written.
                 Outils::limiterCretes(couche, margeCretes);
                 Outils::niveler(couche, niveauCouche);
+                Outils::tournerPourRaccord(couche);
                 ecrire(couche, dossier / (a.id + "-" + lettre++ + ".flac"));
             }
             int numero = 1;

@@ -430,8 +430,9 @@ void tournerPourRaccord(Piste& piste)
             g[bord + i] = piste.g[(debut + n - bord + i) % n];
             d[bord + i] = piste.d[(debut + n - bord + i) % n];
         }
-        const bool audible = (std::abs(g.front()) > seuil || std::abs(d.front()) > seuil) &&
-                             (std::abs(g.back()) > seuil || std::abs(d.back()) > seuil);
+        // Twice the threshold, so that rounding to the file's 16 bits cannot bring an end frame under it.
+        const auto fort = [&](float x) { return std::abs(x) > 2 * seuil; };
+        const bool audible = (fort(g.front()) || fort(d.front())) && (fort(g.back()) || fort(d.back()));
         const Sons::ChargeurAudio::MesureRaccord m =
             Sons::ChargeurAudio::mesurerRaccord(Sons::TamponStereo(std::move(g), std::move(d)), fe);
         // Margins under the loader's limits (4, 3 dB, 6 dB).

@@ -144,7 +144,8 @@ void limiterCretes(Piste& piste, double margeDb);
 void niveler(Piste& piste, double dbfs);
 
 /// Rotates a loop so that its start and end pass the loader's seam checks (no jump, no level step, no fade)
-/// and no silent frame is trimmed at either end. Content that loops keeps looping under any rotation.
+/// and no silent frame is trimmed at either end. Content that loops keeps looping under any rotation. Run it on
+/// the loop at its final level: the silence threshold is an absolute level.
 void tournerPourRaccord(Piste& piste);
 
 /// Fades a one-shot in over `entree` and out over `sortie` seconds and drops its silent tail.

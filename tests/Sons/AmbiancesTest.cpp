@@ -3,6 +3,7 @@
 
 #include "Sons/AnalyseAudio.hpp"
 #include "Sons/CatalogueAmbiances.hpp"
+#include "Sons/ChargeurAudio.hpp"
 #include "Sons/support/AmbiancesProposees.hpp"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <numeric>
+#include <optional>
 
 using namespace Sons;
 
@@ -80,8 +82,16 @@ TEST(AmbiancesGenerees, ToutesLesAmbiancesProposeesSeChargent)
         if (avecPonctuels(d.id)) {
             EXPECT_GE(a->ponctuels.size(), 2u);
         }
-        // Seamless by construction: the loader never has to fold a generated loop.
+        // Seamless by construction: the loader never has to fold a generated loop, nor trim a frame off either
+        // end of it (a trimmed loop would skip those frames at its seam).
         EXPECT_TRUE(a->couchesRaccordees.empty());
+        for (const Couche& c : d.couches) {
+            const TamponPartage lu = ChargeurAudio::lire(c.fichier, 48000);
+            const std::optional<TamponPartage> rogne = ChargeurAudio::rognerSilence(lu);
+            ASSERT_TRUE(rogne);
+            EXPECT_EQ(rogne->get(), lu.get())
+                << c.fichier.filename() << " : " << lu->longueur() - (*rogne)->longueur() << " image(s) rognée(s)";
+        }
         for (const TamponPartage& c : a->couches) {
             EXPECT_GE(c->longueur(), 10u * 48000u);
             const double l = AnalyseAudio::sonie(c->gauche(), c->droite(), 48000);

@@ -2,8 +2,11 @@
 
 #include "Sons/DescriptionAmbiance.hpp"
 #include "Sons/ReglagesPonctuels.hpp"
+#include "Sons/UrlFichier.hpp"
 #include "Sons/support/AmbianceFichiers.hpp"
 
+#include <clocale>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <unordered_set>
 
@@ -220,6 +223,90 @@ TEST(DescriptionAmbianceJson, AllerRetour)
     EXPECT_EQ(json.at("reglagesPonctuels").at("panoramique").dump(), "0.7");
     EXPECT_EQ(DescriptionAmbiance::depuisJson(json), a);
     EXPECT_EQ(DescriptionAmbiance::depuisJson(Fondation::Json::analyser(Fondation::Json::ecrire(json))), a);
+}
+
+/// Puts LC_NUMERIC under a locale whose decimal separator is a comma (as a desktop application under a French
+/// session does) for the object's life. Uses an installed French or German locale, else compiles a French one
+/// into a temporary folder when the machine has the locale sources; `actif()` is false when neither works.
+class LocaleAVirgule
+{
+public:
+    LocaleAVirgule() : ancienne_(std::setlocale(LC_NUMERIC, nullptr))
+    {
+        for (const char* nom : {"fr_FR.UTF-8", "fr_FR.utf8", "de_DE.UTF-8", "de_DE.utf8"}) {
+            if (essayer(nom)) return;
+        }
+        const std::string commande =
+            "localedef -i fr_FR -f UTF-8 '" + (dossier_ / "fr_FR.UTF-8").string() + "' >/dev/null 2>&1";
+        if (std::system(commande.c_str()) != 0) return;
+        ::setenv("LOCPATH", dossier_.chemin().c_str(), 1);
+        locpath_ = true;
+        essayer("fr_FR.UTF-8");
+    }
+    ~LocaleAVirgule()
+    {
+        std::setlocale(LC_NUMERIC, ancienne_.c_str());
+        if (locpath_) ::unsetenv("LOCPATH");
+    }
+
+    bool actif() const { return actif_; }
+
+private:
+    bool essayer(const char* nom)
+    {
+        actif_ = std::setlocale(LC_NUMERIC, nom) != nullptr && std::string(std::localeconv()->decimal_point) == ",";
+        if (!actif_) std::setlocale(LC_NUMERIC, ancienne_.c_str());
+        return actif_;
+    }
+
+    std::string ancienne_;
+    DossierTemporaire dossier_;
+    bool locpath_ = false;
+    bool actif_ = false;
+};
+
+TEST(DescriptionAmbianceJson, LesNombresNeDependentPasDeLaLocale)
+{
+    LocaleAVirgule locale;
+    if (!locale.actif()) GTEST_SKIP() << "aucune locale à virgule décimale sur cette machine";
+
+    const DescriptionAmbiance a = exemple();
+    const Fondation::Json::Valeur json = a.versJson();
+    EXPECT_EQ(json.at("couches").at(1).at("volume").dump(), "0.7");
+    EXPECT_EQ(json.at("reglagesPonctuels").at("panoramique").dump(), "0.7");
+    EXPECT_EQ(DescriptionAmbiance::depuisJson(Fondation::Json::analyser(Fondation::Json::ecrire(json))), a);
+}
+
+TEST(UrlFichierTexte, EcritureEtLecture)
+{
+    struct Cas
+    {
+        const char* chemin;
+        const char* url;
+    };
+    const Cas cas[] = {
+        {"/sons/orage-a.flac", "file:///sons/orage-a.flac"},
+        {"/mes sons/pluie légère-a.wav", "file:///mes%20sons/pluie%20l%C3%A9g%C3%A8re-a.wav"},
+        {"/a/100%#?-b.mp3", "file:///a/100%25%23%3F-b.mp3"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.chemin);
+        EXPECT_EQ(UrlFichier::ecrire(c.chemin), c.url);
+        EXPECT_EQ(UrlFichier::lire(c.url, "fichier"), std::filesystem::path(c.chemin));
+    }
+    // The host may be empty or "localhost"; the scheme and the escapes read in either case.
+    EXPECT_EQ(UrlFichier::lire("FILE://localhost/x/y%c3%a9-a.wav", "fichier"), std::filesystem::path("/x/yé-a.wav"));
+
+    using namespace std::string_view_literals;
+    for (const std::string_view mauvaise :
+         {""sv, "file:"sv, "file://"sv, "/sons/orage-a.flac"sv, "https://exemple.fr/orage-a.flac"sv,
+          "file://serveur/orage-a.flac"sv, "file:sons/orage-a.flac"sv, "file:///sons/orage%2"sv,
+          "file:///sons/orage%zz-a.flac"sv,
+          // A NUL, escaped or not, would cut the path short at the system and open another file.
+          "file:///sons/orage-a.flac%00.txt"sv, "file:///sons/x\0-a.flac"sv}) {
+        SCOPED_TRACE(mauvaise);
+        EXPECT_THROW(UrlFichier::lire(mauvaise, "fichier"), Fondation::Json::ErreurJson);
+    }
 }
 
 TEST(DescriptionAmbianceJson, RefusDesFormesInvalides)

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <optional>
 #include <sndfile.h>
 #include <thread>
 
@@ -295,6 +296,53 @@ TEST(ChargeurRaccord, UnRaccordPropreEstGarde)
     EXPECT_EQ(r.tampon.get(), t.get());
 }
 
+TEST(ChargeurRaccord, MesuresSurDesSignauxConnus)
+{
+    // One second at 48 kHz: the level windows are 4800 frames (100 ms) at each end and 96 frames (2 ms) at the
+    // very edges.
+    const std::size_t n = 48000;
+    struct Cas
+    {
+        const char* nom;
+        std::function<float(std::size_t)> f;
+        float saut;
+        std::optional<double> ecart;
+        std::optional<double> creux;
+    };
+    const Cas cas[] = {
+        // Steady 0.5 over the first 100 ms, 0.25 over the last: a 6 dB drop, no fade at the edges, and a jump
+        // with no step at all near the ends, against which it counts as 0.25 / 1e-7.
+        {"paliers", [](std::size_t i) { return i < 4800 ? 0.5f : (i >= n - 4800 ? 0.25f : 0.1f); }, 2.5e6f,
+         10 * std::log10(0.25), 0.0},
+        // The first 2 ms at 0.05 under a steady 0.5: a fade-in at the start. Its one step of 0.45 falls inside
+        // the 20 ms (960 frames) looked at near the ends, so the usual step is sqrt(0.45² / (2 x 960 - 2)).
+        {"entree", [](std::size_t i) { return i < 96 ? 0.05f : 0.5f; },
+         static_cast<float>(0.45 / std::sqrt(0.45 * 0.45 / 1918)),
+         10 * std::log10(0.25 / ((96 * 0.0025 + 4704 * 0.25) / 4800)),
+         10 * std::log10((96 * 0.0025 + 4704 * 0.25) / 4800 / 0.0025)},
+        // A ramp: every step is 1e-4, the jump from the last frame back to the first 47999 of them.
+        {"rampe", [](std::size_t i) { return 1e-4f * static_cast<float>(i); }, 47999.0f, std::nullopt, std::nullopt},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const std::vector<float> x = signal(n, c.f);
+        const ChargeurAudio::MesureRaccord m = ChargeurAudio::mesurerRaccord(*tampon(x, x), r48);
+        EXPECT_NEAR(m.saut, c.saut, 0.01f * c.saut);
+        if (c.ecart) {
+            EXPECT_NEAR(m.ecart, *c.ecart, 0.01);
+        }
+        if (c.creux) {
+            EXPECT_NEAR(m.creux, *c.creux, 0.01);
+        }
+    }
+
+    // The energy of a range is its mean power per frame, both channels summed; an empty range counts one frame.
+    const TamponStereo t({1, 2, 3}, {0, 0, 1});
+    EXPECT_DOUBLE_EQ(t.energie(0, 3), 5.0);
+    EXPECT_DOUBLE_EQ(t.energie(2, 3), 10.0);
+    EXPECT_DOUBLE_EQ(t.energie(1, 1), 1e-20);
+}
+
 TEST(ChargeurRaccord, UnRaccordSaleEstReplie)
 {
     const std::size_t n = 96000;
@@ -500,8 +548,9 @@ TEST_F(Ambiance, ChargementEnArrierePlan)
     // Nothing is delivered before the main thread takes its turn.
     EXPECT_TRUE(resultats.empty());
 
+    // A generous bound: the wait ends with the first turn, and a loaded CI machine may be slow to start threads.
     for (int essai = 0; essai < 2 && resultats.size() < 2; ++essai)
-        ASSERT_TRUE(planificateur.attendreTour(10.0));
+        ASSERT_TRUE(planificateur.attendreTour(60.0));
     ASSERT_EQ(resultats.size(), 2u);
     for (std::thread::id id : fils)
         EXPECT_EQ(id, std::this_thread::get_id());

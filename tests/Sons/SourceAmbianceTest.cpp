@@ -111,6 +111,35 @@ TEST(SourceAmbianceRendu, MemeGraineMemeSignal)
     EXPECT_NE(r1.gauche, r3.gauche);
 }
 
+TEST(SourceAmbianceConstruction, OrdreDesTiragesDeLaGraine)
+{
+    // From the seed: one output per layer after the first (an empty one draws nothing), then the scheduler's
+    // own seed as a 64-bit value, and the scheduler's first draw is the first start.
+    const ReglagesPonctuels reglages = ReglagesPonctuels::brut({0.5, 2.0}, 0, 6, 0.5f);
+    const AmbianceChargee a =
+        ambiance({tampon(bruit(100, 0.1f, 1), bruit(100, 0.1f, 2)), tampon({}, {}),
+                  tampon(bruit(1777, 0.1f, 3), bruit(1777, 0.1f, 4)), tampon(bruit(901, 0.1f, 5), bruit(901, 0.1f, 6))},
+                 {impulsion(5), impulsion(7)}, reglages);
+    for (const std::uint64_t graine : {0ULL, 1234ULL, 0xFFFFFFFFFFFFFFFFULL}) {
+        SCOPED_TRACE(graine);
+        const SourceAmbiance source(a, graine);
+
+        Hasard temoin(graine);
+        const std::uint32_t r2 = temoin.suivant32();
+        const std::uint32_t r3 = temoin.suivant32();
+        EXPECT_EQ(source.positions(), (std::vector<std::int64_t>{0, 0, r2 % 1777, r3 % 901}));
+
+        TirageDesPonctuels tirage(2, reglages, Hasard(temoin.next()));
+        const TirageDesPonctuels::Tirage premier = tirage.tirer();
+        ASSERT_TRUE(source.prochain());
+        EXPECT_EQ(*source.prochain(), premier);
+        EXPECT_EQ(source.attente(), static_cast<std::int64_t>(premier.attente * 48000));
+        EXPECT_EQ(source.nombreLectures(), 0);
+        EXPECT_EQ(source.horloge(), 0);
+        EXPECT_FALSE(source.journal());
+    }
+}
+
 TEST(SourceAmbianceRendu, CouchesEnBoucleDepuisLeurDecalage)
 {
     // Layer 0 counts 1, 2, 3...; layer 1 counts in thousands, so the sum says where each one is.
