@@ -9,6 +9,7 @@
 #include "Signaux/Reglages.hpp"
 #include "Signaux/SourceDeSignaux.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -51,6 +52,9 @@ public:
     }
 
     const EtatDesSignaux& etat() const { return analyseur_.etat(); }
+
+    /// How many subscriber streams are held: a stream that ends, by either side, is let go at the next turn.
+    std::size_t nombreDAbonnes() const { return abonnes_.size(); }
 
     /// A new subscriber stream. It receives the events of the observer while it runs; a stop ends it; one
     /// obtained while stopped stays open for the next start. Cancelling it removes the subscriber.

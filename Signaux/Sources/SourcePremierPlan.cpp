@@ -1,5 +1,7 @@
 #include "Signaux/Sources/SourcePremierPlan.hpp"
 
+#include <cstdlib>
+
 namespace Signaux {
 
 SourcePremierPlan::SourcePremierPlan(std::shared_ptr<Plateforme::ConnexionX11> x11,
@@ -18,23 +20,35 @@ void SourcePremierPlan::demarrer(Rappel rappel)
     rappel_ = std::move(rappel);
     atomeFenetreActive_ = x11_->atome("_NET_ACTIVE_WINDOW");
     jeton_ = x11_->ecouter([this](const xcb_generic_event_t& evenement) { recevoir(evenement); });
-    // Ours is the only client whose mask this sets: other programs' interest in the root is kept apart.
-    const std::uint32_t masque = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(x11_->xcb(), x11_->racine(), XCB_CW_EVENT_MASK, &masque);
-    rappel_(Releve::premierPlan(applicationActive()));
+    ecouterLesProprietesDeLaRacine();
+    // Keep a copy: the callback may stop this source, which drops `rappel_`.
+    const Rappel rappelDuDemarrage = rappel_;
+    rappelDuDemarrage(Releve::premierPlan(applicationActive()));
     x11_->recupererEvenements();
 }
 
 void SourcePremierPlan::arreter()
 {
     if (!jeton_.estConnectee()) return;
+    // Only our listener goes. The root's event mask is left as it is: it belongs to the whole connection, and
+    // another reader of it may want the root's property changes as well (events nobody listens to are dropped).
     jeton_.deconnecter();
     rappel_ = nullptr;
-    if (x11_->estValide()) {
-        const std::uint32_t masque = XCB_EVENT_MASK_NO_EVENT;
-        xcb_change_window_attributes(x11_->xcb(), x11_->racine(), XCB_CW_EVENT_MASK, &masque);
-        xcb_flush(x11_->xcb());
-    }
+}
+
+void SourcePremierPlan::ecouterLesProprietesDeLaRacine()
+{
+    // The mask is one per connection and window: setting ours alone would take away what the other readers of
+    // the shared connection selected on the root.
+    auto* connexion = x11_->xcb();
+    auto* attributs =
+        xcb_get_window_attributes_reply(connexion, xcb_get_window_attributes(connexion, x11_->racine()), nullptr);
+    const std::uint32_t actuel = attributs ? attributs->your_event_mask : std::uint32_t{XCB_EVENT_MASK_NO_EVENT};
+    std::free(attributs);
+    if (actuel & XCB_EVENT_MASK_PROPERTY_CHANGE) return;
+    const std::uint32_t masque = actuel | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(connexion, x11_->racine(), XCB_CW_EVENT_MASK, &masque);
+    xcb_flush(connexion);
 }
 
 std::optional<FicheApp> SourcePremierPlan::applicationActive()

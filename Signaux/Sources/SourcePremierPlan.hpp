@@ -30,6 +30,8 @@ public:
 
 private:
     void recevoir(const xcb_generic_event_t& evenement);
+    /// Adds the root's property changes to what this connection already selected there.
+    void ecouterLesProprietesDeLaRacine();
 
     std::shared_ptr<Plateforme::ConnexionX11> x11_;
     std::shared_ptr<Plateforme::ResolveurIdentite> resolveur_;

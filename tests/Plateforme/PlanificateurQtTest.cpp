@@ -64,8 +64,10 @@ TEST_F(PlanificateurQtTest, UneTacheAnnuleeNeTournePasEtLaRepetitionSArreteQuand
     repetition = planificateur.repeter(0.005, [&] {
         if (++tours == 3) repetition.annuler();
     });
+    ASSERT_TRUE(tournerJusqua([&] { return tours >= 3; }));
+    // Several more periods, counted from now: a loaded machine may have held the loop up for as long.
     bool fin = false;
-    planificateur.apres(0.1, [&] { fin = true; });
+    planificateur.apres(0.05, [&] { fin = true; });
     ASSERT_TRUE(tournerJusqua([&] { return fin; }));
     EXPECT_FALSE(annuleeATourne);
     EXPECT_EQ(tours, 3);

@@ -88,6 +88,12 @@ std::vector<Scenario> scenarios()
          reglagesUsuels(),
          {lit(10, devant(jeu)), pas(11), pas(12), pas(12.999), pas(13, {E::distraction(jeu)}), pas(14), pas(129.9),
           pas(130, {E::distractionProlongee(jeu, 120)})}},
+        {"uneNouvelleCandidateRepartDeSonArrivee",
+         reglagesUsuels(),
+         // Another listed application before the tolerance: the wait starts again from its own arrival.
+         {lit(0, devant(jeu)), lit(2, devant(video)), pas(3), pas(4.9), pas(5, {E::distraction(video)}),
+          // Dated from its arrival, not from its confirmation.
+          pas(121.9), pas(122, {E::distractionProlongee(video, 120)})}},
         {"quitterAvantLaToleranceNeDonneRien",
          reglagesUsuels(),
          {lit(0, devant(jeu)), pas(1), pas(2), lit(2.9, devant(editeur)), pas(3), pas(10), pas(500)}},

@@ -25,6 +25,9 @@ TEST(FicheAppTest, deuxFichesSontEgalesParLeursDeuxChamps)
     EXPECT_EQ(autorisations.size(), 2u);
     EXPECT_EQ(autorisations.at(FicheApp("org.exemple.Jeu", "Jeu")), 1);
     EXPECT_EQ(std::hash<FicheApp>{}(a), std::hash<FicheApp>{}(FicheApp("org.exemple.Jeu", "Jeu")));
+    // The identifier, then the name: the same two strings the other way round make another hash.
+    EXPECT_NE(std::hash<FicheApp>{}(a), std::hash<FicheApp>{}(FicheApp("Jeu", "org.exemple.Jeu")));
+    EXPECT_NE(std::hash<FicheApp>{}(FicheApp("x", "")), std::hash<FicheApp>{}(FicheApp("", "x")));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <deque>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,36 @@ TEST(ObservateurTest, unAbonneQuiAnnuleNeRecoitPlusRienEtLesAutresContinuent)
     }
     banc.planificateur.avancer(1);
     EXPECT_FALSE(restant.estTermine());
+}
+
+TEST(ObservateurTest, unAbonneQuiPartNeResteNiDansLesAbonnesNiEnMemoire)
+{
+    Banc banc(1);
+    auto& observateur = banc.construire();
+    auto annule = observateur.evenements();
+    std::optional<FluxEvenements> lache = observateur.evenements();
+    auto reste = observateur.evenements();
+    ASSERT_EQ(observateur.nombreDAbonnes(), 3u);
+
+    annule.annuler();
+    lache.reset();
+    banc.planificateur.executerTours();
+    EXPECT_EQ(observateur.nombreDAbonnes(), 1u);
+
+    // Subscribers that come and go, say one per opened panel, leave nothing behind.
+    for (int i = 0; i < 50; ++i)
+        auto passager = observateur.evenements();
+    banc.planificateur.executerTours();
+    EXPECT_EQ(observateur.nombreDAbonnes(), 1u);
+
+    // A stop ends and lets go of every stream, and what the streams then post removes nothing new.
+    observateur.demarrer();
+    observateur.arreter();
+    EXPECT_EQ(observateur.nombreDAbonnes(), 0u);
+    auto suivant = observateur.evenements();
+    banc.planificateur.executerTours();
+    EXPECT_EQ(observateur.nombreDAbonnes(), 1u) << "a stream obtained after the stop stays";
+    EXPECT_TRUE(reste.estTermine());
 }
 
 TEST(ObservateurTest, unGestionnaireQuiArreteLObservateurArreteTout)

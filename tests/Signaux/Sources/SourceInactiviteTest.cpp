@@ -4,6 +4,7 @@
 #include "Signaux/Sources/support/Impression.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 using namespace Signaux;
@@ -36,9 +37,14 @@ TEST(SourceInactiviteX11, LeCompteurDuServeurMonteSansSaisieEtRetombeALaSaisie)
     const double apres = secondes(source.releves());
     EXPECT_GE(apres, avant + 0.25);
 
+    const auto debut = std::chrono::steady_clock::now();
     ASSERT_TRUE(Essai::executer({"xdotool", "mousemove", "--sync", "10", "20"}, {{"DISPLAY", xvfb->affichage()}}));
     ASSERT_TRUE(Essai::executer({"xdotool", "mousemove", "--sync", "30", "40"}, {{"DISPLAY", xvfb->affichage()}}));
-    EXPECT_LT(secondes(source.releves()), 0.2) << "une saisie remet le compteur à zéro";
+    const double inactivite = secondes(source.releves());
+    const std::chrono::duration<double> ecoule = std::chrono::steady_clock::now() - debut;
+    // The input came during the calls: without a reset the counter would read at least `apres` more than their
+    // length, however long a loaded machine took to run them.
+    EXPECT_LE(inactivite, ecoule.count() + 0.01) << "une saisie remet le compteur à zéro";
 }
 
 TEST(SourceInactiviteX11, SansServeurXElleNeDonneRien)

@@ -164,6 +164,24 @@ TEST_F(SourceMicroPulse, UnFluxEnPauseNEnregistrePas)
     EXPECT_EQ(attendre(Releve::micro(false, {})), V{Releve::micro(false, {})});
 }
 
+TEST_F(SourceMicroPulse, UnEnregistrementSansIdentiteAllumeLeMicroSansApplication)
+{
+    // A client that says nothing of itself: no id, no name, no binary.
+    Essai::EnregistreurPulse anonyme(
+        pulse_->serveur(), "micro",
+        {{"application.name", ""}, {"application.id", ""}, {"application.process.binary", ""}});
+    ASSERT_TRUE(anonyme.estPret());
+    ASSERT_TRUE(anonyme.corker(false));
+    EXPECT_EQ(attendre(Releve::micro(true, {})), V{Releve::micro(true, {})});
+
+    // Next to a named one, only the named one is listed, and the microphone stays on when the named one goes.
+    auto dictaphone = pulse_->enregistrer("micro", {{"PULSE_PROP", "application.id=org.exemple.Dictaphone"}});
+    EXPECT_EQ(attendre(Releve::micro(true, {"org.exemple.Dictaphone"})),
+              V{Releve::micro(true, {"org.exemple.Dictaphone"})});
+    dictaphone->arreter();
+    EXPECT_EQ(attendre(Releve::micro(true, {})), V{Releve::micro(true, {})});
+}
+
 TEST_F(SourceMicroPulse, LeServeurQuiDisparaitLaisseLaPlaceAuxPeripheriquesDuNoyau)
 {
     EXPECT_EQ(attendre(Releve::micro(false, {})), V{Releve::micro(false, {})});

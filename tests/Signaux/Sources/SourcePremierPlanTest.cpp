@@ -4,6 +4,7 @@
 #include "Signaux/Sources/support/Impression.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace Signaux;
@@ -144,6 +145,46 @@ TEST_F(SourcePremierPlanTest, ArreteeElleNeSignalePlusRienEtRedemarreeElleRepart
 
     source_->demarrer([this](const Releve& releve) { recus_.push_back(releve); });
     EXPECT_EQ(attendre(), V{Releve::premierPlan(FicheApp("org.exemple.Notes", "Notes"))});
+}
+
+/// What a connection has selected on the root, as the server keeps it.
+std::uint32_t masqueDeLaRacine(Plateforme::ConnexionX11& x11)
+{
+    auto* attributs =
+        xcb_get_window_attributes_reply(x11.xcb(), xcb_get_window_attributes(x11.xcb(), x11.racine()), nullptr);
+    const std::uint32_t masque = attributs ? attributs->your_event_mask : 0;
+    std::free(attributs);
+    return masque;
+}
+
+TEST_F(SourcePremierPlanTest, LesAutresLecteursDeLaConnexionGardentCeQuIlsSuiventSurLaRacine)
+{
+    // Another reader of the shared connection follows the windows that come and go.
+    const std::uint32_t autre = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(x11_->xcb(), x11_->racine(), XCB_CW_EVENT_MASK, &autre);
+    int creations = 0;
+    int changementsDeLaRacine = 0;
+    auto autreLecteur = x11_->ecouter([&](const xcb_generic_event_t& evenement) {
+        const auto type = evenement.response_type & 0x7f;
+        if (type == XCB_CREATE_NOTIFY) ++creations;
+        if (type == XCB_PROPERTY_NOTIFY) ++changementsDeLaRacine;
+    });
+
+    demarrer();
+    ASSERT_EQ(attendre(), V{Releve::premierPlan(std::nullopt)});
+    EXPECT_EQ(masqueDeLaRacine(*x11_), autre | XCB_EVENT_MASK_PROPERTY_CHANGE);
+    const auto notes = gestionnaire_->creer({"notes", "Notes", "org.exemple.Notes", {}});
+    gestionnaire_->activer(notes);
+    EXPECT_EQ(attendre(), V{Releve::premierPlan(FicheApp("org.exemple.Notes", "Notes"))});
+    EXPECT_TRUE(Essai::attendreQue([&] { return creations == 1; })) << "les créations de fenêtres ne sont plus vues";
+
+    // Stopped, the source takes nothing away from the other reader, which may rely on the root's properties too.
+    source_->arreter();
+    EXPECT_EQ(masqueDeLaRacine(*x11_) & autre, autre);
+    changementsDeLaRacine = 0;
+    gestionnaire_->activer(gestionnaire_->creer({"dessin", "Dessin", {}, {}}));
+    EXPECT_TRUE(Essai::attendreQue([&] { return creations == 2 && changementsDeLaRacine > 0; }));
+    EXPECT_TRUE(recus_.empty());
 }
 
 TEST(SourcePremierPlanSansServeur, SansServeurXElleNeSignaleRien)

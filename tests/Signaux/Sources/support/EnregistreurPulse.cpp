@@ -16,13 +16,20 @@ void signaler(pa_threaded_mainloop* boucle)
 
 EnregistreurPulse::EnregistreurPulse(const std::string& serveur, const std::string& source,
                                      const std::string& idApplication)
+    : EnregistreurPulse(serveur, source, {{PA_PROP_APPLICATION_NAME, "essai"}, {PA_PROP_APPLICATION_ID, idApplication}})
+{}
+
+EnregistreurPulse::EnregistreurPulse(const std::string& serveur, const std::string& source,
+                                     const std::map<std::string, std::string>& proprietesDuClient)
 {
     boucle_ = pa_threaded_mainloop_new();
     pa_proplist* proprietes = pa_proplist_new();
-    pa_proplist_sets(proprietes, PA_PROP_APPLICATION_ID, idApplication.c_str());
+    for (const auto& [cle, valeur] : proprietesDuClient)
+        pa_proplist_sets(proprietes, cle.c_str(), valeur.c_str());
     pa_threaded_mainloop_lock(boucle_);
     pa_threaded_mainloop_start(boucle_);
-    contexte_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(boucle_), "essai", proprietes);
+    // No name argument: the application's name is whatever the properties say, an empty one included.
+    contexte_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(boucle_), nullptr, proprietes);
     pa_proplist_free(proprietes);
     pa_context_set_state_callback(
         contexte_, [](pa_context*, void* boucle) { signaler(static_cast<pa_threaded_mainloop*>(boucle)); }, boucle_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 struct pa_threaded_mainloop;
@@ -14,6 +15,10 @@ class EnregistreurPulse
 public:
     /// Connects to `serveur` as the application `idApplication` and opens a corked recording of `source`.
     EnregistreurPulse(const std::string& serveur, const std::string& source, const std::string& idApplication);
+    /// The same, the client saying of itself exactly `proprietes` ("application.name"…): a value given empty
+    /// stays empty instead of being filled in by libpulse.
+    EnregistreurPulse(const std::string& serveur, const std::string& source,
+                      const std::map<std::string, std::string>& proprietes);
     ~EnregistreurPulse();
     EnregistreurPulse(const EnregistreurPulse&) = delete;
     EnregistreurPulse& operator=(const EnregistreurPulse&) = delete;
