@@ -1,9 +1,9 @@
 #include "Sons/Derive.hpp"
 
+#include "Sons/OutilsDescription.hpp"
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace Sons {
 
@@ -12,17 +12,6 @@ namespace {
 float bornerGain(float x) noexcept
 {
     return std::fmin(std::fmax(x, 0.0f), 1.0f); // fmax turns NaN into 0
-}
-
-/// The double whose shortest text is the float's own shortest text, so that 0.6f is written 0.6 and reads back
-/// as the same float.
-double pourJson(float x)
-{
-    char texte[32];
-    const auto fin = std::to_chars(texte, texte + sizeof texte - 1, x);
-    if (fin.ec != std::errc()) return static_cast<double>(x);
-    *fin.ptr = '\0';
-    return std::strtod(texte, nullptr);
 }
 
 } // namespace
@@ -48,8 +37,8 @@ Derive Derive::brut(float minimum, float maximum, Periode periode) noexcept
 Fondation::Json::Valeur Derive::versJson() const
 {
     Fondation::Json::Valeur v = Fondation::Json::Valeur::object();
-    v["minimum"] = pourJson(minimum);
-    v["maximum"] = pourJson(maximum);
+    v["minimum"] = OutilsDescription::pourJson(minimum);
+    v["maximum"] = OutilsDescription::pourJson(maximum);
     v["periode"] = Fondation::Json::Valeur::array({periode.bas, periode.haut});
     return v;
 }

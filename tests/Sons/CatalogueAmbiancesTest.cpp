@@ -1,5 +1,6 @@
 #include "Sons/CatalogueAmbiances.hpp"
 
+#include "Sons/Derive.hpp"
 #include "Sons/DescriptionAmbiance.hpp"
 #include "Sons/ReglagesPonctuels.hpp"
 #include "Sons/UrlFichier.hpp"
@@ -275,6 +276,10 @@ TEST(DescriptionAmbianceJson, LesNombresNeDependentPasDeLaLocale)
     EXPECT_EQ(json.at("couches").at(1).at("volume").dump(), "0.7");
     EXPECT_EQ(json.at("reglagesPonctuels").at("panoramique").dump(), "0.7");
     EXPECT_EQ(DescriptionAmbiance::depuisJson(Fondation::Json::analyser(Fondation::Json::ecrire(json))), a);
+
+    const Fondation::Json::Valeur derive = Derive::standard.versJson();
+    EXPECT_EQ(derive.at("minimum").dump(), "0.6");
+    EXPECT_EQ(Derive::depuisJson(derive), Derive::standard);
 }
 
 TEST(UrlFichierTexte, EcritureEtLecture)
