@@ -1,0 +1,276 @@
+#include "Zidedevovozez/Mascotte/Mascotte.hpp"
+
+#include "Fondation/HorlogeSysteme.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace Zidedevovozez {
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+// Wake-up: the jump comes after a short crouch, the body stays firm a moment, the whole lasts 2.5 s.
+constexpr double attenteSautReveil = 0.18;
+constexpr double dureeFermeteReveil = 0.4;
+constexpr double dureeReveil = 2.5;
+constexpr double fermeteReveil = 1.4;
+constexpr double fermeteEndormie = 0.35;
+constexpr double elanFort = 520;
+constexpr double elanDoux = 260;
+constexpr double dureeRedressement = 3.2;
+constexpr double dureeOeilEntrouvert = 2.6;
+constexpr double hauteurDepart = 260;
+
+// Eyes: a stiff, damped spring stepped at 480 Hz toward a point 45 % of the way from the centroid to the top.
+constexpr double raideurYeux = 3000;
+constexpr double amortissementYeux = 80;
+constexpr double pasYeux = 1.0 / 480;
+constexpr double dureeClignement = 0.14;
+constexpr double dureeEndormissement = 20;
+constexpr double ouvertureEntrouverte = 0.55;
+constexpr double ouvertureRedressee = 0.9;
+constexpr double ouvertureRespiration = 0.5;
+constexpr double regardEntrouvert = 0.8;
+
+// Body sub-steps: the stiff springs need 2400 Hz, or 1200 Hz once the body is viscous.
+constexpr double pasCorps = 1.0 / 2400;
+constexpr double pasCorpsVisqueux = 1.0 / 1200;
+constexpr double seuilVisqueux = 0.6;
+constexpr double seuilFondue = 0.95;
+constexpr double vitesseImmobile = 20;
+
+/// The fraction of the way toward its target that a first-order lag of time constant `tau` covers in `dt`.
+double fraction(double dt, double tau)
+{
+    return 1 - std::exp(-dt / tau);
+}
+
+double lisser(double s)
+{
+    return s * s * (3 - 2 * s);
+}
+
+} // namespace
+
+Mascotte::Mascotte(Fondation::Planificateur& planificateur, std::shared_ptr<const Fondation::Horloge> horloge,
+                   SourceAleatoire aleatoire)
+    : planificateur_(planificateur),
+      horloge_(horloge ? std::move(horloge) : std::make_shared<Fondation::HorlogeSysteme>()),
+      aleatoire_(aleatoire ? std::move(aleatoire) : sourceAleatoireSysteme()),
+      vie_(std::make_shared<Mascotte*>(this))
+{}
+
+Mascotte::~Mascotte() = default;
+
+Fondation::Instant Mascotte::maintenant() const
+{
+    // A tick with a date that is not a number must not stamp the moods with it.
+    if (dernierTic && std::isfinite(dernierTic->secondes)) return *dernierTic;
+    return horloge_->maintenant();
+}
+
+void Mascotte::reveiller(bool fort)
+{
+    avancement = 0;
+    endormie = false;
+    reveil = Reveil{maintenant(), fort ? elanFort : elanDoux, false};
+    ouvertureGauche = 1.2;
+    ouvertureDroite = 1.2;
+}
+
+void Mascotte::endormir()
+{
+    if (endormie) return;
+    endormie = true;
+    debutSommeil = maintenant();
+    reveil.reset();
+    sautillement = false;
+}
+
+void Mascotte::reinitialiser()
+{
+    membrane = Membrane(hauteurDepart);
+    yeux = V2{0, -100 - hauteurDepart};
+    endormie = false;
+    reveil.reset();
+    ouvertureGauche = 1;
+    ouvertureDroite = 1;
+}
+
+void Mascotte::entrouvrirOeil(bool droite)
+{
+    oeilEntrouvert = OeilEntrouvert{maintenant() + dureeOeilEntrouvert, droite};
+}
+
+void Mascotte::redresser()
+{
+    redressement = maintenant();
+}
+
+bool Mascotte::calme() const
+{
+    return endormie && !reveil && !oeilEntrouvert && !redressement && !respiration &&
+           membrane.viscosite > seuilFondue;
+}
+
+double Mascotte::tirer(double lo, double hi)
+{
+    return valeurTiree(aleatoire_(), lo, hi);
+}
+
+void Mascotte::avancer(Fondation::Instant date, bool reduire)
+{
+    // 1. Time step.
+    double dt = premierPas;
+    if (dernierTic) dt = std::clamp(date - *dernierTic, 0.0, pasMaximal);
+    dernierTic = date;
+    if (!std::isfinite(date.secondes) || !std::isfinite(dt) || dt <= 0) return;
+    const Fondation::Instant now = date;
+
+    // 2. Wake-up and firmness target.
+    double cibleFermete;
+    if (reveil) {
+        const double age = now - reveil->debut;
+        if (age > attenteSautReveil && !reveil->fait) {
+            membrane.sauter(reveil->elan);
+            reveil->fait = true;
+        }
+        cibleFermete = age < dureeFermeteReveil ? fermeteReveil : 1.0;
+        if (age > dureeReveil) reveil.reset();
+    } else {
+        cibleFermete = endormie ? fermeteEndormie : 1.0;
+    }
+
+    // 3. Material: asleep, the body melts slowly; awake, it firms up quickly.
+    const double cibleViscosite = endormie ? 1.0 : 0.0;
+    membrane.viscosite += fraction(dt, endormie ? 0.8 : 0.15) * (cibleViscosite - membrane.viscosite);
+    membrane.fermete += fraction(dt, 0.15) * (cibleFermete - membrane.fermete);
+
+    // 4. Sag target.
+    double affaissement = endormie ? avancement : 0.0;
+
+    // 5. Straightening up: the sag dips by up to 35 % at mid-course and comes back.
+    if (redressement) {
+        const double t = now - *redressement;
+        if (t > dureeRedressement)
+            redressement.reset();
+        else
+            affaissement *= 1 + 0.35 * std::sin(-pi * std::min(1.0, t / dureeRedressement));
+    }
+
+    // 6. Breathing: a stretch between 1.0 and 1.1 over 8 s, starting at 1.0, and a body held up.
+    double cibleEtirement = 1;
+    if (respiration) {
+        const double t = now - *respiration;
+        cibleEtirement = 1 + 0.1 * (0.5 - 0.5 * std::cos(2 * pi * t / 8));
+        affaissement *= 0.3;
+    }
+
+    // 7. Ease the outline.
+    membrane.affaissement += fraction(dt, endormie ? 1.5 : 0.25) * (affaissement - membrane.affaissement);
+    membrane.etirement += fraction(dt, 0.3) * (cibleEtirement - membrane.etirement);
+
+    // 8. Hops.
+    if (sautillement && now >= prochainSautillement && !endormie) {
+        membrane.sauter(tirer(180, 320));
+        prochainSautillement = now + tirer(2.2, 4.5);
+    }
+
+    // 9. Body.
+    if (reduire) {
+        membrane = Membrane(0);
+        membrane.affaissement = affaissement;
+    } else {
+        const double h = membrane.viscosite > seuilVisqueux ? pasCorpsVisqueux : pasCorps;
+        membrane.preparer();
+        for (double reste = dt; reste > 0; reste -= std::min(reste, h))
+            membrane.pas(std::min(reste, h));
+    }
+
+    // 10. Eye position.
+    const V2 c = membrane.centroide();
+    const double haut = membrane.haut();
+    const V2 cibleYeux{c.x, haut + (c.y - haut) * 0.55};
+    for (double reste = dt; reste > 0;) {
+        const double pas = std::min(reste, pasYeux);
+        const V2 acceleration = (cibleYeux - yeux) * raideurYeux - vitesseYeux * amortissementYeux;
+        vitesseYeux += acceleration * pas;
+        yeux += vitesseYeux * pas;
+        reste -= pas;
+    }
+    if (reduire) yeux = cibleYeux;
+
+    // 11. Eye openings.
+    double g;
+    double d;
+    if (!endormie) {
+        if (now >= prochainClignement) {
+            finClignement = now + dureeClignement;
+            prochainClignement = now + tirer(2.5, 5.5);
+        }
+        g = d = (now < finClignement || discrete) ? 0.0 : 1.0;
+    } else {
+        // The eyes close over 20 s along a smoothstep.
+        const double s = std::clamp((now - debutSommeil) / dureeEndormissement, 0.0, 1.0);
+        const double base = 1 - lisser(s);
+        g = d = base;
+        if (oeilEntrouvert) {
+            if (now > oeilEntrouvert->fin) {
+                oeilEntrouvert.reset();
+            } else if (base <= ouvertureEntrouverte) {
+                (oeilEntrouvert->droite ? d : g) = ouvertureEntrouverte;
+            }
+        }
+        if (redressement) {
+            g = std::max(g, ouvertureRedressee);
+            d = std::max(d, ouvertureRedressee);
+        }
+        if (respiration) {
+            g = std::max(g, ouvertureRespiration);
+            d = std::max(d, ouvertureRespiration);
+        }
+    }
+    ouvertureGauche += fraction(dt, 0.07) * (g - ouvertureGauche);
+    ouvertureDroite += fraction(dt, 0.07) * (d - ouvertureDroite);
+
+    // 12. Gaze: toward the half-open eye, else the pointer while awake, else straight ahead.
+    V2 cibleRegard{0, 0};
+    if (oeilEntrouvert)
+        cibleRegard = V2{oeilEntrouvert->droite ? regardEntrouvert : -regardEntrouvert, 0};
+    else if (!endormie && curseur)
+        cibleRegard = *curseur;
+    regard += (cibleRegard - regard) * fraction(dt, 0.12);
+
+    // 13. Frame rate.
+    double voulue = 30;
+    if (reveil || oeilEntrouvert || redressement || sautillement)
+        voulue = 60;
+    else if (membrane.vitesseMoyenne().longueur() > vitesseImmobile)
+        voulue = 60;
+    else if (endormie && membrane.viscosite < seuilFondue)
+        voulue = 60;
+    if (calme()) voulue = 8;
+    demanderCadence(voulue);
+}
+
+void Mascotte::demanderCadence(double voulue)
+{
+    cadenceVoulue_ = voulue;
+    if (cadenceEnAttente_ || voulue == cadence_.valeur()) return;
+    // The tick runs while the view draws: the change reaches the observers at the next turn, never during the
+    // frame. The turn applies the rate of the latest tick, so a stale request never wins.
+    cadenceEnAttente_ = true;
+    std::weak_ptr<Mascotte*> vie = vie_;
+    planificateur_.prochainTour([vie] {
+        auto v = vie.lock();
+        if (!v) return;
+        Mascotte& m = **v;
+        m.cadenceEnAttente_ = false;
+        m.cadence_.modifier(m.cadenceVoulue_);
+    });
+}
+
+} // namespace Zidedevovozez
