@@ -8,8 +8,8 @@ namespace Zidedevovozez {
 SourceAleatoire sourceAleatoireSysteme()
 {
     std::random_device entropie;
-    std::seed_seq graine{entropie(), entropie(), entropie(), entropie(), entropie(), entropie(), entropie(),
-                         entropie()};
+    std::seed_seq graine{entropie(), entropie(), entropie(), entropie(),
+                         entropie(), entropie(), entropie(), entropie()};
     // Shared by the copies of the returned function: copying the source does not replay its draws.
     auto generateur = std::make_shared<std::mt19937_64>(graine);
     return [generateur] { return reduireSansBiais([&] { return (*generateur)(); }); };

@@ -59,8 +59,7 @@ Mascotte::Mascotte(Fondation::Planificateur& planificateur, std::shared_ptr<cons
                    SourceAleatoire aleatoire)
     : planificateur_(planificateur),
       horloge_(horloge ? std::move(horloge) : std::make_shared<Fondation::HorlogeSysteme>()),
-      aleatoire_(aleatoire ? std::move(aleatoire) : sourceAleatoireSysteme()),
-      vie_(std::make_shared<Mascotte*>(this))
+      aleatoire_(aleatoire ? std::move(aleatoire) : sourceAleatoireSysteme()), vie_(std::make_shared<Mascotte*>(this))
 {}
 
 Mascotte::~Mascotte() = default;
@@ -112,8 +111,7 @@ void Mascotte::redresser()
 
 bool Mascotte::calme() const
 {
-    return endormie && !reveil && !oeilEntrouvert && !redressement && !respiration &&
-           membrane.viscosite > seuilFondue;
+    return endormie && !reveil && !oeilEntrouvert && !redressement && !respiration && membrane.viscosite > seuilFondue;
 }
 
 double Mascotte::tirer(double lo, double hi)
@@ -123,9 +121,9 @@ double Mascotte::tirer(double lo, double hi)
 
 void Mascotte::avancer(Fondation::Instant date, bool reduire)
 {
-    // 1. Time step.
+    // 1. Time step. A previous date that was not a number counts as no previous frame.
     double dt = premierPas;
-    if (dernierTic) dt = std::clamp(date - *dernierTic, 0.0, pasMaximal);
+    if (dernierTic && std::isfinite(dernierTic->secondes)) dt = std::clamp(date - *dernierTic, 0.0, pasMaximal);
     dernierTic = date;
     if (!std::isfinite(date.secondes) || !std::isfinite(dt) || dt <= 0) return;
     const Fondation::Instant now = date;

@@ -1,0 +1,610 @@
+#include "Zidedevovozez/Mascotte/Mascotte.hpp"
+
+#include "support/MascotteEssai.hpp"
+
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+#include <vector>
+
+using namespace MascotteEssai;
+using Fondation::Instant;
+
+namespace {
+
+constexpr double pasUnNombre = std::numeric_limits<double>::quiet_NaN();
+constexpr double infini = std::numeric_limits<double>::infinity();
+
+/// Everything a tick may change, but `dernierTic` and the frame rate.
+struct Photo
+{
+    Membrane::Anneau p, v;
+    double affaissement, fermete, viscosite, etirement;
+    double avancement;
+    bool endormie;
+    Instant debutSommeil;
+    double ouvertureGauche, ouvertureDroite;
+    V2 regard, yeux, vitesseYeux;
+    Instant prochainClignement, finClignement;
+    std::optional<Mascotte::OeilEntrouvert> oeilEntrouvert;
+    std::optional<Instant> redressement;
+    std::optional<Mascotte::Reveil> reveil;
+    std::optional<Instant> respiration;
+    bool sautillement;
+    Instant prochainSautillement;
+
+    explicit Photo(const Mascotte& m)
+        : p(m.membrane.p), v(m.membrane.v), affaissement(m.membrane.affaissement), fermete(m.membrane.fermete),
+          viscosite(m.membrane.viscosite), etirement(m.membrane.etirement), avancement(m.avancement),
+          endormie(m.endormie), debutSommeil(m.debutSommeil), ouvertureGauche(m.ouvertureGauche),
+          ouvertureDroite(m.ouvertureDroite), regard(m.regard), yeux(m.yeux), vitesseYeux(m.vitesseYeux),
+          prochainClignement(m.prochainClignement), finClignement(m.finClignement), oeilEntrouvert(m.oeilEntrouvert),
+          redressement(m.redressement), reveil(m.reveil), respiration(m.respiration), sautillement(m.sautillement),
+          prochainSautillement(m.prochainSautillement)
+    {}
+    friend bool operator==(const Photo&, const Photo&) = default;
+};
+
+/// The body, the eyes and the material of two mascots agree within `tolerance`.
+void memesMouvements(const Mascotte& a, const Mascotte& b, double tolerance)
+{
+    for (std::size_t i = 0; i < Membrane::nombrePoints; ++i) {
+        ASSERT_NEAR(a.membrane.p[i].x, b.membrane.p[i].x, tolerance) << i;
+        ASSERT_NEAR(a.membrane.p[i].y, b.membrane.p[i].y, tolerance) << i;
+        ASSERT_NEAR(a.membrane.v[i].x, b.membrane.v[i].x, tolerance) << i;
+        ASSERT_NEAR(a.membrane.v[i].y, b.membrane.v[i].y, tolerance) << i;
+    }
+    EXPECT_NEAR(a.membrane.viscosite, b.membrane.viscosite, tolerance);
+    EXPECT_NEAR(a.membrane.fermete, b.membrane.fermete, tolerance);
+    EXPECT_NEAR(a.membrane.affaissement, b.membrane.affaissement, tolerance);
+    EXPECT_NEAR(a.yeux.x, b.yeux.x, tolerance);
+    EXPECT_NEAR(a.yeux.y, b.yeux.y, tolerance);
+    EXPECT_NEAR(a.vitesseYeux.y, b.vitesseYeux.y, tolerance);
+    EXPECT_NEAR(a.ouvertureGauche, b.ouvertureGauche, tolerance);
+    EXPECT_NEAR(a.ouvertureDroite, b.ouvertureDroite, tolerance);
+    EXPECT_NEAR(a.regard.x, b.regard.x, tolerance);
+}
+
+} // namespace
+
+// -- Start and moods --------------------------------------------------------------------------------------------
+
+TEST(Mascotte, ValeursInitiales)
+{
+    Banc b;
+    const Mascotte& m = b.mascotte;
+    EXPECT_EQ(m.cadence(), 60);
+    EXPECT_EQ(m.membrane.p, Membrane(0).p);
+    EXPECT_EQ(m.avancement, 0);
+    EXPECT_FALSE(m.endormie);
+    EXPECT_FALSE(m.discrete);
+    EXPECT_EQ(m.ouvertureGauche, 1);
+    EXPECT_EQ(m.ouvertureDroite, 1);
+    EXPECT_EQ(m.regard, (V2{0, 0}));
+    EXPECT_EQ(m.yeux, (V2{0, -100}));
+    EXPECT_EQ(m.vitesseYeux, (V2{0, 0}));
+    // "Never" lies before and after every date the application meets.
+    EXPECT_LT(m.debutSommeil, Instant{-1e10});
+    EXPECT_EQ(m.prochainClignement, m.debutSommeil);
+    EXPECT_EQ(m.finClignement, m.debutSommeil);
+    EXPECT_GT(m.prochainSautillement, Instant{1e10});
+    EXPECT_FALSE(m.oeilEntrouvert || m.redressement || m.reveil || m.respiration || m.dernierTic || m.curseur);
+    EXPECT_FALSE(m.sautillement);
+}
+
+TEST(Mascotte, HumeursDateesParLHorlogeDeLaMascotte)
+{
+    Banc b;
+    Mascotte& m = b.mascotte;
+    // Before the first frame the mascot's clock is the injected one.
+    b.horloge->regler(t0 + 5);
+    m.avancement = 0.7;
+    m.reveiller(true);
+    EXPECT_EQ(m.reveil, (Mascotte::Reveil{t0 + 5, 520, false}));
+    EXPECT_EQ(m.avancement, 0);
+    EXPECT_EQ(m.ouvertureGauche, 1.2);
+    EXPECT_EQ(m.ouvertureDroite, 1.2);
+
+    // After it, the frames' own timeline, whatever the clock says.
+    b.tic(100);
+    b.horloge->regler(t0 + 9999);
+    m.reveiller(false);
+    EXPECT_EQ(m.reveil, (Mascotte::Reveil{t0 + 100, 260, false}));
+    m.sautillement = true;
+    m.endormir();
+    EXPECT_TRUE(m.endormie);
+    EXPECT_EQ(m.debutSommeil, t0 + 100);
+    EXPECT_FALSE(m.reveil);
+    EXPECT_FALSE(m.sautillement);
+    b.tic(101);
+    m.endormir(); // already asleep: the first instant stays
+    EXPECT_EQ(m.debutSommeil, t0 + 100);
+    m.entrouvrirOeil(false);
+    EXPECT_EQ(m.oeilEntrouvert, (Mascotte::OeilEntrouvert{t0 + 101 + 2.6, false}));
+    m.redresser();
+    EXPECT_EQ(m.redressement, t0 + 101);
+
+    // A fresh start: the body high above, awake, eyes open; the rest kept.
+    m.avancement = 0.4;
+    m.reveiller(true);
+    m.reinitialiser();
+    EXPECT_EQ(m.membrane.p, Membrane(260).p);
+    EXPECT_EQ(m.yeux, (V2{0, -360}));
+    EXPECT_FALSE(m.endormie);
+    EXPECT_FALSE(m.reveil);
+    EXPECT_EQ(m.ouvertureGauche, 1);
+    EXPECT_EQ(m.ouvertureDroite, 1);
+    EXPECT_TRUE(m.oeilEntrouvert);
+    EXPECT_TRUE(m.redressement);
+}
+
+// -- Time step ----------------------------------------------------------------------------------------------------
+
+TEST(Mascotte, PasDeTemps)
+{
+    // The first tick advances 1/60 s whatever its date: like a tick 1/60 s after a previous one.
+    {
+        SCOPED_TRACE("premier tic");
+        Banc premier;
+        Banc suivant;
+        const Instant date{1000}; // small enough for 1/60 to be exact within 1e-13
+        suivant.mascotte.dernierTic = date - 1.0 / 60;
+        premier.mascotte.avancer(date, false);
+        suivant.mascotte.avancer(date, false);
+        memesMouvements(premier.mascotte, suivant.mascotte, 1e-9);
+        Banc ailleurs;
+        ailleurs.mascotte.avancer(Instant{5e9}, false);
+        memesMouvements(premier.mascotte, ailleurs.mascotte, 0);
+    }
+
+    // Ticks that must change nothing but `dernierTic`.
+    struct Cas
+    {
+        const char* nom;
+        double date; // seconds after t0, or not a number
+    };
+    const Cas cas[] = {
+        {"même date", 2.0}, {"date antérieure", 1.5},    {"bien avant", -3600}, {"pas un nombre", pasUnNombre},
+        {"infini", infini}, {"moins l'infini", -infini},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Banc b;
+        b.mascotte.reveiller(true);
+        b.tics(0, 2.0 + 1.0 / 120); // last tick at 2 s
+        const Photo avant(b.mascotte);
+        b.tic(c.date);
+        EXPECT_EQ(Photo(b.mascotte), avant);
+        ASSERT_TRUE(b.mascotte.dernierTic);
+        if (std::isnan(c.date))
+            EXPECT_TRUE(std::isnan(b.mascotte.dernierTic->secondes));
+        else
+            EXPECT_EQ(*b.mascotte.dernierTic, t0 + c.date);
+        // The next real frame goes on from the date it was given.
+        b.tic(2.0 + 1.0 / 60);
+        EXPECT_NE(Photo(b.mascotte).p, avant.p);
+    }
+
+    // A gap of 10 s counts as 0.25 s. Discreet eyes keep the openings' target at 0, so that the blink the long
+    // gap starts changes nothing visible.
+    {
+        SCOPED_TRACE("10 s d'écart");
+        Banc loin;
+        Banc pres;
+        for (Banc* b : {&loin, &pres}) {
+            b->mascotte.discrete = true;
+            b->mascotte.reinitialiser();
+            b->tics(0, 0.5);
+        }
+        loin.tic(0.5 - 1.0 / 60 + 10);
+        pres.tic(0.5 - 1.0 / 60 + 0.25);
+        memesMouvements(loin.mascotte, pres.mascotte, 1e-6);
+    }
+}
+
+// -- Wake-up --------------------------------------------------------------------------------------------------------
+
+TEST(Mascotte, ReveilFortUnSeulSautDe520)
+{
+    struct Cas
+    {
+        const char* nom;
+        std::vector<int> appelsApresImage; // a wake-up after the frame of this number (-1: before the first)
+        int imageDuSaut;
+    };
+    // Frames at 60 per second; the jump comes with the first frame more than 0.18 s after the last call.
+    const Cas cas[] = {
+        {"un réveil", {-1}, 11},
+        {"deux réveils à 0,1 s", {-1, 5}, 5 + 11},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        // The twin gets the same calls, its own jump cancelled, and a jump of 520 by hand just before the frame
+        // where it is due: if the mascot jumps once with 520 there, the two stay identical.
+        Banc mascotte;
+        Banc jumelle;
+        for (Banc* b : {&mascotte, &jumelle})
+            b->mascotte.reinitialiser(); // in the air: no floor to blur the velocities
+        auto appeler = [&](int image) {
+            for (int appel : c.appelsApresImage)
+                if (appel == image) {
+                    mascotte.mascotte.reveiller(true);
+                    jumelle.mascotte.reveiller(true);
+                    jumelle.mascotte.reveil->fait = true;
+                }
+        };
+        appeler(-1);
+        int imageReveilEfface = -1;
+        for (int k = 0; k <= 200; ++k) {
+            SCOPED_TRACE("image " + std::to_string(k));
+            if (k == c.imageDuSaut) jumelle.mascotte.membrane.sauter(520);
+            const bool avant = mascotte.mascotte.reveil && mascotte.mascotte.reveil->fait;
+            mascotte.tic(k / 60.0);
+            jumelle.tic(k / 60.0);
+            ASSERT_EQ(mascotte.mascotte.membrane.v, jumelle.mascotte.membrane.v);
+            if (mascotte.mascotte.reveil) {
+                EXPECT_EQ(mascotte.mascotte.reveil->fait, avant || k == c.imageDuSaut);
+            }
+            if (!mascotte.mascotte.reveil && imageReveilEfface < 0) imageReveilEfface = k;
+            appeler(k);
+        }
+        // Cleared by the first frame more than 2.5 s after the last call.
+        const int dernierAppel = c.appelsApresImage.back();
+        EXPECT_EQ(imageReveilEfface, std::max(dernierAppel, 0) + 151);
+    }
+}
+
+// -- Frame rate -------------------------------------------------------------------------------------------------------
+
+TEST(Mascotte, CadenceSuitLeCalme)
+{
+    struct Cas
+    {
+        const char* nom;
+        std::function<void(Mascotte&)> humeur;
+        std::vector<double> changements;
+    };
+    const Cas cas[] = {
+        {"éveillée immobile", [](Mascotte&) {}, {}},
+        {"endormie", [](Mascotte& m) { m.endormir(); }, {60, 8}},
+        {"endormie qui respire",
+         [](Mascotte& m) {
+             m.endormir();
+             m.respiration = m.maintenant();
+         },
+         {60, 30}},
+        {"endormie qui se redresse",
+         [](Mascotte& m) {
+             m.endormir();
+             m.redresser();
+         },
+         {60, 8}},
+        {"qui sautille", [](Mascotte& m) { m.sautillement = true; }, {60}},
+        {"réveillée", [](Mascotte& m) { m.reveiller(false); }, {60, 30}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Banc b;
+        // As the view does: the next frame comes 1 / cadence later.
+        double t = 0;
+        auto jusqua = [&](double fin) {
+            while (t < fin) {
+                b.tic(t);
+                t += 1 / b.mascotte.cadence();
+            }
+        };
+        jusqua(3); // the body settles on the floor: still
+        ASSERT_EQ(b.mascotte.cadence(), 30);
+        std::vector<double> vus;
+        std::vector<double> quand;
+        Fondation::Connexion connexion = b.mascotte.changementCadence().connecter([&](double cadence) {
+            vus.push_back(cadence);
+            quand.push_back(*b.mascotte.dernierTic - t0);
+        });
+        const double debut = b.mascotte.maintenant() - t0; // the moods are stamped with the last frame's date
+        c.humeur(b.mascotte);
+        jusqua(t + 15);
+        EXPECT_EQ(vus, c.changements);
+        if (c.changements == std::vector<double>{60, 8}) {
+            // The viscosity passes 0.95 about 2.4 s after falling asleep (3.2 s when straightening up).
+            const double apres = quand[1] - debut;
+            EXPECT_GT(apres, std::string(c.nom) == "endormie" ? 2.3 : 3.2);
+            EXPECT_LT(apres, std::string(c.nom) == "endormie" ? 2.5 : 3.25);
+        }
+    }
+}
+
+TEST(Mascotte, CadenceChangeAuTourSuivantEtSeulementSiElleChange)
+{
+    Banc b;
+    Mascotte& m = b.mascotte;
+    int notifications = 0;
+    Fondation::Connexion connexion = m.changementCadence().connecter([&](double) { ++notifications; });
+    m.endormir();
+    double t = 0;
+    for (; m.cadence() == 60 && t < 5; t += 1.0 / 60) {
+        m.avancer(t0 + t, false);
+        if (m.calme()) {
+            // The tick never writes the rate itself: it reaches the observers at the next turn.
+            EXPECT_EQ(m.cadence(), 60);
+            EXPECT_EQ(notifications, 0);
+        }
+        b.planificateur.executerTours();
+    }
+    ASSERT_EQ(m.cadence(), 8);
+    EXPECT_EQ(notifications, 1);
+    b.tics(t, t + 3, 8);
+    EXPECT_EQ(notifications, 1);
+
+    // A later tick that wants the old rate again before the turn ran: the turn applies the latest wish.
+    m.reveiller(false);
+    m.avancer(t0 + t + 3, false);
+    m.endormir();
+    m.reveil.reset();
+    m.membrane.viscosite = 1;
+    m.avancer(t0 + t + 3 + 1.0 / 8, false);
+    b.planificateur.executerTours();
+    EXPECT_EQ(m.cadence(), 8);
+    EXPECT_EQ(notifications, 1);
+}
+
+// -- Eyes ---------------------------------------------------------------------------------------------------------
+
+TEST(Mascotte, OeilEntrouvertPuisRetourDuRegard)
+{
+    for (const bool droite : {true, false}) {
+        SCOPED_TRACE(droite ? "œil droit" : "œil gauche");
+        Banc b;
+        Mascotte& m = b.mascotte;
+        m.endormir();
+        b.tics(0, 25); // the eyes have closed
+        EXPECT_LT(m.ouvertureGauche, 0.01);
+        m.entrouvrirOeil(droite);
+        const double debut = *m.dernierTic - t0;
+        b.tics(25, debut + 2.5);
+        const double oeil = droite ? m.ouvertureDroite : m.ouvertureGauche;
+        const double autre = droite ? m.ouvertureGauche : m.ouvertureDroite;
+        EXPECT_NEAR(oeil, 0.55, 0.01);
+        EXPECT_LT(autre, 0.01);
+        EXPECT_NEAR(m.regard.x, droite ? 0.8 : -0.8, 0.01);
+        EXPECT_EQ(m.regard.y, 0);
+        EXPECT_EQ(m.cadence(), 60);
+
+        b.tics(debut + 2.5, debut + 4);
+        EXPECT_FALSE(m.oeilEntrouvert);
+        EXPECT_LT(m.ouvertureGauche, 0.01);
+        EXPECT_LT(m.ouvertureDroite, 0.01);
+        EXPECT_NEAR(m.regard.x, 0, 0.01);
+    }
+
+    // Awake, the half-open eye does not expire and keeps the gaze on its side.
+    Banc b;
+    Mascotte& m = b.mascotte;
+    m.curseur = V2{-1, 0.5};
+    m.entrouvrirOeil(true);
+    b.tics(0, 6);
+    EXPECT_TRUE(m.oeilEntrouvert);
+    EXPECT_NEAR(m.regard.x, 0.8, 0.01);
+    EXPECT_NEAR(m.regard.y, 0, 0.01);
+    // Once it is gone the gaze follows the pointer.
+    m.oeilEntrouvert.reset();
+    b.tics(6, 8);
+    EXPECT_NEAR(m.regard.x, -1, 0.01);
+    EXPECT_NEAR(m.regard.y, 0.5, 0.01);
+}
+
+TEST(Mascotte, YeuxSelonLHumeur)
+{
+    struct Cas
+    {
+        const char* nom;
+        std::function<void(Mascotte&)> humeur;
+        double duree;
+        double ouvertureAttendue; // both eyes, after `duree`
+    };
+    const Cas cas[] = {
+        {"éveillée discrète", [](Mascotte& m) { m.discrete = true; }, 30, 0},
+        {"endormie", [](Mascotte& m) { m.endormir(); }, 30, 0},
+        {"endormie qui respire",
+         [](Mascotte& m) {
+             m.endormir();
+             m.respiration = t0;
+         },
+         30, 0.5},
+        {"endormie qui se redresse",
+         [](Mascotte& m) {
+             m.endormir();
+             m.debutSommeil = t0 - 30; // the eyes are shut already
+             m.redresser();
+         },
+         3, 0.9},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Banc b;
+        c.humeur(b.mascotte);
+        b.tics(0, c.duree);
+        EXPECT_NEAR(b.mascotte.ouvertureGauche, c.ouvertureAttendue, 0.01);
+        EXPECT_NEAR(b.mascotte.ouvertureDroite, c.ouvertureAttendue, 0.01);
+    }
+
+    // Awake, blinks come 2.5 to 5.5 s apart and last 0.14 s; the first one at the first frame.
+    Banc b(tirage(0));
+    Mascotte& m = b.mascotte;
+    std::vector<double> debuts;
+    double ouvertureMin = 1;
+    for (int k = 0; k < 60 * 12; ++k) {
+        const Instant avant = m.finClignement;
+        b.tic(k / 60.0);
+        if (m.finClignement != avant) debuts.push_back(k / 60.0);
+        if (k > 60) ouvertureMin = std::min(ouvertureMin, m.ouvertureGauche);
+    }
+    EXPECT_EQ(debuts, (std::vector<double>{0, 150 / 60.0, 300 / 60.0, 450 / 60.0, 600 / 60.0}));
+    EXPECT_LT(ouvertureMin, 0.3); // each blink shuts the eyes most of the way
+    EXPECT_NEAR(m.ouvertureGauche, 1, 0.05);
+}
+
+// -- Reduce motion ----------------------------------------------------------------------------------------------
+
+TEST(Mascotte, MouvementReduitMontreLeCorpsAuRepos)
+{
+    Banc b;
+    Mascotte& m = b.mascotte;
+    m.reinitialiser();
+    m.reveiller(true);
+    m.membrane.onduler(140);
+    const Membrane disque(0);
+    int clignements = 0;
+    double ouvertureMin = 1;
+    for (int k = 0; k < 60 * 4; ++k) {
+        SCOPED_TRACE("image " + std::to_string(k));
+        const Instant fin = m.finClignement;
+        b.tic(k / 60.0, true);
+        clignements += m.finClignement != fin;
+        ouvertureMin = std::min(ouvertureMin, m.ouvertureGauche);
+        ASSERT_EQ(m.membrane.p, disque.p);
+        ASSERT_EQ(m.membrane.v, disque.v);
+        // The eyes sit on their place: 45 % of the way from the centre up to the top.
+        EXPECT_NEAR(m.yeux.x, 0, 1e-9);
+        EXPECT_NEAR(m.yeux.y, -145, 1e-9);
+        if (k == 30) m.endormir();
+    }
+    // The sag target is handed to the resting body, which is never stepped with it.
+    EXPECT_EQ(m.membrane.affaissement, 0);
+    m.avancement = 0.6;
+    b.tic(4, true);
+    EXPECT_EQ(m.membrane.affaissement, 0.6);
+    EXPECT_EQ(m.membrane.p, disque.p);
+    // Blinks, openings and gaze still animate.
+    EXPECT_GE(clignements, 1);
+    EXPECT_LT(ouvertureMin, 0.3);
+    EXPECT_LT(m.ouvertureGauche, 0.95); // closing for sleep
+}
+
+// -- Hops -------------------------------------------------------------------------------------------------------
+
+TEST(Mascotte, SautillementsEveilleeJamaisEndormie)
+{
+    struct Cas
+    {
+        const char* nom;
+        double fraction; // of every draw
+        double vitesse;
+        double delai;
+    };
+    const Cas cas[] = {
+        {"tirages au plus bas", 0, 180, 2.2},
+        {"tirages au milieu", 0.5, 250, 3.35},
+        {"tirages au plus haut", 1, 320, 4.5},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Banc b(tirage(c.fraction));
+        Banc jumelle(tirage(c.fraction));
+        for (Banc* x : {&b, &jumelle}) {
+            x->tics(0, 3); // at rest on the floor
+            x->mascotte.prochainSautillement = t0 + 4.5;
+        }
+        b.mascotte.sautillement = true;
+        std::vector<double> sauts;
+        for (int k = 180; k < 60 * 20; ++k) {
+            const Instant prevu = b.mascotte.prochainSautillement;
+            // The twin does not hop: it gets the first hop by hand, with the speed the draws stand for.
+            if (k == 270) jumelle.mascotte.membrane.sauter(c.vitesse);
+            b.tic(k / 60.0);
+            jumelle.tic(k / 60.0);
+            if (b.mascotte.prochainSautillement != prevu) {
+                sauts.push_back(k / 60.0);
+                EXPECT_NEAR(b.mascotte.prochainSautillement - (t0 + k / 60.0), c.delai, 1e-6);
+            }
+            if (sauts.size() <= 1) {
+                ASSERT_EQ(b.mascotte.membrane.p, jumelle.mascotte.membrane.p) << k;
+            }
+        }
+        ASSERT_GE(sauts.size(), 3u);
+        EXPECT_NEAR(sauts[0], 4.5, 1e-9);
+        for (std::size_t i = 1; i < sauts.size(); ++i) {
+            EXPECT_GE(sauts[i] - sauts[i - 1], c.delai - 1e-6);
+            EXPECT_LT(sauts[i] - sauts[i - 1], c.delai + 1.0 / 60 + 1e-6);
+        }
+    }
+
+    // The system's source: every delay within 2.2 to 4.5 s.
+    {
+        SCOPED_TRACE("source du système");
+        Fondation::PlanificateurManuel planificateur;
+        Mascotte m(planificateur, std::make_shared<Fondation::HorlogeReglable>(t0));
+        m.sautillement = true;
+        m.prochainSautillement = t0;
+        std::vector<double> sauts;
+        for (int k = 0; k < 60 * 90; ++k) {
+            const Instant prevu = m.prochainSautillement;
+            m.avancer(t0 + k / 60.0, false);
+            if (m.prochainSautillement != prevu) sauts.push_back(k / 60.0);
+        }
+        ASSERT_GE(sauts.size(), 20u);
+        for (std::size_t i = 1; i < sauts.size(); ++i) {
+            EXPECT_GE(sauts[i] - sauts[i - 1], 2.2 - 1e-6);
+            EXPECT_LE(sauts[i] - sauts[i - 1], 4.5 + 1.0 / 60 + 1e-6);
+        }
+    }
+
+    // Asleep: no hop, the due date stays, the body moves as a twin's that does not hop; awake again, the first
+    // frame hops at once.
+    Banc b;
+    Banc jumelle;
+    for (Banc* x : {&b, &jumelle})
+        x->mascotte.endormir();
+    b.mascotte.sautillement = true;
+    b.mascotte.prochainSautillement = t0 + 1;
+    for (int k = 0; k < 60 * 20; ++k) {
+        b.tic(k / 60.0);
+        jumelle.tic(k / 60.0);
+    }
+    EXPECT_EQ(b.mascotte.prochainSautillement, t0 + 1);
+    EXPECT_EQ(b.mascotte.membrane.p, jumelle.mascotte.membrane.p);
+    b.mascotte.reveiller(false);
+    b.mascotte.sautillement = true;
+    b.tic(20);
+    EXPECT_GT(b.mascotte.prochainSautillement, t0 + 20);
+}
+
+// -- The body's moods -------------------------------------------------------------------------------------------
+
+TEST(Mascotte, EndormieLeCorpsFondSelonLAvancement)
+{
+    Banc b;
+    Mascotte& m = b.mascotte;
+    m.endormir();
+    m.avancement = 1;
+    b.tics(0, 20);
+    EXPECT_GT(m.membrane.largeur(), 260);
+    EXPECT_LT(hauteur(m.membrane.p), 150);
+    EXPECT_NEAR(m.membrane.viscosite, 1, 1e-6);
+    EXPECT_NEAR(m.membrane.fermete, 0.35, 1e-6);
+    EXPECT_TRUE(m.calme());
+    EXPECT_EQ(m.cadence(), 8);
+
+    // Straightening up: the sag dips by up to a third and comes back within 3.2 s.
+    const double fondue = hauteur(m.membrane.p);
+    m.redresser();
+    double plusHaute = fondue;
+    for (int k = 20 * 60; k < 24 * 60; ++k) {
+        b.tic(k / 60.0);
+        plusHaute = std::max(plusHaute, hauteur(m.membrane.p));
+    }
+    EXPECT_GT(plusHaute, fondue + 5);
+    EXPECT_FALSE(m.redressement);
+    b.tics(24, 34);
+    EXPECT_NEAR(hauteur(m.membrane.p), fondue, 1);
+
+    // Waking up firms the body and rounds it again.
+    m.reveiller(false);
+    b.tics(34, 40);
+    EXPECT_GT(hauteur(m.membrane.p), fondue + 30);
+    EXPECT_LT(m.membrane.largeur(), 215);
+    EXPECT_FALSE(m.endormie);
+    EXPECT_EQ(m.cadence(), 30);
+}
