@@ -210,7 +210,7 @@ TEST(VueGenie, InvariantsDesDeuxSens)
                 }
             }
             if (!sortie) {
-                EXPECT_NE(v.etats[21].centre, s.fenetre.centre()); // it has left
+                EXPECT_NE(v.etats[20].centre, s.fenetre.centre()); // it leaves at the first sample after 0.08 s
                 EXPECT_EQ(v.etats.back().opacite, 0);
             }
             // It ends close to where it goes: poured in, within the last 18 points, where it has faded out.
@@ -220,6 +220,17 @@ TEST(VueGenie, InvariantsDesDeuxSens)
                       sortie ? 0.02 * (arrivee - depart).longueur() + 0.5 : 18);
         }
     }
+}
+
+TEST(VueGenie, SeuilsAtteintsExactementGardentLaCible)
+{
+    // The pour out's jelly holds until t > 0.2 s (sample 48 is t = 0.2) and its roundness until t > 0.3 s
+    // (sample 72): at the threshold the spring still rests on its start value.
+    const VueGenie v = genie({570, 440, 436, 500}, lampe, true);
+    EXPECT_EQ(v.etats[48].gelee, 1);
+    EXPECT_LT(v.etats[49].gelee, 1);
+    EXPECT_EQ(v.etats[72].rondeur, 1);
+    EXPECT_LT(v.etats[73].rondeur, 1);
 }
 
 TEST(VueGenie, SansEncocheLeCentreSuitLaCourbe)
