@@ -1,6 +1,7 @@
 #include "Zidedevovozez/Mascotte/Mascotte.hpp"
 
 #include "Fondation/HorlogeSysteme.hpp"
+#include "Zidedevovozez/Mascotte/Lissage.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -46,11 +47,6 @@ constexpr double vitesseImmobile = 20;
 double fraction(double dt, double tau)
 {
     return 1 - std::exp(-dt / tau);
-}
-
-double lisser(double s)
-{
-    return s * s * (3 - 2 * s);
 }
 
 } // namespace

@@ -137,7 +137,8 @@ public:
     /// that is not a finite number, changes nothing else.
     void avancer(Fondation::Instant date, bool reduire);
 
-    /// Fastest time step and step of the first tick, seconds.
+    /// The longest time step of a tick (a longer gap between frames counts as this), and the step of the first
+    /// tick, seconds.
     static constexpr double pasMaximal = 0.25;
     static constexpr double premierPas = 1.0 / 60;
 

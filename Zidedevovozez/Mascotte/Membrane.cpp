@@ -1,5 +1,7 @@
 #include "Zidedevovozez/Mascotte/Membrane.hpp"
 
+#include "Zidedevovozez/Mascotte/Lissage.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -151,7 +153,7 @@ void Membrane::preparer()
     const Anneau bas = d == 0 ? haut : forme(std::min(1.0, a + d), etirement);
     for (std::size_t i = 0; i < N; ++i) {
         const double w = std::clamp((t.sin[i] + 0.7) / 1.4, 0.0, 1.0);
-        const double sigma = w * w * (3 - 2 * w);
+        const double sigma = lisser(w);
         but[i] = haut[i] + (bas[i] - haut[i]) * sigma;
     }
     centreBut = moyenne(but);

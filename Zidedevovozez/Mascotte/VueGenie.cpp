@@ -1,5 +1,7 @@
 #include "Zidedevovozez/Mascotte/VueGenie.hpp"
 
+#include "Zidedevovozez/Mascotte/Lissage.hpp"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -22,16 +24,6 @@ constexpr double vitessePleineEtirement = 2600;
 constexpr double etirementMaximal = 0.55;
 constexpr double vagueMaximale = 0.22;
 constexpr double rideMaximale = 0.12;
-
-double borner(double x, double a, double b)
-{
-    return std::min(std::max(x, a), b);
-}
-
-double lisser(double x)
-{
-    return x * x * (3 - 2 * x);
-}
 
 /// A damped spring given by its response `r` (seconds) and its damping fraction `z`; one step of 1/240 s updates
 /// the velocity first and moves the position with the new velocity.
@@ -137,7 +129,7 @@ std::vector<VueGenie::Etat> VueGenie::calculerEtats() const
         else
             avancerRentree(r, fenetre, t);
 
-        const double u = borner(r.progres.x, 0, 1);
+        const double u = std::clamp(r.progres.x, 0.0, 1.0);
         const V2 point = depart * ((1 - u) * (1 - u)) + controle * (2 * u * (1 - u)) + arrivee * (u * u);
         const V2 vitesse = (point - pointPrecedent) * echantillonsParSeconde;
         const V2 acceleration = (vitesse - vitessePrecedente) * echantillonsParSeconde;
@@ -146,12 +138,12 @@ std::vector<VueGenie::Etat> VueGenie::calculerEtats() const
 
         Etat etat;
         if (sortie) {
-            etat.opacite = lisser(borner(t / 0.06, 0, 1));
+            etat.opacite = lisser(std::clamp(t / 0.06, 0.0, 1.0));
         } else {
             // Fades over the last 18 points of the way (once 0.25 s have passed), and in any case over the last
             // 0.1 s of the duration.
-            const double f = borner((t - (duree - 0.1)) / 0.1, 0, 1);
-            const double b = t > 0.25 ? lisser(borner(distance / 18, 0, 1)) : 1;
+            const double f = std::clamp((t - (duree - 0.1)) / 0.1, 0.0, 1.0);
+            const double b = t > 0.25 ? lisser(std::clamp(distance / 18, 0.0, 1.0)) : 1;
             etat.opacite = std::min(b, 1 - lisser(f));
         }
 
@@ -160,12 +152,12 @@ std::vector<VueGenie::Etat> VueGenie::calculerEtats() const
         r.ride.v += 1.4 * coup * 60 * dt;
         r.vague.avancer(0);
         r.ride.avancer(0);
-        etat.vague = borner(r.vague.x, -vagueMaximale, vagueMaximale);
-        etat.ride = borner(r.ride.x, -rideMaximale, rideMaximale);
+        etat.vague = std::clamp(r.vague.x, -vagueMaximale, vagueMaximale);
+        etat.ride = std::clamp(r.ride.x, -rideMaximale, rideMaximale);
 
         etat.taille = Taille{std::max(r.largeur.x, tailleMinimale), std::max(r.hauteur.x, tailleMinimale)};
-        etat.rondeur = borner(r.rondeur.x, 0, 1);
-        etat.gelee = borner(r.gelee.x, 0, 1);
+        etat.rondeur = std::clamp(r.rondeur.x, 0.0, 1.0);
+        etat.gelee = std::clamp(r.gelee.x, 0.0, 1.0);
         etat.etirement = std::min(vitesse.longueur() / vitessePleineEtirement, etirementMaximal);
         etat.angle = std::atan2(vitesse.y, vitesse.x);
         etat.centre = point;
@@ -192,7 +184,7 @@ VueGenie::Contour VueGenie::chemin(const Etat& etat)
 {
     const double rx = etat.taille.largeur / 2;
     const double ry = etat.taille.hauteur / 2;
-    const double e = 2 / (10 - 8 * lisser(borner(etat.rondeur, 0, 1)));
+    const double e = 2 / (10 - 8 * lisser(std::clamp(etat.rondeur, 0.0, 1.0)));
     const double k = 1 + etat.etirement;
     const double ca = std::cos(etat.angle);
     const double sa = std::sin(etat.angle);
