@@ -1,6 +1,7 @@
 // The mascot's per-frame cost without any drawing: one awake tick at 60 frames per second (40 sub-steps of the
-// body) and one asleep, melted tick at 8 (150 sub-steps). The "coeur_%" counter is the share of one core that
-// ticking at that rate takes: the time of one tick times the frame rate.
+// body) and one asleep, melted tick at 8 (150 sub-steps). The "coeur_%" counter is the share of one core, in per
+// cent, that ticking at that rate takes: the time of one tick times the frame rate (Google Benchmark prints an
+// inverted rate with an "s" after it).
 
 #include "Fondation/HorlogeReglable.hpp"
 #include "Fondation/PlanificateurManuel.hpp"
