@@ -28,13 +28,21 @@ function(zdz_bibliotheque nom)
   zdz_avertissements(${nom})
 endfunction()
 
-# zdz_tests(MODULE LIENS cibles... [SUPPORT])
+# zdz_tests(MODULE LIENS cibles... [QT] [PROPRIETES ...])
 # One test program per *Test.cpp file of the current folder, discovered by CTest with the label MODULE.
 # Files of a "support" sub-folder are built once into a library linked to every program of the module.
+# With QT, the programs' main runs the tests inside a QApplication on Qt's offscreen platform with fixed screens
+# (tests/commun/qt).
 function(zdz_tests module)
-  cmake_parse_arguments(A "" "" "LIENS;PROPRIETES" ${ARGN})
+  cmake_parse_arguments(A "QT" "" "LIENS;PROPRIETES" ${ARGN})
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
-  set(liens ${A_LIENS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  if(A_QT)
+    zdz_application_essai()
+    set(principal tests_commun_qt)
+  else()
+    set(principal GTest::gtest_main)
+  endif()
+  set(liens ${A_LIENS} GTest::gtest GTest::gmock ${principal} Threads::Threads)
   if(support)
     set(nomSupport tests_${module}_support)
     add_library(${nomSupport} STATIC ${support})
@@ -56,6 +64,20 @@ function(zdz_tests module)
     gtest_discover_tests(${cible} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES LABELS ${module} ${A_PROPRIETES})
   endforeach()
+endfunction()
+
+# The shared main of the GUI test programs, built once.
+function(zdz_application_essai)
+  if(TARGET tests_commun_qt)
+    return()
+  endif()
+  find_package(Qt6 REQUIRED COMPONENTS Widgets)
+  add_library(tests_commun_qt STATIC ${PROJECT_SOURCE_DIR}/tests/commun/qt/ApplicationEssai.cpp)
+  target_include_directories(tests_commun_qt PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(tests_commun_qt PUBLIC Qt6::Widgets GTest::gtest)
+  target_compile_definitions(tests_commun_qt PRIVATE ZDZ_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                                     ZDZ_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  zdz_avertissements(tests_commun_qt)
 endfunction()
 
 # zdz_bancs(MODULE LIENS cibles...): one Google Benchmark program per *Bench.cpp file of the current folder.
