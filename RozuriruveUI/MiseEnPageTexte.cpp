@@ -186,7 +186,8 @@ QString MiseEnPageTexte::couper(const QString& texte, double echelle) const
     // Never cut between the two halves of a surrogate pair.
     if (!derniere.isEmpty() && derniere.back().isHighSurrogate()) derniere.chop(1);
     derniere = derniere.trimmed() + pointsDeSuspension;
-    if (avant.isEmpty()) return derniere;
+    // The kept lines end where the layout broke them: a break of the text's own is already there.
+    if (avant.isEmpty() || avant.back() == QChar(QChar::LineSeparator)) return avant + derniere;
     return avant + QChar(QChar::LineSeparator) + derniere;
 }
 
