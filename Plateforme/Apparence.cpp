@@ -2,6 +2,7 @@
 
 #include "Plateforme/PortailApparence.hpp"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QVariant>
@@ -44,6 +45,12 @@ Apparence& Apparence::partagee()
         if (QCoreApplication::instance() != nullptr) {
             static PortailApparence portail(QDBusConnection::sessionBus(), *a);
         }
+        // Views resolve their colours when they paint: a switch only needs every window painted again.
+        static Fondation::Connexion repeindre = a->changement.connecter([] {
+            if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
+            for (QWidget* fenetre : QApplication::topLevelWidgets())
+                fenetre->update();
+        });
         return a;
     }();
     return *apparence;

@@ -24,7 +24,7 @@ public:
     Apparence& operator=(const Apparence&) = delete;
 
     /// The application's instance, created on first use: the environment's override, and the desktop portal of
-    /// the session bus listened to when a QCoreApplication exists.
+    /// the session bus listened to when a QCoreApplication exists. Every window is painted again when it changes.
     static Apparence& partagee();
 
     bool sombre() const { return sombreForce_.value_or(sombreBureau_.value_or(false)); }

@@ -42,6 +42,22 @@ TEST_F(CouleurTest, UneCouleurSuitLApparenceEnDirectSansEtreRecreee)
     EXPECT_EQ(pixel(fenetre), QColor(0xFAFBFA).rgb());
 }
 
+TEST_F(CouleurTest, UnChangementDApparenceRepeintLesFenetresOuvertes)
+{
+    struct Compteur : QWidget
+    {
+        int peintures = 0;
+        void paintEvent(QPaintEvent*) override { ++peintures; }
+    } fenetre;
+    fenetre.resize(40, 30);
+    fenetre.show();
+    Essai::traiterEvenements();
+    const int avant = fenetre.peintures;
+    Plateforme::Apparence::partagee().forcerSombre(true);
+    Essai::traiterEvenements();
+    EXPECT_GT(fenetre.peintures, avant);
+}
+
 TEST_F(CouleurTest, UnePorteeSombreSAppliqueAuxWidgetsQuElleContient)
 {
     Tokens::installerBrume();
