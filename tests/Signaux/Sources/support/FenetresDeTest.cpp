@@ -35,7 +35,7 @@ void FenetresDeTest::ecrireTexte(xcb_window_t fenetre, xcb_atom_t nom, xcb_atom_
                         static_cast<std::uint32_t>(valeur.size()), valeur.data());
 }
 
-xcb_window_t FenetresDeTest::creer(const Description& description)
+xcb_window_t FenetresDeTest::creer(const Description& description, const Nature& nature)
 {
     const xcb_window_t fenetre = xcb_generate_id(connexion_);
     xcb_create_window(connexion_, XCB_COPY_FROM_PARENT, fenetre, ecran_->root, 0, 0, 100, 100, 0,
@@ -51,6 +51,15 @@ xcb_window_t FenetresDeTest::creer(const Description& description)
         ecrireTexte(fenetre, atome("_GTK_APPLICATION_ID"), atome("UTF8_STRING"), description.idGtk);
     if (!description.fichierKde.empty())
         ecrireTexte(fenetre, atome("_KDE_NET_WM_DESKTOP_FILE"), atome("UTF8_STRING"), description.fichierKde);
+    const auto ecrireAtomes = [&](const char* nom, const std::vector<std::string>& valeurs) {
+        std::vector<xcb_atom_t> atomes;
+        for (const auto& valeur : valeurs)
+            atomes.push_back(atome(valeur.c_str()));
+        xcb_change_property(connexion_, XCB_PROP_MODE_REPLACE, fenetre, atome(nom), XCB_ATOM_ATOM, 32,
+                            static_cast<std::uint32_t>(atomes.size()), atomes.data());
+    };
+    if (!nature.type.empty()) ecrireAtomes("_NET_WM_WINDOW_TYPE", {nature.type});
+    if (!nature.etats.empty()) ecrireAtomes("_NET_WM_STATE", nature.etats);
     xcb_map_window(connexion_, fenetre);
     // A round trip, so that the window exists for every client when we return.
     std::free(xcb_get_input_focus_reply(connexion_, xcb_get_input_focus(connexion_), nullptr));

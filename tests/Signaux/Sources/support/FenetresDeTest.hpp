@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace Essai {
@@ -24,7 +25,13 @@ public:
         std::string idGtk;      ///< _GTK_APPLICATION_ID, when not empty
         std::string fichierKde; ///< _KDE_NET_WM_DESKTOP_FILE, when not empty
     };
-    xcb_window_t creer(const Description& description);
+    /// What a window asks of a window manager, written before it is mapped.
+    struct Nature
+    {
+        std::string type;               ///< `_NET_WM_WINDOW_TYPE` ("_NET_WM_WINDOW_TYPE_DOCK"), when not empty
+        std::vector<std::string> etats; ///< `_NET_WM_STATE` ("_NET_WM_STATE_SKIP_TASKBAR"…), when not empty
+    };
+    xcb_window_t creer(const Description& description, const Nature& nature = {});
 
     /// Writes `_NET_ACTIVE_WINDOW` on the root (XCB_WINDOW_NONE writes the value 0).
     void activer(xcb_window_t fenetre);
