@@ -12,25 +12,52 @@ namespace Essai {
 
 namespace {
 
-/// Whether a window manager has written `_NET_SUPPORTING_WM_CHECK` on the root.
-bool gestionnaireAnnonce(const std::string& affichage)
+xcb_atom_t atome(xcb_connection_t* connexion, const char* nom)
+{
+    auto* reponse = xcb_intern_atom_reply(connexion, xcb_intern_atom(connexion, 0, std::strlen(nom), nom), nullptr);
+    const xcb_atom_t atome = reponse ? reponse->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    std::free(reponse);
+    return atome;
+}
+
+/// Whether the window manager lists `fenetre` in `_NET_CLIENT_LIST`.
+bool estListee(xcb_connection_t* connexion, xcb_window_t racine, xcb_window_t fenetre)
+{
+    auto* valeur = xcb_get_property_reply(
+        connexion,
+        xcb_get_property(connexion, 0, racine, atome(connexion, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, 4096),
+        nullptr);
+    bool listee = false;
+    if (valeur) {
+        const auto* fenetres = static_cast<const xcb_window_t*>(xcb_get_property_value(valeur));
+        for (int i = 0; i < xcb_get_property_value_length(valeur) / 4; ++i)
+            listee = listee || fenetres[i] == fenetre;
+    }
+    std::free(valeur);
+    return listee;
+}
+
+/// Whether the window manager manages windows now: it lists a window mapped for the purpose within
+/// `secondes`. A manager that has only just announced itself may still miss a window mapped meanwhile.
+bool gereLesFenetres(const std::string& affichage, double secondes)
 {
     xcb_connection_t* connexion = xcb_connect(affichage.c_str(), nullptr);
-    bool annonce = false;
+    bool gere = false;
     if (!xcb_connection_has_error(connexion)) {
-        const char nom[] = "_NET_SUPPORTING_WM_CHECK";
-        auto* atome = xcb_intern_atom_reply(connexion, xcb_intern_atom(connexion, 1, std::strlen(nom), nom), nullptr);
-        if (atome && atome->atom != XCB_ATOM_NONE) {
-            const xcb_window_t racine = xcb_setup_roots_iterator(xcb_get_setup(connexion)).data->root;
-            auto* valeur = xcb_get_property_reply(
-                connexion, xcb_get_property(connexion, 0, racine, atome->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
-            annonce = valeur && xcb_get_property_value_length(valeur) == 4;
-            std::free(valeur);
-        }
-        std::free(atome);
+        const xcb_screen_t* ecran = xcb_setup_roots_iterator(xcb_get_setup(connexion)).data;
+        const xcb_window_t sonde = xcb_generate_id(connexion);
+        xcb_create_window(connexion, XCB_COPY_FROM_PARENT, sonde, ecran->root, 0, 0, 10, 10, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, ecran->root_visual, 0, nullptr);
+        xcb_map_window(connexion, sonde);
+        xcb_flush(connexion);
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::duration<double>(secondes);
+        while (!(gere = estListee(connexion, ecran->root, sonde)) && std::chrono::steady_clock::now() < fin)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        xcb_destroy_window(connexion, sonde);
+        std::free(xcb_get_input_focus_reply(connexion, xcb_get_input_focus(connexion), nullptr));
     }
     xcb_disconnect(connexion);
-    return annonce;
+    return gere;
 }
 
 } // namespace
@@ -63,7 +90,7 @@ std::unique_ptr<GestionnaireFenetresDeTest> GestionnaireFenetresDeTest::demarrer
                                            {"DBUS_SESSION_BUS_ADDRESS", ""}},
         (dossier / "openbox.log").string());
     const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!gestionnaireAnnonce(affichage)) {
+    while (!gereLesFenetres(affichage, 0.5)) {
         if (std::chrono::steady_clock::now() > fin || !gestionnaire->processus_->enVie()) {
             erreur = "openbox n'a pas démarré (voir son journal)";
             return nullptr;

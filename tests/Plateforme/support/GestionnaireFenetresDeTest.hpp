@@ -15,7 +15,7 @@ class GestionnaireFenetresDeTest
 {
 public:
     /// Null, with the reason in `erreur`, when no window manager can be started on `affichage`. Returns once the
-    /// manager has announced itself on the root window.
+    /// manager manages the windows mapped from then on.
     static std::unique_ptr<GestionnaireFenetresDeTest> demarrer(const std::string& affichage, std::string& erreur);
 
 private:
