@@ -99,3 +99,22 @@ TEST_F(SignauxUnixTest, UnRecepteurPeutDetruireLObjetEnEntendantLePremierSignal)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SignauxUnixDansUnProcessus, UnSignalDArretEstEntenduParLaBouclePrincipaleQuiFinitProprement)
+{
+    for (const int numero : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(numero);
+        Essai::DossierTemporaire dossier;
+        Essai::Processus processus({ZDZ_PROGRAMME_INSTANCE, (dossier / "instance.socket").string(), "rouvrir", "2"});
+        ASSERT_EQ(processus.lireLigne(10), "principale");
+        ASSERT_EQ(::kill(processus.pid(), numero), 0);
+        EXPECT_EQ(processus.lireLigne(5), "signal " + std::to_string(numero));
+        EXPECT_EQ(processus.lireLigne(5), std::nullopt) << "la sortie se ferme : le processus a fini";
+        EXPECT_TRUE(Essai::attendreQue([&] { return !processus.enVie(); }));
+        EXPECT_FALSE(std::filesystem::exists(dossier / "instance.socket")) << "fini proprement, socket retirée";
+    }
+}
+
+} // namespace

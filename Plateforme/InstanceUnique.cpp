@@ -1,0 +1,230 @@
+#include "Plateforme/InstanceUnique.hpp"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMetaObject>
+#include <QTimer>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+namespace Plateforme {
+
+namespace fs = std::filesystem;
+using Horloge = std::chrono::steady_clock;
+
+namespace {
+
+/// The longest line worth reading: the longest message and its end of line. A client that sends more is
+/// not one of ours.
+constexpr qint64 longueurMaximale = 32;
+
+constexpr auto pauseEntreEssais = std::chrono::milliseconds(50);
+
+const char* const recu = "ok\n";
+
+int millisecondes(double secondes)
+{
+    return std::max(0, static_cast<int>(std::ceil(secondes * 1000.0)));
+}
+
+double resteJusquA(Horloge::time_point fin)
+{
+    return std::chrono::duration<double>(fin - Horloge::now()).count();
+}
+
+std::string guillemets(const fs::path& chemin)
+{
+    return "« " + chemin.string() + " »";
+}
+
+/// Why `dossier` cannot hold the socket safely; empty when it can. Made, private, when missing.
+std::string raisonDossierPeuSur(const fs::path& dossier)
+{
+    if (::mkdir(dossier.c_str(), 0700) != 0 && errno != EEXIST)
+        return "le dossier " + guillemets(dossier) + " ne peut pas être créé (" + std::strerror(errno) + ")";
+    struct stat etat = {};
+    // lstat: a link put in the way, in a shared temporary folder, must not lead us elsewhere.
+    if (::lstat(dossier.c_str(), &etat) != 0)
+        return "le dossier " + guillemets(dossier) + " est illisible (" + std::strerror(errno) + ")";
+    if (!S_ISDIR(etat.st_mode)) return guillemets(dossier) + " n'est pas un dossier";
+    if (etat.st_uid != ::geteuid()) return "le dossier " + guillemets(dossier) + " appartient à un autre utilisateur";
+    if (etat.st_mode & (S_IWGRP | S_IWOTH))
+        return "le dossier " + guillemets(dossier) + " est modifiable par d'autres utilisateurs";
+    return {};
+}
+
+} // namespace
+
+fs::path InstanceUnique::cheminParDefaut()
+{
+    const std::string utilisateur = std::to_string(::geteuid());
+    if (const char* execution = std::getenv("XDG_RUNTIME_DIR")) {
+        const fs::path dossier(execution);
+        std::error_code erreur;
+        if (dossier.is_absolute() && fs::is_directory(dossier, erreur))
+            return dossier / ("zidedevovozez-" + utilisateur + ".socket");
+    }
+    return fs::temp_directory_path() / ("zidedevovozez-" + utilisateur) / "instance.socket";
+}
+
+std::string_view InstanceUnique::texte(MessageInstance message)
+{
+    switch (message) {
+    case MessageInstance::rouvrir:
+        return "rouvrir";
+    case MessageInstance::ouvrirCarnet:
+        return "ouvrir-carnet";
+    }
+    return {};
+}
+
+std::optional<MessageInstance> InstanceUnique::lire(std::string_view texte)
+{
+    for (const auto message : {MessageInstance::rouvrir, MessageInstance::ouvrirCarnet})
+        if (texte == InstanceUnique::texte(message)) return message;
+    return std::nullopt;
+}
+
+InstanceUnique::InstanceUnique(fs::path socket, double delai) : socket_(std::move(socket)), delai_(delai)
+{}
+
+InstanceUnique::~InstanceUnique()
+{
+    // The socket goes first (closing the server removes it), then the lock: a launch that gets the lock finds no
+    // socket of ours.
+    serveur_.reset();
+    if (verrou_ >= 0) ::close(verrou_);
+}
+
+InstanceUnique::Resultat InstanceUnique::etablir(MessageInstance message)
+{
+    if (principale_) return {Issue::principale, avertissement_};
+    const auto impossible = [](const std::string& raison) {
+        return Resultat{Issue::impossible, "Instance unique impossible à garantir : " + raison + "."};
+    };
+    if (socket_.string().size() >= sizeof(sockaddr_un::sun_path))
+        return impossible("le chemin " + guillemets(socket_) + " est trop long pour une socket");
+    if (const auto raison = raisonDossierPeuSur(socket_.parent_path()); !raison.empty()) return impossible(raison);
+
+    const auto fin =
+        Horloge::now() + std::chrono::duration_cast<Horloge::duration>(std::chrono::duration<double>(delai_));
+    std::optional<Resultat> resultat;
+    while (!resultat) {
+        std::string erreur;
+        if (prendreLaPlace(erreur)) return devenirPrincipale();
+        if (!erreur.empty()) {
+            resultat = impossible(erreur);
+            break;
+        }
+        // The place is held: by a primary that listens, or one that is starting (it has the lock and is about to
+        // listen) or ending (the lock will be free in a moment).
+        resultat = transmettre(message, resteJusquA(fin));
+        if (resultat) break;
+        if (resteJusquA(fin) <= 0) {
+            resultat = Resultat{Issue::sansReponse, "Zidedevovozez est déjà lancé mais ne répond pas."};
+            break;
+        }
+        std::this_thread::sleep_for(std::min<Horloge::duration>(pauseEntreEssais, fin - Horloge::now()));
+    }
+    ::close(std::exchange(verrou_, -1));
+    return *resultat;
+}
+
+bool InstanceUnique::prendreLaPlace(std::string& erreur)
+{
+    const auto chemin = socket_.string() + ".verrou";
+    if (verrou_ < 0) verrou_ = ::open(chemin.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (verrou_ < 0) {
+        erreur = "le verrou " + guillemets(chemin) + " ne peut pas être ouvert (" + std::strerror(errno) + ")";
+        return false;
+    }
+    if (::flock(verrou_, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK)
+        erreur = "le verrou " + guillemets(chemin) + " ne peut pas être pris (" + std::strerror(errno) + ")";
+    return false;
+}
+
+InstanceUnique::Resultat InstanceUnique::devenirPrincipale()
+{
+    principale_ = true;
+    const QString nom = QString::fromStdString(socket_.string());
+    serveur_ = std::make_unique<QLocalServer>();
+    serveur_->setSocketOptions(QLocalServer::UserAccessOption);
+    // We hold the lock: whatever socket is there was left by an instance that has ended.
+    QLocalServer::removeServer(nom);
+    if (!serveur_->listen(nom)) {
+        avertissement_ = "Les lancements suivants ne pourront pas joindre cette instance : " +
+                         serveur_->errorString().toStdString() + ".";
+        serveur_.reset();
+        return {Issue::principale, avertissement_};
+    }
+    QObject::connect(serveur_.get(), &QLocalServer::newConnection, serveur_.get(), [this] {
+        while (QLocalSocket* client = serveur_->nextPendingConnection())
+            accueillir(client);
+    });
+    return {Issue::principale, {}};
+}
+
+void InstanceUnique::accueillir(QLocalSocket* client)
+{
+    // Qt stops reading from the system past this: a client that floods us costs nothing.
+    client->setReadBufferSize(longueurMaximale + 1);
+    QObject::connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
+    // A client that says nothing is not kept.
+    QTimer::singleShot(millisecondes(delai_), client, [client] { client->abort(); });
+    auto ligne = std::make_shared<QByteArray>();
+    QObject::connect(client, &QLocalSocket::readyRead, client, [this, client, ligne] {
+        ligne->append(client->read(longueurMaximale + 1 - ligne->size()));
+        const auto finDeLigne = ligne->indexOf('\n');
+        if (finDeLigne < 0) {
+            if (ligne->size() > longueurMaximale) client->abort();
+            return;
+        }
+        const auto message = lire(std::string_view(ligne->constData(), static_cast<std::size_t>(finDeLigne)));
+        if (!message) {
+            client->abort();
+            return;
+        }
+        client->write(recu);
+        client->disconnectFromServer();
+        // Told at the next turn: a receiver may do anything, destroy this object included.
+        QMetaObject::invokeMethod(
+            serveur_.get(), [this, message = *message] { messageRecu.emettre(message); }, Qt::QueuedConnection);
+    });
+}
+
+std::optional<InstanceUnique::Resultat> InstanceUnique::transmettre(MessageInstance message, double secondes)
+{
+    const auto fin =
+        Horloge::now() + std::chrono::duration_cast<Horloge::duration>(std::chrono::duration<double>(secondes));
+    QLocalSocket client;
+    client.connectToServer(QString::fromStdString(socket_.string()));
+    if (!client.waitForConnected(millisecondes(secondes))) return std::nullopt;
+    const Resultat sansReponse{Issue::sansReponse, "Zidedevovozez est déjà lancé mais ne répond pas."};
+    const std::string ligne = std::string(texte(message)) + "\n";
+    client.write(ligne.data(), static_cast<qint64>(ligne.size()));
+    if (!client.waitForBytesWritten(millisecondes(resteJusquA(fin)))) return sansReponse;
+    QByteArray reponse;
+    while (!reponse.contains('\n') && reponse.size() <= longueurMaximale) {
+        const bool pret = client.waitForReadyRead(millisecondes(resteJusquA(fin)));
+        reponse += client.readAll();
+        if (!pret) break;
+    }
+    if (reponse == recu) return Resultat{Issue::transmis, {}};
+    // Still connected with nothing to say: hung. Closed without a receipt, or answered otherwise: refused.
+    if (client.state() == QLocalSocket::ConnectedState && !reponse.contains('\n') && reponse.size() <= longueurMaximale)
+        return sansReponse;
+    return Resultat{Issue::refusee, "Zidedevovozez est déjà lancé mais n'a pas compris la demande."};
+}
+
+} // namespace Plateforme

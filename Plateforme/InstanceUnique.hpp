@@ -1,0 +1,104 @@
+#pragma once
+
+#include "Fondation/Signal.hpp"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace Plateforme {
+
+/// What a later launch asks of the running instance.
+enum class MessageInstance
+{
+    /// Show yourself again (the user opened the application once more).
+    rouvrir,
+    /// Open the notebook (the way in where no global key can be grabbed).
+    ouvrirCarnet,
+};
+
+/// One running instance per user: the first launch becomes the primary instance and listens on a local socket
+/// of the user's own; a later launch hands it a message and leaves.
+///
+/// The place is held by an exclusive lock on a file beside the socket, kept for the life of the primary. The
+/// system releases it when the process ends, however it ends: a socket file left behind by a crashed instance
+/// is then known to be stale and is replaced safely, and two launches at the same instant cannot both become
+/// primary. The socket's folder must belong to the user and be writable by nobody else.
+///
+/// On the wire, a later launch writes one line, the message's text ("rouvrir", "ouvrir-carnet"), and the
+/// primary answers "ok" once it has taken it. Anything else, a line longer than a message can be, or nothing
+/// within the delay, and the primary closes the connection without acting.
+class InstanceUnique
+{
+public:
+    enum class Issue
+    {
+        /// This process is the primary instance; it listens for the later launches' messages.
+        principale,
+        /// Another instance runs and has taken the message.
+        transmis,
+        /// Another instance holds the place but did not answer within the delay (hung, or ending).
+        sansReponse,
+        /// Another instance answered, but not with a receipt (a version that does not know the message).
+        refusee,
+        /// Neither: the socket's folder or the lock cannot be used safely.
+        impossible,
+    };
+
+    struct Resultat
+    {
+        Issue issue;
+        /// One French line for standard error: why it failed, or, for a primary that later launches cannot
+        /// reach, why; empty otherwise.
+        std::string message;
+    };
+
+    /// Seconds a later launch waits for the primary, and the primary for a connection's line.
+    static constexpr double delaiParDefaut = 2.0;
+
+    /// `$XDG_RUNTIME_DIR/zidedevovozez-<uid>.socket`; without a usable runtime folder,
+    /// `zidedevovozez-<uid>/instance.socket` in the temporary folder.
+    static std::filesystem::path cheminParDefaut();
+
+    explicit InstanceUnique(std::filesystem::path socket = cheminParDefaut(), double delai = delaiParDefaut);
+    /// A primary gives the place up: the socket is removed and the lock released.
+    ~InstanceUnique();
+    InstanceUnique(const InstanceUnique&) = delete;
+    InstanceUnique& operator=(const InstanceUnique&) = delete;
+
+    /// Becomes the primary instance, or hands `message` to the running one and waits at most the delay for its
+    /// receipt. A primary must call this on the main thread; the later launch's call (blocking) may come from
+    /// any thread. Once primary, a second call answers `principale` again.
+    Resultat etablir(MessageInstance message);
+
+    /// On the primary, each message of a later launch, on the main thread, after its receipt was sent.
+    Fondation::Signal<MessageInstance> messageRecu;
+
+    /// The message's text on the wire, and the message of a text (none for any other text).
+    static std::string_view texte(MessageInstance message);
+    static std::optional<MessageInstance> lire(std::string_view texte);
+
+    // ------------------------------------------------------------------------------------------------------
+private:
+    /// The lock, when it is free: the place is ours. Absent when another process holds it; `erreur` says
+    /// why when the lock cannot be tried at all.
+    bool prendreLaPlace(std::string& erreur);
+    Resultat devenirPrincipale();
+    /// One attempt to hand the message over; absent when no primary listens yet.
+    std::optional<Resultat> transmettre(MessageInstance message, double secondes);
+    void accueillir(QLocalSocket* client);
+
+    std::filesystem::path socket_;
+    double delai_;
+    int verrou_ = -1;
+    bool principale_ = false;
+    std::string avertissement_;
+    std::unique_ptr<QLocalServer> serveur_;
+};
+
+} // namespace Plateforme
