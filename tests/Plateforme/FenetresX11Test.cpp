@@ -1,6 +1,6 @@
 #include "Plateforme/FenetresX11.hpp"
 
-#include "Plateforme/support/GestionnaireFenetresDeTest.hpp"
+#include "Plateforme/support/BureauX11DeTest.hpp"
 #include "Signaux/Sources/SourcePremierPlan.hpp"
 #include "Signaux/Sources/support/FenetresDeTest.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
@@ -36,13 +36,11 @@ protected:
     {
         Essai::assurerApplicationQt();
         std::string erreur;
-        xvfb_ = Essai::XvfbDeTest::demarrer(erreur);
-        if (!xvfb_) GTEST_SKIP() << erreur;
-        gestionnaire_ = Essai::GestionnaireFenetresDeTest::demarrer(xvfb_->affichage(), erreur);
-        if (!gestionnaire_) GTEST_SKIP() << erreur;
-        clients_ = std::make_unique<FenetresDeTest>(xvfb_->affichage());
+        bureau_ = Essai::BureauX11DeTest::demarrer(erreur);
+        if (!bureau_) GTEST_SKIP() << erreur;
+        clients_ = std::make_unique<FenetresDeTest>(bureau_->affichage());
         ASSERT_TRUE(clients_->estConnecte());
-        x11_ = ConnexionX11::ouvrir(xvfb_->affichage());
+        x11_ = ConnexionX11::ouvrir(bureau_->affichage());
         ASSERT_TRUE(x11_);
 
         Essai::ecrire(entrees_ / "org.exemple.Navigateur.desktop", "[Desktop Entry]\nType=Application\n"
@@ -78,8 +76,7 @@ protected:
     }
 
     Essai::DossierTemporaire entrees_;
-    std::unique_ptr<Essai::XvfbDeTest> xvfb_;
-    std::unique_ptr<Essai::GestionnaireFenetresDeTest> gestionnaire_;
+    std::unique_ptr<Essai::BureauX11DeTest> bureau_;
     std::unique_ptr<FenetresDeTest> clients_;
     std::shared_ptr<ConnexionX11> x11_;
     std::shared_ptr<ResolveurIdentite> resolveur_;
@@ -112,7 +109,7 @@ TEST_F(FenetresX11Test, UneApplicationListeeEstCelleQueLaSourceDuPremierPlanNomm
     Signaux::SourcePremierPlan premierPlan(x11_, resolveur_);
     for (const auto fenetre : ouvertes) {
         ASSERT_TRUE(Essai::executer({"xdotool", "windowactivate", "--sync", std::to_string(fenetre)},
-                                    {{"DISPLAY", xvfb_->affichage()}}));
+                                    {{"DISPLAY", bureau_->affichage()}}));
         const auto devant = premierPlan.applicationActive();
         ASSERT_TRUE(devant);
         SCOPED_TRACE(devant->identifiant);

@@ -1,7 +1,7 @@
 #include "Plateforme/RaccourciGlobalX11.hpp"
 
+#include "Plateforme/support/BureauX11DeTest.hpp"
 #include "Plateforme/support/ClavierDeTest.hpp"
-#include "Plateforme/support/GestionnaireFenetresDeTest.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
 
 #include <gtest/gtest.h>
@@ -29,17 +29,15 @@ protected:
     {
         Essai::assurerApplicationQt();
         std::string erreur;
-        xvfb_ = Essai::XvfbDeTest::demarrer(erreur);
-        if (!xvfb_) GTEST_SKIP() << erreur;
-        gestionnaire_ = Essai::GestionnaireFenetresDeTest::demarrer(xvfb_->affichage(), erreur);
-        if (!gestionnaire_) GTEST_SKIP() << erreur;
-        clavier_ = std::make_unique<Essai::ClavierDeTest>(xvfb_->affichage());
+        bureau_ = Essai::BureauX11DeTest::demarrer(erreur);
+        if (!bureau_) GTEST_SKIP() << erreur;
+        clavier_ = std::make_unique<Essai::ClavierDeTest>(bureau_->affichage());
         if (!clavier_->estPret()) GTEST_SKIP() << "le serveur X de l'essai n'a pas l'extension XTest";
         p_ = clavier_->touche(keysymP);
         controle_ = clavier_->touche(keysymControle);
         alt_ = clavier_->touche(keysymAlt);
         ASSERT_TRUE(p_ && controle_ && alt_) << "clavier de l'essai sans P, Ctrl ou Alt";
-        raccourci_ = std::make_unique<RaccourciGlobalX11>(Plateforme::ConnexionX11::ouvrir(xvfb_->affichage()));
+        raccourci_ = std::make_unique<RaccourciGlobalX11>(Plateforme::ConnexionX11::ouvrir(bureau_->affichage()));
         raccourci_->definirAction([this] {
             ++actions_;
             fils_ = std::this_thread::get_id();
@@ -54,8 +52,7 @@ protected:
         ASSERT_TRUE(Essai::attendreQue([&] { return actions_ > avant; })) << "l'appui témoin n'a rien déclenché";
     }
 
-    std::unique_ptr<Essai::XvfbDeTest> xvfb_;
-    std::unique_ptr<Essai::GestionnaireFenetresDeTest> gestionnaire_;
+    std::unique_ptr<Essai::BureauX11DeTest> bureau_;
     std::unique_ptr<Essai::ClavierDeTest> clavier_;
     std::unique_ptr<RaccourciGlobalX11> raccourci_;
     xcb_keycode_t p_ = 0, controle_ = 0, alt_ = 0;
@@ -110,7 +107,7 @@ TEST_F(RaccourciGlobalX11Test, UneToucheTenueNeLanceLActionQuUneFois)
     for (const bool detectable : {true, false}) {
         SCOPED_TRACE(detectable ? "répétition détectable" : "paires relâcher-appuyer");
         raccourci_ =
-            std::make_unique<RaccourciGlobalX11>(Plateforme::ConnexionX11::ouvrir(xvfb_->affichage()), detectable);
+            std::make_unique<RaccourciGlobalX11>(Plateforme::ConnexionX11::ouvrir(bureau_->affichage()), detectable);
         raccourci_->definirAction([this] { ++actions_; });
         ASSERT_TRUE(raccourci_->inscrire().estInscrite());
         const int avant = actions_;

@@ -1,6 +1,4 @@
-#include "Plateforme/support/GestionnaireFenetresDeTest.hpp"
-
-#include "Signaux/Sources/support/Serveurs.hpp"
+#include "Plateforme/support/BureauX11DeTest.hpp"
 
 #include <chrono>
 #include <cstdlib>
@@ -62,15 +60,17 @@ bool gereLesFenetres(const std::string& affichage, double secondes)
 
 } // namespace
 
-std::unique_ptr<GestionnaireFenetresDeTest> GestionnaireFenetresDeTest::demarrer(const std::string& affichage,
-                                                                                 std::string& erreur)
+std::unique_ptr<BureauX11DeTest> BureauX11DeTest::demarrer(std::string& erreur)
 {
     if (!programmeDisponible("openbox")) {
         erreur = "openbox est introuvable : impossible de démarrer un gestionnaire de fenêtres pour l'essai";
         return nullptr;
     }
-    std::unique_ptr<GestionnaireFenetresDeTest> gestionnaire(new GestionnaireFenetresDeTest);
-    const auto& dossier = gestionnaire->dossier_.chemin();
+    std::unique_ptr<BureauX11DeTest> bureau(new BureauX11DeTest);
+    bureau->xvfb_ = XvfbDeTest::demarrer(erreur);
+    if (!bureau->xvfb_) return nullptr;
+    const auto& affichage = bureau->affichage();
+    const auto& dossier = bureau->dossier_.chemin();
     const auto configuration = dossier / "rc.xml";
     ecrire(configuration, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                           "<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
@@ -80,7 +80,7 @@ std::unique_ptr<GestionnaireFenetresDeTest> GestionnaireFenetresDeTest::demarrer
                           "  <keyboard></keyboard>\n"
                           "  <mouse></mouse>\n"
                           "</openbox_config>\n");
-    gestionnaire->processus_ = std::make_unique<Processus>(
+    bureau->gestionnaire_ = std::make_unique<Processus>(
         std::vector<std::string>{"openbox", "--sm-disable", "--config-file", configuration.string()},
         std::map<std::string, std::string>{{"DISPLAY", affichage},
                                            {"HOME", dossier.string()},
@@ -91,13 +91,13 @@ std::unique_ptr<GestionnaireFenetresDeTest> GestionnaireFenetresDeTest::demarrer
         (dossier / "openbox.log").string());
     const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!gereLesFenetres(affichage, 0.5)) {
-        if (std::chrono::steady_clock::now() > fin || !gestionnaire->processus_->enVie()) {
+        if (std::chrono::steady_clock::now() > fin || !bureau->gestionnaire_->enVie()) {
             erreur = "openbox n'a pas démarré (voir son journal)";
             return nullptr;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return gestionnaire;
+    return bureau;
 }
 
 } // namespace Essai
