@@ -53,13 +53,11 @@ std::vector<xcb_keycode_t> touchesDe(xcb_key_symbols_t* symboles, xcb_keysym_t k
     return touches;
 }
 
-/// The modifier bit that one of `touches` sets, from the server's modifier mapping; 0 when none does.
-std::uint16_t modificateurDe(xcb_connection_t* connexion, const std::vector<xcb_keycode_t>& touches)
+/// The modifier bit that one of `touches` sets in the server's modifier mapping; 0 when none does.
+std::uint16_t modificateurDe(const xcb_get_modifier_mapping_reply_t* carte, const std::vector<xcb_keycode_t>& touches)
 {
-    Reponse<xcb_get_modifier_mapping_reply_t> carte(
-        xcb_get_modifier_mapping_reply(connexion, xcb_get_modifier_mapping(connexion), nullptr));
     if (!carte || touches.empty()) return 0;
-    const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(carte.get());
+    const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(carte);
     const int parModificateur = carte->keycodes_per_modifier;
     for (int modificateur = 0; modificateur < 8; ++modificateur)
         for (int i = 0; i < parModificateur; ++i)
@@ -127,11 +125,14 @@ void RaccourciGlobalX11::preparer()
 std::vector<RaccourciGlobalX11::Prise> RaccourciGlobalX11::prisesVoulues()
 {
     auto* connexion = x11_->xcb();
-    auto alt = modificateurDe(connexion, touchesDe(symboles_, keysymAltGauche));
-    if (!alt) alt = modificateurDe(connexion, touchesDe(symboles_, keysymAltDroite));
+    Reponse<xcb_get_modifier_mapping_reply_t> carte(
+        xcb_get_modifier_mapping_reply(connexion, xcb_get_modifier_mapping(connexion), nullptr));
+    // Alt is nearly always Mod1; the mapping says where it is when it is not.
+    auto alt = modificateurDe(carte.get(), touchesDe(symboles_, keysymAltGauche));
+    if (!alt) alt = modificateurDe(carte.get(), touchesDe(symboles_, keysymAltDroite));
     if (!alt) alt = XCB_MOD_MASK_1;
     modificateurs_ = static_cast<std::uint16_t>(XCB_MOD_MASK_CONTROL | alt);
-    const auto verrNum = modificateurDe(connexion, touchesDe(symboles_, keysymVerrNum));
+    const auto verrNum = modificateurDe(carte.get(), touchesDe(symboles_, keysymVerrNum));
     verrous_ = static_cast<std::uint16_t>(XCB_MOD_MASK_LOCK | verrNum);
 
     std::vector<std::uint16_t> variantes{0, XCB_MOD_MASK_LOCK};

@@ -32,8 +32,8 @@ public:
     static constexpr const char* libelle = "Ctrl+Alt+P";
 
     /// `x11`: null when there is no X server; the combination is then never ours. `repetitionDetectable`: ask
-    /// the server for detectable auto-repeat (false leaves the connection as it is, and the repeats are then
-    /// told by their release-press pairs).
+    /// the server for detectable auto-repeat; false leaves the connection as it is (for one shared with readers
+    /// of key events that expect the usual repeats), and the repeats are then told by their release-press pairs.
     explicit RaccourciGlobalX11(std::shared_ptr<ConnexionX11> x11, bool repetitionDetectable = true);
     /// Gives the grabs back.
     ~RaccourciGlobalX11() override;

@@ -6,8 +6,8 @@
 
 namespace Essai {
 
-/// Plays the window manager on a test X server: makes windows that say what application they belong to and
-/// names the active one on the root.
+/// Makes windows on a test X server that say what application they belong to (and, for a real window manager,
+/// what kind of window they are); without one, plays its part and names the active window on the root.
 class FenetresDeTest
 {
 public:
