@@ -100,6 +100,8 @@ TEST_F(FenetresX11Test, ListeChaqueApplicationAFenetresUneFoisSansDocksNiBureauN
 
 TEST_F(FenetresX11Test, UneApplicationListeeEstCelleQueLaSourceDuPremierPlanNommeQuandElleVientDevant)
 {
+    if (!Essai::programmeDisponible("xdotool"))
+        GTEST_SKIP() << "xdotool est introuvable : rien pour activer une fenêtre";
     const std::vector<xcb_window_t> ouvertes{ouvrir({"navigateur", "NavigateurX", {}, {}}),
                                              ouvrir({"notes", "Notes", "org.exemple.Notes", {}}),
                                              ouvrir({"Inconnue", "Inconnue", {}, {}})};
