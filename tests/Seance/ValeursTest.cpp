@@ -47,30 +47,30 @@ std::string messageDe(const std::function<void()>& lecture)
 TEST(TextesDesEnumerations, ChaqueCasSeRelitEtLesAutresTextesSontRefuses)
 {
     for (PauseGenre g : {PauseGenre::courte, PauseGenre::longue})
-        EXPECT_EQ(lirePauseGenre(texte(g)), g);
+        EXPECT_EQ(Fondation::lireCas<PauseGenre>(texte(g)), g);
     for (RaisonAbsence r : {RaisonAbsence::inactivite, RaisonAbsence::ecranVerrouille, RaisonAbsence::veille})
-        EXPECT_EQ(lireRaisonAbsence(texte(r)), r);
+        EXPECT_EQ(Fondation::lireCas<RaisonAbsence>(texte(r)), r);
     for (Action a : {Action::suspendre, Action::reprendre, Action::commencerPause, Action::sauterPause})
-        EXPECT_EQ(lireAction(texte(a)), a);
+        EXPECT_EQ(Fondation::lireCas<Action>(texte(a)), a);
     for (Aboutissement a : {Aboutissement::terminee, Aboutissement::inachevee})
-        EXPECT_EQ(lireAboutissement(texte(a)), a);
+        EXPECT_EQ(Fondation::lireCas<Aboutissement>(texte(a)), a);
 
     EXPECT_EQ(texte(RaisonAbsence::ecranVerrouille), "ecranVerrouille");
     EXPECT_EQ(texte(Action::commencerPause), "commencerPause");
-    EXPECT_EQ(lirePauseGenre("Courte"), std::nullopt);
-    EXPECT_EQ(lirePauseGenre("longue "), std::nullopt);
-    EXPECT_EQ(lireRaisonAbsence(""), std::nullopt);
-    EXPECT_EQ(lireAboutissement("fauxDepart"), std::nullopt);
+    EXPECT_EQ(Fondation::lireCas<PauseGenre>("Courte"), std::nullopt);
+    EXPECT_EQ(Fondation::lireCas<PauseGenre>("longue "), std::nullopt);
+    EXPECT_EQ(Fondation::lireCas<RaisonAbsence>(""), std::nullopt);
+    EXPECT_EQ(Fondation::lireCas<Aboutissement>("fauxDepart"), std::nullopt);
 }
 
 TEST(TextesDesEnumerations, EnJsonSeulementLesChainesDesCas)
 {
-    EXPECT_EQ(versJson(Aboutissement::inachevee), Json::Valeur("inachevee"));
-    EXPECT_EQ(aboutissementDepuisJson(Json::Valeur("terminee")), Aboutissement::terminee);
+    EXPECT_EQ(Json::valeur(Aboutissement::inachevee), Json::Valeur("inachevee"));
+    EXPECT_EQ(Json::cas<Aboutissement>(Json::Valeur("terminee"), "aboutissement"), Aboutissement::terminee);
     for (const Json::Valeur& mauvais : {Json::Valeur("Terminee"), Json::Valeur(1), Json::Valeur(nullptr)})
-        EXPECT_THROW(aboutissementDepuisJson(mauvais), Json::ErreurJson) << mauvais.dump();
-    EXPECT_THROW(raisonAbsenceDepuisJson(Json::Valeur("sommeil")), Json::ErreurJson);
-    EXPECT_THROW(pauseGenreDepuisJson(Json::Valeur(true)), Json::ErreurJson);
+        EXPECT_THROW(Json::cas<Aboutissement>(mauvais, "aboutissement"), Json::ErreurJson) << mauvais.dump();
+    EXPECT_THROW(Json::cas<RaisonAbsence>(Json::Valeur("sommeil"), "raison"), Json::ErreurJson);
+    EXPECT_THROW(Json::cas<PauseGenre>(Json::Valeur(true), "genre"), Json::ErreurJson);
 }
 
 // -- Pomodoro settings -----------------------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+#include "Fondation/HorlogeSysteme.hpp"
 #include "Plateforme/PlanificateurQt.hpp"
 #include "Signaux/Observateur.hpp"
 #include "Signaux/Sources/SourcesParDefaut.hpp"
@@ -50,9 +51,11 @@ TEST(ObservateurSurLeBureau, LesSourcesDuBureauMenentAuxEvenementsDeLObservateur
         Plateforme::PlanificateurQt planificateur;
         // Short thresholds, so that the road takes a moment of real time.
         Observateur observateur(Reglages({"ORG.EXEMPLE.JEU"}, 0.3, 0.2, 120, 120, 300, true, {"zidedevovozez"}),
-                                sourcesParDefaut(acces), planificateur, {}, 0.05);
+                                sourcesParDefaut(acces), planificateur, std::make_shared<Fondation::HorlogeSysteme>(),
+                                0.05);
         std::vector<Evenement> evenements;
-        observateur.quandEvenement = [&](const Evenement& evenement) { evenements.push_back(evenement); };
+        const Fondation::Connexion connexion =
+            observateur.quandEvenement.connecter([&](const Evenement& evenement) { evenements.push_back(evenement); });
         const auto attendre = [&](const Evenement& attendu) {
             const bool vu = Essai::attendreQue(
                 [&] { return std::find(evenements.begin(), evenements.end(), attendu) != evenements.end(); });
