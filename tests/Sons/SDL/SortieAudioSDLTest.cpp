@@ -1,6 +1,6 @@
 // The real-time path for real: SDL's audio thread calls the render engine. SDL's "disk" driver writes what it
 // plays to a file, paced like a sound card, and its "dummy" driver plays into nothing; neither needs a sound card.
-#include "Sons/SortieAudioSDL.hpp"
+#include "Sons/SDL/SortieAudioSDL.hpp"
 
 #include "Fondation/PlanificateurManuel.hpp"
 #include "Sons/AnalyseAudio.hpp"
@@ -91,7 +91,7 @@ TEST(SortieAudioSDL, UnBruitRoseJoueParLeFilAudioEstBienRendu)
     constexpr double fondu = 1.0;
     {
         Fondation::PlanificateurManuel planificateur;
-        Melangeur m(Melangeur::Mode::tempsReel, 5, planificateur);
+        Melangeur m(Melangeur::Mode::tempsReel, 5, planificateur, SortieAudioSDL::fabrique());
         m.ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1.0f, std::nullopt, 0);
         m.commencerSeance(fondu);
         ASSERT_TRUE(attendreTrames(m.moteur(), 3 * 48000)) << "SDL's audio thread did not render in time";
@@ -151,7 +151,7 @@ TEST(SortieAudioSDL, SansPeripheriqueLaSeanceNeCommencePas)
 {
     PiloteSDL pilote("aucun-pilote");
     Fondation::PlanificateurManuel planificateur;
-    Melangeur m(Melangeur::Mode::tempsReel, 5, planificateur);
+    Melangeur m(Melangeur::Mode::tempsReel, 5, planificateur, SortieAudioSDL::fabrique());
     try {
         m.commencerSeance(1);
         ADD_FAILURE() << "no error";
