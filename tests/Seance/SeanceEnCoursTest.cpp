@@ -2,6 +2,7 @@
 
 #include "Fondation/Json.hpp"
 #include "Seance/support/Fabrique.hpp"
+#include "commun/JsonEssai.hpp"
 
 #include <gtest/gtest.h>
 
@@ -163,36 +164,25 @@ TEST(SeanceEnCoursJson, AllerRetourAvecTrancheOuverte)
 
 TEST(SeanceEnCoursJson, ChaqueCleEstRequise)
 {
-    const Json::Valeur complet = versJson(seanceRiche());
-    for (const char* cle : {"id", "intention", "mode", "debut", "tranches", "absences", "decrochages", "pensees",
-                            "dernierCycleAnnonce", "pauseEcouleeAnnoncee"}) {
-        Json::Valeur sans = complet;
-        sans.erase(cle);
-        EXPECT_THROW(SeanceEnCours::depuisJson(sans), Json::ErreurJson) << cle;
-    }
+    Essai::chaqueCleEstRequise(versJson(seanceRiche()),
+                               {"id", "intention", "mode", "debut", "tranches", "absences", "decrochages", "pensees",
+                                "dernierCycleAnnonce", "pauseEcouleeAnnoncee"},
+                               SeanceEnCours::depuisJson);
 }
 
 TEST(SeanceEnCoursJson, MauvaisTypesRefuses)
 {
-    const Json::Valeur complet = versJson(seanceRiche());
-    struct Cas
-    {
-        const char* cle;
-        Json::Valeur valeur;
-    };
-    for (const Cas& c : std::vector<Cas>{{"dernierCycleAnnonce", 4.7},
-                                         {"dernierCycleAnnonce", true},
-                                         {"dernierCycleAnnonce", "1"},
-                                         {"dernierCycleAnnonce", 1LL << 40},
-                                         {"pauseEcouleeAnnoncee", 0},
-                                         {"tranches", Json::Valeur::object()},
-                                         {"id", "9F1C"},
-                                         {"debut", "hier"},
-                                         {"intention", nullptr}}) {
-        Json::Valeur v = complet;
-        v[c.cle] = c.valeur;
-        EXPECT_THROW(SeanceEnCours::depuisJson(v), Json::ErreurJson) << c.cle << " = " << c.valeur.dump();
-    }
+    Essai::lesValeursSontRefusees(versJson(seanceRiche()),
+                                  {{"dernierCycleAnnonce", 4.7},
+                                   {"dernierCycleAnnonce", true},
+                                   {"dernierCycleAnnonce", "1"},
+                                   {"dernierCycleAnnonce", 1LL << 40},
+                                   {"pauseEcouleeAnnoncee", 0},
+                                   {"tranches", Json::Valeur::object()},
+                                   {"id", "9F1C"},
+                                   {"debut", "hier"},
+                                   {"intention", nullptr}},
+                                  SeanceEnCours::depuisJson);
 }
 
 TEST(SeanceEnCoursJson, UneSeanceSansTrancheOuAuModeInvalideEstIllisible)

@@ -11,6 +11,7 @@
 #include "Seance/RaisonAbsence.hpp"
 #include "Seance/ReglagesPomodoro.hpp"
 #include "Seance/support/Fabrique.hpp"
+#include "commun/JsonEssai.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -233,17 +234,9 @@ TEST(PenseeJson, AllerRetourEtClesRequises)
     EXPECT_EQ(v["instant"], "2026-12-06T10:12:05.120Z");
     EXPECT_EQ(Pensee::depuisJson(Json::analyser(Json::ecrire(v))), p);
 
-    for (const char* cle : {"id", "texte", "instant"}) {
-        Json::Valeur sans = v;
-        sans.erase(cle);
-        EXPECT_THROW(Pensee::depuisJson(sans), Json::ErreurJson) << cle;
-    }
-    Json::Valeur mauvaisId = v;
-    mauvaisId["id"] = "pas-un-identifiant";
-    EXPECT_THROW(Pensee::depuisJson(mauvaisId), Json::ErreurJson);
-    Json::Valeur mauvaiseDate = v;
-    mauvaiseDate["instant"] = "2026-12-06 10:12:05";
-    EXPECT_THROW(Pensee::depuisJson(mauvaiseDate), Json::ErreurJson);
+    Essai::chaqueCleEstRequise(v, {"id", "texte", "instant"}, Pensee::depuisJson);
+    Essai::lesValeursSontRefusees(v, {{"id", "pas-un-identifiant"}, {"instant", "2026-12-06 10:12:05"}},
+                                  Pensee::depuisJson);
 }
 
 // -- Summary ---------------------------------------------------------------------------------------------------
@@ -309,38 +302,28 @@ TEST(BilanJson, OptionnelsAbsentsOmisEtRelusAbsents)
 
 TEST(BilanJson, ChaqueCleRequiseManquanteFaitEchouerLaLecture)
 {
-    const Json::Valeur complet = versJson(bilanComplet());
-    for (const char* cle : {"id", "journee", "intention", "mode", "aboutissement", "debut", "fin", "dureeReelle",
-                            "tempsDeTravail", "tempsDePause", "tempsConcentre", "tempsAbsent", "decrochages",
-                            "tempsDecroche", "depassement", "cyclesTermines", "pensees"}) {
-        Json::Valeur sans = complet;
-        sans.erase(cle);
-        EXPECT_THROW(Bilan::depuisJson(sans), Json::ErreurJson) << cle;
-    }
+    Essai::chaqueCleEstRequise(versJson(bilanComplet()),
+                               {"id", "journee", "intention", "mode", "aboutissement", "debut", "fin", "dureeReelle",
+                                "tempsDeTravail", "tempsDePause", "tempsConcentre", "tempsAbsent", "decrochages",
+                                "tempsDecroche", "depassement", "cyclesTermines", "pensees"},
+                               Bilan::depuisJson);
 }
 
 TEST(BilanJson, MauvaisTypesRefuses)
 {
     const Json::Valeur complet = versJson(bilanComplet());
-    struct Cas
-    {
-        const char* cle;
-        Json::Valeur valeur;
-    };
-    for (const Cas& c : std::vector<Cas>{{"decrochages", 4.7},
-                                         {"decrochages", true},
-                                         {"cyclesTermines", "2"},
-                                         {"cyclesTermines", -3000000000LL},
-                                         {"tempsDeTravail", "4500"},
-                                         {"tempsAbsent", nullptr},
-                                         {"aboutissement", "fauxDepart"},
-                                         {"pensees", Json::Valeur::object()},
-                                         {"ceQueJaiFait", 12},
-                                         {"dureePrevue", "6900"}}) {
-        Json::Valeur v = complet;
-        v[c.cle] = c.valeur;
-        EXPECT_THROW(Bilan::depuisJson(v), Json::ErreurJson) << c.cle << " = " << c.valeur.dump();
-    }
+    Essai::lesValeursSontRefusees(complet,
+                                  {{"decrochages", 4.7},
+                                   {"decrochages", true},
+                                   {"cyclesTermines", "2"},
+                                   {"cyclesTermines", -3000000000LL},
+                                   {"tempsDeTravail", "4500"},
+                                   {"tempsAbsent", nullptr},
+                                   {"aboutissement", "fauxDepart"},
+                                   {"pensees", Json::Valeur::object()},
+                                   {"ceQueJaiFait", 12},
+                                   {"dureePrevue", "6900"}},
+                                  Bilan::depuisJson);
     Json::Valeur inconnue = complet;
     inconnue["humeur"] = "bonne";
     EXPECT_NO_THROW(Bilan::depuisJson(inconnue));
