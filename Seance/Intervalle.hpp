@@ -24,6 +24,8 @@ struct Intervalle
     bool prolongementAnnonce = false;
 
     bool estOuvert() const { return !fin.has_value(); }
+    /// Closes the interval at `a`, never before its start.
+    void fermer(Fondation::Instant a) { fin = Fondation::plusTard(debut, a); }
     /// The range at `a`: from `debut` to `fin` (or `a` while open), the end raised to the start when earlier.
     Plage plage(Fondation::Instant a) const;
 

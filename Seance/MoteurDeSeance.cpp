@@ -21,10 +21,16 @@ double longueur(const Intervalle& intervalle)
     return intervalle.fin ? std::max(*intervalle.fin - intervalle.debut, 0.0) : 0.0;
 }
 
-// Closes an interval at `a`: never before its start.
-void fermer(Intervalle& intervalle, Instant a)
+// The step of a return: closes the last interval of `liste` (the absences or the décrochages) at now and gives
+// its length; nothing when none is open.
+auto fermetureDuDernier(std::vector<Intervalle> SeanceEnCours::*liste)
 {
-    intervalle.fin = Fondation::plusTard(intervalle.debut, a);
+    return [liste](SeanceEnCours& s, Instant a) -> std::optional<double> {
+        std::vector<Intervalle>& intervalles = s.*liste;
+        if (intervalles.empty() || !intervalles.back().estOuvert()) return std::nullopt;
+        intervalles.back().fermer(a);
+        return longueur(intervalles.back());
+    };
 }
 
 void passeDeSurveillance(Fondation::Vie::Temoin vie, MoteurDeSeance* moteur, Fondation::Tache tache,
@@ -319,11 +325,7 @@ bool MoteurDeSeance::signalerAbsence(std::optional<Instant> depuis, RaisonAbsenc
 
 bool MoteurDeSeance::signalerRetour()
 {
-    const std::optional<double> apres = signaler([](SeanceEnCours& s, Instant a) -> std::optional<double> {
-        if (!s.estAbsent()) return std::nullopt;
-        fermer(s.absences.back(), a);
-        return longueur(s.absences.back());
-    });
+    const std::optional<double> apres = signaler(fermetureDuDernier(&SeanceEnCours::absences));
     if (apres) emettre(Evenement::retour(*apres));
     return apres.has_value();
 }
@@ -341,11 +343,7 @@ bool MoteurDeSeance::signalerDecrochage(std::optional<std::string> app)
 
 bool MoteurDeSeance::signalerRetourAuTravail()
 {
-    const std::optional<double> apres = signaler([](SeanceEnCours& s, Instant a) -> std::optional<double> {
-        if (!s.estDecroche()) return std::nullopt;
-        fermer(s.decrochages.back(), a);
-        return longueur(s.decrochages.back());
-    });
+    const std::optional<double> apres = signaler(fermetureDuDernier(&SeanceEnCours::decrochages));
     if (apres) emettre(Evenement::retourAuTravail(*apres));
     return apres.has_value();
 }

@@ -243,24 +243,14 @@ bool SeanceEnCours::planAccompli(Instant a) const
 
 // -- End -----------------------------------------------------------------------------------------------------------
 
-namespace {
-
-// Closes an interval at `a`: never before its start.
-void fermer(Intervalle& intervalle, Instant a)
-{
-    intervalle.fin = Fondation::plusTard(intervalle.debut, a);
-}
-
-} // namespace
-
 SeanceEnCours SeanceEnCours::fermee(Instant a) const
 {
     SeanceEnCours s = *this;
     if (!s.tranches.empty())
         if (Tranche& derniere = s.derniereTranche(); !derniere.fin)
             derniere.fin = Fondation::plusTard(derniere.debut, a);
-    if (s.estAbsent()) fermer(s.absences.back(), a);
-    if (s.estDecroche()) fermer(s.decrochages.back(), a);
+    if (s.estAbsent()) s.absences.back().fermer(a);
+    if (s.estDecroche()) s.decrochages.back().fermer(a);
     return s;
 }
 

@@ -13,16 +13,6 @@ using Fondation::Instant;
 
 namespace {
 
-std::string messageDe(const std::function<void()>& lecture)
-{
-    try {
-        lecture();
-    } catch (const Json::ErreurJson& e) {
-        return e.description();
-    }
-    return "(aucune erreur)";
-}
-
 // A record in the middle of its second cycle: closed slices, an open one, a closed and an open interval, a thought.
 SeanceEnCours seanceRiche()
 {
@@ -227,7 +217,7 @@ TEST(TrancheJson, GenresRefuses)
 {
     for (const char* texte :
          {R"({"travail":{"cycle":1},"pause":{"_0":"courte","apresCycle":1}})", R"({})", R"({"repos":{"cycle":1}})"}) {
-        EXPECT_EQ(messageDe([&] { Tranche::Genre::depuisJson(Json::analyser(texte)); }),
+        EXPECT_EQ(Essai::messageDErreurJson([&] { Tranche::Genre::depuisJson(Json::analyser(texte)); }),
                   "Invalid number of keys found, expected one.")
             << texte;
     }

@@ -31,16 +31,6 @@ ReglagesPomodoro reglages(double travail, double courte, double longue, int avan
     return ReglagesPomodoro{travail, courte, longue, avantLongue, prevus};
 }
 
-std::string messageDe(const std::function<void()>& lecture)
-{
-    try {
-        lecture();
-    } catch (const Json::ErreurJson& e) {
-        return e.description();
-    }
-    return "(aucune erreur)";
-}
-
 } // namespace
 
 // -- Text values of the plain enumerations ---------------------------------------------------------------------
@@ -194,7 +184,7 @@ TEST(ModeDeSeanceJson, NombreDeClesInvalide)
 {
     for (const char* texte : {R"({"pomodoro":{"reglages":{}},"libre":{}})", R"({})", R"({"autre":{}})"}) {
         SCOPED_TRACE(texte);
-        EXPECT_EQ(messageDe([&] { ModeDeSeance::depuisJson(Json::analyser(texte)); }),
+        EXPECT_EQ(Essai::messageDErreurJson([&] { ModeDeSeance::depuisJson(Json::analyser(texte)); }),
                   "Invalid number of keys found, expected one.");
     }
 }

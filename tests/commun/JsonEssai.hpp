@@ -2,8 +2,10 @@
 
 #include "Fondation/Json.hpp"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 /// The two checks every strict JSON reader gets: a required key that is missing, and a value of the wrong type
@@ -38,6 +40,17 @@ void lesValeursSontRefusees(const Fondation::Json::Valeur& complet, const std::v
         v[c.cle] = c.valeur;
         EXPECT_THROW(lire(v), Fondation::Json::ErreurJson) << c.cle << " = " << c.valeur.dump();
     }
+}
+
+/// The description of the `ErreurJson` that `lecture` throws, or "(aucune erreur)".
+inline std::string messageDErreurJson(const std::function<void()>& lecture)
+{
+    try {
+        lecture();
+    } catch (const Fondation::Json::ErreurJson& e) {
+        return e.description();
+    }
+    return "(aucune erreur)";
 }
 
 } // namespace Essai

@@ -20,9 +20,7 @@ using ObservateurSurLeBureau = Essai::BureauDeTest;
 
 TEST_F(ObservateurSurLeBureau, LesSourcesDuBureauMenentAuxEvenementsDeLObservateur)
 {
-    demarrerX();
-    if (IsSkipped()) return;
-    demarrerBus(QStringLiteral("observateur-sur-le-bureau"));
+    demarrerXEtBus(QStringLiteral("observateur-sur-le-bureau"));
     if (IsSkipped() || HasFatalFailure()) return;
     Essai::BureauFactice& bureau = *bureau_;
     ASSERT_TRUE(bureau.offrirLogind());

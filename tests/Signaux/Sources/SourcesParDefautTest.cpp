@@ -68,9 +68,7 @@ using SourcesParDefautSurLeBureau = Essai::BureauDeTest;
 
 TEST_F(SourcesParDefautSurLeBureau, ToutesLesSourcesLisentLeBureauQuOnLeurDonne)
 {
-    demarrerX();
-    if (IsSkipped()) return;
-    demarrerBus(QStringLiteral("sources-par-defaut"));
+    demarrerXEtBus(QStringLiteral("sources-par-defaut"));
     if (IsSkipped() || HasFatalFailure()) return;
 
     Essai::BureauFactice& bureau = *bureau_;

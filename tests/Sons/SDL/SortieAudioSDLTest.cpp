@@ -82,6 +82,16 @@ protected:
     }
 };
 
+/// The mixer's factory of `Sortie` outputs, leaving in `sortie` the one it built.
+template <class Sortie> Melangeur::FabriqueSortie fabriqueQuiGarde(Sortie*& sortie)
+{
+    return [&sortie](MoteurDeRendu& moteur, Fondation::Planificateur& p) -> std::unique_ptr<SortieAudio> {
+        auto s = std::make_unique<Sortie>(moteur, p);
+        sortie = s.get();
+        return s;
+    };
+}
+
 } // namespace
 
 TEST(SortieAudioSDL, UnBruitRoseJoueParLeFilAudioEstBienRendu)
@@ -169,11 +179,7 @@ TEST(SortieAudioSDL, LaPauseArreteLesAppelsEtLaRepriseLesRelance)
     PiloteSDL pilote("dummy");
     Fondation::PlanificateurManuel planificateur;
     SortieAudioSDL* sortie = nullptr;
-    Melangeur m(Melangeur::Mode::tempsReel, 5, planificateur, [&](MoteurDeRendu& moteur, Fondation::Planificateur& p) {
-        auto s = std::make_unique<SortieAudioSDL>(moteur, p);
-        sortie = s.get();
-        return s;
-    });
+    Melangeur m(Melangeur::Mode::tempsReel, 5, planificateur, fabriqueQuiGarde(sortie));
     m.commencerSeance(0.1);
     ASSERT_TRUE(attendreTrames(m.moteur(), 4096));
 
@@ -199,11 +205,7 @@ TEST(SortieAudioSDL, UnPeripheriquePerduEstRouvert)
     PiloteSDL pilote("dummy");
     Fondation::PlanificateurManuel planificateur;
     SortieQuiPerdSonPeripherique* sortie = nullptr;
-    Melangeur m(Melangeur::Mode::tempsReel, 5, planificateur, [&](MoteurDeRendu& moteur, Fondation::Planificateur& p) {
-        auto s = std::make_unique<SortieQuiPerdSonPeripherique>(moteur, p);
-        sortie = s.get();
-        return s;
-    });
+    Melangeur m(Melangeur::Mode::tempsReel, 5, planificateur, fabriqueQuiGarde(sortie));
     int changements = 0;
     const Fondation::Connexion c = sortie->configurationChangee.connecter([&] { ++changements; });
     m.commencerSeance(0.1);

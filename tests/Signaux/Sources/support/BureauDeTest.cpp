@@ -24,6 +24,12 @@ void BureauDeTest::demarrerBus(const QString& nomConnexion)
     ASSERT_TRUE(connexion_.isConnected());
 }
 
+void BureauDeTest::demarrerXEtBus(const QString& nomConnexion)
+{
+    demarrerX();
+    if (!IsSkipped()) demarrerBus(nomConnexion);
+}
+
 void BureauDeTest::TearDown()
 {
     if (!nomConnexion_.isEmpty()) {

@@ -21,6 +21,8 @@ protected:
     /// Starts a private bus (`bus_`) with the desktop's services played on it (`bureau_`), and opens the test's
     /// own connection to it (`connexion_`, named `nomConnexion`).
     void demarrerBus(const QString& nomConnexion);
+    /// Both: the X server, then the bus and its services.
+    void demarrerXEtBus(const QString& nomConnexion);
     /// Closes the test's connection, then lets the services and the servers go.
     void TearDown() override;
 
