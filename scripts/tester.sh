@@ -40,9 +40,9 @@ construire "$build"
 essayer "$build"
 [ "$sanitiseurs" -eq 1 ] || exit 0
 
-# The sanitizer builds leave out what they would only slow down: the benchmarks, the modules with Qt and the
-# optimiser (the instrumented code is compiled twice as fast without it, and the tests are short).
-communs=(-DZDZ_BENCH=OFF -DZDZ_SOURCES_DU_BUREAU=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g")
+# The sanitizer builds leave out what they would only slow down: the benchmarks and the modules with Qt. The
+# modules are lightly optimised, the tests not at all (see cmake/Projet.cmake).
+communs=(-DZDZ_BENCH=OFF -DZDZ_SOURCES_DU_BUREAU=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g")
 
 echo "== AddressSanitizer et UndefinedBehaviorSanitizer"
 construire "$build/sanitiseurs/adresse" "${communs[@]}" -DZDZ_SANITISEURS=address,undefined \
