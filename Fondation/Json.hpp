@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Fondation/Instant.hpp"
+#include "Fondation/TableDeCas.hpp"
 #include "Fondation/Uuid.hpp"
+#include "Fondation/ValeurJson.hpp"
 
 #include <cstdint>
 #include <initializer_list>
@@ -18,8 +20,6 @@
 /// JSON type first and throws `ErreurJson` instead, with a French description naming the key. Objects keep their
 /// keys sorted (nlohmann's default map), so `ecrire` writes sorted keys.
 namespace Fondation::Json {
-
-using Valeur = nlohmann::json;
 
 /// A read that failed: a missing required key, a value of the wrong JSON type, a text that names no case...
 class ErreurJson : public std::runtime_error
@@ -47,6 +47,14 @@ bool booleen(const Valeur& v, std::string_view quoi);
 std::string texte(const Valeur& v, std::string_view quoi);
 Instant instant(const Valeur& v, std::string_view quoi);
 Uuid uuid(const Valeur& v, std::string_view quoi);
+/// A text naming a case of `E` exactly; another text fails with "« x » n'est pas <nature>.", another type with
+/// the usual description.
+template <AvecNomsDeCas E> E cas(const Valeur& v, std::string_view quoi)
+{
+    std::string t = texte(v, quoi);
+    if (std::optional<E> lu = lireCas<E>(t)) return *lu;
+    throw ErreurJson("« " + t + " » n'est pas " + std::string(nomsDesCas(E{}).nature) + ".");
+}
 
 // -- Keys of an object -------------------------------------------------------------------------------------
 // `o` must be an object (checked). A required key that is missing throws; an optional one that is missing or
@@ -89,5 +97,10 @@ inline constexpr std::string_view nombreDeClesInvalide = "Invalid number of keys
 
 Valeur valeur(Instant instant);
 Valeur valeur(const Uuid& id);
+/// A case of an enumeration, as its text value.
+template <AvecNomsDeCas E> Valeur valeur(E cas)
+{
+    return Valeur(std::string(Fondation::texte(cas)));
+}
 
 } // namespace Fondation::Json

@@ -35,7 +35,8 @@ private:
 };
 
 /// Every delay, repeating timer and "next turn" of the main thread goes through this interface, so that tests
-/// drive time by hand (`PlanificateurManuel`) and the application uses its event loop.
+/// drive time by hand (`PlanificateurManuel`) and the application uses its event loop. It runs work when it
+/// falls due but is no clock: code that needs the time reads a `Horloge`.
 ///
 /// All work runs on the main thread. `prochainTour` may be called from any thread (it is how background work
 /// hands its result back); the other operations belong to the main thread.
@@ -43,9 +44,6 @@ class Planificateur
 {
 public:
     virtual ~Planificateur() = default;
-
-    /// Seconds of the scheduler's monotonic clock (the real passage of time, not the date).
-    virtual double maintenant() const = 0;
 
     /// Runs `fonction` once, `secondes` from now (a delay of 0 or less: as soon as possible, after the current
     /// work), unless the returned handle was cancelled by then.

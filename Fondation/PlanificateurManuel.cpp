@@ -63,15 +63,22 @@ void PlanificateurManuel::avancer(double secondes)
             if (premier == travaux_.end() || premier->echeance > cible) break;
             travail = std::move(*premier);
             travaux_.erase(premier);
-            maintenant_ = std::max(maintenant_, travail.echeance);
+            allerA(travail.echeance);
         }
         if (!travail.tache.estAnnulee()) travail.fonction();
     }
     {
         std::lock_guard verrou(verrou_);
-        maintenant_ = std::max(maintenant_, cible);
+        allerA(cible);
     }
     executerTours();
+}
+
+void PlanificateurManuel::allerA(double instant)
+{
+    if (!(instant > maintenant_)) return;
+    if (horloge_) horloge_->avancer(instant - maintenant_);
+    maintenant_ = instant;
 }
 
 bool PlanificateurManuel::attendreTour(double delaiMaximal)

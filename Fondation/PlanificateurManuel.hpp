@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Fondation/HorlogeReglable.hpp"
 #include "Fondation/Planificateur.hpp"
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -17,12 +19,21 @@ namespace Fondation {
 /// scheduling), every piece of work that falls due on the way, each with the clock set to its own due time;
 /// turns posted meanwhile run right after the work that posted them. Work scheduled from inside a callback for
 /// a time within the advance runs in the same call.
+///
+/// Built on an adjustable clock, it moves that clock (date and monotonic clock) along with its own time, so that
+/// each piece of work reads the clock at its due time: tests then move one time, not two (see the tests' own
+/// `Essai::TempsManuel`).
 class PlanificateurManuel : public Planificateur
 {
 public:
     explicit PlanificateurManuel(double depart = 0) : maintenant_(depart) {}
+    /// A scheduler whose every move of time moves `horloge` by as much; its own time starts at 0.
+    explicit PlanificateurManuel(std::shared_ptr<HorlogeReglable> horloge)
+        : maintenant_(0), horloge_(std::move(horloge))
+    {}
 
-    double maintenant() const override;
+    /// The scheduler's own time: seconds moved forward since it was built (plus `depart`).
+    double maintenant() const;
     Tache apres(double secondes, std::function<void()> fonction) override;
     void prochainTour(std::function<void()> fonction) override;
 
@@ -48,9 +59,13 @@ private:
         std::function<void()> fonction;
     };
 
+    /// Moves the scheduler's time (and the clock) forward to `instant`; under `verrou_`.
+    void allerA(double instant);
+
     mutable std::mutex verrou_;
     std::condition_variable tourPoste_;
     double maintenant_;
+    std::shared_ptr<HorlogeReglable> horloge_;
     std::uint64_t prochainOrdre_ = 0;
     std::vector<Travail> travaux_;
     std::deque<std::function<void()>> tours_;

@@ -44,7 +44,8 @@ private:
 ///
 /// Emission walks a snapshot of the receivers: one connected during an emission hears from the next one; one
 /// disconnected during an emission (or whose connection is destroyed) is not called any more, so a receiver may
-/// destroy its owner's connection from inside a call. The signal may die before its connections.
+/// destroy its owner's connection from inside a call. The signal may die before its connections. Connecting
+/// changes nothing that the signal's owner shows, so it may be done through a const reference to the owner.
 template <class... Args> class Signal
 {
 public:
@@ -54,7 +55,7 @@ public:
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;
 
-    [[nodiscard]] Connexion connecter(Recepteur recepteur)
+    [[nodiscard]] Connexion connecter(Recepteur recepteur) const
     {
         auto entree = std::make_shared<Entree>(Entree{std::move(recepteur), true});
         const std::uint64_t cle = etat_->prochaineCle++;
@@ -116,6 +117,21 @@ public:
         f(valeur_);
         changement.emettre(valeur_);
     }
+
+    // For owners that store a change, write it down, and only then tell the receivers, so that a receiver
+    // meets an owner whose state and files agree: `stocker` (or `stockerEnPlace`), the write, `notifier`.
+
+    /// Stores the new value without notifying; true when it differs from the stored one.
+    bool stocker(T nouvelle)
+    {
+        if (nouvelle == valeur_) return false;
+        valeur_ = std::move(nouvelle);
+        return true;
+    }
+    /// Changes the value in place without notifying.
+    template <class Fonction> void stockerEnPlace(Fonction&& f) { f(valeur_); }
+    /// Sends the stored value to the receivers.
+    void notifier() const { changement.emettre(valeur_); }
 
     /// Receives the new value after each change.
     Signal<const T&> changement;

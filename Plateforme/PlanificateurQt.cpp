@@ -3,7 +3,6 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QTimer>
-#include <chrono>
 #include <climits>
 #include <cmath>
 
@@ -25,12 +24,6 @@ PlanificateurQt::PlanificateurQt() : contexte_(std::make_unique<QObject>())
 {}
 
 PlanificateurQt::~PlanificateurQt() = default;
-
-double PlanificateurQt::maintenant() const
-{
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 
 Fondation::Tache PlanificateurQt::apres(double secondes, std::function<void()> fonction)
 {

@@ -11,7 +11,7 @@ namespace Plateforme {
 /// The application's scheduler: Qt's event loop of the thread that builds it (the main thread).
 ///
 /// Delays are precise timers; every piece of work is tied to a context object owned by the scheduler, so work
-/// still pending when the scheduler is destroyed never runs. The clock is the monotonic clock (the uptime).
+/// still pending when the scheduler is destroyed never runs.
 class PlanificateurQt final : public Fondation::Planificateur
 {
 public:
@@ -20,7 +20,6 @@ public:
     PlanificateurQt(const PlanificateurQt&) = delete;
     PlanificateurQt& operator=(const PlanificateurQt&) = delete;
 
-    double maintenant() const override;
     Fondation::Tache apres(double secondes, std::function<void()> fonction) override;
     /// Safe from any thread: the work is posted to the scheduler's thread.
     void prochainTour(std::function<void()> fonction) override;

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "Fondation/Json.hpp"
-
-#include <optional>
-#include <ostream>
-#include <string_view>
+#include "Fondation/TableDeCas.hpp"
 
 namespace Seance {
 
@@ -15,16 +11,14 @@ enum class Aboutissement
     inachevee, ///< ended before its planned work was done
 };
 
-/// The text value, equal to the case's name ("terminee", "inachevee").
-std::string_view texte(Aboutissement aboutissement);
-/// The outcome whose text value is `texte`; nothing for any other text.
-std::optional<Aboutissement> lireAboutissement(std::string_view texte);
+/// The text values, equal to the cases' names: "terminee", "inachevee".
+constexpr Fondation::TableDeCas<Aboutissement, 2> nomsDesCas(Aboutissement)
+{
+    return {"un aboutissement connu",
+            {{{Aboutissement::terminee, "terminee"}, {Aboutissement::inachevee, "inachevee"}}}};
+}
 
-/// Written as its text value.
-Fondation::Json::Valeur versJson(Aboutissement aboutissement);
-/// Reads a text value; any other string or JSON type throws `Fondation::Json::ErreurJson`.
-Aboutissement aboutissementDepuisJson(const Fondation::Json::Valeur& v, std::string_view quoi = "aboutissement");
-
-std::ostream& operator<<(std::ostream& os, Aboutissement aboutissement);
+using Fondation::texte;
+using Fondation::operator<<;
 
 } // namespace Seance

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <optional>
-#include <ostream>
-#include <string_view>
+#include "Fondation/TableDeCas.hpp"
 
 namespace Seance {
 
@@ -15,11 +13,17 @@ enum class Action
     sauterPause,
 };
 
-/// The text value, equal to the case's name.
-std::string_view texte(Action action);
-/// The action whose text value is `texte`; nothing for any other text.
-std::optional<Action> lireAction(std::string_view texte);
+/// The text values, equal to the cases' names.
+constexpr Fondation::TableDeCas<Action, 4> nomsDesCas(Action)
+{
+    return {"une action connue",
+            {{{Action::suspendre, "suspendre"},
+              {Action::reprendre, "reprendre"},
+              {Action::commencerPause, "commencerPause"},
+              {Action::sauterPause, "sauterPause"}}}};
+}
 
-std::ostream& operator<<(std::ostream& os, Action action);
+using Fondation::texte;
+using Fondation::operator<<;
 
 } // namespace Seance

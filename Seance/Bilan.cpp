@@ -1,5 +1,6 @@
 #include "Seance/Bilan.hpp"
 
+#include "Fondation/Json.hpp"
 #include "Seance/EntierJson.hpp"
 
 namespace Seance {
@@ -14,7 +15,7 @@ Bilan Bilan::depuisJson(const Json::Valeur& v)
     b.journee = Json::lireTexte(v, "journee");
     b.intention = Json::lireTexte(v, "intention");
     b.mode = ModeDeSeance::depuisJson(Json::requis(v, "mode"));
-    b.aboutissement = aboutissementDepuisJson(Json::requis(v, "aboutissement"));
+    b.aboutissement = Json::cas<Aboutissement>(Json::requis(v, "aboutissement"), "aboutissement");
     b.debut = Json::lireInstant(v, "debut");
     b.fin = Json::lireInstant(v, "fin");
     b.travailPrevu = Json::lireNombreOptionnel(v, "travailPrevu");
@@ -42,7 +43,7 @@ Json::Valeur versJson(const Bilan& b)
                    {"journee", b.journee},
                    {"intention", b.intention},
                    {"mode", versJson(b.mode)},
-                   {"aboutissement", versJson(b.aboutissement)},
+                   {"aboutissement", Json::valeur(b.aboutissement)},
                    {"debut", Json::valeur(b.debut)},
                    {"fin", Json::valeur(b.fin)},
                    {"dureeReelle", b.dureeReelle},

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Fondation/Instant.hpp"
-#include "Fondation/Json.hpp"
 #include "Fondation/Uuid.hpp"
+#include "Fondation/ValeurJson.hpp"
 #include "Seance/Aboutissement.hpp"
 #include "Seance/ModeDeSeance.hpp"
 #include "Seance/Pensee.hpp"

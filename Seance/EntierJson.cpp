@@ -1,5 +1,7 @@
 #include "Seance/EntierJson.hpp"
 
+#include "Fondation/Json.hpp"
+
 #include <fmt/format.h>
 #include <limits>
 

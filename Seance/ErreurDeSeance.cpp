@@ -14,30 +14,6 @@ ErreurDeSeance ErreurDeSeance::transitionRefusee(Action action, const Etat& depu
     return ErreurDeSeance(Cas::transitionRefusee, action, depuis);
 }
 
-std::string_view texte(ErreurDeSeance::Cas cas)
-{
-    using Cas = ErreurDeSeance::Cas;
-    switch (cas) {
-    case Cas::transitionRefusee:
-        return "transitionRefusee";
-    case Cas::seanceDejaEnCours:
-        return "seanceDejaEnCours";
-    case Cas::aucuneSeanceEnCours:
-        return "aucuneSeanceEnCours";
-    case Cas::intentionVide:
-        return "intentionVide";
-    case Cas::texteVide:
-        return "texteVide";
-    case Cas::reglagesInvalides:
-        return "reglagesInvalides";
-    case Cas::cycleNonTermine:
-        return "cycleNonTermine";
-    case Cas::seanceIntrouvable:
-        return "seanceIntrouvable";
-    }
-    return "?";
-}
-
 std::ostream& operator<<(std::ostream& os, const ErreurDeSeance& erreur)
 {
     return os << erreur.what();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Fondation/TableDeCas.hpp"
 #include "Seance/Action.hpp"
 #include "Seance/Etat.hpp"
 
@@ -60,7 +61,21 @@ private:
     std::string description_;
 };
 
-std::string_view texte(ErreurDeSeance::Cas cas);
+/// The text values, equal to the cases' names.
+constexpr Fondation::TableDeCas<ErreurDeSeance::Cas, 8> nomsDesCas(ErreurDeSeance::Cas)
+{
+    using Cas = ErreurDeSeance::Cas;
+    return {"une erreur de séance connue",
+            {{{Cas::transitionRefusee, "transitionRefusee"},
+              {Cas::seanceDejaEnCours, "seanceDejaEnCours"},
+              {Cas::aucuneSeanceEnCours, "aucuneSeanceEnCours"},
+              {Cas::intentionVide, "intentionVide"},
+              {Cas::texteVide, "texteVide"},
+              {Cas::reglagesInvalides, "reglagesInvalides"},
+              {Cas::cycleNonTermine, "cycleNonTermine"},
+              {Cas::seanceIntrouvable, "seanceIntrouvable"}}}};
+}
+
 std::ostream& operator<<(std::ostream& os, const ErreurDeSeance& erreur);
 
 } // namespace Seance

@@ -1,5 +1,7 @@
 #include "Seance/Intervalle.hpp"
 
+#include "Fondation/Json.hpp"
+
 namespace Seance {
 
 namespace Json = Fondation::Json;
@@ -16,7 +18,8 @@ Intervalle Intervalle::depuisJson(const Json::Valeur& v)
     Intervalle i;
     i.debut = Json::lireInstant(v, "debut");
     i.fin = Json::lireInstantOptionnel(v, "fin");
-    if (const Json::Valeur* raison = Json::optionnel(v, "raison")) i.raison = raisonAbsenceDepuisJson(*raison);
+    if (const Json::Valeur* raison = Json::optionnel(v, "raison"))
+        i.raison = Json::cas<RaisonAbsence>(*raison, "raison");
     i.app = Json::lireTexteOptionnel(v, "app");
     i.prolongementAnnonce = Json::lireBooleen(v, "prolongementAnnonce");
     return i;
@@ -26,7 +29,7 @@ Json::Valeur versJson(const Intervalle& i)
 {
     Json::Valeur v{{"debut", Json::valeur(i.debut)}, {"prolongementAnnonce", i.prolongementAnnonce}};
     if (i.fin) v["fin"] = Json::valeur(*i.fin);
-    if (i.raison) v["raison"] = versJson(*i.raison);
+    if (i.raison) v["raison"] = Json::valeur(*i.raison);
     if (i.app) v["app"] = *i.app;
     return v;
 }

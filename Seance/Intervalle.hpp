@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Fondation/Instant.hpp"
-#include "Fondation/Json.hpp"
+#include "Fondation/ValeurJson.hpp"
 #include "Seance/Plage.hpp"
 #include "Seance/RaisonAbsence.hpp"
 
@@ -24,6 +24,8 @@ struct Intervalle
     bool prolongementAnnonce = false;
 
     bool estOuvert() const { return !fin.has_value(); }
+    /// Closes the interval at `a`, never before its start.
+    void fermer(Fondation::Instant a) { fin = Fondation::plusTard(debut, a); }
     /// The range at `a`: from `debut` to `fin` (or `a` while open), the end raised to the start when earlier.
     Plage plage(Fondation::Instant a) const;
 

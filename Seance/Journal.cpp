@@ -1,15 +1,13 @@
 #include "Seance/Journal.hpp"
 
+#include "Fondation/Chemins.hpp"
 #include "Fondation/FichierAtomique.hpp"
+#include "Fondation/Json.hpp"
 #include "Fondation/Texte.hpp"
 #include "Seance/ErreurDeSeance.hpp"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <fmt/format.h>
-#include <pwd.h>
-#include <unistd.h>
 #include <unordered_set>
 
 namespace Seance {
@@ -115,18 +113,11 @@ Json::Valeur versJson(const Journal::FichierEnCours& fichier)
 
 fs::path Journal::dossierParDefaut()
 {
-    // A relative XDG_DATA_HOME is to be ignored, as the base-directory rules say.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && fs::path(xdg).is_absolute())
-        return fs::path(xdg) / "Zidedevovozez";
-    fs::path maison;
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-        maison = home;
-    else if (const passwd* compte = ::getpwuid(::getuid()); compte != nullptr && compte->pw_dir != nullptr)
-        maison = compte->pw_dir;
-    return maison / ".local" / "share" / "Zidedevovozez";
+    return Fondation::dossierDonnees();
 }
 
-Journal::Journal(fs::path dossier, std::shared_ptr<Horloge> horloge, int heureDeBascule, Calendrier calendrier)
+Journal::Journal(fs::path dossier, std::shared_ptr<Fondation::Horloge> horloge, int heureDeBascule,
+                 Calendrier calendrier)
     : dossier_(std::move(dossier)), heureDeBascule_(std::clamp(heureDeBascule, 0, 23)), horloge_(std::move(horloge)),
       calendrier_(calendrier)
 {
@@ -165,17 +156,17 @@ Fondation::Instant Journal::debutDeJourneeSuivante(Fondation::Instant apres) con
 
 void Journal::charger()
 {
-    journee_.modifier(identifiant(horloge_->maintenant()));
+    // The whole day is in place before anyone hears of it: a receiver of the new day sees its lists.
+    const bool nouvelleJournee = journee_.stocker(identifiant(horloge_->maintenant()));
     const fs::path chemin = cheminJournee(journee());
     Lecture<FichierJournee> lecture = lire<FichierJournee>(chemin);
     if (lecture.erreur) mettreDeCote(chemin, *lecture.erreur);
-    if (lecture.fichier) {
-        seancesDuJour_.modifier(std::move(lecture.fichier->seances));
-        penseesHorsSeance_.modifier(std::move(lecture.fichier->pensees));
-    } else {
-        seancesDuJour_.modifier({});
-        penseesHorsSeance_.modifier({});
-    }
+    FichierJournee fichier = lecture.fichier ? std::move(*lecture.fichier) : FichierJournee{};
+    const bool nouvellesSeances = seancesDuJour_.stocker(std::move(fichier.seances));
+    const bool nouvellesPensees = penseesHorsSeance_.stocker(std::move(fichier.pensees));
+    if (nouvelleJournee) journee_.notifier();
+    if (nouvellesSeances) seancesDuJour_.notifier();
+    if (nouvellesPensees) penseesHorsSeance_.notifier();
 }
 
 bool Journal::basculerSiNecessaire()
@@ -194,23 +185,25 @@ void Journal::reglerHeureDeBascule(int heure)
 // -- Changes of the day -------------------------------------------------------------------------------------
 
 // Each change of the day first checks the roll-over: work done after it lands in the new day even when the
-// engine's tick has not noticed it yet.
+// engine's tick has not noticed it yet. Then it is stored, written, and only then announced.
 
 void Journal::enregistrer(Bilan bilan)
 {
     basculerSiNecessaire();
     bilan.journee = journee();
-    seancesDuJour_.modifierEnPlace([&](std::vector<Bilan>& seances) { seances.push_back(std::move(bilan)); });
+    seancesDuJour_.stockerEnPlace([&](std::vector<Bilan>& seances) { seances.push_back(std::move(bilan)); });
     sauvegarder();
+    seancesDuJour_.notifier();
 }
 
 void Journal::noterPenseesHorsSeance(const std::vector<Pensee>& pensees)
 {
     if (pensees.empty()) return;
     basculerSiNecessaire();
-    penseesHorsSeance_.modifierEnPlace(
+    penseesHorsSeance_.stockerEnPlace(
         [&](std::vector<Pensee>& liste) { liste.insert(liste.end(), pensees.begin(), pensees.end()); });
     sauvegarder();
+    penseesHorsSeance_.notifier();
 }
 
 void Journal::modifierCeQueJaiFait(std::string_view texte, const Fondation::Uuid& pour)
@@ -222,8 +215,9 @@ void Journal::modifierCeQueJaiFait(std::string_view texte, const Fondation::Uuid
     const auto rang = static_cast<std::size_t>(trouvee - seances.begin());
     std::string rogne = Fondation::Texte::rogner(texte);
     std::optional<std::string> ligne = rogne.empty() ? std::nullopt : std::optional<std::string>(std::move(rogne));
-    seancesDuJour_.modifierEnPlace([&](std::vector<Bilan>& liste) { liste[rang].ceQueJaiFait = std::move(ligne); });
+    seancesDuJour_.stockerEnPlace([&](std::vector<Bilan>& liste) { liste[rang].ceQueJaiFait = std::move(ligne); });
     sauvegarder();
+    seancesDuJour_.notifier();
 }
 
 void Journal::sauvegarder()
@@ -285,6 +279,11 @@ bool Journal::estDejaEnregistree(const SeanceEnCours& seance)
         if (lecture.fichier && contient(lecture.fichier->seances, lecture.fichier->pensees)) return true;
     }
     return false;
+}
+
+void Journal::ecrireSeanceEnCours(const SeanceEnCours& seance)
+{
+    ecrire(FichierEnCours{versionDesFichiers, seance}, cheminSeanceEnCours());
 }
 
 void Journal::effacerSeanceEnCours()

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Fondation/Horloge.hpp"
 #include "Fondation/Instant.hpp"
-#include "Fondation/Json.hpp"
 #include "Fondation/Signal.hpp"
 #include "Fondation/Uuid.hpp"
+#include "Fondation/ValeurJson.hpp"
 #include "Seance/Bilan.hpp"
 #include "Seance/Calendrier.hpp"
-#include "Seance/Horloge.hpp"
 #include "Seance/Pensee.hpp"
 #include "Seance/SeanceEnCours.hpp"
 
@@ -26,8 +26,9 @@ namespace Seance {
 /// A journal day begins at the roll-over hour in the user's time zone, so that work after midnight still counts
 /// for the evening before; it is named after the date on which it began (YYYY-MM-DD).
 ///
-/// Disk problems never throw: they leave a French message in `erreurDisque`, cleared by the next successful
-/// write. Main thread only; no lock.
+/// Every change is stored, written to disk, and only then announced, so that a receiver meets the journal and
+/// its files in agreement. Disk problems never throw: they leave a French message in `erreurDisque`, cleared by
+/// the next successful write. Main thread only; no lock.
 class Journal
 {
 public:
@@ -65,13 +66,13 @@ public:
     static constexpr std::string_view nomDossierJournees = "journees";
     static constexpr std::string_view extensionIllisible = ".illisible";
 
-    /// The application's journal folder: "$XDG_DATA_HOME/Zidedevovozez", by default
-    /// "~/.local/share/Zidedevovozez".
+    /// The application's journal folder: the application's data folder ("$XDG_DATA_HOME/Zidedevovozez", by
+    /// default "~/.local/share/Zidedevovozez").
     static std::filesystem::path dossierParDefaut();
 
-    /// Clamps the hour to 0...23 and loads the current journal day. Writes nothing: the folder is made by the
-    /// first write.
-    Journal(std::filesystem::path dossier, std::shared_ptr<Horloge> horloge, int heureDeBascule,
+    /// Clamps the hour to 0...23 and loads the current journal day (the clock's date). Writes nothing: the
+    /// folder is made by the first write.
+    Journal(std::filesystem::path dossier, std::shared_ptr<Fondation::Horloge> horloge, int heureDeBascule,
             Calendrier calendrier = Calendrier::utilisateur());
     Journal(const Journal&) = delete;
     Journal& operator=(const Journal&) = delete;
@@ -79,7 +80,7 @@ public:
     // -- Readings -------------------------------------------------------------------------------------------
 
     const std::filesystem::path& dossier() const { return dossier_; }
-    const std::shared_ptr<Horloge>& horloge() const { return horloge_; }
+    const std::shared_ptr<Fondation::Horloge>& horloge() const { return horloge_; }
     const Calendrier& calendrier() const { return calendrier_; }
 
     /// Roll-over hour of the journal day, 0...23.
@@ -93,15 +94,22 @@ public:
     /// French message of the last disk problem; absent when the last write succeeded.
     const std::optional<std::string>& erreurDisque() const { return erreurDisque_.valeur(); }
 
-    // Each signal carries the new value. Loads notify only on a real change; appends and edits always do.
-    Fondation::Signal<const int&>& changementHeureDeBascule() { return heureDeBascule_.changement; }
-    Fondation::Signal<const std::string&>& changementJournee() { return journee_.changement; }
-    Fondation::Signal<const std::vector<Bilan>&>& changementSeancesDuJour() { return seancesDuJour_.changement; }
-    Fondation::Signal<const std::vector<Pensee>&>& changementPenseesHorsSeance()
+    // Each signal carries the new value. Loads notify only on a real change; appends and edits always do, once
+    // the day file is written.
+    const Fondation::Signal<const int&>& changementHeureDeBascule() const { return heureDeBascule_.changement; }
+    const Fondation::Signal<const std::string&>& changementJournee() const { return journee_.changement; }
+    const Fondation::Signal<const std::vector<Bilan>&>& changementSeancesDuJour() const
+    {
+        return seancesDuJour_.changement;
+    }
+    const Fondation::Signal<const std::vector<Pensee>&>& changementPenseesHorsSeance() const
     {
         return penseesHorsSeance_.changement;
     }
-    Fondation::Signal<const std::optional<std::string>&>& changementErreurDisque() { return erreurDisque_.changement; }
+    const Fondation::Signal<const std::optional<std::string>&>& changementErreurDisque() const
+    {
+        return erreurDisque_.changement;
+    }
 
     // -- Journal days ---------------------------------------------------------------------------------------
 
@@ -137,21 +145,23 @@ public:
     /// in a day file, or its thoughts among the loose ones after a false start) is left over from an end that
     /// was cut short: it is deleted and nothing is restored.
     std::optional<SeanceEnCours> lireSeanceEnCours();
+    /// Writes the running-session file atomically (version 1), creating the folder on the way.
+    void ecrireSeanceEnCours(const SeanceEnCours& seance);
     /// Deletes the running-session file; a missing file is no error.
     void effacerSeanceEnCours();
+
+private:
     /// Writes a record atomically, creating the folders on the way.
     void ecrire(const FichierJournee& fichier, const std::filesystem::path& vers);
     void ecrire(const FichierEnCours& fichier, const std::filesystem::path& vers);
     /// Moves an unreadable file aside as "<name>.illisible" (".illisible.2", ".3"... when taken, so that no
     /// earlier copy is lost; copied when it cannot be moved) and reports it in `erreurDisque`.
     void mettreDeCote(const std::filesystem::path& chemin, std::string_view erreur);
-
     /// "<dossier>/seance-en-cours.json".
     std::filesystem::path cheminSeanceEnCours() const;
     /// "<dossier>/journees/<journee>.json".
     std::filesystem::path cheminJournee(std::string_view journee) const;
 
-private:
     DateCivile dateDeJournee(Fondation::Instant pour) const;
     void ecrireJson(const Fondation::Json::Valeur& contenu, const std::filesystem::path& vers);
     bool estDejaEnregistree(const SeanceEnCours& seance);
@@ -162,7 +172,7 @@ private:
     Fondation::Observable<std::vector<Bilan>> seancesDuJour_;
     Fondation::Observable<std::vector<Pensee>> penseesHorsSeance_;
     Fondation::Observable<std::optional<std::string>> erreurDisque_;
-    std::shared_ptr<Horloge> horloge_;
+    std::shared_ptr<Fondation::Horloge> horloge_;
     Calendrier calendrier_;
 };
 

@@ -1,5 +1,7 @@
 #include "Seance/ModeDeSeance.hpp"
 
+#include "Fondation/Json.hpp"
+
 #include <cmath>
 
 namespace Seance {

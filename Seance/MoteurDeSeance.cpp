@@ -14,36 +14,37 @@ namespace Seance {
 
 using Fondation::Instant;
 
-struct MoteurDeSeance::Vie
-{
-    MoteurDeSeance* moteur;
-    std::map<Fondation::Uuid, std::shared_ptr<const std::function<void(const Evenement&)>>> abonnes;
-};
-
 namespace {
-
-constexpr int versionDuFichierEnCours = 1;
-
-// Closes an interval at `a`: never before its start.
-void fermer(Intervalle& intervalle, Instant a)
-{
-    intervalle.fin = Fondation::plusTard(intervalle.debut, a);
-}
 
 double longueur(const Intervalle& intervalle)
 {
     return intervalle.fin ? std::max(*intervalle.fin - intervalle.debut, 0.0) : 0.0;
 }
 
-void passeDeSurveillance(std::weak_ptr<void> vie, MoteurDeSeance* moteur, Fondation::Tache tache,
+// The step of a return: closes the last interval of `liste` (the absences or the décrochages) at now and gives
+// its length; nothing when none is open.
+auto fermetureDuDernier(std::vector<Intervalle> SeanceEnCours::*liste)
+{
+    return [liste](SeanceEnCours& s, Instant a) -> std::optional<double> {
+        std::vector<Intervalle>& intervalles = s.*liste;
+        if (intervalles.empty() || !intervalles.back().estOuvert()) return std::nullopt;
+        intervalles.back().fermer(a);
+        return longueur(intervalles.back());
+    };
+}
+
+void passeDeSurveillance(Fondation::Vie::Temoin vie, MoteurDeSeance* moteur, Fondation::Tache tache,
                          Fondation::Planificateur& planificateur)
 {
-    if (tache.estAnnulee() || vie.expired()) return;
-    moteur->actualiser();
-    if (tache.estAnnulee() || vie.expired()) return;
-    const double d = moteur->prochaineEcheance() - moteur->horloge()->maintenant();
-    planificateur.apres(MoteurDeSeance::delaiDeSurveillance(d), [vie, moteur, tache, &planificateur] {
-        passeDeSurveillance(vie, moteur, tache, planificateur);
+    if (tache.estAnnulee()) return;
+    vie.pendant([&] {
+        moteur->actualiser();
+        // A subscriber may have cancelled the loop or destroyed the engine during the tick.
+        if (tache.estAnnulee() || !vie.estVivant()) return;
+        const double d = moteur->prochaineEcheance() - moteur->horloge()->maintenant();
+        planificateur.apres(MoteurDeSeance::delaiDeSurveillance(d), [vie, moteur, tache, &planificateur] {
+            passeDeSurveillance(vie, moteur, tache, planificateur);
+        });
     });
 }
 
@@ -51,21 +52,25 @@ void passeDeSurveillance(std::weak_ptr<void> vie, MoteurDeSeance* moteur, Fondat
 
 // -- Construction -------------------------------------------------------------------------------------------
 
-MoteurDeSeance::MoteurDeSeance(std::filesystem::path dossier, std::shared_ptr<Horloge> horloge, int heureDeBascule,
-                               double seuilFauxDepart, double seuilDecrochageProlonge, Calendrier calendrier)
+MoteurDeSeance::MoteurDeSeance(std::filesystem::path dossier, std::shared_ptr<Fondation::Horloge> horloge,
+                               int heureDeBascule, double seuilFauxDepart, double seuilDecrochageProlonge,
+                               Calendrier calendrier)
     : MoteurDeSeance(std::make_unique<Journal>(std::move(dossier), horloge, heureDeBascule, calendrier), horloge,
                      seuilFauxDepart, seuilDecrochageProlonge)
 {}
 
-MoteurDeSeance::MoteurDeSeance(std::unique_ptr<Journal> journal, std::shared_ptr<Horloge> horloge,
+MoteurDeSeance::MoteurDeSeance(std::unique_ptr<Journal> journal, std::shared_ptr<Fondation::Horloge> horloge,
                                double seuilFauxDepart, double seuilDecrochageProlonge)
     : journal_(std::move(journal)), reglages_{seuilFauxDepart, seuilDecrochageProlonge}, horloge_(std::move(horloge)),
-      vie_(std::make_shared<Vie>(Vie{this, {}})), filPrincipal_(std::this_thread::get_id())
+      filPrincipal_(std::this_thread::get_id())
 {
     seance_.modifier(journal_->lireSeanceEnCours());
 }
 
-MoteurDeSeance::~MoteurDeSeance() = default;
+MoteurDeSeance::~MoteurDeSeance()
+{
+    vie_.finir();
+}
 
 // -- Readings -----------------------------------------------------------------------------------------------
 
@@ -119,16 +124,24 @@ template <class Etape> auto MoteurDeSeance::appliquer(Etape etape)
     const Instant a = maintenant();
     // A step that throws leaves the stored record and the file untouched.
     auto resultat = etape(copie, a);
-    if (seance_.modifier(std::move(copie))) ecrireSeanceEnCours();
+    changerSeance(std::move(copie));
     return resultat;
 }
 
-void MoteurDeSeance::ecrireSeanceEnCours()
+template <class Etape> auto MoteurDeSeance::signaler(Etape etape)
 {
-    // An observer of the record may end the session from its notification, which comes before this write:
-    // writing then would bring back a file that `terminer()` has just deleted.
-    if (!seance()) return;
-    journal_->ecrire(Journal::FichierEnCours{versionDuFichierEnCours, *seance()}, journal_->cheminSeanceEnCours());
+    actualiser();
+    using Resultat = decltype(etape(std::declval<SeanceEnCours&>(), Instant{}));
+    if (!seance()) return Resultat{};
+    return appliquer(std::move(etape));
+}
+
+bool MoteurDeSeance::changerSeance(SeanceEnCours seance)
+{
+    if (!seance_.stocker(std::move(seance))) return false;
+    journal_->ecrireSeanceEnCours(*seance_.valeur());
+    seance_.notifier();
+    return true;
 }
 
 // -- Commands -----------------------------------------------------------------------------------------------
@@ -140,8 +153,7 @@ void MoteurDeSeance::commencer(std::string_view intention, const ModeDeSeance& m
     std::string rognee = Fondation::Texte::rogner(intention);
     if (rognee.empty()) throw ErreurDeSeance::intentionVide();
     if (!mode.estValide()) throw ErreurDeSeance::reglagesInvalides();
-    seance_.modifier(SeanceEnCours::nouvelle(Fondation::Uuid::aleatoire(), rognee, mode, maintenant()));
-    ecrireSeanceEnCours();
+    changerSeance(SeanceEnCours::nouvelle(Fondation::Uuid::aleatoire(), rognee, mode, maintenant()));
     emettre(Evenement::seanceCommencee(std::move(rognee), mode));
     emettre(Evenement::travailCommence(1));
 }
@@ -241,71 +253,39 @@ FinDeSeance MoteurDeSeance::terminer(std::optional<std::string_view> ceQueJaiFai
     actualiser();
     if (!seance()) throw ErreurDeSeance::aucuneSeanceEnCours();
     const Instant t = maintenant();
-    SeanceEnCours s = *seance();
-    if (Tranche& derniere = s.derniereTranche(); !derniere.fin) derniere.fin = Fondation::plusTard(derniere.debut, t);
-    if (s.estAbsent()) fermer(s.absences.back(), t);
-    if (s.estDecroche()) fermer(s.decrochages.back(), t);
-
+    const SeanceEnCours s = seance()->fermee(t);
     // The outcome, in this order: planned work done; too little work; no planned end; cut short.
-    const double travail = s.tempsDeTravail(t);
-    bool planFait = false;
-    bool sansFinPrevue = false;
-    if (const ReglagesPomodoro* p = s.mode.reglages()) {
-        planFait = p->cyclesPrevus && s.cyclesTermines(t) >= *p->cyclesPrevus;
-        sansFinPrevue = !p->cyclesPrevus;
-    } else {
-        const std::optional<double> duree = s.mode.si<ModeDeSeance::Libre>()->duree;
-        planFait = duree && *duree <= travail;
-        sansFinPrevue = !duree;
-    }
-    const bool fauxDepart = !planFait && travail < reglages_.seuilFauxDepart;
+    const bool planFait = s.planAccompli(t);
+    const bool fauxDepart = !planFait && s.tempsDeTravail(t) < reglages_.seuilFauxDepart;
 
-    seance_.modifier(std::nullopt);
+    seance_.stocker(std::nullopt);
     // What the session leaves is written before the running-session file goes, so that a stop in between
     // leaves the session to restore rather than lose it; the journal drops the file at the restore once the
     // session is found recorded. A failed write keeps the file for the same reason.
-    // An observer told of the end may already have started the next session, whose file is not ours to delete.
+    // A receiver of the journal's lists, told of the record, may already have started the next session, whose
+    // file is not ours to delete.
     auto effacerSiToujoursSansSeance = [this] {
         if (!seance()) journal_->effacerSeanceEnCours();
     };
     if (fauxDepart) {
         if (!s.pensees.empty()) journal_->noterPenseesHorsSeance(s.pensees);
         if (s.pensees.empty() || !journal_->erreurDisque()) effacerSiToujoursSansSeance();
+        if (!seance()) seance_.notifier();
         emettre(Evenement::fauxDepart());
         return FinDeSeance::fauxDepart();
     }
 
-    const Aboutissement aboutissement = planFait || sansFinPrevue ? Aboutissement::terminee : Aboutissement::inachevee;
-    Bilan bilan;
-    bilan.id = s.id;
-    bilan.journee = journal_->journee();
-    bilan.intention = s.intention;
-    bilan.mode = s.mode;
-    bilan.aboutissement = aboutissement;
-    bilan.debut = s.debut;
-    bilan.fin = Fondation::plusTard(s.debut, t);
-    bilan.travailPrevu = s.travailPrevu();
-    bilan.dureePrevue = s.dureePrevue();
-    bilan.dureeReelle = std::max(t - s.debut, 0.0);
-    bilan.tempsDeTravail = travail;
-    bilan.tempsDePause = s.tempsDePause(t);
-    bilan.tempsConcentre = s.tempsConcentre(t);
-    bilan.tempsAbsent = s.tempsAbsent(t);
-    bilan.decrochages = s.nombreDeDecrochages(t);
-    bilan.tempsDecroche = s.tempsDecroche(t);
-    bilan.depassement = s.depassement(t);
-    bilan.cyclesTermines = s.cyclesTermines(t);
-    bilan.pensees = s.pensees;
-    if (ceQueJaiFait) {
-        std::string ligne = Fondation::Texte::rogner(*ceQueJaiFait);
-        if (!ligne.empty()) bilan.ceQueJaiFait = std::move(ligne);
-    }
-
-    journal_->enregistrer(bilan);
+    const Aboutissement aboutissement =
+        planFait || !s.travailPrevu() ? Aboutissement::terminee : Aboutissement::inachevee;
+    journal_->enregistrer(s.bilan(t, aboutissement, ceQueJaiFait));
     const bool enregistre = !journal_->erreurDisque();
     // The journal stamps the day it recorded the summary in.
-    bilan = journal_->seancesDuJour().back();
+    const auto& seances = journal_->seancesDuJour();
+    const auto enregistree =
+        std::find_if(seances.rbegin(), seances.rend(), [&](const Bilan& b) { return b.id == s.id; });
+    Bilan bilan = enregistree != seances.rend() ? *enregistree : s.bilan(t, aboutissement, ceQueJaiFait);
     if (enregistre) effacerSiToujoursSansSeance();
+    if (!seance()) seance_.notifier();
     dernierBilan_.modifier(bilan);
     if (aboutissement == Aboutissement::inachevee) {
         emettre(Evenement::seanceInachevee(bilan));
@@ -328,71 +308,42 @@ void MoteurDeSeance::noterCeQueJaiFait(std::string_view texte, const Fondation::
 
 bool MoteurDeSeance::signalerAbsence(std::optional<Instant> depuis, RaisonAbsence raison)
 {
-    bool ouverte = false;
-    try {
-        ouverte = modifier([&](SeanceEnCours& s, Instant a) {
-            if (s.estAbsent()) return false;
-            // Never before the session's start nor the end of the previous absence, never after now.
-            Instant plancher = s.debut;
-            if (!s.absences.empty() && s.absences.back().fin)
-                plancher = Fondation::plusTard(*s.absences.back().fin, s.debut);
-            const Instant debut =
-                Fondation::plusTot(Fondation::plusTard(plancher, depuis.value_or(a)), Fondation::plusTard(plancher, a));
-            s.absences.push_back(Intervalle{debut, std::nullopt, raison, std::nullopt, false});
-            return true;
-        });
-    } catch (const ErreurDeSeance&) {
-        return false;
-    }
+    const bool ouverte = signaler([&](SeanceEnCours& s, Instant a) {
+        if (s.estAbsent()) return false;
+        // Never before the session's start nor the end of the previous absence, never after now.
+        Instant plancher = s.debut;
+        if (!s.absences.empty() && s.absences.back().fin)
+            plancher = Fondation::plusTard(*s.absences.back().fin, s.debut);
+        const Instant debut =
+            Fondation::plusTot(Fondation::plusTard(plancher, depuis.value_or(a)), Fondation::plusTard(plancher, a));
+        s.absences.push_back(Intervalle{debut, std::nullopt, raison, std::nullopt, false});
+        return true;
+    });
     if (ouverte) emettre(Evenement::absence(raison));
     return ouverte;
 }
 
 bool MoteurDeSeance::signalerRetour()
 {
-    std::optional<double> apres;
-    try {
-        apres = modifier([](SeanceEnCours& s, Instant a) -> std::optional<double> {
-            if (!s.estAbsent()) return std::nullopt;
-            fermer(s.absences.back(), a);
-            return longueur(s.absences.back());
-        });
-    } catch (const ErreurDeSeance&) {
-        return false;
-    }
+    const std::optional<double> apres = signaler(fermetureDuDernier(&SeanceEnCours::absences));
     if (apres) emettre(Evenement::retour(*apres));
     return apres.has_value();
 }
 
 bool MoteurDeSeance::signalerDecrochage(std::optional<std::string> app)
 {
-    bool ouvert = false;
-    try {
-        ouvert = modifier([&](SeanceEnCours& s, Instant a) {
-            if (s.estDecroche()) return false;
-            s.decrochages.push_back(
-                Intervalle{Fondation::plusTard(s.debut, a), std::nullopt, std::nullopt, app, false});
-            return true;
-        });
-    } catch (const ErreurDeSeance&) {
-        return false;
-    }
+    const bool ouvert = signaler([&](SeanceEnCours& s, Instant a) {
+        if (s.estDecroche()) return false;
+        s.decrochages.push_back(Intervalle{Fondation::plusTard(s.debut, a), std::nullopt, std::nullopt, app, false});
+        return true;
+    });
     if (ouvert) emettre(Evenement::decrochage(std::move(app)));
     return ouvert;
 }
 
 bool MoteurDeSeance::signalerRetourAuTravail()
 {
-    std::optional<double> apres;
-    try {
-        apres = modifier([](SeanceEnCours& s, Instant a) -> std::optional<double> {
-            if (!s.estDecroche()) return std::nullopt;
-            fermer(s.decrochages.back(), a);
-            return longueur(s.decrochages.back());
-        });
-    } catch (const ErreurDeSeance&) {
-        return false;
-    }
+    const std::optional<double> apres = signaler(fermetureDuDernier(&SeanceEnCours::decrochages));
     if (apres) emettre(Evenement::retourAuTravail(*apres));
     return apres.has_value();
 }
@@ -401,12 +352,9 @@ bool MoteurDeSeance::signalerRetourAuTravail()
 
 void MoteurDeSeance::actualiser()
 {
-    const Instant a = maintenant();
-    if (journal_->identifiant(journal_->horloge()->maintenant()) != journal_->journee()) {
-        journal_->charger();
-        emettre(Evenement::nouvelleJournee());
-    }
+    if (journal_->basculerSiNecessaire()) emettre(Evenement::nouvelleJournee());
     if (!seance()) return;
+    const Instant a = maintenant();
 
     SeanceEnCours s = *seance();
     std::vector<Evenement> annonces;
@@ -416,12 +364,7 @@ void MoteurDeSeance::actualiser()
         const std::optional<double> prevu = s.mode.travailParCycle();
         if (s.dernierCycleAnnonce < c && prevu && s.tempsDeTravail(a, c) >= *prevu) {
             s.dernierCycleAnnonce = c;
-            bool finDeSeance = false;
-            if (const ReglagesPomodoro* p = s.mode.reglages())
-                finDeSeance = p->cyclesPrevus && s.cyclesTermines(a) >= *p->cyclesPrevus;
-            else
-                finDeSeance = s.tempsDeTravail(a) >= *prevu;
-            annonces.push_back(Evenement::tempsEcoule(c, finDeSeance));
+            annonces.push_back(Evenement::tempsEcoule(c, s.planAccompli(a)));
         }
         if (s.estDecroche()) {
             Intervalle& decrochage = s.decrochages.back();
@@ -441,8 +384,7 @@ void MoteurDeSeance::actualiser()
     if (annonces.empty()) return;
 
     // The flags are written with the record, so that a restart neither repeats nor loses an announcement.
-    seance_.modifier(std::move(s));
-    ecrireSeanceEnCours();
+    changerSeance(std::move(s));
     for (const Evenement& e : annonces)
         emettre(e);
 }
@@ -475,41 +417,33 @@ double MoteurDeSeance::delaiDeSurveillance(double d)
 Fondation::Tache MoteurDeSeance::surveiller(Fondation::Planificateur& planificateur)
 {
     Fondation::Tache tache = Fondation::Tache::nouvelle();
-    std::weak_ptr<void> vie = vie_;
-    planificateur.apres(
-        0, [vie, moteur = this, tache, &planificateur] { passeDeSurveillance(vie, moteur, tache, planificateur); });
+    planificateur.apres(0, [vie = vie_.temoin(), moteur = this, tache, &planificateur] {
+        passeDeSurveillance(vie, moteur, tache, planificateur);
+    });
     return tache;
 }
 
 // -- Events -------------------------------------------------------------------------------------------------
 
-Abonnement MoteurDeSeance::abonner(std::function<void(const Evenement&)> rappel)
+Fondation::Connexion MoteurDeSeance::abonner(std::function<void(const Evenement&)> rappel)
 {
-    const Fondation::Uuid id = Fondation::Uuid::aleatoire();
-    vie_->abonnes.emplace(id, std::make_shared<const std::function<void(const Evenement&)>>(std::move(rappel)));
-    std::weak_ptr<Vie> vie = vie_;
-    return Abonnement([vie, id] {
-        if (auto v = vie.lock()) v->abonnes.erase(id);
-    });
+    return evenement_.connecter(std::move(rappel));
 }
 
-FluxEvenements MoteurDeSeance::evenements(Fondation::Planificateur& planificateur)
+Fondation::Flux<Evenement> MoteurDeSeance::evenements(Fondation::Planificateur& planificateur)
 {
-    const Fondation::Uuid id = Fondation::Uuid::aleatoire();
-    std::weak_ptr<Vie> vie = vie_;
-    FluxEvenements flux([vie, id, &planificateur] {
+    const std::uint64_t numero = prochainFlux_++;
+    auto [flux, emetteur] = Fondation::Flux<Evenement>::creer([vie = vie_.temoin(), this, numero, &planificateur] {
         // The end may come from the reader's thread; the subscribers belong to the main thread.
-        planificateur.prochainTour([vie, id] {
-            if (auto v = vie.lock()) v->abonnes.erase(id);
-        });
+        planificateur.prochainTour([vie, this, numero] { vie.pendant([&] { flux_.erase(numero); }); });
     });
-    vie_->abonnes.emplace(id, std::make_shared<const std::function<void(const Evenement&)>>(flux.recepteur()));
-    return flux;
+    flux_.emplace(numero, evenement_.connecter([emetteur](const Evenement& e) { emetteur.envoyer(e); }));
+    return std::move(flux);
 }
 
 std::size_t MoteurDeSeance::nombreDAbonnes() const
 {
-    return vie_->abonnes.size();
+    return evenement_.nombreDeRecepteurs();
 }
 
 void MoteurDeSeance::verifierFilPrincipal() const
@@ -522,13 +456,7 @@ void MoteurDeSeance::verifierFilPrincipal() const
 void MoteurDeSeance::emettre(const Evenement& evenement)
 {
     verifierFilPrincipal();
-    // A snapshot: subscriptions added or cancelled by a callback take effect from the next event.
-    std::vector<std::shared_ptr<const std::function<void(const Evenement&)>>> rappels;
-    rappels.reserve(vie_->abonnes.size());
-    for (const auto& [id, rappel] : vie_->abonnes)
-        rappels.push_back(rappel);
-    for (const auto& rappel : rappels)
-        (*rappel)(evenement);
+    evenement_.emettre(evenement);
 }
 
 } // namespace Seance

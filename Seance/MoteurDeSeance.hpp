@@ -1,17 +1,17 @@
 #pragma once
 
+#include "Fondation/Flux.hpp"
+#include "Fondation/Horloge.hpp"
 #include "Fondation/Instant.hpp"
 #include "Fondation/Planificateur.hpp"
 #include "Fondation/Signal.hpp"
 #include "Fondation/Uuid.hpp"
-#include "Seance/Abonnement.hpp"
+#include "Fondation/Vie.hpp"
 #include "Seance/Bilan.hpp"
 #include "Seance/Calendrier.hpp"
 #include "Seance/Etat.hpp"
 #include "Seance/Evenement.hpp"
 #include "Seance/FinDeSeance.hpp"
-#include "Seance/FluxEvenements.hpp"
-#include "Seance/Horloge.hpp"
 #include "Seance/Instantane.hpp"
 #include "Seance/Journal.hpp"
 #include "Seance/ModeDeSeance.hpp"
@@ -22,6 +22,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,8 +36,9 @@ namespace Seance {
 ///
 /// Holds at most one running session, changes it through its commands, writes it to the running-session file
 /// after every change so that it survives a restart, and at the end turns it into a summary for the day's
-/// journal. It never ends a session by itself. Every change is announced to the subscribers, synchronously,
-/// after the file was written. Time comes only from the injected clock.
+/// journal. It never ends a session by itself. Every change is stored, written, and only then announced (the
+/// record's receivers first, then the events' subscribers, synchronously), so that a receiver that runs another
+/// command meets an engine and a file in agreement. Time comes only from the injected clock.
 ///
 /// Main thread only (the thread that built it): a delivery from any other thread aborts the program.
 class MoteurDeSeance
@@ -44,30 +46,36 @@ class MoteurDeSeance
 public:
     /// Builds its own journal on `dossier` (same clock, the hour clamped to 0...23, the current day loaded),
     /// then restores the running session as the other constructor does.
-    MoteurDeSeance(std::filesystem::path dossier, std::shared_ptr<Horloge> horloge, int heureDeBascule,
+    MoteurDeSeance(std::filesystem::path dossier, std::shared_ptr<Fondation::Horloge> horloge, int heureDeBascule,
                    double seuilFauxDepart, double seuilDecrochageProlonge,
                    Calendrier calendrier = Calendrier::utilisateur());
     /// Takes a ready journal and restores the session of its running-session file, if any. Runs no tick and
     /// emits nothing: a restored session is simply there.
-    MoteurDeSeance(std::unique_ptr<Journal> journal, std::shared_ptr<Horloge> horloge, double seuilFauxDepart,
-                   double seuilDecrochageProlonge);
+    MoteurDeSeance(std::unique_ptr<Journal> journal, std::shared_ptr<Fondation::Horloge> horloge,
+                   double seuilFauxDepart, double seuilDecrochageProlonge);
     ~MoteurDeSeance();
     MoteurDeSeance(const MoteurDeSeance&) = delete;
     MoteurDeSeance& operator=(const MoteurDeSeance&) = delete;
 
     // -- Readings -------------------------------------------------------------------------------------------
 
-    Journal& journal() { return *journal_; }
+    /// The engine's journal, for reading and observing: it changes only through the engine's commands.
     const Journal& journal() const { return *journal_; }
     const ReglagesDuMoteur& reglages() const { return reglages_; }
-    const std::shared_ptr<Horloge>& horloge() const { return horloge_; }
+    const std::shared_ptr<Fondation::Horloge>& horloge() const { return horloge_; }
 
     /// The summary of the last session ended as finished or unfinished since construction.
     const std::optional<Bilan>& dernierBilan() const { return dernierBilan_.valeur(); }
-    Fondation::Signal<const std::optional<Bilan>&>& changementDernierBilan() { return dernierBilan_.changement; }
+    const Fondation::Signal<const std::optional<Bilan>&>& changementDernierBilan() const
+    {
+        return dernierBilan_.changement;
+    }
     /// The running record, for reading only.
     const std::optional<SeanceEnCours>& seance() const { return seance_.valeur(); }
-    Fondation::Signal<const std::optional<SeanceEnCours>&>& changementSeance() { return seance_.changement; }
+    const Fondation::Signal<const std::optional<SeanceEnCours>&>& changementSeance() const
+    {
+        return seance_.changement;
+    }
 
     /// The state of the last slice; `aucuneSeance` without a session.
     Etat etat() const;
@@ -118,8 +126,8 @@ public:
     /// The next instant at which the tick will have something to do (at the latest, the next day's start).
     Fondation::Instant prochaineEcheance() const;
     /// The follow loop, run on `planificateur`: tick, then sleep until the next deadline (between 0.05 s and
-    /// 15 s of the scheduler's time), again and again. Cancelling the returned task stops it; it also stops
-    /// once the engine is gone. The first tick comes at the scheduler's next opportunity.
+    /// 15 s), again and again. Cancelling the returned task stops it; it also stops once the engine is gone. The
+    /// first tick comes at the scheduler's next opportunity.
     Fondation::Tache surveiller(Fondation::Planificateur& planificateur);
     /// The loop's sleep for a deadline `d` seconds away.
     static double delaiDeSurveillance(double d);
@@ -129,23 +137,27 @@ public:
 
     // -- Events ---------------------------------------------------------------------------------------------
 
-    /// Registers a callback for every event from the next one on. The token's `annuler()` removes it;
-    /// releasing the token does not.
-    Abonnement abonner(std::function<void(const Evenement&)> rappel);
+    /// Registers a callback for every event from the next one on, until the connection is cut or destroyed
+    /// (from inside a delivery too: the callback is not called again, not even for the current event).
+    [[nodiscard]] Fondation::Connexion abonner(std::function<void(const Evenement&)> rappel);
     /// A stream of every event from now on. Its end removes its subscriber at `planificateur`'s next turn
     /// (which must outlive the stream).
-    FluxEvenements evenements(Fondation::Planificateur& planificateur);
+    Fondation::Flux<Evenement> evenements(Fondation::Planificateur& planificateur);
     /// Callbacks and streams currently subscribed.
     std::size_t nombreDAbonnes() const;
 
 private:
-    struct Vie;
-
     // The change step: tick, then `appliquer`.
     template <class Etape> auto modifier(Etape etape);
-    // Fails without a session; applies `etape` to a copy at now; stores and writes the copy when it differs.
+    // Fails without a session; applies `etape` to a copy at now; when the copy differs, stores it, writes it
+    // and tells the record's receivers.
     template <class Etape> auto appliquer(Etape etape);
-    void ecrireSeanceEnCours();
+    // The signals' change step: as `modifier`, but without a session it changes nothing and gives the step's
+    // "nothing happened" (false, or nothing).
+    template <class Etape> auto signaler(Etape etape);
+    // When `seance` differs from the stored record: stores it, writes it to the running-session file, then
+    // tells the record's receivers. True when it differed.
+    bool changerSeance(SeanceEnCours seance);
     void emettre(const Evenement& evenement);
     void verifierFilPrincipal() const;
     Fondation::Instant maintenant() const { return horloge_->maintenant(); }
@@ -154,11 +166,14 @@ private:
     ReglagesDuMoteur reglages_;
     Fondation::Observable<std::optional<Bilan>> dernierBilan_;
     Fondation::Observable<std::optional<SeanceEnCours>> seance_;
-    std::shared_ptr<Horloge> horloge_;
-    // The subscribers live here, with a pointer back to the engine, so that tokens, streams and the follow
-    // loop hold the engine weakly.
-    std::shared_ptr<Vie> vie_;
+    std::shared_ptr<Fondation::Horloge> horloge_;
+    Fondation::Signal<const Evenement&> evenement_;
+    /// The streams' subscriptions, removed on the main thread when a stream ends.
+    std::map<std::uint64_t, Fondation::Connexion> flux_;
+    std::uint64_t prochainFlux_ = 0;
     std::thread::id filPrincipal_;
+    /// Tells the follow loop and the streams' clean-up that the engine is gone. Last: it ends first.
+    Fondation::Vie vie_;
 };
 
 } // namespace Seance

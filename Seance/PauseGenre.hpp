@@ -1,10 +1,6 @@
 #pragma once
 
-#include "Fondation/Json.hpp"
-
-#include <optional>
-#include <ostream>
-#include <string_view>
+#include "Fondation/TableDeCas.hpp"
 
 namespace Seance {
 
@@ -15,16 +11,13 @@ enum class PauseGenre
     longue,
 };
 
-/// The text value: "courte" or "longue".
-std::string_view texte(PauseGenre genre);
-/// The kind whose text value is `texte`; nothing for any other text.
-std::optional<PauseGenre> lirePauseGenre(std::string_view texte);
+/// The text values: "courte" and "longue".
+constexpr Fondation::TableDeCas<PauseGenre, 2> nomsDesCas(PauseGenre)
+{
+    return {"un genre de pause connu", {{{PauseGenre::courte, "courte"}, {PauseGenre::longue, "longue"}}}};
+}
 
-/// Written as its text value.
-Fondation::Json::Valeur versJson(PauseGenre genre);
-/// Reads a text value; any other string or JSON type throws `Fondation::Json::ErreurJson`.
-PauseGenre pauseGenreDepuisJson(const Fondation::Json::Valeur& v, std::string_view quoi = "genre de pause");
-
-std::ostream& operator<<(std::ostream& os, PauseGenre genre);
+using Fondation::texte;
+using Fondation::operator<<;
 
 } // namespace Seance

@@ -1,5 +1,7 @@
 #include "Seance/Pensee.hpp"
 
+#include "Fondation/Json.hpp"
+
 namespace Seance {
 
 namespace Json = Fondation::Json;

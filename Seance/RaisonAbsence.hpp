@@ -1,10 +1,6 @@
 #pragma once
 
-#include "Fondation/Json.hpp"
-
-#include <optional>
-#include <ostream>
-#include <string_view>
+#include "Fondation/TableDeCas.hpp"
 
 namespace Seance {
 
@@ -16,16 +12,16 @@ enum class RaisonAbsence
     veille,          ///< the machine is asleep
 };
 
-/// The text value, equal to the case's name ("inactivite", "ecranVerrouille", "veille").
-std::string_view texte(RaisonAbsence raison);
-/// The reason whose text value is `texte`; nothing for any other text.
-std::optional<RaisonAbsence> lireRaisonAbsence(std::string_view texte);
+/// The text values, equal to the cases' names.
+constexpr Fondation::TableDeCas<RaisonAbsence, 3> nomsDesCas(RaisonAbsence)
+{
+    return {"une raison d'absence connue",
+            {{{RaisonAbsence::inactivite, "inactivite"},
+              {RaisonAbsence::ecranVerrouille, "ecranVerrouille"},
+              {RaisonAbsence::veille, "veille"}}}};
+}
 
-/// Written as its text value.
-Fondation::Json::Valeur versJson(RaisonAbsence raison);
-/// Reads a text value; any other string or JSON type throws `Fondation::Json::ErreurJson`.
-RaisonAbsence raisonAbsenceDepuisJson(const Fondation::Json::Valeur& v, std::string_view quoi = "raison");
-
-std::ostream& operator<<(std::ostream& os, RaisonAbsence raison);
+using Fondation::texte;
+using Fondation::operator<<;
 
 } // namespace Seance

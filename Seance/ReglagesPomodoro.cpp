@@ -1,5 +1,6 @@
 #include "Seance/ReglagesPomodoro.hpp"
 
+#include "Fondation/Json.hpp"
 #include "Seance/EntierJson.hpp"
 
 namespace Seance {

@@ -1,5 +1,7 @@
 #include "Seance/SeanceEnCours.hpp"
 
+#include "Fondation/Json.hpp"
+#include "Fondation/Texte.hpp"
 #include "Seance/EntierJson.hpp"
 
 #include <algorithm>
@@ -230,6 +232,55 @@ int SeanceEnCours::nombreDeDecrochages(Instant a) const
     return static_cast<int>(std::count_if(decrochages.begin(), decrochages.end(), [&](const Intervalle& d) {
         return chevauchementAvec(travail, trie, d.plage(a)) > 0;
     }));
+}
+
+bool SeanceEnCours::planAccompli(Instant a) const
+{
+    if (const ReglagesPomodoro* p = mode.reglages()) return p->cyclesPrevus && cyclesTermines(a) >= *p->cyclesPrevus;
+    const std::optional<double> duree = mode.si<ModeDeSeance::Libre>()->duree;
+    return duree && *duree <= tempsDeTravail(a);
+}
+
+// -- End -----------------------------------------------------------------------------------------------------------
+
+SeanceEnCours SeanceEnCours::fermee(Instant a) const
+{
+    SeanceEnCours s = *this;
+    if (!s.tranches.empty())
+        if (Tranche& derniere = s.derniereTranche(); !derniere.fin)
+            derniere.fin = Fondation::plusTard(derniere.debut, a);
+    if (s.estAbsent()) s.absences.back().fermer(a);
+    if (s.estDecroche()) s.decrochages.back().fermer(a);
+    return s;
+}
+
+Bilan SeanceEnCours::bilan(Instant a, Aboutissement aboutissement, std::optional<std::string_view> ceQueJaiFait) const
+{
+    const SeanceEnCours s = fermee(a);
+    Bilan b;
+    b.id = s.id;
+    b.intention = s.intention;
+    b.mode = s.mode;
+    b.aboutissement = aboutissement;
+    b.debut = s.debut;
+    b.fin = Fondation::plusTard(s.debut, a);
+    b.travailPrevu = s.travailPrevu();
+    b.dureePrevue = s.dureePrevue();
+    b.dureeReelle = positif(a - s.debut);
+    b.tempsDeTravail = s.tempsDeTravail(a);
+    b.tempsDePause = s.tempsDePause(a);
+    b.tempsConcentre = s.tempsConcentre(a);
+    b.tempsAbsent = s.tempsAbsent(a);
+    b.decrochages = s.nombreDeDecrochages(a);
+    b.tempsDecroche = s.tempsDecroche(a);
+    b.depassement = s.depassement(a);
+    b.cyclesTermines = s.cyclesTermines(a);
+    b.pensees = s.pensees;
+    if (ceQueJaiFait) {
+        std::string ligne = Fondation::Texte::rogner(*ceQueJaiFait);
+        if (!ligne.empty()) b.ceQueJaiFait = std::move(ligne);
+    }
+    return b;
 }
 
 // -- Snapshot ------------------------------------------------------------------------------------------------------

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Fondation/Instant.hpp"
-#include "Fondation/Json.hpp"
 #include "Fondation/Uuid.hpp"
+#include "Fondation/ValeurJson.hpp"
+#include "Seance/Aboutissement.hpp"
+#include "Seance/Bilan.hpp"
 #include "Seance/Etat.hpp"
 #include "Seance/Instantane.hpp"
 #include "Seance/Intervalle.hpp"
@@ -14,6 +16,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Seance {
@@ -89,6 +92,19 @@ struct SeanceEnCours
     double dureeEnTravail(const Intervalle& de, Fondation::Instant a) const;
     /// Décrochages that took some work time.
     int nombreDeDecrochages(Fondation::Instant a) const;
+    /// The planned work is done at `a`: every planned Pomodoro cycle finished, or the free session's planned
+    /// duration worked. Never for a session without a planned end.
+    bool planAccompli(Fondation::Instant a) const;
+
+    // -- End ---------------------------------------------------------------------------------------------------
+
+    /// The record as it stands once ended at `a`: the last slice, and an open absence or décrochage, closed at
+    /// `a` (never before their start).
+    SeanceEnCours fermee(Fondation::Instant a) const;
+    /// The summary of the session ended at `a` with `aboutissement`, from the record closed at `a`. The line on
+    /// what was done is trimmed and left out when empty; `journee` is left empty for the journal to stamp.
+    Bilan bilan(Fondation::Instant a, Aboutissement aboutissement,
+                std::optional<std::string_view> ceQueJaiFait = std::nullopt) const;
 
     // -- Snapshot ----------------------------------------------------------------------------------------------
 

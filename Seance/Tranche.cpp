@@ -1,6 +1,7 @@
 #include "Seance/Tranche.hpp"
 
 #include "Fondation/Iso8601.hpp"
+#include "Fondation/Json.hpp"
 #include "Seance/EntierJson.hpp"
 
 #include <fmt/format.h>
@@ -45,7 +46,7 @@ Tranche::Genre Tranche::Genre::depuisJson(const Json::Valeur& v)
     const Json::Valeur& interieur = Json::objet(Json::requis(v, cle), cle);
     if (cle == "travail") return travail(lireCycle(interieur, "cycle"));
     if (cle == "suspension") return suspension(lireCycle(interieur, "cycle"));
-    return pause(pauseGenreDepuisJson(Json::requis(interieur, "_0"), "_0"), lireCycle(interieur, "apresCycle"));
+    return pause(Json::cas<PauseGenre>(Json::requis(interieur, "_0"), "_0"), lireCycle(interieur, "apresCycle"));
 }
 
 std::string Tranche::Genre::description() const
@@ -81,7 +82,7 @@ Json::Valeur versJson(const Tranche::Genre& genre)
     if (auto* t = genre.si<Tranche::Genre::Travail>()) return Json::Valeur{{"travail", {{"cycle", t->cycle}}}};
     if (auto* s = genre.si<Tranche::Genre::Suspension>()) return Json::Valeur{{"suspension", {{"cycle", s->cycle}}}};
     const auto& p = std::get<Tranche::Genre::Pause>(genre.cas);
-    return Json::Valeur{{"pause", {{"_0", versJson(p.genre)}, {"apresCycle", p.apresCycle}}}};
+    return Json::Valeur{{"pause", {{"_0", Json::valeur(p.genre)}, {"apresCycle", p.apresCycle}}}};
 }
 
 Json::Valeur versJson(const Tranche& tranche)

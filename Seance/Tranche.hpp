@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Fondation/Instant.hpp"
-#include "Fondation/Json.hpp"
+#include "Fondation/ValeurJson.hpp"
 #include "Seance/Etat.hpp"
 #include "Seance/PauseGenre.hpp"
 #include "Seance/Plage.hpp"

@@ -11,42 +11,38 @@ constexpr double intervalleParDefaut = 1.0;
 } // namespace
 
 Observateur::Observateur(Reglages reglages, std::vector<std::shared_ptr<SourceDeSignaux>> sources,
-                         Fondation::Planificateur& planificateur, std::function<double()> horloge, double intervalle)
+                         Fondation::Planificateur& planificateur, std::shared_ptr<Fondation::Horloge> horloge,
+                         double intervalle)
     : analyseur_(std::move(reglages)), sources_(std::move(sources)), planificateur_(planificateur),
       horloge_(std::move(horloge)),
       // A zero, negative or NaN period would make the timer fire without end on the main thread.
-      intervalle_(std::isfinite(intervalle) && intervalle > 0 ? intervalle : intervalleParDefaut),
-      vie_(std::make_shared<Observateur*>(this))
+      intervalle_(std::isfinite(intervalle) && intervalle > 0 ? intervalle : intervalleParDefaut)
 {
-    if (!horloge_) horloge_ = [&planificateur] { return planificateur.maintenant(); };
     std::erase(sources_, nullptr);
 }
 
 Observateur::~Observateur()
 {
     arreter();
-    // Streams obtained while stopped are still open: end them, so that no subscriber waits for nothing and no
-    // clean-up is posted once the observer is gone.
+    // Streams obtained while stopped are still open: end them, so that no subscriber waits for nothing, once no
+    // clean-up can be posted for the observer any more.
     auto abonnes = std::move(abonnes_);
     abonnes_.clear();
-    vie_.reset();
-    for (auto& [id, emetteur] : abonnes)
+    vie_.finir();
+    for (auto& [numero, emetteur] : abonnes)
         emetteur.terminer();
 }
 
-FluxEvenements Observateur::evenements()
+Fondation::Flux<Evenement> Observateur::evenements()
 {
-    const auto id = Fondation::Uuid::aleatoire();
-    std::weak_ptr<Observateur*> vie = vie_;
-    auto& planificateur = planificateur_;
-    auto [flux, emetteur] = FluxEvenements::creer([vie, id, &planificateur] {
-        // Removal is deferred to the next turn: the stream may end in the middle of a broadcast.
-        if (vie.expired()) return;
-        planificateur.prochainTour([vie, id] {
-            if (auto o = vie.lock()) (*o)->abonnes_.erase(id);
+    const std::uint64_t numero = prochainAbonne_++;
+    auto [flux, emetteur] =
+        Fondation::Flux<Evenement>::creer([vie = vie_.temoin(), this, numero, &planificateur = planificateur_] {
+            // Removal is deferred to the next turn: the stream may end in the middle of a broadcast.
+            if (!vie.estVivant()) return;
+            planificateur.prochainTour([vie, this, numero] { vie.pendant([&] { abonnes_.erase(numero); }); });
         });
-    });
-    abonnes_.emplace(id, std::move(emetteur));
+    abonnes_.emplace(numero, std::move(emetteur));
     return std::move(flux);
 }
 
@@ -56,11 +52,8 @@ void Observateur::demarrer()
     enMarche_ = true;
     const auto generation = ++generation_;
 
-    std::weak_ptr<Observateur*> vie = vie_;
     for (const auto& source : sources_) {
-        source->demarrer([vie](const Releve& releve) {
-            if (auto o = vie.lock()) (*o)->recevoir(releve);
-        });
+        source->demarrer([vie = vie_.temoin(), this](const Releve& releve) { vie.pendant([&] { recevoir(releve); }); });
         // A handler may have stopped (or restarted) the observer from a reading pushed at start.
         if (generation_ != generation) return;
     }
@@ -69,9 +62,7 @@ void Observateur::demarrer()
     if (generation_ != generation) return;
 
     minuterie_.annuler();
-    minuterie_ = planificateur_.repeter(intervalle_, [vie] {
-        if (auto o = vie.lock()) (*o)->relever();
-    });
+    minuterie_ = planificateur_.repeter(intervalle_, [vie = vie_.temoin(), this] { vie.pendant([&] { relever(); }); });
 }
 
 void Observateur::arreter()
@@ -87,7 +78,7 @@ void Observateur::arreter()
 
     auto abonnes = std::move(abonnes_);
     abonnes_.clear();
-    for (auto& [id, emetteur] : abonnes)
+    for (auto& [numero, emetteur] : abonnes)
         emetteur.terminer();
 }
 
@@ -95,8 +86,7 @@ void Observateur::recevoir(const Releve& releve)
 {
     // A source that pushes after it was stopped is not heard: events arise only while the observer runs.
     if (!enMarche_) return;
-    const double maintenant = horloge_();
-    diffuser(analyseur_.analyser(releve, maintenant));
+    diffuser(analyseur_.analyser(releve, horloge_->monotone()));
 }
 
 void Observateur::relever()
@@ -109,19 +99,18 @@ void Observateur::relever()
             if (generation_ != generation) return;
         }
     }
-    const double maintenant = horloge_();
-    diffuser(analyseur_.avancer(maintenant));
+    diffuser(analyseur_.avancer(horloge_->monotone()));
 }
 
 void Observateur::diffuser(const std::vector<Evenement>& evenements)
 {
     for (const auto& evenement : evenements) {
-        // Copies: the handler may replace itself, and a handler or a subscriber may stop the observer or cancel
-        // a stream, which changes the list of subscribers under the loop.
-        if (auto gestionnaire = quandEvenement) gestionnaire(evenement);
-        std::vector<FluxEvenements::Emetteur> destinataires;
+        // A copy of the subscribers: a receiver or a subscriber may stop the observer or cancel a stream, which
+        // changes the list under the loop.
+        quandEvenement.emettre(evenement);
+        std::vector<Fondation::Flux<Evenement>::Emetteur> destinataires;
         destinataires.reserve(abonnes_.size());
-        for (const auto& [id, emetteur] : abonnes_)
+        for (const auto& [numero, emetteur] : abonnes_)
             destinataires.push_back(emetteur);
         for (const auto& emetteur : destinataires)
             emetteur.envoyer(evenement);

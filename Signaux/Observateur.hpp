@@ -1,43 +1,46 @@
 #pragma once
 
+#include "Fondation/Flux.hpp"
+#include "Fondation/Horloge.hpp"
 #include "Fondation/Planificateur.hpp"
-#include "Fondation/Uuid.hpp"
+#include "Fondation/Signal.hpp"
+#include "Fondation/Vie.hpp"
 #include "Signaux/Analyseur.hpp"
 #include "Signaux/EtatDesSignaux.hpp"
 #include "Signaux/Evenement.hpp"
-#include "Signaux/FluxEvenements.hpp"
 #include "Signaux/Reglages.hpp"
 #include "Signaux/SourceDeSignaux.hpp"
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <map>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace Signaux {
 
 /// The front of the signals: owns the sources and one analyser, polls the polled sources on a repeating timer,
-/// receives what the event-driven ones push, feeds every reading to the analyser with the current instant, and
-/// hands each event first to `quandEvenement`, then to every subscriber stream, event by event.
+/// receives what the event-driven ones push, feeds every reading to the analyser with the current instant (the
+/// clock's monotonic reading), and hands each event first to the receivers of `quandEvenement`, then to every
+/// subscriber stream, event by event.
 ///
 /// Main thread only. The scheduler must outlive the observer.
 class Observateur
 {
 public:
-    /// `horloge`: the current instant in seconds of a monotonic clock (by default the scheduler's);
     /// `intervalle`: the polling period, seconds (one that is not a finite positive number falls back to 1 s).
-    /// Starts stopped, without handler, timer or subscriber.
+    /// Starts stopped, without receiver, timer or subscriber.
     Observateur(Reglages reglages, std::vector<std::shared_ptr<SourceDeSignaux>> sources,
-                Fondation::Planificateur& planificateur, std::function<double()> horloge = {}, double intervalle = 1.0);
+                Fondation::Planificateur& planificateur, std::shared_ptr<Fondation::Horloge> horloge,
+                double intervalle = 1.0);
     ~Observateur();
     Observateur(const Observateur&) = delete;
     Observateur& operator=(const Observateur&) = delete;
 
-    /// Receives every event, before the subscriber streams. May be changed at any time, also from inside a call.
-    std::function<void(const Evenement&)> quandEvenement;
+    /// Receives every event, before the subscriber streams. Receivers may connect and disconnect at any time,
+    /// also from inside a call.
+    Fondation::Signal<const Evenement&> quandEvenement;
 
     bool enMarche() const { return enMarche_; }
     double intervalle() const { return intervalle_; }
@@ -56,9 +59,10 @@ public:
     /// How many subscriber streams are held: a stream that ends, by either side, is let go at the next turn.
     std::size_t nombreDAbonnes() const { return abonnes_.size(); }
 
-    /// A new subscriber stream. It receives the events of the observer while it runs; a stop ends it; one
-    /// obtained while stopped stays open for the next start. Cancelling it removes the subscriber.
-    FluxEvenements evenements();
+    /// A new subscriber stream. It receives the events of the observer while it runs; a stop ends it (what
+    /// waits can still be taken); one obtained while stopped stays open for the next start. Cancelling it, or
+    /// dropping it, removes the subscriber at the next turn.
+    Fondation::Flux<Evenement> evenements();
 
     /// Starts the sources in order, polls once at once, then every `intervalle` seconds. Does nothing if started.
     void demarrer();
@@ -76,16 +80,17 @@ private:
     Analyseur analyseur_;
     std::vector<std::shared_ptr<SourceDeSignaux>> sources_;
     Fondation::Planificateur& planificateur_;
-    std::function<double()> horloge_;
+    std::shared_ptr<Fondation::Horloge> horloge_;
     double intervalle_;
     Fondation::Tache minuterie_;
-    std::unordered_map<Fondation::Uuid, FluxEvenements::Emetteur> abonnes_;
+    std::map<std::uint64_t, Fondation::Flux<Evenement>::Emetteur> abonnes_;
+    std::uint64_t prochainAbonne_ = 0;
 
     /// Bumped by every start and stop: a start or a poll that sees it change under its feet (a handler stopped or
     /// restarted the observer) goes no further.
     std::uint64_t generation_ = 0;
     /// Lets callbacks kept by the sources, the timer and the streams find out whether the observer still exists.
-    std::shared_ptr<Observateur*> vie_;
+    Fondation::Vie vie_;
 };
 
 } // namespace Signaux

@@ -1,11 +1,10 @@
 #include "Sons/AnalyseAudio.hpp"
 
-#include "Sons/ErreurChargement.hpp"
-#include "Sons/FichierSndfile.hpp"
+#include "Sons/DecodeurAudio.hpp"
+#include "Sons/ErreurFichierAudio.hpp"
 #include "Sons/PonderationK.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <kissfft/kiss_fftr.h>
 #include <limits>
@@ -208,46 +207,11 @@ Canaux canaux(const TamponPCM& tampon)
 
 Lecture lire(const std::filesystem::path& chemin)
 {
-    SF_INFO info{};
-    FichierSndfile fichier = FichierSndfile::ouvrir(chemin, info);
-    const auto canaux = static_cast<std::size_t>(info.channels);
-    Lecture lecture;
-    lecture.frequence = static_cast<double>(info.samplerate);
-    if (canaux == 0) return lecture;
-
-    // The header's length sizes the channels; a file that holds less (or more) is read to its real end.
-    constexpr sf_count_t bloc = 65536;
-    try {
-        if (info.frames > 0) {
-            if (static_cast<std::uint64_t>(info.frames) > lecture.gauche.max_size())
-                throw ErreurChargement::illisible(fichier.nom());
-            lecture.gauche.reserve(static_cast<std::size_t>(info.frames));
-            if (canaux > 1) lecture.droite.reserve(static_cast<std::size_t>(info.frames));
-        }
-        std::vector<float> entrelaces(static_cast<std::size_t>(bloc) * canaux);
-        for (;;) {
-            errno = 0;
-            const sf_count_t lues = sf_readf_float(fichier.sndfile(), entrelaces.data(), bloc);
-            const int numero = errno;
-            if (lues <= 0) {
-                if (sf_error(fichier.sndfile()) != SF_ERR_NO_ERROR)
-                    throw ErreurFichierAudio(ErreurFichierAudio::Cas::lecture, fichier.nom(),
-                                             fichier.detailDerniereErreur(numero));
-                break;
-            }
-            for (sf_count_t i = 0; i < lues; ++i) {
-                const std::size_t base = static_cast<std::size_t>(i) * canaux;
-                lecture.gauche.push_back(entrelaces[base]);
-                if (canaux > 1) lecture.droite.push_back(entrelaces[base + 1]);
-            }
-        }
-        if (canaux == 1) lecture.droite = lecture.gauche;
-    } catch (const std::bad_alloc&) {
-        throw ErreurChargement::illisible(fichier.nom());
-    } catch (const std::length_error&) {
-        throw ErreurChargement::illisible(fichier.nom());
-    }
-    return lecture;
+    DecodeurAudio::Decodage decodage = DecodeurAudio::decoder(chemin);
+    // Measures are only worth taking on a whole file.
+    if (decodage.interruption)
+        throw ErreurFichierAudio(ErreurFichierAudio::Cas::lecture, chemin.filename().string(), *decodage.interruption);
+    return {std::move(decodage.gauche), std::move(decodage.droite), decodage.frequence};
 }
 
 } // namespace Sons::AnalyseAudio

@@ -1,7 +1,10 @@
 #include "Sons/ChargeurAudio.hpp"
 
 #include "Sons/AnalyseAudio.hpp"
+#include "Sons/Bornes.hpp"
+#include "Sons/DecodeurAudio.hpp"
 #include "Sons/ErreurChargement.hpp"
+#include "Sons/ErreurFichierAudio.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +12,6 @@
 #include <memory>
 #include <new>
 #include <numbers>
-#include <sndfile.h>
 #include <soxr.h>
 #include <stdexcept>
 
@@ -22,72 +24,38 @@ std::string nomDe(const std::filesystem::path& fichier)
     return fichier.filename().string();
 }
 
-struct FermerFichier
-{
-    void operator()(SNDFILE* f) const { sf_close(f); }
-};
-
 struct DetruireConvertisseur
 {
     void operator()(soxr* s) const { soxr_delete(s); }
 };
 
-/// A frame count from seconds, clamped into [minimum, maximum] (a value that is not a number gives `minimum`).
-std::size_t enImages(double secondes, double frequence, std::size_t minimum, std::size_t maximum)
-{
-    const double images = std::trunc(secondes * frequence);
-    if (!(images >= static_cast<double>(minimum))) return std::min(minimum, maximum);
-    if (images >= static_cast<double>(maximum)) return maximum;
-    return static_cast<std::size_t>(images);
-}
-
-// Reserving is only a hint; a corrupt header announcing billions of frames must not make us reserve them.
-constexpr sf_count_t reserveMaximale = sf_count_t{1} << 26;
+constexpr std::size_t sansLimite = std::numeric_limits<std::size_t>::max();
 
 } // namespace
 
 TamponPartage lire(const std::filesystem::path& fichier, double frequence)
 {
     const std::string nom = nomDe(fichier);
-    SF_INFO info{};
-    std::unique_ptr<SNDFILE, FermerFichier> f(sf_open(fichier.c_str(), SFM_READ, &info));
-    if (!f) throw ErreurChargement::illisible(nom);
-    if (info.channels <= 0) throw ErreurChargement::illisible(nom);
-    const auto canaux = static_cast<std::size_t>(info.channels);
-
-    std::vector<float> gauche;
-    std::vector<float> droite;
+    DecodeurAudio::Decodage decodage;
     try {
-        std::vector<float> lecture(tailleLecture * canaux);
-        const auto reserve = static_cast<std::size_t>(std::clamp<sf_count_t>(info.frames, 0, reserveMaximale));
-        gauche.reserve(reserve);
-        droite.reserve(reserve);
-        for (;;) {
-            // A read error ends reading quietly: what was read so far is used.
-            const sf_count_t lues = sf_readf_float(f.get(), lecture.data(), static_cast<sf_count_t>(tailleLecture));
-            if (lues <= 0) break;
-            const auto n = static_cast<std::size_t>(lues);
-            // A float file may hold NaN or infinite samples; they would poison the loudness measure and the
-            // mix, so they read as silence.
-            const auto propre = [](float x) { return std::isfinite(x) ? x : 0.0f; };
-            for (std::size_t i = 0; i < n; ++i) {
-                const float* image = lecture.data() + i * canaux;
-                gauche.push_back(propre(image[0]));
-                droite.push_back(propre(canaux > 1 ? image[1] : image[0]));
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        throw ErreurChargement::illisible(nom);
-    } catch (const std::length_error&) {
+        decodage = DecodeurAudio::decoder(fichier);
+    } catch (const ErreurFichierAudio&) {
         throw ErreurChargement::illisible(nom);
     }
-    f.reset();
+    // A read error in the middle of a file ends reading quietly: what was read so far is used.
+    std::vector<float>& gauche = decodage.gauche;
+    std::vector<float>& droite = decodage.droite;
+    // A float file may hold NaN or infinite samples; they would poison the loudness measure and the mix, so they
+    // read as silence.
+    const auto propre = [](float& x) { x = std::isfinite(x) ? x : 0.0f; };
+    std::for_each(gauche.begin(), gauche.end(), propre);
+    std::for_each(droite.begin(), droite.end(), propre);
 
     if (gauche.empty()) throw ErreurChargement::silencieux(nom);
-    if (static_cast<double>(info.samplerate) == frequence) {
+    if (decodage.frequence == frequence) {
         return std::make_shared<const TamponStereo>(std::move(gauche), std::move(droite));
     }
-    return reechantillonner(gauche, droite, static_cast<double>(info.samplerate), frequence, nom);
+    return reechantillonner(gauche, droite, decodage.frequence, frequence, nom);
 }
 
 TamponPartage reechantillonner(const std::vector<float>& gauche, const std::vector<float>& droite, double de,
@@ -191,7 +159,7 @@ MesureRaccord mesurerRaccord(const TamponStereo& t, double frequence)
     if (n < 2) return mesure;
     const std::size_t h = n / 2;
 
-    const std::size_t w = std::min(h, enImages(0.02, frequence, 8, std::numeric_limits<std::size_t>::max()));
+    const std::size_t w = std::min(h, enImages<std::size_t>(0.02, frequence, 8, sansLimite));
     for (const std::vector<float>* canal : {&t.gauche(), &t.droite()}) {
         const float* x = canal->data();
         const float bord = std::abs(x[0] - x[n - 1]);
@@ -205,8 +173,8 @@ MesureRaccord mesurerRaccord(const TamponStereo& t, double frequence)
         mesure.saut = std::max(mesure.saut, rapport);
     }
 
-    const std::size_t m = std::min(enImages(0.1, frequence, 8, std::numeric_limits<std::size_t>::max()), h);
-    const std::size_t k = std::min(enImages(0.002, frequence, 4, std::numeric_limits<std::size_t>::max()), m);
+    const std::size_t m = std::min(enImages<std::size_t>(0.1, frequence, 8, sansLimite), h);
+    const std::size_t k = std::min(enImages<std::size_t>(0.002, frequence, 4, sansLimite), m);
     const double debut = t.energie(0, m);
     const double fin = t.energie(n - m, n);
     mesure.ecart = 10.0 * std::log10(fin / debut);
@@ -228,7 +196,7 @@ Raccord raccorder(const TamponPartage& tampon, double fondu, double frequence)
         return {tampon, false};
     }
 
-    const std::size_t f = std::min(enImages(fondu, frequence, 2, std::numeric_limits<std::size_t>::max()), n / 4);
+    const std::size_t f = std::min(enImages<std::size_t>(fondu, frequence, 2, sansLimite), n / 4);
     std::vector<float> gauche(tampon->gauche().begin(), tampon->gauche().end() - static_cast<std::ptrdiff_t>(f));
     std::vector<float> droite(tampon->droite().begin(), tampon->droite().end() - static_cast<std::ptrdiff_t>(f));
     const float* g = tampon->gauche().data();
@@ -247,7 +215,7 @@ Raccord raccorder(const TamponPartage& tampon, double fondu, double frequence)
 TamponPartage adoucirBords(const TamponPartage& tampon, double duree, double frequence)
 {
     const std::size_t n = tampon->longueur();
-    const std::size_t f = std::min(n / 2, enImages(duree, frequence, 0, std::numeric_limits<std::size_t>::max()));
+    const std::size_t f = std::min(n / 2, enImages<std::size_t>(duree, frequence, 0, sansLimite));
     if (f < 1) return tampon;
     std::vector<float> gauche = tampon->gauche();
     std::vector<float> droite = tampon->droite();

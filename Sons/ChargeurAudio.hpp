@@ -14,7 +14,7 @@
 /// `ErreurChargement` naming the file.
 namespace Sons::ChargeurAudio {
 
-/// Frames decoded per read.
+/// Frames per step of the conversion.
 inline constexpr std::size_t tailleLecture = 65536;
 
 /// Decodes a whole file as two channels of 32-bit floats at `frequence`: a mono file gives the same samples on

@@ -1,5 +1,6 @@
 #include "Sons/Couche.hpp"
 
+#include "Fondation/Json.hpp"
 #include "Sons/UrlFichier.hpp"
 
 namespace Sons {

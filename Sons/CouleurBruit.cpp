@@ -1,5 +1,7 @@
 #include "Sons/CouleurBruit.hpp"
 
+#include "Fondation/Json.hpp"
+
 #include <fmt/format.h>
 
 namespace Sons {

@@ -1,5 +1,6 @@
 #include "Sons/Derive.hpp"
 
+#include "Fondation/Json.hpp"
 #include "Sons/OutilsDescription.hpp"
 
 #include <algorithm>

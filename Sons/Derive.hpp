@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Fondation/Json.hpp"
+#include "Fondation/ValeurJson.hpp"
 
 #include <cstddef>
 #include <functional>

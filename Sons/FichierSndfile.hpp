@@ -10,7 +10,7 @@ namespace Sons {
 
 /// An audio file open through libsndfile, on a descriptor of our own so that a system failure is reported
 /// with its exact errno (libsndfile keeps only an English text of it). Closes both on destruction.
-/// Used by the analysis and the writer only; not part of the module's interface.
+/// Used by the decoder and the writer only; not part of the module's interface.
 class FichierSndfile
 {
 public:

@@ -1,6 +1,6 @@
 #include "Sons/Melangeur.hpp"
 
-#include "Sons/SortieAudioSDL.hpp"
+#include "Sons/Bornes.hpp"
 #include "Sons/SourceAmbiance.hpp"
 #include "Sons/SourceBruit.hpp"
 
@@ -10,18 +10,13 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <sys/random.h>
 
 namespace Sons {
 
 namespace {
-
-/// Volumes reach the render engine only as finite numbers in 0...1.
-float volumeBorne(float x)
-{
-    return std::isfinite(x) ? std::clamp(x, 0.0f, 1.0f) : 0.0f;
-}
 
 /// A delay for the scheduler: never negative, never NaN.
 double delaiBorne(double d)
@@ -39,13 +34,12 @@ constexpr double margeNettoyage = 0.25;
 
 Melangeur::Melangeur(Mode mode, std::optional<std::uint64_t> graine, Fondation::Planificateur& planificateur,
                      FabriqueSortie fabrique)
-    : mode_(mode), planificateur_(planificateur), moteur_(std::make_unique<MoteurDeRendu>(Sons::frequence)),
-      vivant_(std::make_shared<Melangeur*>(this))
+    : mode_(mode), planificateur_(planificateur), moteur_(std::make_unique<MoteurDeRendu>(Sons::frequence))
 {
     if (graine) hasardDesGraines_ = Hasard(*graine);
     if (mode_ == Mode::tempsReel) {
-        sortie_ =
-            fabrique ? fabrique(*moteur_, planificateur_) : std::make_unique<SortieAudioSDL>(*moteur_, planificateur_);
+        if (!fabrique) throw std::invalid_argument("Un mélangeur en temps réel demande une fabrique de sortie audio.");
+        sortie_ = fabrique(*moteur_, planificateur_);
         // The connection dies with the mixer, so the handler never sees a mixer that is gone.
         observateur_ = sortie_->configurationChangee.connecter([this] { surConfigurationChangee(); });
     }
@@ -53,6 +47,7 @@ Melangeur::Melangeur(Mode mode, std::optional<std::uint64_t> graine, Fondation::
 
 Melangeur::~Melangeur()
 {
+    vie_.finir();
     tacheDifferee_.annuler();
     observateur_.deconnecter();
     sortie_.reset(); // stop the callbacks before the render engine goes
@@ -81,7 +76,7 @@ std::uint64_t Melangeur::tirerGraine()
 
 void Melangeur::volumeGeneral(float volume)
 {
-    volumeGeneral_ = volumeBorne(volume);
+    volumeGeneral_ = borne01(volume);
     moteur_->poster(Commande::volumeGeneral(volumeGeneral_));
 }
 
@@ -96,7 +91,7 @@ Melangeur::IdentifiantSon Melangeur::ajouter(const Son& son, float volume, std::
 
     recolterTerminees();
     const IdentifiantSon id{prochainNumero_++};
-    const float v = volumeBorne(volume);
+    const float v = borne01(volume);
     const std::uint64_t graineDerive = tirerGraine();
     auto voix = std::make_shared<Voix>(id, std::move(source), Lisseur::auRepos(v),
                                        EtatDerive(derive, graineDerive, Sons::frequence));
@@ -116,10 +111,8 @@ void Melangeur::retirer(IdentifiantSon id, double fondu)
     moteur_->poster(Commande::retirer(id, fondu));
     // voix_ keeps the voice until the render engine hands its identifier back.
     if (mode_ == Mode::tempsReel) {
-        std::weak_ptr<Melangeur*> faible = vivant_;
-        planificateur_.apres(delaiBorne(fondu) + margeNettoyage, [faible] {
-            if (auto vivant = faible.lock()) (*vivant)->recolterTerminees();
-        });
+        planificateur_.apres(delaiBorne(fondu) + margeNettoyage,
+                             [vie = vie_.temoin(), this] { vie.pendant([&] { recolterTerminees(); }); });
     }
 }
 
@@ -127,7 +120,7 @@ void Melangeur::regler(float volume, IdentifiantSon pour)
 {
     const auto it = reglages_.find(pour);
     if (it == reglages_.end()) return;
-    it->second.volume = volumeBorne(volume);
+    it->second.volume = borne01(volume);
     moteur_->poster(Commande::volume(pour, it->second.volume));
 }
 
@@ -174,15 +167,14 @@ void Melangeur::planifier(double delai, std::function<void()> action)
 {
     tacheDifferee_.annuler();
     if (mode_ != Mode::tempsReel) return;
-    std::weak_ptr<Melangeur*> faible = vivant_;
-    tacheDifferee_ = planificateur_.apres(delaiBorne(delai) + margeAction, [faible, action = std::move(action)] {
-        auto vivant = faible.lock();
-        if (!vivant) return;
-        Melangeur& m = **vivant;
-        // A session started (or resumed) again since: the stop or pause was overtaken.
-        if (!m.seanceEnCours_ || m.enPause_) action();
-        m.recolterTerminees();
-    });
+    tacheDifferee_ =
+        planificateur_.apres(delaiBorne(delai) + margeAction, [vie = vie_.temoin(), this, action = std::move(action)] {
+            vie.pendant([&] {
+                // A session started (or resumed) again since: the stop or pause was overtaken.
+                if (!seanceEnCours_ || enPause_) action();
+                recolterTerminees();
+            });
+        });
 }
 
 void Melangeur::surConfigurationChangee()
@@ -233,15 +225,15 @@ void Melangeur::reprendre(double fondu)
 
 namespace {
 
-/// The frame count of `duree` seconds; a negative duration is 0 frames.
+/// The frame count of `duree` seconds, to the nearest frame; a negative duration is 0 frames.
 std::uint32_t tramesPour(double duree)
 {
     if (!std::isfinite(duree)) throw ErreurMelangeur::rendu("durée impossible à rendre");
     if (duree <= 0) return 0;
-    const double n = std::round(duree * Sons::frequence);
-    if (n > static_cast<double>(std::numeric_limits<std::uint32_t>::max()))
-        throw ErreurMelangeur::rendu("durée impossible à rendre");
-    return static_cast<std::uint32_t>(n);
+    const std::optional<std::uint32_t> n = imagesDans<std::uint32_t>(
+        duree, Sons::frequence, 0, std::numeric_limits<std::uint32_t>::max(), Arrondi::auPlusPres);
+    if (!n) throw ErreurMelangeur::rendu("durée impossible à rendre");
+    return *n;
 }
 
 TamponPCM nouveauTampon(std::size_t capacite)

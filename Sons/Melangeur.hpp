@@ -2,6 +2,7 @@
 
 #include "Fondation/Planificateur.hpp"
 #include "Fondation/Signal.hpp"
+#include "Fondation/Vie.hpp"
 #include "Sons/AmbianceChargee.hpp"
 #include "Sons/CouleurBruit.hpp"
 #include "Sons/Derive.hpp"
@@ -74,8 +75,9 @@ public:
 
     /// `graine` seeds every voice's generators when given (same seed and same operations: same sound); without
     /// it each seed comes from the system's secure random source. In real-time mode the output comes from
-    /// `fabrique` (by default SDL's, see `SortieAudioSDL`) and is not started here. `planificateur` runs the
-    /// deferred engine actions and clean-ups; it must outlive the mixer.
+    /// `fabrique` (the platform's, such as `SortieAudioSDL::fabrique()`, or a test's), which is required there
+    /// (`std::invalid_argument` without it); the output is not started here. `planificateur` runs the deferred
+    /// engine actions and clean-ups; it must outlive the mixer.
     Melangeur(Mode mode, std::optional<std::uint64_t> graine, Fondation::Planificateur& planificateur,
               FabriqueSortie fabrique = {});
     /// Closes the output before the render engine it calls goes.
@@ -157,8 +159,8 @@ private:
     bool enPause_ = false;
     std::vector<IdentifiantSon> sons_;
     float volumeGeneral_ = 1.0f;
-    /// Deferred work holds this weakly and does nothing once the mixer is gone.
-    std::shared_ptr<Melangeur*> vivant_;
+    /// Deferred work does nothing once the mixer is gone.
+    Fondation::Vie vie_;
 };
 
 } // namespace Sons

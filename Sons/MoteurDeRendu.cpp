@@ -2,6 +2,8 @@
 // the constructor or grown on the main thread in `poster`; the render thread only moves them.
 #include "Sons/MoteurDeRendu.hpp"
 
+#include "Sons/Bornes.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,24 +12,10 @@
 
 namespace Sons {
 
-namespace {
-
-/// Gains reach a smoother only as finite numbers in 0...1: one NaN would otherwise stick in it for good.
-float gainBorne(float x) noexcept
-{
-    return std::isfinite(x) ? std::clamp(x, 0.0f, 1.0f) : 0.0f;
-}
-
-double niveauBorne(double x) noexcept
-{
-    return std::isfinite(x) ? std::clamp(x, 0.0, 1.0) : 0.0;
-}
-
-} // namespace
-
 MoteurDeRendu::MoteurDeRendu(double frequence)
-    : frequence_(frequence), brouillonGauche_(new float[capacite]()), brouillonDroite_(new float[capacite]()),
-      gainsDerive_(new float[capacite]())
+    : frequence_(frequence), coefficientLisseur_(Lisseur::coefficientPour(frequence)),
+      volumeGeneral_(Lisseur::auRepos(1.0f, coefficientLisseur_)), brouillonGauche_(new float[capacite]()),
+      brouillonDroite_(new float[capacite]()), gainsDerive_(new float[capacite]())
 {
     boiteCommandes_.reserve(capaciteCommandes);
     boiteTerminees_.reserve(capaciteTerminees);
@@ -154,6 +142,7 @@ void MoteurDeRendu::appliquer(Commande& commande) noexcept
                     terminer(c.voix->id); // refused: the main thread forgets it
                     return;
                 }
+                c.voix->volume.coefficient = coefficientLisseur_;
                 c.voix->enveloppe.cible = 1.0;
                 c.voix->enveloppe.pas = pasPour(c.fondu);
                 voix_.push_back(std::move(c.voix));
@@ -166,7 +155,7 @@ void MoteurDeRendu::appliquer(Commande& commande) noexcept
                     }
             } else if constexpr (std::is_same_v<C, Commande::Volume>) {
                 for (auto& v : voix_)
-                    if (v->id == c.id) v->volume.cible = gainBorne(c.volume);
+                    if (v->id == c.id) v->volume.cible = borne01(c.volume);
             } else if constexpr (std::is_same_v<C, Commande::ReglageDerive>) {
                 for (auto& v : voix_)
                     if (v->id == c.id) {
@@ -174,9 +163,9 @@ void MoteurDeRendu::appliquer(Commande& commande) noexcept
                         v->derive.nouveauTrajet();
                     }
             } else if constexpr (std::is_same_v<C, Commande::VolumeGeneral>) {
-                volumeGeneral_.cible = gainBorne(c.volume);
+                volumeGeneral_.cible = borne01(c.volume);
             } else if constexpr (std::is_same_v<C, Commande::Seance>) {
-                seance_.cible = niveauBorne(c.niveau);
+                seance_.cible = borne01(c.niveau);
                 seance_.pas = pasPour(c.fondu);
             } else if constexpr (std::is_same_v<C, Commande::Pause>) {
                 pause_.cible = c.enPause ? 0.0 : 1.0;

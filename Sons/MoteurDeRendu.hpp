@@ -76,6 +76,8 @@ private:
     double pasPour(double duree) const noexcept { return Enveloppe::pasPour(duree, frequence_); }
 
     double frequence_;
+    /// The volume smoothers' coefficient at `frequence_`.
+    float coefficientLisseur_;
     Verrou verrou_;
     // Guarded by verrou_.
     std::vector<Commande> boiteCommandes_;
@@ -86,7 +88,7 @@ private:
     std::vector<Commande> commandesEnCours_;
     std::vector<std::shared_ptr<Voix>> voix_;
     std::vector<IdentifiantSon> termineesEnAttente_;
-    Lisseur volumeGeneral_ = Lisseur::auRepos(1.0f);
+    Lisseur volumeGeneral_;
     /// Closed until a session opens it: silent even if voices play.
     Enveloppe seance_{0, 0, 0};
     /// Open: not paused.

@@ -1,5 +1,7 @@
 #include "Sons/ReglagesPonctuels.hpp"
 
+#include "Fondation/Json.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Fondation/Json.hpp"
+#include "Fondation/ValeurJson.hpp"
 #include "Sons/OutilsDescription.hpp"
 
 #include <string_view>

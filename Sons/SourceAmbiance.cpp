@@ -3,6 +3,7 @@
 
 #include "Sons/SourceAmbiance.hpp"
 
+#include "Sons/Bornes.hpp"
 #include "Sons/Sons.hpp"
 
 #include <algorithm>
@@ -31,12 +32,9 @@ std::vector<std::int64_t> positionsDeDepart(const std::vector<TamponPartage>& co
 
 /// A wait in seconds as whole frames, at least one (a wait that rounds to nothing, or is not a number, still
 /// waits one frame; an absurdly long one waits forever).
-std::int64_t enImages(double secondes)
+std::int64_t attenteEnImages(double secondes) noexcept
 {
-    const double images = std::trunc(secondes * frequence);
-    if (!(images >= 1.0)) return 1;
-    if (images >= static_cast<double>(jamais)) return jamais;
-    return static_cast<std::int64_t>(images);
+    return enImages<std::int64_t>(secondes, frequence, 1, jamais);
 }
 
 } // namespace
@@ -151,7 +149,7 @@ std::pair<float, float> SourceAmbiance::gainsPanoramique(float gain, float panor
 void SourceAmbiance::tirerProchain() noexcept
 {
     prochain_ = tirage_.tirer();
-    attente_ = enImages(prochain_->attente);
+    attente_ = attenteEnImages(prochain_->attente);
 }
 
 } // namespace Sons

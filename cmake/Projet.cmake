@@ -28,6 +28,15 @@ function(zdz_bibliotheque nom)
   zdz_avertissements(${nom})
 endfunction()
 
+# Test programs are compiled for a short build rather than for speed: their own code runs little, and the
+# code under test keeps the build's flags. Under sanitizers they are not optimised at all (the instrumented code
+# compiles twice as fast so); elsewhere lightly, with line tables only for the traces.
+if(ZDZ_SANITISEURS)
+  set(ZDZ_OPTIONS_ESSAIS -O0 -g)
+else()
+  set(ZDZ_OPTIONS_ESSAIS $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+endif()
+
 # zdz_tests(MODULE LIENS cibles... [QT] [PROPRIETES ...])
 # One test program per *Test.cpp file of the current folder, discovered by CTest with the label MODULE.
 # Files of a "support" sub-folder are built once into a library linked to every program of the module.
@@ -48,10 +57,14 @@ function(zdz_tests module)
     add_library(${nomSupport} STATIC ${support})
     target_include_directories(${nomSupport} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${nomSupport} PUBLIC ${A_LIENS} GTest::gtest GTest::gmock)
+    target_compile_options(${nomSupport} PRIVATE ${ZDZ_OPTIONS_ESSAIS})
     zdz_avertissements(${nomSupport})
     list(PREPEND liens ${nomSupport})
   endif()
   file(GLOB fichiers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  if(ZDZ_ESSAIS_RETENUS)
+    list(FILTER fichiers INCLUDE REGEX "/(${ZDZ_ESSAIS_RETENUS})[^/]*$")
+  endif()
   foreach(fichier IN LISTS fichiers)
     get_filename_component(base ${fichier} NAME_WE)
     set(cible ${module}_${base})
@@ -60,6 +73,7 @@ function(zdz_tests module)
     target_link_libraries(${cible} PRIVATE ${liens})
     target_compile_definitions(${cible} PRIVATE ZDZ_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                 ZDZ_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    target_compile_options(${cible} PRIVATE ${ZDZ_OPTIONS_ESSAIS})
     zdz_avertissements(${cible})
     gtest_discover_tests(${cible} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES LABELS ${module} ${A_PROPRIETES})
@@ -93,3 +107,10 @@ function(zdz_bancs module)
     zdz_avertissements(${cible})
   endforeach()
 endfunction()
+
+# Sanitizers, for every target of the build folder (its own folder: objects built with and without them do
+# not mix). Any report fails the program at once, so that a test cannot pass over one.
+if(ZDZ_SANITISEURS)
+  add_compile_options(-fsanitize=${ZDZ_SANITISEURS} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${ZDZ_SANITISEURS})
+endif()

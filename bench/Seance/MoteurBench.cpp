@@ -1,7 +1,7 @@
 // The engine on a long session (500 slices, 500 thoughts): one command (its tick, the change, the atomic write
 // of the running-session file with its fsync) and one tick with nothing due.
 
-#include "Seance/HorlogeReglable.hpp"
+#include "Fondation/HorlogeReglable.hpp"
 #include "Seance/Journal.hpp"
 #include "Seance/MoteurDeSeance.hpp"
 
@@ -56,7 +56,7 @@ Seance::SeanceEnCours longueSeance(Instant debut)
 struct Banc
 {
     Banc()
-        : horloge(std::make_shared<Seance::HorlogeReglable>(Instant{1796630400})), // 2026-12-07T09:00:00Z
+        : horloge(std::make_shared<Fondation::HorlogeReglable>(Instant{1796630400})), // 2026-12-07T09:00:00Z
           seance(longueSeance(horloge->maintenant()))
     {
         horloge->avancer(10.0 * nombreDeTranches);
@@ -66,14 +66,14 @@ struct Banc
     {
         moteur.reset();
         Seance::Journal ecrivain(dossier.chemin, horloge, 4, Seance::Calendrier::utc());
-        ecrivain.ecrire(Seance::Journal::FichierEnCours{1, seance}, ecrivain.cheminSeanceEnCours());
+        ecrivain.ecrireSeanceEnCours(seance);
         moteur =
             std::make_unique<Seance::MoteurDeSeance>(dossier.chemin, horloge, 4, 300, 120, Seance::Calendrier::utc());
         if (moteur->seance() != seance) std::abort();
     }
 
     Dossier dossier;
-    std::shared_ptr<Seance::HorlogeReglable> horloge;
+    std::shared_ptr<Fondation::HorlogeReglable> horloge;
     Seance::SeanceEnCours seance;
     std::unique_ptr<Seance::MoteurDeSeance> moteur;
 };

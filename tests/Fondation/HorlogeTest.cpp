@@ -1,7 +1,10 @@
 #include "Fondation/HorlogeReglable.hpp"
 #include "Fondation/HorlogeSysteme.hpp"
 
+#include <ctime>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 using Fondation::HorlogeReglable;
 using Fondation::Instant;
@@ -22,7 +25,26 @@ TEST(HorlogeReglable, AvancerDeplaceLesDeuxHorlogesReculerNeDeplaceQueLaDate)
     EXPECT_EQ(horloge.monotone(), 52.5);
 }
 
-TEST(HorlogeSysteme, LHorlogeMonotoneNeRecule)
+TEST(HorlogeReglable, ImmobileEntreDeuxReglagesEtAvanceesConcurrentesToutesComptees)
+{
+    HorlogeReglable horloge(Instant::depuisUnix(0));
+    EXPECT_EQ(horloge.maintenant(), horloge.maintenant());
+    std::vector<std::thread> fils;
+    for (int f = 0; f < 4; ++f)
+        fils.emplace_back([&] {
+            for (int i = 0; i < 10000; ++i) {
+                horloge.avancer(1);
+                (void)horloge.maintenant();
+                (void)horloge.monotone();
+            }
+        });
+    for (auto& f : fils)
+        f.join();
+    EXPECT_EQ(horloge.maintenant(), Instant::depuisUnix(40000));
+    EXPECT_EQ(horloge.monotone(), 40000);
+}
+
+TEST(HorlogeSysteme, LHorlogeMonotoneEstCelleDuSystemeEtNeReculePas)
 {
     Fondation::HorlogeSysteme horloge;
     double precedente = horloge.monotone();
@@ -32,4 +54,7 @@ TEST(HorlogeSysteme, LHorlogeMonotoneNeRecule)
         precedente = lecture;
     }
     EXPECT_NEAR(horloge.maintenant().secondes, Instant::maintenant().secondes, 1.0);
+    timespec monotone{};
+    ::clock_gettime(CLOCK_MONOTONIC, &monotone);
+    EXPECT_NEAR(horloge.monotone(), static_cast<double>(monotone.tv_sec) + monotone.tv_nsec * 1e-9, 0.5);
 }

@@ -98,3 +98,34 @@ TEST(Json, InstantsEtIdentifiants)
     EXPECT_EQ(Json::valeur(Json::lireUuid(o, "id")), "6BA7B810-9DAD-11D1-80B4-00C04FD430C8");
     EXPECT_THROW(Json::lireUuid(o, "i"), Json::ErreurJson);
 }
+
+namespace {
+enum class Saison
+{
+    hiver,
+    ete,
+};
+constexpr Fondation::TableDeCas<Saison, 2> nomsDesCas(Saison)
+{
+    return {"une saison connue", {{{Saison::hiver, "hiver"}, {Saison::ete, "ete"}}}};
+}
+} // namespace
+
+TEST(Json, UneEnumerationSeLitEtSEcritParSaTableDeCas)
+{
+    EXPECT_EQ(Fondation::texte(Saison::ete), "ete");
+    EXPECT_EQ(Fondation::texte(static_cast<Saison>(7)), "?");
+    EXPECT_EQ(Fondation::lireCas<Saison>("hiver"), Saison::hiver);
+    for (const char* autre : {"Hiver", "hiver ", "", "printemps"})
+        EXPECT_EQ(Fondation::lireCas<Saison>(autre), std::nullopt) << autre;
+
+    EXPECT_EQ(Json::valeur(Saison::hiver), Json::Valeur("hiver"));
+    EXPECT_EQ(Json::cas<Saison>(Json::Valeur("ete"), "saison"), Saison::ete);
+    try {
+        Json::cas<Saison>(Json::Valeur("printemps"), "saison");
+        ADD_FAILURE() << "no error";
+    } catch (const Json::ErreurJson& e) {
+        EXPECT_EQ(e.description(), "« printemps » n'est pas une saison connue.");
+    }
+    EXPECT_THROW(Json::cas<Saison>(Json::Valeur(1), "saison"), Json::ErreurJson);
+}

@@ -1,5 +1,7 @@
 #include "Fondation/PlanificateurManuel.hpp"
 
+#include "commun/TempsManuel.hpp"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -54,4 +56,28 @@ TEST(PlanificateurManuel, UnTourPosteDUnAutreFilSExecuteSurLeFilPrincipal)
     fond.join();
     EXPECT_EQ(filDuTour, std::this_thread::get_id());
     EXPECT_FALSE(p.attendreTour(0.01));
+}
+
+TEST(PlanificateurManuel, ChaqueTravailLitLHorlogeASonEcheance)
+{
+    // The one time of a test: the scheduler moves the clock's date and monotonic reading along with it.
+    Essai::TempsManuel temps(Fondation::Instant::depuisUnix(1000), 50);
+    std::vector<std::pair<double, double>> lectures;
+    auto lire = [&] { lectures.emplace_back(temps.maintenant().secondes, temps.monotone()); };
+    temps.planificateur.apres(2, lire);
+    temps.planificateur.apres(0.5, [&] {
+        lire();
+        temps.planificateur.apres(1, lire); // due at 1.5, within the advance
+    });
+    temps.avancer(3);
+    EXPECT_EQ(lectures, (std::vector<std::pair<double, double>>{{1000.5, 50.5}, {1001.5, 51.5}, {1002, 52}}));
+    EXPECT_EQ(temps.maintenant(), Fondation::Instant::depuisUnix(1003));
+    EXPECT_EQ(temps.monotone(), 53);
+
+    // A date change of the clock alone leaves the scheduler's time and the monotonic clock where they are.
+    temps.horloge->regler(Fondation::Instant::depuisUnix(0));
+    temps.avancer(1);
+    EXPECT_EQ(temps.maintenant(), Fondation::Instant::depuisUnix(1));
+    EXPECT_EQ(temps.monotone(), 54);
+    EXPECT_EQ(temps.planificateur.maintenant(), 4);
 }

@@ -67,3 +67,19 @@ TEST(Observable, NeNotifieQuAuVraiChangement)
     EXPECT_EQ(notifications, 2);
     EXPECT_EQ(liste.valeur(), (std::vector<int>{1, 2}));
 }
+
+TEST(Observable, StockerPuisNotifierLaisseLeProprietaireEcrireEntreLesDeux)
+{
+    Observable<int> valeur(1);
+    std::vector<int> recus;
+    // Connected through a const reference: connecting changes nothing the owner shows.
+    const Observable<int>& vue = valeur;
+    auto c = vue.changement.connecter([&](const int& v) { recus.push_back(v); });
+    EXPECT_FALSE(valeur.stocker(1));
+    EXPECT_TRUE(valeur.stocker(2));
+    EXPECT_TRUE(recus.empty()) << "stored, not yet told";
+    EXPECT_EQ(valeur.valeur(), 2);
+    valeur.stockerEnPlace([](int& v) { v *= 10; });
+    valeur.notifier();
+    EXPECT_EQ(recus, std::vector<int>{20});
+}

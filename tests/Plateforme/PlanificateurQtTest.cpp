@@ -1,5 +1,7 @@
 #include "Plateforme/PlanificateurQt.hpp"
 
+#include "Fondation/HorlogeSysteme.hpp"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -41,11 +43,12 @@ TEST_F(PlanificateurQtTest, LesDelaisSeSuiventDansLOrdreDeLeurEcheanceEtNArriven
     PlanificateurQt planificateur;
     std::vector<int> ordre;
     std::vector<double> retards;
-    const double depart = planificateur.maintenant();
+    const Fondation::HorlogeSysteme horloge;
+    const double depart = horloge.monotone();
     for (const auto& [delai, numero] : {std::pair{0.06, 3}, {0.0, 1}, {0.03, 2}, {-5.0, 0}}) {
         planificateur.apres(delai, [&, delai = delai, numero = numero] {
             ordre.push_back(numero);
-            retards.push_back(planificateur.maintenant() - depart - std::max(delai, 0.0));
+            retards.push_back(horloge.monotone() - depart - std::max(delai, 0.0));
         });
     }
     ASSERT_TRUE(tournerJusqua([&] { return ordre.size() == 4; }));
@@ -104,19 +107,6 @@ TEST_F(PlanificateurQtTest, ProchainTourDepuisUnAutreFilTourneSurLeFilPrincipal)
     ASSERT_TRUE(tournerJusqua([&] { return fils.size() == 100; }));
     for (const auto& fil : fils)
         EXPECT_EQ(fil, principal);
-}
-
-TEST_F(PlanificateurQtTest, LeTempsEstCeluiDeLHorlogeMonotone)
-{
-    PlanificateurQt planificateur;
-    const double avant = planificateur.maintenant();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const double apres = planificateur.maintenant();
-    EXPECT_GE(apres - avant, 0.019);
-    EXPECT_LT(apres - avant, 1.0);
-    timespec monotone{};
-    ::clock_gettime(CLOCK_MONOTONIC, &monotone);
-    EXPECT_NEAR(planificateur.maintenant(), static_cast<double>(monotone.tv_sec) + monotone.tv_nsec * 1e-9, 0.5);
 }
 
 } // namespace

@@ -25,17 +25,18 @@ namespace {
 struct BancJournal
 {
     explicit BancJournal(const char* depart = "2026-12-07T09:00:00.000Z", int heure = 4, const char* zone = "UTC")
-        : horloge(std::make_shared<Seance::HorlogeReglable>(utc(depart))),
+        : horloge(std::make_shared<Fondation::HorlogeReglable>(utc(depart))),
           journal(std::make_unique<Journal>(dossier.chemin(), horloge, heure, Calendrier::pourZone(zone)))
     {}
     fs::path fichier(const std::string& journee) const { return dossier.chemin() / "journees" / (journee + ".json"); }
+    fs::path fichierEnCours() const { return dossier.chemin() / "seance-en-cours.json"; }
     void rouvrir(int heure = 4)
     {
         journal = std::make_unique<Journal>(dossier.chemin(), horloge, heure, Calendrier::utc());
     }
 
     DossierTemporaire dossier;
-    std::shared_ptr<Seance::HorlogeReglable> horloge;
+    std::shared_ptr<Fondation::HorlogeReglable> horloge;
     std::unique_ptr<Journal> journal;
 };
 
@@ -154,7 +155,7 @@ TEST(JournalJournees, HeureDeBasculeBorneeEtToujoursRechargee)
     Journal::FichierJournee f;
     f.journee = "2026-12-07";
     f.seances = {bilan("écrit par ailleurs")};
-    b.journal->ecrire(f, b.fichier("2026-12-07"));
+    ecrireTexte(b.fichier("2026-12-07"), Fondation::Json::ecrire(Seance::versJson(f)));
     b.journal->reglerHeureDeBascule(4);
     EXPECT_EQ(heure.n, 0);
     ASSERT_EQ(b.journal->seancesDuJour().size(), 1u);
@@ -379,7 +380,7 @@ TEST(JournalIllisible, SeanceEnCoursIllisibleMiseDeCote)
     valide.seance = Seance::SeanceEnCours::nouvelle(Fondation::Uuid::aleatoire(), "Écrire", SeanceEssai::libre(),
                                                     b.horloge->maintenant());
     const auto json = Seance::versJson(valide);
-    b.journal->ecrire(valide, b.journal->cheminSeanceEnCours());
+    b.journal->ecrireSeanceEnCours(valide.seance);
     ASSERT_EQ(b.journal->lireSeanceEnCours(), valide.seance);
 
     struct Cas
@@ -411,10 +412,10 @@ TEST(JournalIllisible, SeanceEnCoursIllisibleMiseDeCote)
                    }()});
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        ecrireTexte(b.journal->cheminSeanceEnCours(), c.contenu.dump());
+        ecrireTexte(b.fichierEnCours(), c.contenu.dump());
         fs::remove(b.dossier.chemin() / "seance-en-cours.json.illisible");
         EXPECT_EQ(b.journal->lireSeanceEnCours(), std::nullopt);
-        EXPECT_FALSE(fs::exists(b.journal->cheminSeanceEnCours()));
+        EXPECT_FALSE(fs::exists(b.fichierEnCours()));
         EXPECT_TRUE(fs::exists(b.dossier.chemin() / "seance-en-cours.json.illisible"));
         ASSERT_TRUE(b.journal->erreurDisque());
         EXPECT_EQ(b.journal->erreurDisque()->rfind("seance-en-cours.json illisible, mis de côté : ", 0), 0u)
@@ -452,7 +453,7 @@ TEST(JournalErreurDisque, EffacementImpossibleSignale)
 {
     BancJournal b;
     // A folder with something inside cannot be removed as a file.
-    ecrireTexte(b.journal->cheminSeanceEnCours() / "dedans", "x");
+    ecrireTexte(b.fichierEnCours() / "dedans", "x");
     b.journal->effacerSeanceEnCours();
     ASSERT_TRUE(b.journal->erreurDisque());
     EXPECT_EQ(*b.journal->erreurDisque(),

@@ -94,7 +94,7 @@ const char* issuePrevue(const Seance::SeanceEnCours& s, Instant a)
     Consigne consigner(journalDeBord);
     try {
         std::mt19937_64 hasard(graine);
-        auto horloge = std::make_shared<Seance::HorlogeReglable>(depart);
+        auto horloge = std::make_shared<Fondation::HorlogeReglable>(depart);
         MoteurDeSeance moteur(dossier, horloge, heureDeBascule, seuilFauxDepart, 120, Seance::Calendrier::utc());
         consigner("DEPART");
         for (int pas = 0; pas < 2000; ++pas) {
@@ -274,7 +274,7 @@ template <class Ensemble> bool sansDoublon(const Ensemble& e)
 void verifier(Modele& m, const fs::path& dossier)
 {
     const Disque avant = lireLeDisque(dossier);
-    auto horloge = std::make_shared<Seance::HorlogeReglable>(Instant{m.dernierInstant});
+    auto horloge = std::make_shared<Fondation::HorlogeReglable>(Instant{m.dernierInstant});
     MoteurDeSeance moteur(dossier, horloge, heureDeBascule, seuilFauxDepart, 120, Seance::Calendrier::utc());
     EXPECT_FALSE(moteur.journal().erreurDisque()) << *moteur.journal().erreurDisque();
     const Disque d = lireLeDisque(dossier);

@@ -784,3 +784,34 @@ TEST(MoteurReentree, ObservateurQuiCommenceLaSuivantePendantLaFin)
         EXPECT_EQ(b.moteur->seance()->id, id);
     }
 }
+
+TEST(MoteurReentree, UnRecepteurTrouveLesFichiersDejaEcrits)
+{
+    // Each receiver reads the disk at once: the change it hears of is already written.
+    Banc b;
+    std::vector<std::string> ecarts;
+    int notifications = 0;
+    const auto suivi = b.moteur->changementSeance().connecter([&](const std::optional<Seance::SeanceEnCours>& s) {
+        ++notifications;
+        if (s) {
+            const auto surDisque = Seance::Journal::FichierEnCours::depuisJson(lireJson(b.fichierEnCours())).seance;
+            if (surDisque != *s) ecarts.push_back("fichier en cours en retard sur " + s->etat().description());
+        } else {
+            if (fs::exists(b.fichierEnCours())) ecarts.push_back("fichier en cours encore là à la fin");
+            if (lireJson(b.fichierJournee("2026-12-07"))["seances"].size() != 1) ecarts.push_back("bilan pas écrit");
+        }
+    });
+    const auto journee = b.moteur->journal().changementSeancesDuJour().connecter([&](const auto& seances) {
+        if (lireJson(b.fichierJournee("2026-12-07"))["seances"].size() != seances.size())
+            ecarts.push_back("fichier du jour en retard");
+    });
+    b.moteur->commencer("x", pomodoro(1500, 300, 900, 4, 0));
+    b.avancer(1500);
+    b.moteur->actualiser();
+    b.moteur->commencerPause();
+    b.moteur->noterPensee("p");
+    b.moteur->signalerAbsence(std::nullopt, RaisonAbsence::veille);
+    b.moteur->terminer();
+    EXPECT_EQ(notifications, 6);
+    EXPECT_EQ(ecarts, std::vector<std::string>{});
+}

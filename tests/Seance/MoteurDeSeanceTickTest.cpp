@@ -288,47 +288,45 @@ TEST(MoteurSurveillance, SArreteQuandLeMoteurDisparait)
 
 // -- Subscriptions and the stream ---------------------------------------------------------------------------
 
-TEST(MoteurAbonnements, AnnulationPendantUneLivraison)
+TEST(MoteurAbonnements, DeconnexionPendantUneLivraison)
 {
     Banc b;
     std::vector<std::string> recus;
-    Seance::Abonnement a, c;
+    Fondation::Connexion a, c;
     a = b.moteur->abonner([&](const Evenement& e) {
         recus.push_back("a " + e.description());
-        c.annuler(); // takes effect from the next event: c still hears this one
-        a.annuler();
+        c.deconnecter(); // at once: c does not hear even this event
+        a.deconnecter();
     });
     c = b.moteur->abonner([&](const Evenement& e) { recus.push_back("c " + e.description()); });
     b.moteur->commencer("x", libre());
-    std::sort(recus.begin(), recus.end());
     EXPECT_EQ(recus,
-              (std::vector<std::string>{"a seanceCommencee(intention: \"x\", mode: " + libre().description() + ")",
-                                        "c seanceCommencee(intention: \"x\", mode: " + libre().description() + ")"}));
-    EXPECT_FALSE(a.estActif());
-    a.annuler(); // a second call does nothing
+              (std::vector<std::string>{"a seanceCommencee(intention: \"x\", mode: " + libre().description() + ")"}));
+    EXPECT_FALSE(a.estConnectee());
+    a.deconnecter(); // a second call does nothing
     EXPECT_EQ(b.moteur->nombreDAbonnes(), 1u) << "only the bench's recorder is left";
 }
 
-TEST(MoteurAbonnements, JetonLacheResteAbonneEtAbonnementPendantUneLivraison)
+TEST(MoteurAbonnements, UneConnexionLacheeDesabonneEtAbonnementPendantUneLivraison)
 {
     Banc b;
-    int lache = 0;
+    int lachee = 0;
     int tardif = 0;
-    std::optional<Seance::Abonnement> nouveau;
+    std::optional<Fondation::Connexion> nouveau;
+    const Fondation::Connexion gardee = b.moteur->abonner([&](const Evenement&) {
+        if (!nouveau) nouveau = b.moteur->abonner([&](const Evenement&) { ++tardif; });
+    });
     {
-        Seance::Abonnement jeton = b.moteur->abonner([&](const Evenement&) {
-            ++lache;
-            if (!nouveau) nouveau = b.moteur->abonner([&](const Evenement&) { ++tardif; });
-        });
+        const Fondation::Connexion jeton = b.moteur->abonner([&](const Evenement&) { ++lachee; });
     }
     b.moteur->commencer("x", libre());
-    EXPECT_EQ(lache, 2);
+    EXPECT_EQ(lachee, 0) << "a connection that goes takes its subscription with it";
     EXPECT_EQ(tardif, 1) << "subscribed during the first event, hears from the second";
 
-    // Once the engine is gone, a token does nothing.
+    // Once the engine is gone, a connection does nothing.
     b.moteur.reset();
-    nouveau->annuler();
-    EXPECT_FALSE(nouveau->estActif());
+    nouveau->deconnecter();
+    EXPECT_FALSE(nouveau->estConnectee());
 }
 
 TEST(MoteurAbonnements, CommandeReentranteDepuisUnRappel)
@@ -355,7 +353,7 @@ TEST(MoteurFlux, TamponNonBorneEtFinSurLeFilPrincipal)
 {
     Banc b;
     Fondation::PlanificateurManuel planificateur;
-    Seance::FluxEvenements flux = b.moteur->evenements(planificateur);
+    Fondation::Flux<Evenement> flux = b.moteur->evenements(planificateur);
     EXPECT_EQ(b.moteur->nombreDAbonnes(), 2u);
     b.moteur->commencer("x", libre());
     b.moteur->noterPensee("p0");
@@ -365,10 +363,10 @@ TEST(MoteurFlux, TamponNonBorneEtFinSurLeFilPrincipal)
         b.moteur->actualiser();
     }
     EXPECT_EQ(flux.enAttente(), 1003u) << "nobody read: everything kept";
-    EXPECT_EQ(flux.lire(), Evenement::seanceCommencee("x", libre()));
-    EXPECT_EQ(flux.lire(), Evenement::travailCommence(1));
-    EXPECT_EQ(flux.lire()->si<Evenement::PenseeNotee>()->pensee.texte, "p0");
-    EXPECT_EQ(flux.lire(), Evenement::nouvelleJournee());
+    EXPECT_EQ(flux.suivant(), Evenement::seanceCommencee("x", libre()));
+    EXPECT_EQ(flux.suivant(), Evenement::travailCommence(1));
+    EXPECT_EQ(flux.suivant()->si<Evenement::PenseeNotee>()->pensee.texte, "p0");
+    EXPECT_EQ(flux.suivant(), Evenement::nouvelleJournee());
 
     // Ended from another thread: the subscriber goes at the main thread's next turn.
     std::thread lecteur([&] { flux.terminer(); });
@@ -386,7 +384,7 @@ TEST(MoteurFlux, DetruireLeFluxRetireLAbonneEtAttendreRend)
     Banc b;
     Fondation::PlanificateurManuel planificateur;
     {
-        Seance::FluxEvenements flux = b.moteur->evenements(planificateur);
+        Fondation::Flux<Evenement> flux = b.moteur->evenements(planificateur);
         EXPECT_EQ(flux.attendre(0.01), std::nullopt) << "nothing came";
         std::optional<Evenement> lu;
         std::thread lecteur([&] { lu = flux.attendre(5); });
@@ -416,7 +414,7 @@ TEST(MoteurFlux, AttendreSansFinOuSansAttente)
 {
     Banc b;
     Fondation::PlanificateurManuel planificateur;
-    Seance::FluxEvenements flux = b.moteur->evenements(planificateur);
+    Fondation::Flux<Evenement> flux = b.moteur->evenements(planificateur);
 
     // Nothing waiting: 0, a negative delay and NaN return at once, with nothing.
     for (const double delai : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN()}) {

@@ -2,6 +2,7 @@
 
 #include "Fondation/Json.hpp"
 #include "Seance/support/Fabrique.hpp"
+#include "commun/JsonEssai.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,6 @@ using Fabrique::heure;
 using Fondation::Instant;
 
 namespace {
-
-std::string messageDe(const std::function<void()>& lecture)
-{
-    try {
-        lecture();
-    } catch (const Json::ErreurJson& e) {
-        return e.description();
-    }
-    return "(aucune erreur)";
-}
 
 // A record in the middle of its second cycle: closed slices, an open one, a closed and an open interval, a thought.
 SeanceEnCours seanceRiche()
@@ -163,36 +154,25 @@ TEST(SeanceEnCoursJson, AllerRetourAvecTrancheOuverte)
 
 TEST(SeanceEnCoursJson, ChaqueCleEstRequise)
 {
-    const Json::Valeur complet = versJson(seanceRiche());
-    for (const char* cle : {"id", "intention", "mode", "debut", "tranches", "absences", "decrochages", "pensees",
-                            "dernierCycleAnnonce", "pauseEcouleeAnnoncee"}) {
-        Json::Valeur sans = complet;
-        sans.erase(cle);
-        EXPECT_THROW(SeanceEnCours::depuisJson(sans), Json::ErreurJson) << cle;
-    }
+    Essai::chaqueCleEstRequise(versJson(seanceRiche()),
+                               {"id", "intention", "mode", "debut", "tranches", "absences", "decrochages", "pensees",
+                                "dernierCycleAnnonce", "pauseEcouleeAnnoncee"},
+                               SeanceEnCours::depuisJson);
 }
 
 TEST(SeanceEnCoursJson, MauvaisTypesRefuses)
 {
-    const Json::Valeur complet = versJson(seanceRiche());
-    struct Cas
-    {
-        const char* cle;
-        Json::Valeur valeur;
-    };
-    for (const Cas& c : std::vector<Cas>{{"dernierCycleAnnonce", 4.7},
-                                         {"dernierCycleAnnonce", true},
-                                         {"dernierCycleAnnonce", "1"},
-                                         {"dernierCycleAnnonce", 1LL << 40},
-                                         {"pauseEcouleeAnnoncee", 0},
-                                         {"tranches", Json::Valeur::object()},
-                                         {"id", "9F1C"},
-                                         {"debut", "hier"},
-                                         {"intention", nullptr}}) {
-        Json::Valeur v = complet;
-        v[c.cle] = c.valeur;
-        EXPECT_THROW(SeanceEnCours::depuisJson(v), Json::ErreurJson) << c.cle << " = " << c.valeur.dump();
-    }
+    Essai::lesValeursSontRefusees(versJson(seanceRiche()),
+                                  {{"dernierCycleAnnonce", 4.7},
+                                   {"dernierCycleAnnonce", true},
+                                   {"dernierCycleAnnonce", "1"},
+                                   {"dernierCycleAnnonce", 1LL << 40},
+                                   {"pauseEcouleeAnnoncee", 0},
+                                   {"tranches", Json::Valeur::object()},
+                                   {"id", "9F1C"},
+                                   {"debut", "hier"},
+                                   {"intention", nullptr}},
+                                  SeanceEnCours::depuisJson);
 }
 
 TEST(SeanceEnCoursJson, UneSeanceSansTrancheOuAuModeInvalideEstIllisible)
@@ -237,7 +217,7 @@ TEST(TrancheJson, GenresRefuses)
 {
     for (const char* texte :
          {R"({"travail":{"cycle":1},"pause":{"_0":"courte","apresCycle":1}})", R"({})", R"({"repos":{"cycle":1}})"}) {
-        EXPECT_EQ(messageDe([&] { Tranche::Genre::depuisJson(Json::analyser(texte)); }),
+        EXPECT_EQ(Essai::messageDErreurJson([&] { Tranche::Genre::depuisJson(Json::analyser(texte)); }),
                   "Invalid number of keys found, expected one.")
             << texte;
     }

@@ -11,6 +11,7 @@
 #include "Seance/RaisonAbsence.hpp"
 #include "Seance/ReglagesPomodoro.hpp"
 #include "Seance/support/Fabrique.hpp"
+#include "commun/JsonEssai.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -30,16 +31,6 @@ ReglagesPomodoro reglages(double travail, double courte, double longue, int avan
     return ReglagesPomodoro{travail, courte, longue, avantLongue, prevus};
 }
 
-std::string messageDe(const std::function<void()>& lecture)
-{
-    try {
-        lecture();
-    } catch (const Json::ErreurJson& e) {
-        return e.description();
-    }
-    return "(aucune erreur)";
-}
-
 } // namespace
 
 // -- Text values of the plain enumerations ---------------------------------------------------------------------
@@ -47,30 +38,30 @@ std::string messageDe(const std::function<void()>& lecture)
 TEST(TextesDesEnumerations, ChaqueCasSeRelitEtLesAutresTextesSontRefuses)
 {
     for (PauseGenre g : {PauseGenre::courte, PauseGenre::longue})
-        EXPECT_EQ(lirePauseGenre(texte(g)), g);
+        EXPECT_EQ(Fondation::lireCas<PauseGenre>(texte(g)), g);
     for (RaisonAbsence r : {RaisonAbsence::inactivite, RaisonAbsence::ecranVerrouille, RaisonAbsence::veille})
-        EXPECT_EQ(lireRaisonAbsence(texte(r)), r);
+        EXPECT_EQ(Fondation::lireCas<RaisonAbsence>(texte(r)), r);
     for (Action a : {Action::suspendre, Action::reprendre, Action::commencerPause, Action::sauterPause})
-        EXPECT_EQ(lireAction(texte(a)), a);
+        EXPECT_EQ(Fondation::lireCas<Action>(texte(a)), a);
     for (Aboutissement a : {Aboutissement::terminee, Aboutissement::inachevee})
-        EXPECT_EQ(lireAboutissement(texte(a)), a);
+        EXPECT_EQ(Fondation::lireCas<Aboutissement>(texte(a)), a);
 
     EXPECT_EQ(texte(RaisonAbsence::ecranVerrouille), "ecranVerrouille");
     EXPECT_EQ(texte(Action::commencerPause), "commencerPause");
-    EXPECT_EQ(lirePauseGenre("Courte"), std::nullopt);
-    EXPECT_EQ(lirePauseGenre("longue "), std::nullopt);
-    EXPECT_EQ(lireRaisonAbsence(""), std::nullopt);
-    EXPECT_EQ(lireAboutissement("fauxDepart"), std::nullopt);
+    EXPECT_EQ(Fondation::lireCas<PauseGenre>("Courte"), std::nullopt);
+    EXPECT_EQ(Fondation::lireCas<PauseGenre>("longue "), std::nullopt);
+    EXPECT_EQ(Fondation::lireCas<RaisonAbsence>(""), std::nullopt);
+    EXPECT_EQ(Fondation::lireCas<Aboutissement>("fauxDepart"), std::nullopt);
 }
 
 TEST(TextesDesEnumerations, EnJsonSeulementLesChainesDesCas)
 {
-    EXPECT_EQ(versJson(Aboutissement::inachevee), Json::Valeur("inachevee"));
-    EXPECT_EQ(aboutissementDepuisJson(Json::Valeur("terminee")), Aboutissement::terminee);
+    EXPECT_EQ(Json::valeur(Aboutissement::inachevee), Json::Valeur("inachevee"));
+    EXPECT_EQ(Json::cas<Aboutissement>(Json::Valeur("terminee"), "aboutissement"), Aboutissement::terminee);
     for (const Json::Valeur& mauvais : {Json::Valeur("Terminee"), Json::Valeur(1), Json::Valeur(nullptr)})
-        EXPECT_THROW(aboutissementDepuisJson(mauvais), Json::ErreurJson) << mauvais.dump();
-    EXPECT_THROW(raisonAbsenceDepuisJson(Json::Valeur("sommeil")), Json::ErreurJson);
-    EXPECT_THROW(pauseGenreDepuisJson(Json::Valeur(true)), Json::ErreurJson);
+        EXPECT_THROW(Json::cas<Aboutissement>(mauvais, "aboutissement"), Json::ErreurJson) << mauvais.dump();
+    EXPECT_THROW(Json::cas<RaisonAbsence>(Json::Valeur("sommeil"), "raison"), Json::ErreurJson);
+    EXPECT_THROW(Json::cas<PauseGenre>(Json::Valeur(true), "genre"), Json::ErreurJson);
 }
 
 // -- Pomodoro settings -----------------------------------------------------------------------------------------
@@ -193,7 +184,7 @@ TEST(ModeDeSeanceJson, NombreDeClesInvalide)
 {
     for (const char* texte : {R"({"pomodoro":{"reglages":{}},"libre":{}})", R"({})", R"({"autre":{}})"}) {
         SCOPED_TRACE(texte);
-        EXPECT_EQ(messageDe([&] { ModeDeSeance::depuisJson(Json::analyser(texte)); }),
+        EXPECT_EQ(Essai::messageDErreurJson([&] { ModeDeSeance::depuisJson(Json::analyser(texte)); }),
                   "Invalid number of keys found, expected one.");
     }
 }
@@ -233,17 +224,9 @@ TEST(PenseeJson, AllerRetourEtClesRequises)
     EXPECT_EQ(v["instant"], "2026-12-06T10:12:05.120Z");
     EXPECT_EQ(Pensee::depuisJson(Json::analyser(Json::ecrire(v))), p);
 
-    for (const char* cle : {"id", "texte", "instant"}) {
-        Json::Valeur sans = v;
-        sans.erase(cle);
-        EXPECT_THROW(Pensee::depuisJson(sans), Json::ErreurJson) << cle;
-    }
-    Json::Valeur mauvaisId = v;
-    mauvaisId["id"] = "pas-un-identifiant";
-    EXPECT_THROW(Pensee::depuisJson(mauvaisId), Json::ErreurJson);
-    Json::Valeur mauvaiseDate = v;
-    mauvaiseDate["instant"] = "2026-12-06 10:12:05";
-    EXPECT_THROW(Pensee::depuisJson(mauvaiseDate), Json::ErreurJson);
+    Essai::chaqueCleEstRequise(v, {"id", "texte", "instant"}, Pensee::depuisJson);
+    Essai::lesValeursSontRefusees(v, {{"id", "pas-un-identifiant"}, {"instant", "2026-12-06 10:12:05"}},
+                                  Pensee::depuisJson);
 }
 
 // -- Summary ---------------------------------------------------------------------------------------------------
@@ -309,38 +292,28 @@ TEST(BilanJson, OptionnelsAbsentsOmisEtRelusAbsents)
 
 TEST(BilanJson, ChaqueCleRequiseManquanteFaitEchouerLaLecture)
 {
-    const Json::Valeur complet = versJson(bilanComplet());
-    for (const char* cle : {"id", "journee", "intention", "mode", "aboutissement", "debut", "fin", "dureeReelle",
-                            "tempsDeTravail", "tempsDePause", "tempsConcentre", "tempsAbsent", "decrochages",
-                            "tempsDecroche", "depassement", "cyclesTermines", "pensees"}) {
-        Json::Valeur sans = complet;
-        sans.erase(cle);
-        EXPECT_THROW(Bilan::depuisJson(sans), Json::ErreurJson) << cle;
-    }
+    Essai::chaqueCleEstRequise(versJson(bilanComplet()),
+                               {"id", "journee", "intention", "mode", "aboutissement", "debut", "fin", "dureeReelle",
+                                "tempsDeTravail", "tempsDePause", "tempsConcentre", "tempsAbsent", "decrochages",
+                                "tempsDecroche", "depassement", "cyclesTermines", "pensees"},
+                               Bilan::depuisJson);
 }
 
 TEST(BilanJson, MauvaisTypesRefuses)
 {
     const Json::Valeur complet = versJson(bilanComplet());
-    struct Cas
-    {
-        const char* cle;
-        Json::Valeur valeur;
-    };
-    for (const Cas& c : std::vector<Cas>{{"decrochages", 4.7},
-                                         {"decrochages", true},
-                                         {"cyclesTermines", "2"},
-                                         {"cyclesTermines", -3000000000LL},
-                                         {"tempsDeTravail", "4500"},
-                                         {"tempsAbsent", nullptr},
-                                         {"aboutissement", "fauxDepart"},
-                                         {"pensees", Json::Valeur::object()},
-                                         {"ceQueJaiFait", 12},
-                                         {"dureePrevue", "6900"}}) {
-        Json::Valeur v = complet;
-        v[c.cle] = c.valeur;
-        EXPECT_THROW(Bilan::depuisJson(v), Json::ErreurJson) << c.cle << " = " << c.valeur.dump();
-    }
+    Essai::lesValeursSontRefusees(complet,
+                                  {{"decrochages", 4.7},
+                                   {"decrochages", true},
+                                   {"cyclesTermines", "2"},
+                                   {"cyclesTermines", -3000000000LL},
+                                   {"tempsDeTravail", "4500"},
+                                   {"tempsAbsent", nullptr},
+                                   {"aboutissement", "fauxDepart"},
+                                   {"pensees", Json::Valeur::object()},
+                                   {"ceQueJaiFait", 12},
+                                   {"dureePrevue", "6900"}},
+                                  Bilan::depuisJson);
     Json::Valeur inconnue = complet;
     inconnue["humeur"] = "bonne";
     EXPECT_NO_THROW(Bilan::depuisJson(inconnue));

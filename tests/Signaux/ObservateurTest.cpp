@@ -2,6 +2,7 @@
 
 #include "Fondation/PlanificateurManuel.hpp"
 #include "Signaux/support/Impression.hpp"
+#include "commun/TempsManuel.hpp"
 
 #include <cmath>
 #include <deque>
@@ -75,9 +76,12 @@ private:
     Rappel rappel_;
 };
 
+using Flux = Fondation::Flux<Evenement>;
+
 struct Banc
 {
-    explicit Banc(std::size_t nombreDeSources = 2, double depart = 100) : planificateur(depart)
+    explicit Banc(std::size_t nombreDeSources = 2, double depart = 100)
+        : temps(Essai::TempsManuel::dateParDefaut, depart)
     {
         for (std::size_t i = 0; i < nombreDeSources; ++i)
             sources.push_back(std::make_shared<SourceFactice>(&journal, "s" + std::to_string(i)));
@@ -86,11 +90,11 @@ struct Banc
     {
         observateur = std::make_unique<Observateur>(
             reglagesUsuels(), std::vector<std::shared_ptr<SourceDeSignaux>>(sources.begin(), sources.end()),
-            planificateur);
-        observateur->quandEvenement = [this](const Evenement& e) { recus.push_back(e); };
+            planificateur, temps.horloge);
+        enregistreur = observateur->quandEvenement.connecter([this](const Evenement& e) { recus.push_back(e); });
         return *observateur;
     }
-    std::vector<Evenement> vider(FluxEvenements& flux)
+    std::vector<Evenement> vider(Flux& flux)
     {
         std::vector<Evenement> v;
         while (auto e = flux.suivant())
@@ -98,10 +102,12 @@ struct Banc
         return v;
     }
 
-    Fondation::PlanificateurManuel planificateur;
+    Essai::TempsManuel temps;
+    Fondation::PlanificateurManuel& planificateur = temps.planificateur;
     std::vector<std::string> journal;
     std::vector<std::shared_ptr<SourceFactice>> sources;
     std::unique_ptr<Observateur> observateur;
+    Fondation::Connexion enregistreur;
     std::vector<Evenement> recus;
 };
 
@@ -156,10 +162,11 @@ TEST(ObservateurTest, leGestionnairePasseAvantLesFluxEvenementParEvenement)
     banc.sources[0]->reponses = {{Releve::camera(true), Releve::verrouillage(true)}};
     auto& observateur = banc.construire();
     std::vector<std::string> ordre;
-    observateur.quandEvenement = [&](const Evenement& e) { ordre.push_back("gestionnaire " + e.description()); };
+    banc.enregistreur = observateur.quandEvenement.connecter(
+        [&](const Evenement& e) { ordre.push_back("gestionnaire " + e.description()); });
     auto flux1 = observateur.evenements();
     auto flux2 = observateur.evenements();
-    auto dernier = [](FluxEvenements& f) {
+    auto dernier = [](Flux& f) {
         std::optional<Evenement> e;
         while (auto s = f.suivant())
             e = s;
@@ -234,7 +241,7 @@ TEST(ObservateurTest, unAbonneQuiPartNeResteNiDansLesAbonnesNiEnMemoire)
     Banc banc(1);
     auto& observateur = banc.construire();
     auto annule = observateur.evenements();
-    std::optional<FluxEvenements> lache = observateur.evenements();
+    std::optional<Flux> lache = observateur.evenements();
     auto reste = observateur.evenements();
     ASSERT_EQ(observateur.nombreDAbonnes(), 3u);
 
@@ -266,10 +273,10 @@ TEST(ObservateurTest, unGestionnaireQuiArreteLObservateurArreteTout)
     auto& observateur = banc.construire();
     auto flux = observateur.evenements();
     std::vector<Evenement> vus;
-    observateur.quandEvenement = [&](const Evenement& e) {
+    banc.enregistreur = observateur.quandEvenement.connecter([&](const Evenement& e) {
         vus.push_back(e);
         observateur.arreter();
-    };
+    });
 
     observateur.demarrer();
     EXPECT_FALSE(observateur.enMarche());
@@ -290,7 +297,7 @@ TEST(ObservateurTest, unArretPendantLeDemarrageNeLaisseNiSourceNiMinuterie)
     Banc banc(2);
     banc.sources[0]->aPousserAuDemarrage = {Releve::verrouillage(true)};
     auto& observateur = banc.construire();
-    observateur.quandEvenement = [&](const Evenement&) { observateur.arreter(); };
+    banc.enregistreur = observateur.quandEvenement.connecter([&](const Evenement&) { observateur.arreter(); });
 
     observateur.demarrer();
     EXPECT_FALSE(observateur.enMarche());
@@ -301,12 +308,12 @@ TEST(ObservateurTest, unArretPendantLeDemarrageNeLaisseNiSourceNiMinuterie)
 
     // And a handler that restarts the observer at once leaves exactly one running observer.
     int arretsRestants = 1;
-    observateur.quandEvenement = [&](const Evenement&) {
+    banc.enregistreur = observateur.quandEvenement.connecter([&](const Evenement&) {
         if (arretsRestants-- > 0) {
             observateur.arreter();
             observateur.demarrer();
         }
-    };
+    });
     banc.sources[0]->aPousserAuDemarrage = {Releve::verrouillage(false)};
     observateur.demarrer();
     EXPECT_TRUE(observateur.enMarche());
@@ -322,10 +329,10 @@ TEST(ObservateurTest, uneAppPousseeAuDemarrageDevientDistractionAuReleveDeTroisS
     banc.sources[1]->reponses = {{Releve::inactivite(1)}};
     auto& observateur = banc.construire();
     std::vector<double> instants;
-    observateur.quandEvenement = [&](const Evenement& e) {
+    banc.enregistreur = observateur.quandEvenement.connecter([&](const Evenement& e) {
         banc.recus.push_back(e);
-        instants.push_back(banc.planificateur.maintenant());
-    };
+        instants.push_back(banc.temps.monotone());
+    });
 
     observateur.demarrer();
     banc.planificateur.avancer(2);
@@ -344,18 +351,19 @@ TEST(ObservateurTest, uneAppPousseeAuDemarrageDevientDistractionAuReleveDeTroisS
 
 TEST(ObservateurTest, lHorlogeInjecteeDateChaqueReleve)
 {
+    // The clock moves apart from the scheduler's time: readings are dated by the clock alone.
     Fondation::PlanificateurManuel planificateur;
     auto source = std::make_shared<SourceFactice>();
-    double horloge = 1000;
-    Observateur observateur(reglagesUsuels(), {source}, planificateur, [&] { return horloge; });
+    auto horloge = std::make_shared<Fondation::HorlogeReglable>(Essai::TempsManuel::dateParDefaut, 1000);
+    Observateur observateur(reglagesUsuels(), {source}, planificateur, horloge);
     std::vector<Evenement> recus;
-    observateur.quandEvenement = [&](const Evenement& e) { recus.push_back(e); };
+    const auto connexion = observateur.quandEvenement.connecter([&](const Evenement& e) { recus.push_back(e); });
     observateur.demarrer();
     source->pousser(Releve::premierPlan(jeu));
-    horloge = 1002.9;
+    horloge->avancer(2.875);
     planificateur.avancer(1);
     EXPECT_TRUE(recus.empty());
-    horloge = 1003;
+    horloge->avancer(0.125);
     planificateur.avancer(1);
     EXPECT_EQ(recus, std::vector<Evenement>{Evenement::distraction(jeu)});
 }
@@ -397,7 +405,9 @@ TEST(ObservateurTest, unePeriodeQuiNEstPasPositiveRetombeSurUneSeconde)
         SCOPED_TRACE(intervalle);
         Fondation::PlanificateurManuel planificateur;
         auto source = std::make_shared<SourceFactice>();
-        Observateur observateur(reglagesUsuels(), {source}, planificateur, {}, intervalle);
+        Observateur observateur(reglagesUsuels(), {source}, planificateur,
+                                std::make_shared<Fondation::HorlogeReglable>(Essai::TempsManuel::dateParDefaut),
+                                intervalle);
         EXPECT_EQ(observateur.intervalle(), 1.0);
         observateur.demarrer();
         planificateur.avancer(3);
@@ -407,17 +417,18 @@ TEST(ObservateurTest, unePeriodeQuiNEstPasPositiveRetombeSurUneSeconde)
 
 TEST(ObservateurTest, unFluxSurvitASonObservateur)
 {
-    Fondation::PlanificateurManuel planificateur;
+    Essai::TempsManuel temps;
+    Fondation::PlanificateurManuel& planificateur = temps.planificateur;
     auto source = std::make_shared<SourceFactice>();
     source->reponses = {{Releve::camera(true)}};
-    std::optional<FluxEvenements> jamaisDemarre, flux;
+    std::optional<Flux> jamaisDemarre, flux;
     {
-        Observateur arrete(reglagesUsuels(), {source}, planificateur);
+        Observateur arrete(reglagesUsuels(), {source}, planificateur, temps.horloge);
         jamaisDemarre = arrete.evenements();
     }
     EXPECT_TRUE(jamaisDemarre->estTermine());
     {
-        Observateur observateur(reglagesUsuels(), {source}, planificateur);
+        Observateur observateur(reglagesUsuels(), {source}, planificateur, temps.horloge);
         flux = observateur.evenements();
         observateur.demarrer();
     }

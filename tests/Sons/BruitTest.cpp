@@ -1,3 +1,4 @@
+#include "Fondation/Json.hpp"
 #include "Sons/AnalyseAudio.hpp"
 #include "Sons/CouleurBruit.hpp"
 #include "Sons/GenerateurBruit.hpp"

@@ -1,5 +1,6 @@
 #include "Sons/CatalogueAmbiances.hpp"
 
+#include "Fondation/Json.hpp"
 #include "Sons/Derive.hpp"
 #include "Sons/DescriptionAmbiance.hpp"
 #include "Sons/ReglagesPonctuels.hpp"

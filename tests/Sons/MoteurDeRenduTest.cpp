@@ -346,3 +346,28 @@ TEST(MoteurDeRendu, DeuxFilsNePerdentNiNeDoublentAucuneVoix)
     for (const std::uint64_t id : revenues)
         EXPECT_EQ(id, attendu++);
 }
+
+TEST(MoteurDeRendu, LesVolumesSeLissentEnTrenteMillisecondesAToutesLesFrequences)
+{
+    // A step of a voice's volume and of the general volume covers 1 - 1/e of its way in 30 ms of the engine's
+    // own rate, whatever that rate.
+    for (const double frequence : {24000.0, 48000.0, 96000.0}) {
+        SCOPED_TRACE(frequence);
+        const auto trente = static_cast<std::uint32_t>(std::lround(0.030 * frequence));
+        for (const bool general : {false, true}) {
+            SCOPED_TRACE(general ? "volume général" : "volume de la voix");
+            MoteurDeRendu m(frequence);
+            m.poster(Commande::seance(1.0, 0));
+            m.poster(Commande::ajouter(voixConstante(1, 0.5f, general ? 1.0f : 0.0f), 0));
+            if (general) m.poster(Commande::volumeGeneral(0.0f));
+            rendre(m, static_cast<std::uint32_t>(frequence)); // open, faded in and at rest
+            if (general)
+                m.poster(Commande::volumeGeneral(1.0f));
+            else
+                m.poster(Commande::volume(IdentifiantSon{1}, 1.0f));
+            const Stereo s = rendre(m, trente);
+            EXPECT_NEAR(s.gauche.back() / 0.5f, 1.0 - std::exp(-1.0), 0.01);
+        }
+    }
+    EXPECT_EQ(Lisseur::coefficientPour(Sons::frequence), Lisseur::coefficientCommun);
+}

@@ -1,3 +1,4 @@
+#include "Fondation/Json.hpp"
 #include "Sons/Derive.hpp"
 #include "Sons/Enveloppe.hpp"
 #include "Sons/EtatDerive.hpp"

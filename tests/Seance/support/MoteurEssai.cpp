@@ -45,8 +45,7 @@ void ecrireTexte(const fs::path& chemin, const std::string& contenu)
 }
 
 Banc::Banc(const char* depart, int heure, const char* zone)
-    : calendrier(Seance::Calendrier::pourZone(zone)), heureDeBascule(heure),
-      horloge(std::make_shared<Seance::HorlogeReglable>(utc(depart)))
+    : calendrier(Seance::Calendrier::pourZone(zone)), heureDeBascule(heure), temps(utc(depart))
 {
     redemarrer();
 }

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "Fondation/HorlogeReglable.hpp"
 #include "Fondation/Instant.hpp"
 #include "Fondation/Iso8601.hpp"
 #include "Fondation/Json.hpp"
+#include "Fondation/Signal.hpp"
 #include "Fondation/Uuid.hpp"
-#include "Seance/Abonnement.hpp"
 #include "Seance/Calendrier.hpp"
 #include "Seance/Evenement.hpp"
-#include "Seance/HorlogeReglable.hpp"
 #include "Seance/MoteurDeSeance.hpp"
 #include "commun/DossierTemporaire.hpp"
+#include "commun/TempsManuel.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -44,7 +45,8 @@ Fondation::Json::Valeur lireJson(const std::filesystem::path& chemin);
 /// Writes `contenu` as it stands (possibly not JSON), creating the folders on the way.
 void ecrireTexte(const std::filesystem::path& chemin, const std::string& contenu);
 
-/// An engine in a temporary folder, with an adjustable clock and every event recorded.
+/// An engine in a temporary folder, on the test's time (an adjustable clock and a manual scheduler that moves
+/// it), with every event recorded.
 struct Banc
 {
     static constexpr double seuilFauxDepart = 300;
@@ -52,8 +54,9 @@ struct Banc
 
     explicit Banc(const char* depart = "2026-12-07T09:00:00.000Z", int heureDeBascule = 4, const char* zone = "UTC");
 
-    /// Moves the clock (not the engine: it notices at its next tick or command).
-    void avancer(double secondes) { horloge->avancer(secondes); }
+    /// Moves the time (the engine notices at its next tick or command, or through its follow loop when one runs
+    /// on `temps.planificateur`).
+    void avancer(double secondes) { temps.avancer(secondes); }
     /// A new engine on the same folder and clock, as after a restart; events are recorded afresh.
     void redemarrer();
     /// The events recorded since the last call.
@@ -65,10 +68,11 @@ struct Banc
     DossierTemporaire dossier;
     Seance::Calendrier calendrier;
     int heureDeBascule;
-    std::shared_ptr<Seance::HorlogeReglable> horloge;
+    Essai::TempsManuel temps;
+    const std::shared_ptr<Fondation::HorlogeReglable> horloge = temps.horloge;
     std::unique_ptr<Seance::MoteurDeSeance> moteur;
     std::vector<Seance::Evenement> evenements;
-    Seance::Abonnement abonnement;
+    Fondation::Connexion abonnement;
 };
 
 /// Pomodoro settings given in seconds, with planned cycles (0 for none).

@@ -1,10 +1,10 @@
+#include "Fondation/HorlogeSysteme.hpp"
 #include "Plateforme/PlanificateurQt.hpp"
 #include "Signaux/Observateur.hpp"
 #include "Signaux/Sources/SourcesParDefaut.hpp"
-#include "Signaux/Sources/support/BureauFactice.hpp"
+#include "Signaux/Sources/support/BureauDeTest.hpp"
 #include "Signaux/Sources/support/FenetresDeTest.hpp"
 #include "Signaux/Sources/support/ProcFactice.hpp"
-#include "Signaux/Sources/support/Serveurs.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -16,27 +16,24 @@ namespace {
 
 /// The observer over the default sources, on Qt's event loop, against a private desktop: the whole road from
 /// a window brought to the front, a lock and a camera to the observer's events.
-TEST(ObservateurSurLeBureau, LesSourcesDuBureauMenentAuxEvenementsDeLObservateur)
+using ObservateurSurLeBureau = Essai::BureauDeTest;
+
+TEST_F(ObservateurSurLeBureau, LesSourcesDuBureauMenentAuxEvenementsDeLObservateur)
 {
-    Essai::assurerApplicationQt();
-    std::string erreur;
-    auto xvfb = Essai::XvfbDeTest::demarrer(erreur);
-    if (!xvfb) GTEST_SKIP() << erreur;
-    auto bus = Essai::BusDeTest::demarrer(erreur);
-    if (!bus) GTEST_SKIP() << erreur;
-    Essai::BureauFactice bureau(QString::fromStdString(bus->adresse()));
+    demarrerXEtBus(QStringLiteral("observateur-sur-le-bureau"));
+    if (IsSkipped() || HasFatalFailure()) return;
+    Essai::BureauFactice& bureau = *bureau_;
     ASSERT_TRUE(bureau.offrirLogind());
-    Essai::FenetresDeTest gestionnaire(xvfb->affichage());
+    Essai::FenetresDeTest gestionnaire(xvfb_->affichage());
     const auto jeu = gestionnaire.creer({"jeu", "Jeu", "org.exemple.Jeu", {}});
     const auto editeur = gestionnaire.creer({"editeur", "Editeur", {}, {}});
     gestionnaire.activer(editeur);
 
     Essai::DossierTemporaire dossier;
     AccesSysteme acces;
-    acces.x11 = Plateforme::ConnexionX11::ouvrir(xvfb->affichage());
-    const QString nom = QStringLiteral("observateur-sur-le-bureau");
-    acces.busSysteme = QDBusConnection::connectToBus(QString::fromStdString(bus->adresse()), nom);
-    acces.busSession = acces.busSysteme;
+    acces.x11 = Plateforme::ConnexionX11::ouvrir(xvfb_->affichage());
+    acces.busSysteme = connexion_;
+    acces.busSession = connexion_;
     acces.racineProc = dossier / "proc";
     acces.racineDev = dossier / "dev";
     acces.racineAsound = dossier / "asound";
@@ -50,9 +47,11 @@ TEST(ObservateurSurLeBureau, LesSourcesDuBureauMenentAuxEvenementsDeLObservateur
         Plateforme::PlanificateurQt planificateur;
         // Short thresholds, so that the road takes a moment of real time.
         Observateur observateur(Reglages({"ORG.EXEMPLE.JEU"}, 0.3, 0.2, 120, 120, 300, true, {"zidedevovozez"}),
-                                sourcesParDefaut(acces), planificateur, {}, 0.05);
+                                sourcesParDefaut(acces), planificateur, std::make_shared<Fondation::HorlogeSysteme>(),
+                                0.05);
         std::vector<Evenement> evenements;
-        observateur.quandEvenement = [&](const Evenement& evenement) { evenements.push_back(evenement); };
+        const Fondation::Connexion connexion =
+            observateur.quandEvenement.connecter([&](const Evenement& evenement) { evenements.push_back(evenement); });
         const auto attendre = [&](const Evenement& attendu) {
             const bool vu = Essai::attendreQue(
                 [&] { return std::find(evenements.begin(), evenements.end(), attendu) != evenements.end(); });
@@ -79,7 +78,6 @@ TEST(ObservateurSurLeBureau, LesSourcesDuBureauMenentAuxEvenementsDeLObservateur
         })) << "pas de retour au travail";
         observateur.arreter();
     }
-    QDBusConnection::disconnectFromBus(nom);
 }
 
 } // namespace

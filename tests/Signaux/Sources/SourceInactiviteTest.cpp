@@ -1,8 +1,7 @@
 #include "Signaux/Sources/SourceInactivite.hpp"
 
-#include "Signaux/Sources/support/BureauFactice.hpp"
+#include "Signaux/Sources/support/BureauDeTest.hpp"
 #include "Signaux/Sources/support/Impression.hpp"
-#include "Signaux/Sources/support/Serveurs.hpp"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -23,13 +22,14 @@ double secondes(const std::vector<Releve>& releves)
     return std::get<Releve::Inactivite>(releves.front().cas).secondes;
 }
 
-TEST(SourceInactiviteX11, LeCompteurDuServeurMonteSansSaisieEtRetombeALaSaisie)
+using SourceInactiviteX11 = Essai::BureauDeTest;
+
+TEST_F(SourceInactiviteX11, LeCompteurDuServeurMonteSansSaisieEtRetombeALaSaisie)
 {
-    Essai::assurerApplicationQt();
-    std::string erreur;
-    auto xvfb = Essai::XvfbDeTest::demarrer(erreur);
-    if (!xvfb) GTEST_SKIP() << erreur;
+    demarrerX();
+    if (IsSkipped()) return;
     if (!Essai::programmeDisponible("xdotool")) GTEST_SKIP() << "xdotool est introuvable : pas de saisie simulée";
+    const auto& xvfb = xvfb_;
     SourceInactivite source(Plateforme::ConnexionX11::ouvrir(xvfb->affichage()), pasDeBus, false);
 
     const double avant = secondes(source.releves());
@@ -47,31 +47,17 @@ TEST(SourceInactiviteX11, LeCompteurDuServeurMonteSansSaisieEtRetombeALaSaisie)
     EXPECT_LE(inactivite, ecoule.count() + 0.01) << "une saisie remet le compteur à zéro";
 }
 
-TEST(SourceInactiviteX11, SansServeurXElleNeDonneRien)
+TEST_F(SourceInactiviteX11, SansServeurXElleNeDonneRien)
 {
     SourceInactivite source(nullptr, pasDeBus, false);
     EXPECT_TRUE(source.releves().empty());
 }
 
 /// A Wayland session: the X server only sees X clients, so the idle time comes from GNOME's idle monitor.
-class SourceInactiviteWayland : public ::testing::Test
+class SourceInactiviteWayland : public Essai::BureauDeTest
 {
 protected:
-    void SetUp() override
-    {
-        Essai::assurerApplicationQt();
-        std::string erreur;
-        bus_ = Essai::BusDeTest::demarrer(erreur);
-        if (!bus_) GTEST_SKIP() << erreur;
-        bureau_ = std::make_unique<Essai::BureauFactice>(QString::fromStdString(bus_->adresse()));
-        connexion_ = QDBusConnection::connectToBus(QString::fromStdString(bus_->adresse()), nom_);
-        ASSERT_TRUE(connexion_.isConnected());
-    }
-    void TearDown() override
-    {
-        QDBusConnection::disconnectFromBus(nom_);
-        bureau_.reset();
-    }
+    void SetUp() override { demarrerBus(QStringLiteral("source-inactivite")); }
 
     /// Polls once a turn until a reading comes.
     std::vector<Releve> premiereLecture(SourceInactivite& source, double delai = 3)
@@ -85,11 +71,6 @@ protected:
             delai);
         return releves;
     }
-
-    const QString nom_ = QStringLiteral("source-inactivite");
-    std::unique_ptr<Essai::BusDeTest> bus_;
-    std::unique_ptr<Essai::BureauFactice> bureau_;
-    QDBusConnection connexion_{QString()};
 };
 
 TEST_F(SourceInactiviteWayland, LeMoniteurDeGnomeDonneLInactiviteEnSecondes)
@@ -112,10 +93,9 @@ TEST_F(SourceInactiviteWayland, LeMoniteurDeGnomeDonneLInactiviteEnSecondes)
 
 TEST_F(SourceInactiviteWayland, SansMoniteurElleNeDonneRienPasMemeLeCompteurDeXWayland)
 {
-    std::string erreur;
-    auto xvfb = Essai::XvfbDeTest::demarrer(erreur);
-    if (!xvfb) GTEST_SKIP() << erreur;
-    SourceInactivite source(Plateforme::ConnexionX11::ouvrir(xvfb->affichage()), connexion_, true);
+    demarrerX();
+    if (IsSkipped()) return;
+    SourceInactivite source(Plateforme::ConnexionX11::ouvrir(xvfb_->affichage()), connexion_, true);
     EXPECT_TRUE(premiereLecture(source, 0.3).empty());
 
     // The monitor shows up later (the desktop was still starting): it is found again in time.

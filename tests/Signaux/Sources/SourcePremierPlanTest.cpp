@@ -1,8 +1,8 @@
 #include "Signaux/Sources/SourcePremierPlan.hpp"
 
+#include "Signaux/Sources/support/BureauDeTest.hpp"
 #include "Signaux/Sources/support/FenetresDeTest.hpp"
 #include "Signaux/Sources/support/Impression.hpp"
-#include "Signaux/Sources/support/Serveurs.hpp"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -15,15 +15,13 @@ namespace {
 using V = std::vector<Releve>;
 
 /// A private X server, a window manager played by the test, and a folder of desktop entries.
-class SourcePremierPlanTest : public ::testing::Test
+class SourcePremierPlanTest : public Essai::BureauDeTest
 {
 protected:
     void SetUp() override
     {
-        Essai::assurerApplicationQt();
-        std::string erreur;
-        xvfb_ = Essai::XvfbDeTest::demarrer(erreur);
-        if (!xvfb_) GTEST_SKIP() << erreur;
+        demarrerX();
+        if (IsSkipped()) return;
         gestionnaire_ = std::make_unique<FenetresDeTest>(xvfb_->affichage());
         ASSERT_TRUE(gestionnaire_->estConnecte());
         x11_ = Plateforme::ConnexionX11::ouvrir(xvfb_->affichage());
@@ -43,6 +41,7 @@ protected:
         source_.reset();
         x11_.reset();
         gestionnaire_.reset();
+        Essai::BureauDeTest::TearDown();
     }
 
     void demarrer()
@@ -58,7 +57,6 @@ protected:
     }
 
     Essai::DossierTemporaire entrees_;
-    std::unique_ptr<Essai::XvfbDeTest> xvfb_;
     std::unique_ptr<FenetresDeTest> gestionnaire_;
     std::shared_ptr<Plateforme::ConnexionX11> x11_;
     std::shared_ptr<Plateforme::ResolveurIdentite> resolveur_;

@@ -1,6 +1,6 @@
 #include "Signaux/Sources/SourceVerrouillage.hpp"
 
-#include "Signaux/Sources/support/BureauFactice.hpp"
+#include "Signaux/Sources/support/BureauDeTest.hpp"
 #include "Signaux/Sources/support/Impression.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
 
@@ -17,26 +17,15 @@ namespace {
 
 /// A private bus that plays both the system bus (logind) and the session bus (screen savers), with the
 /// desktop's services played by `bureau`, and the source under test on a connection of its own.
-class SourceVerrouillageTest : public ::testing::Test
+class SourceVerrouillageTest : public Essai::BureauDeTest
 {
 protected:
-    void SetUp() override
-    {
-        Essai::assurerApplicationQt();
-        std::string erreur;
-        bus_ = Essai::BusDeTest::demarrer(erreur);
-        if (!bus_) GTEST_SKIP() << erreur;
-        bureau_ = std::make_unique<BureauFactice>(QString::fromStdString(bus_->adresse()));
-        ASSERT_TRUE(bureau_->bus().isConnected());
-        connexion_ = QDBusConnection::connectToBus(QString::fromStdString(bus_->adresse()), nomConnexion_);
-        ASSERT_TRUE(connexion_.isConnected());
-    }
+    void SetUp() override { demarrerBus(QStringLiteral("source-verrouillage")); }
 
     void TearDown() override
     {
         source_.reset();
-        QDBusConnection::disconnectFromBus(nomConnexion_);
-        bureau_.reset();
+        Essai::BureauDeTest::TearDown();
     }
 
     void demarrer(std::string idSession = {})
@@ -59,10 +48,6 @@ protected:
         EXPECT_THAT(attendre(2), UnorderedElementsAre(Releve::macEnVeille(false), Releve::verrouillage(false)));
     }
 
-    const QString nomConnexion_ = QStringLiteral("source-verrouillage");
-    std::unique_ptr<Essai::BusDeTest> bus_;
-    std::unique_ptr<BureauFactice> bureau_;
-    QDBusConnection connexion_{QString()};
     std::unique_ptr<SourceVerrouillage> source_;
     std::vector<Releve> recus_;
 };

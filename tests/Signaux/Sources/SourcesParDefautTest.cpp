@@ -5,7 +5,7 @@
 #include "Signaux/Sources/SourceMicro.hpp"
 #include "Signaux/Sources/SourcePremierPlan.hpp"
 #include "Signaux/Sources/SourceVerrouillage.hpp"
-#include "Signaux/Sources/support/BureauFactice.hpp"
+#include "Signaux/Sources/support/BureauDeTest.hpp"
 #include "Signaux/Sources/support/FenetresDeTest.hpp"
 #include "Signaux/Sources/support/Impression.hpp"
 #include "Signaux/Sources/support/ProcFactice.hpp"
@@ -64,27 +64,24 @@ TEST(SourcesParDefaut, LaOuRienNEstJoignableSeuleLaCameraRepondEtRienNAttend)
     EXPECT_EQ(releves, std::vector<Releve>{Releve::camera(false)});
 }
 
-TEST(SourcesParDefaut, ToutesLesSourcesLisentLeBureauQuOnLeurDonne)
-{
-    Essai::assurerApplicationQt();
-    std::string erreur;
-    auto xvfb = Essai::XvfbDeTest::demarrer(erreur);
-    if (!xvfb) GTEST_SKIP() << erreur;
-    auto bus = Essai::BusDeTest::demarrer(erreur);
-    if (!bus) GTEST_SKIP() << erreur;
+using SourcesParDefautSurLeBureau = Essai::BureauDeTest;
 
-    Essai::BureauFactice bureau(QString::fromStdString(bus->adresse()));
+TEST_F(SourcesParDefautSurLeBureau, ToutesLesSourcesLisentLeBureauQuOnLeurDonne)
+{
+    demarrerXEtBus(QStringLiteral("sources-par-defaut"));
+    if (IsSkipped() || HasFatalFailure()) return;
+
+    Essai::BureauFactice& bureau = *bureau_;
     ASSERT_TRUE(bureau.offrirLogind());
     bureau.definirVerrou(true);
-    Essai::FenetresDeTest gestionnaire(xvfb->affichage());
+    Essai::FenetresDeTest gestionnaire(xvfb_->affichage());
     gestionnaire.activer(gestionnaire.creer({"notes", "Notes", {}, {}}));
 
     Essai::DossierTemporaire dossier;
     auto acces = accesVide(dossier);
-    acces.x11 = Plateforme::ConnexionX11::ouvrir(xvfb->affichage());
-    const QString nom = QStringLiteral("sources-par-defaut");
-    acces.busSysteme = QDBusConnection::connectToBus(QString::fromStdString(bus->adresse()), nom);
-    acces.busSession = acces.busSysteme;
+    acces.x11 = Plateforme::ConnexionX11::ouvrir(xvfb_->affichage());
+    acces.busSysteme = connexion_;
+    acces.busSession = connexion_;
     Essai::ecrire(acces.racineDev / "video0", "");
     Essai::ajouterProcessus(acces.racineProc, 77, "cheese", {"/dev/video0"});
     Essai::ecrire(acces.racineAsound / "card0/pcm0c/sub0/status", "state: RUNNING\n");
@@ -119,7 +116,6 @@ TEST(SourcesParDefaut, ToutesLesSourcesLisentLeBureauQuOnLeurDonne)
         for (auto& source : sources)
             source->arreter();
     }
-    QDBusConnection::disconnectFromBus(nom);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The real-time path for real: SDL's audio thread calls the render engine. SDL's "disk" driver writes what it
 // plays to a file, paced like a sound card, and its "dummy" driver plays into nothing; neither needs a sound card.
-#include "Sons/SortieAudioSDL.hpp"
+#include "Sons/SDL/SortieAudioSDL.hpp"
 
 #include "Fondation/PlanificateurManuel.hpp"
 #include "Sons/AnalyseAudio.hpp"
@@ -82,6 +82,16 @@ protected:
     }
 };
 
+/// The mixer's factory of `Sortie` outputs, leaving in `sortie` the one it built.
+template <class Sortie> Melangeur::FabriqueSortie fabriqueQuiGarde(Sortie*& sortie)
+{
+    return [&sortie](MoteurDeRendu& moteur, Fondation::Planificateur& p) -> std::unique_ptr<SortieAudio> {
+        auto s = std::make_unique<Sortie>(moteur, p);
+        sortie = s.get();
+        return s;
+    };
+}
+
 } // namespace
 
 TEST(SortieAudioSDL, UnBruitRoseJoueParLeFilAudioEstBienRendu)
@@ -91,7 +101,7 @@ TEST(SortieAudioSDL, UnBruitRoseJoueParLeFilAudioEstBienRendu)
     constexpr double fondu = 1.0;
     {
         Fondation::PlanificateurManuel planificateur;
-        Melangeur m(Melangeur::Mode::tempsReel, 5, planificateur);
+        Melangeur m(Melangeur::Mode::tempsReel, 5, planificateur, SortieAudioSDL::fabrique());
         m.ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1.0f, std::nullopt, 0);
         m.commencerSeance(fondu);
         ASSERT_TRUE(attendreTrames(m.moteur(), 3 * 48000)) << "SDL's audio thread did not render in time";
@@ -151,7 +161,7 @@ TEST(SortieAudioSDL, SansPeripheriqueLaSeanceNeCommencePas)
 {
     PiloteSDL pilote("aucun-pilote");
     Fondation::PlanificateurManuel planificateur;
-    Melangeur m(Melangeur::Mode::tempsReel, 5, planificateur);
+    Melangeur m(Melangeur::Mode::tempsReel, 5, planificateur, SortieAudioSDL::fabrique());
     try {
         m.commencerSeance(1);
         ADD_FAILURE() << "no error";
@@ -169,11 +179,7 @@ TEST(SortieAudioSDL, LaPauseArreteLesAppelsEtLaRepriseLesRelance)
     PiloteSDL pilote("dummy");
     Fondation::PlanificateurManuel planificateur;
     SortieAudioSDL* sortie = nullptr;
-    Melangeur m(Melangeur::Mode::tempsReel, 5, planificateur, [&](MoteurDeRendu& moteur, Fondation::Planificateur& p) {
-        auto s = std::make_unique<SortieAudioSDL>(moteur, p);
-        sortie = s.get();
-        return s;
-    });
+    Melangeur m(Melangeur::Mode::tempsReel, 5, planificateur, fabriqueQuiGarde(sortie));
     m.commencerSeance(0.1);
     ASSERT_TRUE(attendreTrames(m.moteur(), 4096));
 
@@ -199,11 +205,7 @@ TEST(SortieAudioSDL, UnPeripheriquePerduEstRouvert)
     PiloteSDL pilote("dummy");
     Fondation::PlanificateurManuel planificateur;
     SortieQuiPerdSonPeripherique* sortie = nullptr;
-    Melangeur m(Melangeur::Mode::tempsReel, 5, planificateur, [&](MoteurDeRendu& moteur, Fondation::Planificateur& p) {
-        auto s = std::make_unique<SortieQuiPerdSonPeripherique>(moteur, p);
-        sortie = s.get();
-        return s;
-    });
+    Melangeur m(Melangeur::Mode::tempsReel, 5, planificateur, fabriqueQuiGarde(sortie));
     int changements = 0;
     const Fondation::Connexion c = sortie->configurationChangee.connecter([&] { ++changements; });
     m.commencerSeance(0.1);

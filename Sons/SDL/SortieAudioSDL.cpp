@@ -1,4 +1,4 @@
-#include "Sons/SortieAudioSDL.hpp"
+#include "Sons/SDL/SortieAudioSDL.hpp"
 
 #include "Sons/ErreurMelangeur.hpp"
 #include "Sons/Sons.hpp"
@@ -6,8 +6,19 @@
 #include <SDL2/SDL.h>
 #include <algorithm>
 #include <string>
+#include <type_traits>
 
 namespace Sons {
+
+// The header keeps SDL out of sight with a plain integer for the device.
+static_assert(std::is_same_v<SDL_AudioDeviceID, std::uint32_t>);
+
+Melangeur::FabriqueSortie SortieAudioSDL::fabrique()
+{
+    return [](MoteurDeRendu& moteur, Fondation::Planificateur& planificateur) -> std::unique_ptr<SortieAudio> {
+        return std::make_unique<SortieAudioSDL>(moteur, planificateur);
+    };
+}
 
 SortieAudioSDL::SortieAudioSDL(MoteurDeRendu& moteur, Fondation::Planificateur& planificateur)
     : moteur_(moteur), planificateur_(planificateur), gauche_(new float[trames]()), droite_(new float[trames]())
@@ -82,7 +93,7 @@ void SortieAudioSDL::surveiller()
     configurationChangee.emettre();
 }
 
-void SDLCALL SortieAudioSDL::rappel(void* donnees, std::uint8_t* flux, int octets)
+void SortieAudioSDL::rappel(void* donnees, std::uint8_t* flux, int octets)
 {
     // SDL's audio thread: no allocation, no lock, no call out but the render engine.
     auto& sortie = *static_cast<SortieAudioSDL*>(donnees);

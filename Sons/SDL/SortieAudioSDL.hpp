@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Fondation/Planificateur.hpp"
+#include "Sons/Melangeur.hpp"
 #include "Sons/MoteurDeRendu.hpp"
 #include "Sons/SortieAudio.hpp"
 
-#include <SDL2/SDL_audio.h>
 #include <cstdint>
 #include <memory>
 
@@ -17,11 +17,16 @@ namespace Sons {
 /// While it plays it checks the device once a second through the scheduler: a device that went away is closed
 /// and `configurationChangee` is emitted, so that the mixer reopens one (and again every second while that
 /// fails and the mixer still wants sound).
+///
+/// The one place of the sound engine that knows SDL: its own library, outside the platform-free `Sons`.
 class SortieAudioSDL : public SortieAudio
 {
 public:
     static constexpr int trames = 1024;
     static constexpr double intervalleSurveillance = 1.0;
+
+    /// What a real-time mixer is given to play through SDL: builds one `SortieAudioSDL` around its engine.
+    static Melangeur::FabriqueSortie fabrique();
 
     /// Opens nothing yet. `moteur` must outlive this output, which is closed when destroyed.
     SortieAudioSDL(MoteurDeRendu& moteur, Fondation::Planificateur& planificateur);
@@ -45,14 +50,16 @@ protected:
     virtual bool peripheriquePerdu() const;
 
 private:
-    static void SDLCALL rappel(void* donnees, std::uint8_t* flux, int octets);
+    /// SDL's audio callback (its calling convention is the platform's default on Linux).
+    static void rappel(void* donnees, std::uint8_t* flux, int octets);
     void surveiller();
     void fermer();
 
     MoteurDeRendu& moteur_;
     Fondation::Planificateur& planificateur_;
     bool sdlDemarre_ = false;
-    SDL_AudioDeviceID peripherique_ = 0;
+    /// SDL's device number (an SDL_AudioDeviceID); 0 when none is open.
+    std::uint32_t peripherique_ = 0;
     bool enMarche_ = false;
     Fondation::Tache surveillance_;
     // Written by SDL's audio thread only.
