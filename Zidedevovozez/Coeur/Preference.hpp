@@ -10,8 +10,8 @@ namespace Zidedevovozez {
 /// One user setting of `Preferences`: its value, observable, and the write to the settings store that every
 /// assignment makes.
 ///
-/// Observers hear only of real changes; the store is written on every assignment all the same, so that a value
-/// the user sets again explicitly is the one kept even if the file changed meanwhile.
+/// Observers hear only of real changes, and only once the store holds the new value; the store is written on
+/// every assignment all the same.
 template <class T> class Preference
 {
 public:
@@ -21,29 +21,33 @@ public:
     Preference(const Preference&) = delete;
     Preference& operator=(const Preference&) = delete;
 
-    const T& valeur() const { return valeur_.valeur(); }
-    const T& operator()() const { return valeur_.valeur(); }
+    const T& valeur() const { return valeur_; }
+    const T& operator()() const { return valeur_; }
 
-    /// Stores `v` (observers told only when it differs from the current value) and writes it to the store.
+    /// Stores `v`, writes it to the store, then tells the observers if it differs from the former value.
     void affecter(const T& v)
     {
-        valeur_.modifier(v);
-        ecrire_(valeur_.valeur());
+        const bool change = !(v == valeur_);
+        valeur_ = v;
+        ecrire_(valeur_);
+        if (change) changement_.emettre(valeur_);
     }
 
-    /// Changes the value in place (observers always told), then writes the whole value to the store.
+    /// Changes the value in place, writes the whole value to the store, then always tells the observers.
     template <class Fonction> void modifierEnPlace(Fonction&& f)
     {
-        valeur_.modifierEnPlace(std::forward<Fonction>(f));
-        ecrire_(valeur_.valeur());
+        std::forward<Fonction>(f)(valeur_);
+        ecrire_(valeur_);
+        changement_.emettre(valeur_);
     }
 
-    /// Receives the new value after each change.
-    Fondation::Signal<const T&>& changement() { return valeur_.changement; }
+    /// Receives the new value after each change, once the store holds it.
+    Fondation::Signal<const T&>& changement() { return changement_; }
 
 private:
-    Fondation::Observable<T> valeur_;
+    T valeur_;
     std::function<void(const T&)> ecrire_;
+    Fondation::Signal<const T&> changement_;
 };
 
 } // namespace Zidedevovozez
