@@ -1,6 +1,7 @@
 #include "Fondation/Chemins.hpp"
 
 #include "commun/DossierTemporaire.hpp"
+#include "commun/VariableTemporaire.hpp"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -9,34 +10,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// Sets an environment variable for the life of the object, then puts the old value back.
-class VariableTemporaire
-{
-public:
-    VariableTemporaire(const char* nom, const char* valeur) : nom_(nom)
-    {
-        if (const char* ancienne = std::getenv(nom)) ancienne_ = ancienne;
-        if (valeur)
-            ::setenv(nom, valeur, 1);
-        else
-            ::unsetenv(nom);
-    }
-    ~VariableTemporaire()
-    {
-        if (ancienne_)
-            ::setenv(nom_, ancienne_->c_str(), 1);
-        else
-            ::unsetenv(nom_);
-    }
-
-private:
-    const char* nom_;
-    std::optional<std::string> ancienne_;
-};
-
-} // namespace
+using Essai::VariableTemporaire;
 
 TEST(Chemins, XdgAbsoluSinonDossierPersonnel)
 {

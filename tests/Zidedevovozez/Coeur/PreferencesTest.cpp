@@ -205,7 +205,11 @@ TEST_F(PreferencesTest, UneAffectationEgaleEcritSansPrevenirUneDifferentePrevien
     int minutes = 0;
     int sons = 0;
     int volumes = 0;
-    auto c1 = p->minutesTravail.changement().connecter([&](const std::int64_t&) { ++minutes; });
+    auto c1 = p->minutesTravail.changement().connecter([&](const std::int64_t& v) {
+        ++minutes;
+        // A receiver meets a store that already holds the new value.
+        EXPECT_EQ(p->d().at("minutesTravail"), v);
+    });
     auto c2 = p->sonsActifs.changement().connecter([&](const Textes&) { ++sons; });
     auto c3 = p->volumes.changement().connecter([&](const Volumes&) { ++volumes; });
 
