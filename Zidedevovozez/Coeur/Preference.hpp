@@ -21,33 +21,31 @@ public:
     Preference(const Preference&) = delete;
     Preference& operator=(const Preference&) = delete;
 
-    const T& valeur() const { return valeur_; }
-    const T& operator()() const { return valeur_; }
+    const T& valeur() const { return valeur_.valeur(); }
+    const T& operator()() const { return valeur_.valeur(); }
 
     /// Stores `v`, writes it to the store, then tells the observers if it differs from the former value.
     void affecter(const T& v)
     {
-        const bool change = !(v == valeur_);
-        valeur_ = v;
-        ecrire_(valeur_);
-        if (change) changement_.emettre(valeur_);
+        const bool change = valeur_.stocker(v);
+        ecrire_(valeur_.valeur());
+        if (change) valeur_.notifier();
     }
 
     /// Changes the value in place, writes the whole value to the store, then always tells the observers.
     template <class Fonction> void modifierEnPlace(Fonction&& f)
     {
-        std::forward<Fonction>(f)(valeur_);
-        ecrire_(valeur_);
-        changement_.emettre(valeur_);
+        valeur_.stockerEnPlace(std::forward<Fonction>(f));
+        ecrire_(valeur_.valeur());
+        valeur_.notifier();
     }
 
     /// Receives the new value after each change, once the store holds it.
-    Fondation::Signal<const T&>& changement() { return changement_; }
+    const Fondation::Signal<const T&>& changement() const { return valeur_.changement; }
 
 private:
-    T valeur_;
+    Fondation::Observable<T> valeur_;
     std::function<void(const T&)> ecrire_;
-    Fondation::Signal<const T&> changement_;
 };
 
 } // namespace Zidedevovozez

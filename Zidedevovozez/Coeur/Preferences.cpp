@@ -6,7 +6,6 @@
 #include "Fondation/MiseDeCote.hpp"
 #include "Fondation/Nombres.hpp"
 
-#include <array>
 #include <system_error>
 #include <utility>
 
@@ -16,34 +15,6 @@ using Fondation::Json::Valeur;
 namespace Zidedevovozez {
 
 namespace {
-
-constexpr std::array<std::pair<Preferences::Facon, std::string_view>, 3> faconsBrutes{{
-    {Preferences::Facon::pomodoro, "pomodoro"},
-    {Preferences::Facon::libre, "libre"},
-    {Preferences::Facon::sansFin, "sansFin"},
-}};
-
-constexpr std::array<std::pair<Preferences::Emplacement, std::string_view>, 3> emplacementsBruts{{
-    {Preferences::Emplacement::automatique, "automatique"},
-    {Preferences::Emplacement::encoche, "encoche"},
-    {Preferences::Emplacement::fenetre, "fenetre"},
-}};
-
-template <class Enum, std::size_t N>
-std::optional<Enum> depuisBrute(const std::array<std::pair<Enum, std::string_view>, N>& table, std::string_view texte)
-{
-    for (const auto& [cas, brute] : table)
-        if (brute == texte) return cas;
-    return std::nullopt;
-}
-
-template <class Enum, std::size_t N>
-std::string_view versBrute(const std::array<std::pair<Enum, std::string_view>, N>& table, Enum cas)
-{
-    for (const auto& [c, brute] : table)
-        if (c == cas) return brute;
-    return table.front().second;
-}
 
 // -- Reading the store, one rule per kind of setting -------------------------------------------------------------
 
@@ -129,13 +100,11 @@ std::map<std::string, double> lireVolumes(const Valeur& d, std::string_view cle)
     return volumes;
 }
 
-template <class Enum, std::size_t N>
-Enum lireCas(const Valeur& d, std::string_view cle, const std::array<std::pair<Enum, std::string_view>, N>& table,
-             Enum parDefaut)
+template <Fondation::AvecNomsDeCas Enum> Enum lireCas(const Valeur& d, std::string_view cle, Enum parDefaut)
 {
     const Valeur* v = trouver(d, cle);
     if (v == nullptr || !v->is_string()) return parDefaut;
-    return depuisBrute(table, v->get_ref<const std::string&>()).value_or(parDefaut);
+    return Fondation::lireCas<Enum>(v->get_ref<const std::string&>()).value_or(parDefaut);
 }
 
 Valeur enJson(const std::map<std::string, double>& volumes)
@@ -149,26 +118,6 @@ Valeur enJson(const std::map<std::string, double>& volumes)
 } // namespace
 
 // -- Cases -----------------------------------------------------------------------------------------------------------
-
-std::string_view valeurBrute(Preferences::Facon facon)
-{
-    return versBrute(faconsBrutes, facon);
-}
-
-std::string_view valeurBrute(Preferences::Emplacement emplacement)
-{
-    return versBrute(emplacementsBruts, emplacement);
-}
-
-std::optional<Preferences::Facon> faconDepuis(std::string_view texte)
-{
-    return depuisBrute(faconsBrutes, texte);
-}
-
-std::optional<Preferences::Emplacement> emplacementDepuis(std::string_view texte)
-{
-    return depuisBrute(emplacementsBruts, texte);
-}
 
 std::string titre(Preferences::Facon facon)
 {
@@ -201,8 +150,8 @@ std::string titre(Preferences::Emplacement emplacement)
 Preferences::Preferences(fs::path dossier, Fondation::Planificateur& planificateur)
     : chemin_(std::move(dossier) / nomFichier), planificateur_(planificateur),
       d_(lireMagasin(chemin_, ecritureInterdite_)),
-      facon(lireCas(d_, "facon", faconsBrutes, Facon::pomodoro),
-            [this](const Facon& v) { ecrire("facon", std::string(valeurBrute(v))); }),
+      facon(lireCas(d_, "facon", Facon::pomodoro),
+            [this](const Facon& v) { ecrire("facon", Fondation::Json::valeur(v)); }),
       minutesTravail(lireEntier(d_, "minutesTravail", 25),
                      [this](const std::int64_t& v) { ecrire("minutesTravail", v); }),
       minutesPauseCourte(lireEntier(d_, "minutesPauseCourte", 5),
@@ -226,8 +175,8 @@ Preferences::Preferences(fs::path dossier, Fondation::Planificateur& planificate
                      [this](const std::string& v) { ecrire("raccourciDebut", v); }),
       raccourciFin(lireTexte(d_, "raccourciFin", Fondation::Loc::texte("Zidedevovozez fin")),
                    [this](const std::string& v) { ecrire("raccourciFin", v); }),
-      emplacement(lireCas(d_, "emplacement", emplacementsBruts, Emplacement::automatique),
-                  [this](const Emplacement& v) { ecrire("emplacement", std::string(valeurBrute(v))); }),
+      emplacement(lireCas(d_, "emplacement", Emplacement::automatique),
+                  [this](const Emplacement& v) { ecrire("emplacement", Fondation::Json::valeur(v)); }),
       mascotteToujours(lireBooleenSouple(d_, "mascotteToujours"),
                        [this](const bool& v) { ecrire("mascotteToujours", v); }),
       heureDeBascule(lireEntier(d_, "heureDeBascule", 4),

@@ -2,6 +2,7 @@
 
 #include "Fondation/Json.hpp"
 #include "Fondation/Planificateur.hpp"
+#include "Fondation/TableDeCas.hpp"
 #include "Zidedevovozez/Coeur/Preference.hpp"
 
 #include <cstdint>
@@ -76,7 +77,7 @@ public:
     // `volumeGeneral` accepts any JSON number; `couperNotifications` and `mascotteToujours` read a number as
     // "not 0" and a text as "YES" or "1", like the other booleans they default to false.
 
-    /// "facon": the raw value of the case; any other text reads `pomodoro`.
+    /// "facon": the raw value of the case (its name); any other text reads `pomodoro`.
     Preference<Facon> facon;
     /// "minutesTravail", 25.
     Preference<std::int64_t> minutesTravail;
@@ -135,13 +136,25 @@ private:
     bool sale_ = false;
 };
 
-/// "pomodoro", "libre", "sansFin".
-std::string_view valeurBrute(Preferences::Facon facon);
-/// "automatique", "encoche", "fenetre".
-std::string_view valeurBrute(Preferences::Emplacement emplacement);
-/// The case whose raw value is exactly `texte`; none for any other text ("Pomodoro").
-std::optional<Preferences::Facon> faconDepuis(std::string_view texte);
-std::optional<Preferences::Emplacement> emplacementDepuis(std::string_view texte);
+/// The raw values, equal to the cases' names ("pomodoro", "libre", "sansFin"; "automatique", "encoche",
+/// "fenetre"), read and written with `Fondation::texte` and `Fondation::lireCas`.
+constexpr Fondation::TableDeCas<Preferences::Facon, 3> nomsDesCas(Preferences::Facon)
+{
+    return {"une façon de travailler connue",
+            {{{Preferences::Facon::pomodoro, "pomodoro"},
+              {Preferences::Facon::libre, "libre"},
+              {Preferences::Facon::sansFin, "sansFin"}}}};
+}
+constexpr Fondation::TableDeCas<Preferences::Emplacement, 3> nomsDesCas(Preferences::Emplacement)
+{
+    return {"un emplacement connu",
+            {{{Preferences::Emplacement::automatique, "automatique"},
+              {Preferences::Emplacement::encoche, "encoche"},
+              {Preferences::Emplacement::fenetre, "fenetre"}}}};
+}
+using Fondation::texte;
+using Fondation::operator<<;
+
 /// The localised titles: "Pomodoro", "Durée libre", "Sans fin"; "Automatique", "Encoche", "Fenêtre".
 std::string titre(Preferences::Facon facon);
 std::string titre(Preferences::Emplacement emplacement);

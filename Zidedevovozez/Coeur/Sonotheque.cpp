@@ -4,6 +4,7 @@
 #include "Fondation/Loc.hpp"
 #include "Sons/Derive.hpp"
 #include "Sons/OutilsDescription.hpp"
+#include "Sons/SDL/SortieAudioSDL.hpp"
 
 #include <algorithm>
 #include <exception>
@@ -60,11 +61,12 @@ fs::path Sonotheque::dossierSonsParDefaut()
 Sonotheque::Sonotheque(Preferences& preferences, Fondation::Planificateur& planificateur, fs::path dossierSons,
                        FabriqueMelangeur fabrique, Chargeur chargeur)
     : prefs_(preferences), planificateur_(planificateur), sonsProposes_(catalogue(dossierSons)),
-      fabrique_(std::move(fabrique)), chargeur_(std::move(chargeur)), vivant_(std::make_shared<Sonotheque*>(this))
+      fabrique_(std::move(fabrique)), chargeur_(std::move(chargeur))
 {
     if (!fabrique_) {
         fabrique_ = [&planificateur] {
-            return std::make_unique<Sons::Melangeur>(Sons::Melangeur::Mode::tempsReel, std::nullopt, planificateur);
+            return std::make_unique<Sons::Melangeur>(Sons::Melangeur::Mode::tempsReel, std::nullopt, planificateur,
+                                                     Sons::SortieAudioSDL::fabrique());
         };
     }
     if (!chargeur_) {
@@ -108,18 +110,17 @@ void Sonotheque::ecouteHorsSeance(bool valeur)
     ecouteHorsSeance_.modifier(valeur);
     // What follows runs on every assignment, also when the value did not change.
     if (valeur) {
-        std::weak_ptr<Sonotheque*> faible = vivant_;
-        planificateur_.prochainTour([faible] {
-            const auto vivant = faible.lock();
-            if (!vivant) return;
-            Sonotheque& moi = **vivant;
-            moi.synchroniser([&moi] {
-                if (!moi.melangeur_) return;
-                try {
-                    moi.melangeur_->commencerSeance(fonduEcoute);
-                } catch (const std::exception&) {
-                    // Listening outside a session is a nicety: a device that will not start is not worth a message.
-                }
+        planificateur_.prochainTour([vie = vie_.temoin(), this] {
+            vie.pendant([&] {
+                synchroniser([this] {
+                    if (!melangeur_) return;
+                    try {
+                        melangeur_->commencerSeance(fonduEcoute);
+                    } catch (const std::exception&) {
+                        // Listening outside a session is a nicety: a device that will not start is not worth a
+                        // message.
+                    }
+                });
             });
         });
     } else if (!enSeance() && melangeur_) {
@@ -154,10 +155,7 @@ void Sonotheque::basculer(const std::string& id)
         }
     });
     if (ajoute && quandSonAjoute) quandSonAjoute();
-    std::weak_ptr<Sonotheque*> faible = vivant_;
-    planificateur_.prochainTour([faible] {
-        if (const auto vivant = faible.lock()) (*vivant)->synchroniser();
-    });
+    planificateur_.prochainTour([vie = vie_.temoin(), this] { vie.pendant([this] { synchroniser(); }); });
 }
 
 void Sonotheque::reglerVolume(double volume, const std::string& id)
@@ -224,21 +222,19 @@ void Sonotheque::poursuivre(const std::shared_ptr<Synchronisation>& s)
         }
 
         // Wait for the load; the walk resumes from the loader's callback, on the main thread.
-        std::weak_ptr<Sonotheque*> faible = vivant_;
-        chargeur_(*son->description,
-                  [faible, s, id, titre = son->titre, derive](Sons::CatalogueAmbiances::ResultatChargement resultat) {
-                      const auto vivant = faible.lock();
-                      if (!vivant) return;
-                      Sonotheque& moi = **vivant;
-                      if (auto* ambiance = std::get_if<Sons::AmbianceChargee>(&resultat)) {
-                          const Sons::AmbianceChargee& gardee =
-                              moi.charges_.insert_or_assign(id, std::move(*ambiance)).first->second;
-                          moi.ajouterSiVoulu(id, Sons::Melangeur::Son::ambiance(gardee), derive);
-                      } else {
-                          moi.erreur_.modifier(Fondation::Loc::texte("« %@ » n'a pas pu être lu.", {titre}));
-                      }
-                      moi.poursuivre(s);
-                  });
+        chargeur_(*son->description, [vie = vie_.temoin(), this, s, id, titre = son->titre,
+                                      derive](Sons::CatalogueAmbiances::ResultatChargement resultat) {
+            vie.pendant([&] {
+                if (auto* ambiance = std::get_if<Sons::AmbianceChargee>(&resultat)) {
+                    const Sons::AmbianceChargee& gardee =
+                        charges_.insert_or_assign(id, std::move(*ambiance)).first->second;
+                    ajouterSiVoulu(id, Sons::Melangeur::Son::ambiance(gardee), derive);
+                } else {
+                    erreur_.modifier(Fondation::Loc::texte("« %@ » n'a pas pu être lu.", {titre}));
+                }
+                poursuivre(s);
+            });
+        });
         return;
     }
     if (s->puis) s->puis();

@@ -2,6 +2,7 @@
 
 #include "Fondation/Planificateur.hpp"
 #include "Fondation/Signal.hpp"
+#include "Fondation/Vie.hpp"
 #include "Sons/AmbianceChargee.hpp"
 #include "Sons/CatalogueAmbiances.hpp"
 #include "Sons/CouleurBruit.hpp"
@@ -72,7 +73,7 @@ public:
                                         std::function<void(Sons::CatalogueAmbiances::ResultatChargement)>)>;
 
     /// Builds the catalogue from the ambiences of `dossierSons` (none when the folder is missing or cannot be
-    /// listed). Without `fabrique`, a real-time mixer on the platform's audio output; without `chargeur`,
+    /// listed). Without `fabrique`, a real-time mixer playing through SDL; without `chargeur`,
     /// `CatalogueAmbiances::charger`. `preferences` and `planificateur` must outlive the library.
     Sonotheque(Preferences& preferences, Fondation::Planificateur& planificateur,
                std::filesystem::path dossierSons = dossierSonsParDefaut(), FabriqueMelangeur fabrique = {},
@@ -153,8 +154,8 @@ private:
     std::unique_ptr<Sons::Melangeur> melangeur_;
     std::map<std::string, Sons::AmbianceChargee> charges_;
     std::map<std::string, Sons::IdentifiantSon> dansLeMelange_;
-    /// Loads and next turns hold this weakly and do nothing once the library is gone.
-    std::shared_ptr<Sonotheque*> vivant_;
+    /// Declared last: loads and next turns do nothing once the library is gone.
+    Fondation::Vie vie_;
 };
 
 } // namespace Zidedevovozez

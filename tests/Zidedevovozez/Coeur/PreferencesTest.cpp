@@ -175,8 +175,8 @@ TEST_F(PreferencesTest, ValeursBrutesEtTitresDesCas)
          {CasFacon{Facon::pomodoro, "pomodoro", "Pomodoro"}, CasFacon{Facon::libre, "libre", "Durée libre"},
           CasFacon{Facon::sansFin, "sansFin", "Sans fin"}}) {
         SCOPED_TRACE(c.brute);
-        EXPECT_EQ(valeurBrute(c.cas), c.brute);
-        EXPECT_EQ(faconDepuis(c.brute), c.cas);
+        EXPECT_EQ(Fondation::texte(c.cas), c.brute);
+        EXPECT_EQ(Fondation::lireCas<Facon>(c.brute), c.cas);
         EXPECT_EQ(titre(c.cas), c.titre);
     }
     struct CasEmplacement
@@ -189,13 +189,13 @@ TEST_F(PreferencesTest, ValeursBrutesEtTitresDesCas)
                                     CasEmplacement{Emplacement::encoche, "encoche", "Encoche"},
                                     CasEmplacement{Emplacement::fenetre, "fenetre", "Fenêtre"}}) {
         SCOPED_TRACE(c.brute);
-        EXPECT_EQ(valeurBrute(c.cas), c.brute);
-        EXPECT_EQ(emplacementDepuis(c.brute), c.cas);
+        EXPECT_EQ(Fondation::texte(c.cas), c.brute);
+        EXPECT_EQ(Fondation::lireCas<Emplacement>(c.brute), c.cas);
         EXPECT_EQ(titre(c.cas), c.titre);
     }
     for (const char* autre : {"Pomodoro", "sansfin", "", "fenêtre"}) {
-        EXPECT_EQ(faconDepuis(autre), std::nullopt) << autre;
-        EXPECT_EQ(emplacementDepuis(autre), std::nullopt) << autre;
+        EXPECT_EQ(Fondation::lireCas<Facon>(autre), std::nullopt) << autre;
+        EXPECT_EQ(Fondation::lireCas<Emplacement>(autre), std::nullopt) << autre;
     }
 }
 
