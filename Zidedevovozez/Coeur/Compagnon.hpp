@@ -27,7 +27,7 @@ public:
     /// the floating session panel, then shows the companion again when it was visible or when notch mode holds.
     virtual void actualiser() = 0;
     /// At termination: stops following the pointer; in notch mode with the wing out, retracts it and runs `puis`
-    /// once that is done (1.0 s later), otherwise runs `puis` at once.
+    /// once that is done (1.0 s later), otherwise runs `puis` without waiting (at the next turn).
     virtual void quitter(Suite puis) = 0;
     /// Pours every visible main-panel window (identifier beginning with "panneau", or the tray item's window)
     /// into the notch and closes the floating session panel; once all have finished, runs `puis` once, a short

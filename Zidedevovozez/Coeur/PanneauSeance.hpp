@@ -22,8 +22,8 @@ public:
     virtual void ouvrir() = 0;
     /// When the panel is visible, animates it out; otherwise nothing.
     virtual void fermer() = 0;
-    /// When the panel is visible, animates it out and runs `puis` once that is done; otherwise runs `puis` at
-    /// once.
+    /// When the panel is visible, animates it out and runs `puis` once that is done; otherwise runs `puis`
+    /// without waiting (at the next turn).
     virtual void fermer(Suite puis) = 0;
 };
 
