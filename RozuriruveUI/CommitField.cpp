@@ -41,7 +41,7 @@ public:
         document()->setDocumentMargin(0);
         viewport()->setAutoFillBackground(false);
         setAttribute(Qt::WA_TranslucentBackground);
-        QSizePolicy politique(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        QSizePolicy politique(QSizePolicy::Expanding, QSizePolicy::Fixed);
         politique.setHeightForWidth(true);
         setSizePolicy(politique);
         connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
@@ -123,6 +123,8 @@ CommitField::CommitField(QString title, QString value, Options options, std::fun
     editeur_->installEventFilter(this);
     chrome_ = new FieldChrome(editeur_, environnement_);
 
+    // As tall as its content: a line, or the wrapped text of a vertical field.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* rangee = new QHBoxLayout(this);
     rangee->setContentsMargins(0, 0, 0, 0);
     rangee->setSpacing(12);
@@ -136,7 +138,12 @@ CommitField::CommitField(QString title, QString value, Options options, std::fun
     appliquerCouleurs();
 }
 
-CommitField::~CommitField() = default;
+CommitField::~CommitField()
+{
+    // The editor outlives this part of the field (the base class deletes it): it must not call back in here.
+    editeur_->removeEventFilter(this);
+    QObject::disconnect(editeur_, nullptr, this, nullptr);
+}
 
 void CommitField::setValue(const QString& value)
 {

@@ -18,6 +18,7 @@ FieldChrome::FieldChrome(QWidget* contenu, Environnement environnement, QWidget*
     boite->setSpacing(0);
     boite->addWidget(contenu_);
     niveau_.surChangement = [this] { update(); };
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 void FieldChrome::setFocused(bool focused)

@@ -78,7 +78,8 @@ JumpPose jumpPose(std::span<const Bounce> liste, double t)
         amplitude = b.squash - 1;
         amplitudeRegard = 0.2 * h;
     }
-    const double sigma = std::min(tau, reglage);
+    // Sums of the phases round differently from the duration: at the jump's end the wobble is over, exactly.
+    const double sigma = tau >= reglage - 1e-9 ? reglage : tau;
     const double etirement = 1 + amplitude * std::exp(-sigma / 0.12) * std::cos(2 * std::numbers::pi * sigma / 0.22);
     const double decalage = amplitudeRegard * std::exp(-sigma / 0.1) * std::cos(2 * std::numbers::pi * 4 * sigma);
     return {0, etirement, decalage};

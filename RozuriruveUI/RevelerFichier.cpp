@@ -35,7 +35,8 @@ void revelerFichier(const std::filesystem::path& fichier, QDBusConnection bus, s
     }
     QDBusMessage appel =
         QDBusMessage::createMethodCall(serviceGestionnaire, cheminGestionnaire, serviceGestionnaire, "ShowItems");
-    appel << QStringList{urlLocale(absolu).toString()} << QString();
+    // A URI as file managers read it: spaces and other characters percent-encoded.
+    appel << QStringList{urlLocale(absolu).toString(QUrl::FullyEncoded)} << QString();
     auto* attente = new QDBusPendingCallWatcher(bus.asyncCall(appel), QCoreApplication::instance());
     QObject::connect(attente, &QDBusPendingCallWatcher::finished, attente,
                      [attente, dossier, ouvrir = std::move(ouvrir)] {

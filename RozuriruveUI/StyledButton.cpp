@@ -3,6 +3,7 @@
 #include "RozuriruveUI/EffetDebord.hpp"
 
 #include <QEvent>
+#include <QImage>
 #include <QPainter>
 #include <cmath>
 
@@ -94,8 +95,31 @@ double StyledButton::currentOpacity() const
 
 void StyledButton::peindre(QPainter& peintre) const
 {
+    const double opacite = currentOpacity();
+    if (opacite >= 1) {
+        peindreEntier(peintre);
+        return;
+    }
+    // A dimmed button fades as one picture: its shadow must not show through its own fill.
+    const QRectF zone = QRectF(rect()).marginsAdded(style_->overflow());
+    const double ratio = peintre.device() != nullptr ? peintre.device()->devicePixelRatioF() : 1.0;
+    QImage calque(
+        QSize(static_cast<int>(std::ceil(zone.width() * ratio)), static_cast<int>(std::ceil(zone.height() * ratio))),
+        QImage::Format_ARGB32_Premultiplied);
+    calque.setDevicePixelRatio(ratio);
+    calque.fill(Qt::transparent);
+    {
+        QPainter p(&calque);
+        p.translate(-zone.topLeft());
+        peindreEntier(p);
+    }
+    peintre.setOpacity(peintre.opacity() * opacite);
+    peintre.drawImage(zone.topLeft(), calque);
+}
+
+void StyledButton::peindreEntier(QPainter& peintre) const
+{
     peintre.setRenderHint(QPainter::Antialiasing);
-    peintre.setOpacity(peintre.opacity() * currentOpacity());
     const QRectF cadre = rect();
     const double echelle = currentScale();
     if (echelle != 1) {

@@ -55,6 +55,7 @@ protected:
 private:
     void suivreEtat();
     void appliquerStyle();
+    void peindreEntier(QPainter& peintre) const;
 
     Environnement environnement_;
     ButtonLabel label_;
