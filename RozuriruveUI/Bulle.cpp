@@ -145,7 +145,7 @@ void Bulle::setLookAt(std::optional<QPointF> lookAt)
     if (lookAt == entrees_.lookAt) return;
     entrees_.lookAt = lookAt;
     // Absent: the eyes stay where they are.
-    if (lookAt) gaze_.animer(*lookAt, Motion::adapt(ressortRegard, reduire()));
+    if (lookAt) viser(*lookAt, Motion::adapt(ressortRegard, reduire()));
 }
 
 void Bulle::setCiel(std::optional<std::vector<Color>> ciel)
@@ -159,9 +159,16 @@ void Bulle::showEvent(QShowEvent* evenement)
     QWidget::showEvent(evenement);
     if (enScene_) return;
     enScene_ = true;
-    if (entrees_.lookAt) gaze_.animer(*entrees_.lookAt, Motion::adapt(ressortRegard, reduire()));
+    if (entrees_.lookAt) viser(*entrees_.lookAt, Motion::adapt(ressortRegard, reduire()));
     demarrerVie();
     demarrerRebonds();
+}
+
+void Bulle::viser(QPointF regard, const Animation& animation)
+{
+    // Aiming again where the eyes already go starts nothing: a new curve from where they stand would only creep.
+    if (regard == gaze_.cible()) return;
+    gaze_.animer(regard, animation);
 }
 
 // -- Life loop ----------------------------------------------------------------------------------------------------
@@ -213,14 +220,14 @@ void Bulle::etapeVie(bool visible)
         }
         const auto centre = anchor_.center();
         if (maintenant - dernierMouvement_ < dureeSuivi && centre) {
-            gaze_.animer(gazeToward(pointeur, *centre), Animation::enCourbe(0.1, Animation::Courbe::easeOut));
+            viser(gazeToward(pointeur, *centre), Animation::enCourbe(0.1, Animation::Courbe::easeOut));
             prochainCoupDOeil_ = maintenant + tirage(1.2, 2.4);
         } else if (maintenant >= prochainCoupDOeil_) {
             const auto i =
                 std::min<std::size_t>(static_cast<std::size_t>(tirage(0, coupsDOeilX.size())), coupsDOeilX.size() - 1);
             const auto j =
                 std::min<std::size_t>(static_cast<std::size_t>(tirage(0, coupsDOeilY.size())), coupsDOeilY.size() - 1);
-            gaze_.animer({coupsDOeilX[i], coupsDOeilY[j]}, Animation::enCourbe(0.35, Animation::Courbe::easeInOut));
+            viser({coupsDOeilX[i], coupsDOeilY[j]}, Animation::enCourbe(0.35, Animation::Courbe::easeInOut));
             prochainCoupDOeil_ = maintenant + tirage(1.6, 3.4);
         }
     }
@@ -295,7 +302,7 @@ void Bulle::react(Mood mood)
     mood_ = mood;
     ecart_.animer(ecartYeux(mood), ressortReaction);
     clignement_.animer(0, ressortReaction);
-    gaze_.animer({0, 0}, ressortReaction);
+    viser({0, 0}, ressortReaction);
     update();
     if (!reduire()) jump(mood == Mood::love ? JumpKind::drop : JumpKind::hop);
     services_.environnement.planificateur.apres(

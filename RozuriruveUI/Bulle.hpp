@@ -80,6 +80,8 @@ public:
 
     /// Where the eyes look now, in gaze units.
     QPointF gaze() const { return gaze_.valeur(); }
+    /// The eyes are on their way somewhere.
+    bool gazeMoving() const { return gaze_.enMouvement(); }
     /// How far the eyes are closed (0 open, 1 closed).
     double blink() const { return clignement_.valeur(); }
     Mood mood() const { return mood_; }
@@ -118,6 +120,7 @@ private:
     void etapeRebond();
     void jump(JumpKind kind);
     void react(Mood mood);
+    void viser(QPointF regard, const Animation& animation);
     double ecartYeux(Mood mood) const;
     void dimensionner();
 

@@ -20,7 +20,7 @@ QColor couleurDominante(const QImage& image, const QRect& zone)
     const QRect dedans = zone.intersected(image.rect());
     for (int y = dedans.top(); y <= dedans.bottom(); ++y)
         for (int x = dedans.left(); x <= dedans.right(); ++x)
-            ++comptes[image.pixel(x, y)];
+            ++comptes[image.pixelColor(x, y).rgba()];
     QRgb meilleure = 0;
     int plus = -1;
     for (const auto& [couleur, nombre] : comptes)

@@ -27,7 +27,8 @@ public:
 /// Uniform draws in [0, 1) from a seeded generator: the same sequence at every run.
 std::function<double()> aleatoireGraine(std::uint64_t graine);
 
-/// The most frequent colour of `image` inside `zone`, and how opaque the most opaque pixel there is.
+/// The most frequent colour of `image` inside `zone` (not premultiplied), and how opaque the most opaque pixel
+/// there is.
 QColor couleurDominante(const QImage& image, const QRect& zone);
 double alphaMaximal(const QImage& image, const QRect& zone);
 
