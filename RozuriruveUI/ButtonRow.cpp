@@ -38,7 +38,12 @@ public:
     }
     Qt::Orientations expandingDirections() const override { return {}; }
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int largeur) const override { return tient(largeur) ? hauteurLigne() : hauteurColonne(); }
+    int heightForWidth(int largeur) const override
+    {
+        // Layouts offer the width they have; the row never gets more than its own maximum.
+        largeur = std::min(largeur, static_cast<const QWidget*>(parent())->maximumWidth());
+        return tient(largeur) ? hauteurLigne() : hauteurColonne();
+    }
 
     QSize sizeHint() const override
     {

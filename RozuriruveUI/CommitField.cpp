@@ -45,7 +45,7 @@ public:
         politique.setHeightForWidth(true);
         setSizePolicy(politique);
         connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-                [this] { updateGeometry(); });
+                [this] { suivreHauteur(); });
     }
 
     bool hasHeightForWidth() const override { return true; }
@@ -53,6 +53,9 @@ public:
     {
         // The text laid out again at that width, on a copy: at least one line, even empty.
         const std::unique_ptr<QTextDocument> copie(document()->clone());
+        // A copy keeps the text, not how it is set: the widget's font and the margin come along by hand.
+        copie->setDefaultFont(document()->defaultFont());
+        copie->setDocumentMargin(document()->documentMargin());
         copie->setTextWidth(std::max(1, largeur - 2 * frameWidth()));
         const double hauteur = std::max(copie->size().height(), static_cast<double>(fontMetrics().lineSpacing()));
         return static_cast<int>(std::ceil(hauteur)) + 2 * frameWidth();
@@ -65,6 +68,11 @@ public:
     QSize minimumSizeHint() const override { return {0, heightForWidth(std::max(width(), 1))}; }
 
 protected:
+    void changeEvent(QEvent* evenement) override
+    {
+        QTextEdit::changeEvent(evenement);
+        if (evenement->type() == QEvent::FontChange) suivreHauteur();
+    }
     void keyPressEvent(QKeyEvent* evenement) override
     {
         const bool retour = evenement->key() == Qt::Key_Return || evenement->key() == Qt::Key_Enter;
@@ -78,6 +86,10 @@ protected:
         }
         QTextEdit::keyPressEvent(evenement);
     }
+
+private:
+    /// Its height for a width changed (its text or its font): layouts must ask again.
+    void suivreHauteur() { updateGeometry(); }
 };
 
 } // namespace

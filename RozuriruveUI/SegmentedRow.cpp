@@ -31,7 +31,23 @@ SegmentedRow::SegmentedRow(QString title, std::vector<Choix> choix, std::string 
     QSizePolicy politique(QSizePolicy::Preferred, QSizePolicy::Preferred);
     politique.setHeightForWidth(true);
     setSizePolicy(politique);
+    apparence_ = environnement.apparence.changement.connecter([this] { appliquerCouleurs(); });
+    appliquerCouleurs();
     disposer();
+}
+
+void SegmentedRow::appliquerCouleurs()
+{
+    // The pop-up is Qt's own: it takes the kit's colours for the appearance in force.
+    QPalette palette = menu_->palette();
+    const QColor encre = Color::ink().resoudre(this), surface = Color::surface().resoudre(this);
+    for (QPalette::ColorRole role : {QPalette::Button, QPalette::Base, QPalette::Window})
+        palette.setColor(role, surface);
+    for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText})
+        palette.setColor(role, encre);
+    palette.setColor(QPalette::Highlight, Color::accentWash().resoudre(this));
+    palette.setColor(QPalette::HighlightedText, encre);
+    menu_->setPalette(palette);
 }
 
 void SegmentedRow::setSelection(const std::string& id)
@@ -61,6 +77,8 @@ bool SegmentedRow::segmentsShown() const
 
 int SegmentedRow::heightForWidth(int largeur) const
 {
+    // Layouts offer the width they have; the row never gets more than its own maximum.
+    largeur = std::min(largeur, maximumWidth());
     const int controle = tient(largeur) ? segments_->sizeHint().height() : menu_->sizeHint().height();
     return titre_->heightForWidth(largeur) + espacement + controle;
 }

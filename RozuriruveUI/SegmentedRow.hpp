@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Fondation/Signal.hpp"
 #include "RozuriruveUI/SegmentedControl.hpp"
 
 #include <QWidget>
@@ -46,6 +47,7 @@ protected:
 private:
     void choisir(const std::string& id);
     void disposer();
+    void appliquerCouleurs();
     bool tient(int largeur) const;
 
     std::vector<Choix> choix_;
@@ -53,6 +55,7 @@ private:
     Texte* titre_;
     SegmentedControl* segments_;
     QComboBox* menu_;
+    Fondation::Connexion apparence_;
 };
 
 /// The name other views use for the same titled picker.

@@ -295,11 +295,15 @@ void enregistrer(QWidget* widget, const std::filesystem::path& chemin)
     // A change deep inside climbs one layout per turn of the event loop.
     for (int tour = 0; tour < 8; ++tour)
         QCoreApplication::processEvents();
-    // Some contents only know their height once laid out at their width (wrapped texts): measure again.
-    const int hauteurFinale =
-        widget->hasHeightForWidth() ? widget->heightForWidth(largeur) : widget->sizeHint().height();
-    widget->resize(largeur, std::max(hauteurFinale, widget->sizeHint().height()));
-    QCoreApplication::processEvents();
+    // Some contents only know their height once laid out at their width (wrapped texts): measure again until the
+    // plate holds still.
+    for (int mesure = 0; mesure < 4; ++mesure) {
+        const int hauteurFinale =
+            widget->hasHeightForWidth() ? widget->heightForWidth(largeur) : widget->sizeHint().height();
+        widget->resize(largeur, std::max(hauteurFinale, widget->sizeHint().height()));
+        for (int tour = 0; tour < 4; ++tour)
+            QCoreApplication::processEvents();
+    }
     const QPixmap image = widget->grab();
     if (!image.save(QString::fromStdString(chemin.string())))
         std::fprintf(stderr, "Impossible d'écrire %s\n", chemin.string().c_str());

@@ -59,6 +59,10 @@ TEST_F(ButtonRowTest, LaRangeeDevientUneColonneSousSaLargeurEnLigne)
     }
     // The buttons were made once: the same three widgets all along.
     EXPECT_EQ(rangee.findChildren<StyledButton*>().size(), 3);
+    // A row held narrower than what a layout offers is measured at its own width.
+    rangee.setFixedWidth(120);
+    EXPECT_EQ(rangee.heightForWidth(seuil + 40), rangee.heightForWidth(120));
+    EXPECT_GT(rangee.heightForWidth(seuil + 40), boutons[0]->sizeHint().height());
 }
 
 TEST(ButtonRowRegleTest, TientEnLigne)
