@@ -3,6 +3,7 @@
 #include "RozuriruveUI/Flou.hpp"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <cmath>
 
 namespace RozuriruveReverie {
@@ -12,37 +13,6 @@ namespace {
 constexpr double opaciteNuageJour = 0.72;
 constexpr double opaciteNuageNuit = 0.05;
 constexpr double opaciteSecondNuage = 0.85;
-/// A Gaussian reaches this many standard deviations before nothing is left of it.
-constexpr double etendueFlou = 3;
-/// Clouds are blurred at this many standard deviations per pixel at most: their blur is wide and smooth, so a
-/// coarser picture looks the same once scaled up, at a small part of the cost.
-constexpr double flouParPixel = 6;
-
-void peindreNuage(QPainter& peintre, const ImageCiel::Nuage& nuage, double ratio)
-{
-    const double marge = etendueFlou * nuage.flou;
-    const QRectF zone = nuage.cadre.adjusted(-marge, -marge, marge, marge);
-    const double echelle = std::min(ratio, flouParPixel / nuage.flou);
-    QImage calque(QSize(static_cast<int>(std::ceil(zone.width() * echelle)),
-                        static_cast<int>(std::ceil(zone.height() * echelle))),
-                  QImage::Format_ARGB32_Premultiplied);
-    calque.fill(Qt::transparent);
-    {
-        QPainter p(&calque);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(echelle, echelle);
-        p.translate(-zone.topLeft());
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgbF(1, 1, 1, static_cast<float>(nuage.opacite)));
-        p.drawEllipse(nuage.cadre);
-    }
-    RozuriruveUI::flouGaussien(calque, nuage.flou * echelle);
-    peintre.save();
-    peintre.setRenderHint(QPainter::SmoothPixmapTransform);
-    peintre.drawImage(zone, calque);
-    peintre.restore();
-}
-
 } // namespace
 
 std::array<ImageCiel::Nuage, 2> ImageCiel::nuages(QSizeF taille, bool sombre)
@@ -66,10 +36,11 @@ void ImageCiel::peindre(QPainter& peintre, const QRectF& rect, const Ciel& ciel,
     else
         ciel.peindreJour(peintre, rect);
     if (avecNuages) {
-        const double ratio = peintre.device() != nullptr ? peintre.device()->devicePixelRatioF() : 1.0;
-        for (Nuage nuage : nuages(rect.size(), sombre)) {
-            nuage.cadre.translate(rect.topLeft());
-            peindreNuage(peintre, nuage, ratio);
+        for (const Nuage& nuage : nuages(rect.size(), sombre)) {
+            QPainterPath ellipse;
+            ellipse.addEllipse(nuage.cadre.translated(rect.topLeft()));
+            RozuriruveUI::peindreFlou(peintre, ellipse, QColor::fromRgbF(1, 1, 1, static_cast<float>(nuage.opacite)),
+                                      nuage.flou);
         }
     }
     peintre.restore();

@@ -1,5 +1,7 @@
 #include "RozuriruveUI/Flou.hpp"
 
+#include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -36,7 +38,37 @@ void passe(std::uint32_t* ligne, int n, int pas, int r, std::vector<std::uint32_
     }
 }
 
+/// A Gaussian reaches this many deviations before nothing is left to see.
+constexpr double etendue = 3;
+/// The finest a blur's picture needs to be.
+constexpr double pixelsParDeviation = 6;
+
 } // namespace
+
+void peindreFlou(QPainter& peintre, const QPainterPath& forme, const QColor& couleur, double sigma)
+{
+    if (couleur.alpha() == 0 || forme.isEmpty()) return;
+    const double marge = std::ceil(etendue * sigma);
+    const QRectF zone = forme.boundingRect().adjusted(-marge, -marge, marge, marge);
+    const double ratio = peintre.device() != nullptr ? peintre.device()->devicePixelRatioF() : 1.0;
+    const double echelle = sigma > 0 ? std::min(ratio, pixelsParDeviation / sigma) : ratio;
+    QImage calque(QSize(std::max(1, static_cast<int>(std::ceil(zone.width() * echelle))),
+                        std::max(1, static_cast<int>(std::ceil(zone.height() * echelle)))),
+                  QImage::Format_ARGB32_Premultiplied);
+    calque.fill(Qt::transparent);
+    {
+        QPainter p(&calque);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(echelle, echelle);
+        p.translate(-zone.topLeft());
+        p.fillPath(forme, couleur);
+    }
+    flouGaussien(calque, sigma * echelle);
+    peintre.save();
+    peintre.setRenderHint(QPainter::SmoothPixmapTransform);
+    peintre.drawImage(zone, calque);
+    peintre.restore();
+}
 
 void largeursDesBoites(double sigma, int largeurs[3])
 {

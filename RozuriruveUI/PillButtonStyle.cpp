@@ -18,7 +18,7 @@ template <PillButtonStyle::Kind kind, bool large, bool onPastel> std::shared_ptr
     return style;
 }
 
-/// A shadow's spread in standard deviations: past three, nothing is left to see.
+/// A shadow spreads three deviations past its shape: past that, nothing is left to see.
 constexpr double etendueOmbre = 3;
 
 } // namespace
@@ -97,7 +97,7 @@ void PillButtonStyle::paint(QPainter& peintre, const QRectF& rect, const ButtonL
 {
     const Look l = look(state.role);
     const QPainterPath forme = capsule(rect);
-    if (l.shadow) peindreOmbre(peintre, forme, rayonOmbre, l.shadow->resoudre(&widget));
+    if (l.shadow) peindreFlou(peintre, forme, l.shadow->resoudre(&widget), rayonOmbre);
     peintre.fillPath(forme, l.fill.resoudre(&widget));
     if (l.border) {
         // Stroked inside the outline.
@@ -106,28 +106,6 @@ void PillButtonStyle::paint(QPainter& peintre, const QRectF& rect, const ButtonL
                            QPen(l.border->resoudre(&widget), epaisseurBord));
     }
     peindreEtiquette(peintre, rect, label, police(), l.foreground.resoudre(&widget));
-}
-
-void peindreOmbre(QPainter& peintre, const QPainterPath& forme, double rayon, const QColor& couleur)
-{
-    if (couleur.alpha() == 0) return;
-    // The shape is blurred at a quarter of a point per pixel at most: the shadow is smooth, and small.
-    const double marge = std::ceil(etendueOmbre * rayon);
-    const QRectF zone = forme.boundingRect().adjusted(-marge, -marge, marge, marge);
-    const double echelle = std::max(1.0, peintre.device() != nullptr ? peintre.device()->devicePixelRatioF() : 1.0);
-    QImage image(QSize(static_cast<int>(std::ceil(zone.width() * echelle)),
-                       static_cast<int>(std::ceil(zone.height() * echelle))),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(echelle, echelle);
-        p.translate(-zone.topLeft());
-        p.fillPath(forme, couleur);
-    }
-    flouGaussien(image, rayon * echelle);
-    peintre.drawImage(zone, image);
 }
 
 } // namespace RozuriruveUI

@@ -72,8 +72,4 @@ private:
     bool onPastel_;
 };
 
-/// Paints the soft shadow of `forme` (a glow all around it, the Gaussian of a shadow of radius `rayon`) in
-/// `couleur`.
-void peindreOmbre(QPainter& peintre, const QPainterPath& forme, double rayon, const QColor& couleur);
-
 } // namespace RozuriruveUI

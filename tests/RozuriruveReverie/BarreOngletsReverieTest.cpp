@@ -31,17 +31,6 @@ protected:
         Essai::traiterEvenements();
         return barre;
     }
-    static void entrer(QWidget* w)
-    {
-        const QPointF centre = QRectF(w->rect()).center();
-        QEnterEvent entree(centre, centre, centre);
-        QApplication::sendEvent(w, &entree);
-    }
-    static void sortir(QWidget* w)
-    {
-        QEvent sortie(QEvent::Leave);
-        QApplication::sendEvent(w, &sortie);
-    }
     /// The name's width at the weight of a selected or plain tab.
     static double largeurNom(const QString& nom, bool choisi)
     {
@@ -85,23 +74,23 @@ TEST_F(BarreOngletsReverieTest, ChaqueOngletASaTailleEtLaBarreLaSienne)
 TEST_F(BarreOngletsReverieTest, PasDeBulleSurLOngletChoisiUneSurLesAutres)
 {
     auto* barre = creer(onglets_, "seance");
-    entrer(barre->tabButton("seance"));
+    Essai::entrer(*barre->tabButton("seance"));
     avancer(0.5);
     EXPECT_FALSE(panneau_.estVisible());
-    sortir(barre->tabButton("seance"));
-    entrer(barre->tabButton("journee"));
+    Essai::sortir(*barre->tabButton("seance"));
+    Essai::entrer(*barre->tabButton("journee"));
     avancer(0.3);
     EXPECT_FALSE(panneau_.estVisible());
     avancer(0.06);
     ASSERT_TRUE(panneau_.estVisible());
     EXPECT_EQ(panneau_.cadre().largeur, 240);
     // The pointer reported on the next tab before the old one is left: the hint moves at once.
-    entrer(barre->tabButton("reglages"));
+    Essai::entrer(*barre->tabButton("reglages"));
     EXPECT_TRUE(panneau_.estVisible());
-    sortir(barre->tabButton("journee"));
+    Essai::sortir(*barre->tabButton("journee"));
     EXPECT_TRUE(panneau_.estVisible());
     // And onto the selected tab: it goes.
-    entrer(barre->tabButton("seance"));
+    Essai::entrer(*barre->tabButton("seance"));
     EXPECT_FALSE(panneau_.estVisible());
 }
 
@@ -109,7 +98,7 @@ TEST_F(BarreOngletsReverieTest, UneBarreEtroiteDonneUneBulleDeSaLargeur)
 {
     auto* barre = creer({{"a", "cog", "A", QString("Un.")}, {"b", "cog", "B", QString("Deux.")}}, "a");
     ASSERT_LT(barre->width(), 240);
-    entrer(barre->tabButton("b"));
+    Essai::entrer(*barre->tabButton("b"));
     avancer(0.4);
     ASSERT_TRUE(panneau_.estVisible());
     EXPECT_EQ(panneau_.cadre().largeur, barre->width());

@@ -2,6 +2,7 @@
 #include "RozuriruveReverie/EncadreReverie.hpp"
 #include "RozuriruveReverie/PastilleCiel.hpp"
 #include "RozuriruveReverie/Reverie.hpp"
+#include "RozuriruveUI/Fond.hpp"
 #include "RozuriruveUI/support/Kit.hpp"
 #include "commun/qt/ApplicationEssai.hpp"
 
@@ -68,7 +69,7 @@ TEST_F(CartesReverieTest, UneCarteEstDuPapierBordeDEncreA6Pourcent)
     QWidget carte;
     carteReverie(carte, 18);
     carteReverie(carte, 18);
-    EXPECT_EQ(carte.findChildren<CarteReverie*>().size(), 1);
+    EXPECT_EQ(carte.findChildren<RozuriruveUI::Fond*>().size(), 1);
     carte.resize(200, 100);
     const QImage image = Essai::rendu(carte);
     EXPECT_EQ(image.pixelColor(100, 50), Reverie::papier().pour(false));

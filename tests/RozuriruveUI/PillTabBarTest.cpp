@@ -87,17 +87,6 @@ protected:
         Essai::traiterEvenements();
         return barre;
     }
-    static void entrer(QWidget* w)
-    {
-        const QPointF centre = QRectF(w->rect()).center();
-        QEnterEvent entree(centre, centre, centre);
-        QApplication::sendEvent(w, &entree);
-    }
-    static void sortir(QWidget* w)
-    {
-        QEvent sortie(QEvent::Leave);
-        QApplication::sendEvent(w, &sortie);
-    }
 
     Plateforme::EcransQt ecrans_;
     HintPanel panneau_{{ecrans_, apparence_, horloges_.horloge}};
@@ -177,7 +166,7 @@ TEST_F(PillTabBarTest, LaBulleVient035sApresEtSeCacheQuandOnQuitteLOnglet)
 {
     auto* barre = creer(tabs_, "seance", 180);
     QAbstractButton* sons = barre->tabButton("sons");
-    entrer(sons);
+    Essai::entrer(*sons);
     avancer(0.3);
     EXPECT_FALSE(panneau_.estVisible());
     avancer(0.06);
@@ -189,17 +178,17 @@ TEST_F(PillTabBarTest, LaBulleVient035sApresEtSeCacheQuandOnQuitteLOnglet)
     EXPECT_NEAR(panneau_.cadre().midX(), barreEcran.midX(), 1);
     EXPECT_LT(panneau_.cadre().maxY(), barreEcran.minY());
     // The selected tab shows its hint too.
-    sortir(sons);
+    Essai::sortir(*sons);
     EXPECT_FALSE(panneau_.estVisible());
-    entrer(barre->tabButton("seance"));
+    Essai::entrer(*barre->tabButton("seance"));
     avancer(0.4);
     EXPECT_TRUE(panneau_.estVisible());
-    sortir(barre->tabButton("seance"));
+    Essai::sortir(*barre->tabButton("seance"));
 
     // A wide bar gives a 240-point bubble.
     barre->setGeometry(20, 20, 400, barre->height());
     Essai::traiterEvenements();
-    entrer(sons);
+    Essai::entrer(*sons);
     avancer(0.4);
     EXPECT_EQ(panneau_.cadre().largeur, 240);
 }
@@ -210,13 +199,13 @@ TEST_F(PillTabBarTest, SansDescriptionPasDeBulleEtUneBarreQuiDisparaitFermeLaSie
     for (Tab& t : sansDetail)
         t.detail.reset();
     auto* muette = creer(sansDetail, "seance");
-    entrer(muette->tabButton("sons"));
+    Essai::entrer(*muette->tabButton("sons"));
     avancer(1);
     EXPECT_FALSE(panneau_.estVisible());
     delete muette;
 
     auto* barre = creer(tabs_, "seance");
-    entrer(barre->tabButton("sons"));
+    Essai::entrer(*barre->tabButton("sons"));
     avancer(0.4);
     ASSERT_TRUE(panneau_.estVisible());
     barre->hide();

@@ -28,17 +28,6 @@ protected:
         b->resize(b->sizeHint());
         return b;
     }
-    static void entrer(QWidget& w)
-    {
-        const QPointF centre = QRectF(w.rect()).center();
-        QEnterEvent entree(centre, centre, centre);
-        QApplication::sendEvent(&w, &entree);
-    }
-    static void sortir(QWidget& w)
-    {
-        QEvent sortie(QEvent::Leave);
-        QApplication::sendEvent(&w, &sortie);
-    }
 };
 
 TEST_F(StyledButtonTest, UnBoutonInactifSePeintALOpaciteDeSonStyle)
@@ -77,7 +66,7 @@ TEST_F(StyledButtonTest, LeSurvolNAllumeQuUnBoutonActifEtLAppuiLEmporte)
     auto fond = [&] { return Essai::couleurDominante(Essai::rendu(*b), coin); };
     EXPECT_EQ(fond().alpha(), 0);
 
-    entrer(*b);
+    Essai::entrer(*b);
     avancer(0.06);
     EXPECT_GT(b->state().hovered, 0);
     EXPECT_LT(b->state().hovered, 1);
@@ -97,8 +86,8 @@ TEST_F(StyledButtonTest, LeSurvolNAllumeQuUnBoutonActifEtLAppuiLEmporte)
     b->setEnabled(false);
     EXPECT_EQ(b->state().hovered, 0);
     EXPECT_EQ(fond().alpha(), 0);
-    sortir(*b);
-    entrer(*b);
+    Essai::sortir(*b);
+    Essai::entrer(*b);
     avancer(1);
     EXPECT_FALSE(b->hovering());
     EXPECT_EQ(b->state().hovered, 0);
@@ -108,7 +97,7 @@ TEST_F(StyledButtonTest, LeSurvolNAllumeQuUnBoutonActifEtLAppuiLEmporte)
     EXPECT_EQ(b->state().hovered, 1);
     // Pills do not track the pointer at all.
     auto pilule = bouton({"Commencer", {}}, PillButtonStyle::pill());
-    entrer(*pilule);
+    Essai::entrer(*pilule);
     avancer(1);
     EXPECT_EQ(pilule->state().hovered, 0);
 }

@@ -2,6 +2,9 @@
 
 #include "RozuriruveUI/Theme.hpp"
 
+#include <QApplication>
+#include <QEnterEvent>
+#include <QWidget>
 #include <map>
 #include <memory>
 #include <random>
@@ -39,6 +42,19 @@ double alphaMaximal(const QImage& image, const QRect& zone)
         for (int x = dedans.left(); x <= dedans.right(); ++x)
             maximum = std::max(maximum, qAlpha(image.pixel(x, y)));
     return maximum / 255.0;
+}
+
+void entrer(QWidget& widget)
+{
+    const QPointF centre = QRectF(widget.rect()).center();
+    QEnterEvent entree(centre, centre, widget.mapToGlobal(centre));
+    QApplication::sendEvent(&widget, &entree);
+}
+
+void sortir(QWidget& widget)
+{
+    QEvent sortie(QEvent::Leave);
+    QApplication::sendEvent(&widget, &sortie);
 }
 
 void TestKit::SetUpTestSuite()

@@ -32,6 +32,10 @@ std::function<double()> aleatoireGraine(std::uint64_t graine);
 QColor couleurDominante(const QImage& image, const QRect& zone);
 double alphaMaximal(const QImage& image, const QRect& zone);
 
+/// The pointer comes onto `widget` (at its centre), or leaves it, as Qt tells a widget.
+void entrer(QWidget& widget);
+void sortir(QWidget& widget);
+
 /// What the kit's widget tests share: its fonts registered, manual clocks and an appearance of their own.
 class TestKit : public ::testing::Test
 {
