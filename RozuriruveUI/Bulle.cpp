@@ -189,7 +189,7 @@ void Bulle::demarrerVie()
         gaze_.fixer(regardDeRepos);
         return;
     }
-    const double maintenant = services_.environnement.planificateur.maintenant();
+    const double maintenant = services_.environnement.horloge.maintenant();
     dernierPointeur_ = services_.pointeur.position();
     dernierMouvement_ = -std::numeric_limits<double>::infinity();
     prochainCoupDOeil_ = maintenant + premierCoupDOeil;
@@ -211,7 +211,7 @@ void Bulle::etapeVie(bool visible)
         boucleVie();
         return;
     }
-    const double maintenant = services_.environnement.planificateur.maintenant();
+    const double maintenant = services_.environnement.horloge.maintenant();
     const Fondation::Point pointeur = services_.pointeur.position();
     if (!entrees_.lookAt) {
         if (pointeur != dernierPointeur_) {

@@ -1,5 +1,6 @@
 #include "RozuriruveUI/NoticeToast.hpp"
 
+#include "Plateforme/GestionnaireFichiersFreedesktop.hpp"
 #include "RozuriruveUI/EffetDebord.hpp"
 #include "RozuriruveUI/IconButtonStyle.hpp"
 #include "RozuriruveUI/PillButtonStyle.hpp"
@@ -36,6 +37,13 @@ Plateforme::PointeurQt& pointeurQt()
     return pointeur;
 }
 
+/// The desktop's file manager on the session bus, made on first use and kept for the process's life.
+Plateforme::GestionnaireFichiers& gestionnaireFichiers()
+{
+    static auto* gestionnaire = new Plateforme::GestionnaireFichiersFreedesktop(QDBusConnection::sessionBus());
+    return *gestionnaire;
+}
+
 /// The capsule: the surface colour, outlined inside its edge in the danger colour for an error and the accent
 /// otherwise, below a band left clear for the bubble's jumps.
 class Capsule : public QWidget
@@ -62,10 +70,11 @@ private:
 } // namespace
 
 NoticeToast::NoticeToast(QWidget* parent)
-    : NoticeToast(Services{Notices::shared(),
-                           {Environnement::application(), pointeurQt(), Bulle::aleatoireSysteme()},
-                           [](const std::filesystem::path& fichier) { revelerFichier(fichier); }},
-                  parent)
+    : NoticeToast(
+          Services{Notices::shared(),
+                   {Environnement::application(), pointeurQt(), Bulle::aleatoireSysteme()},
+                   [](const std::filesystem::path& fichier) { gestionnaireFichiers().montrerFichier(fichier); }},
+          parent)
 {}
 
 NoticeToast::NoticeToast(Services services, QWidget* parent)

@@ -3,9 +3,10 @@
 #include "RozuriruveUI/Animated.hpp"
 #include "RozuriruveUI/Bulle.hpp"
 #include "RozuriruveUI/NoticeToastModel.hpp"
-#include "RozuriruveUI/RevelerFichier.hpp"
 
 #include <QWidget>
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace RozuriruveUI {
@@ -13,6 +14,9 @@ namespace RozuriruveUI {
 class EffetDebord;
 class StyledButton;
 class Texte;
+
+/// How a view reveals a file to the user.
+using Reveler = std::function<void(const std::filesystem::path&)>;
 
 /// Shows the notices of a queue one at a time, each as a capsule with the mascot bubble beside its title and
 /// detail, a pill to reveal its file when it has one, and a close button; outlined in the danger colour for an
@@ -32,7 +36,7 @@ public:
     {
         Notices& notices;
         Bulle::Services bulle;
-        /// Reveals a notice's file; by default in the desktop's file manager.
+        /// Reveals a notice's file; by default the desktop's file manager shows it selected in its folder.
         Reveler reveler;
     };
 
