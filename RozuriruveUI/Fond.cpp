@@ -4,21 +4,22 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
+#include <algorithm>
 
 namespace RozuriruveUI {
 
-Fond::Fond(QWidget& widget, Source couleur, double rayon)
-    : QObject(&widget), couleur_(std::move(couleur)), rayon_(rayon)
+Fond::Fond(QWidget& widget, Source couleur, double rayon, Source bord)
+    : QObject(&widget), couleur_(std::move(couleur)), rayon_(rayon), bord_(std::move(bord))
 {
     widget.installEventFilter(this);
     widget.update();
 }
 
-Fond* Fond::poser(QWidget& widget, Source couleur, double rayon)
+Fond* Fond::poser(QWidget& widget, Source couleur, double rayon, Source bord)
 {
     for (Fond* ancien : widget.findChildren<Fond*>(QString(), Qt::FindDirectChildrenOnly))
         delete ancien;
-    return new Fond(widget, std::move(couleur), rayon);
+    return new Fond(widget, std::move(couleur), rayon, std::move(bord));
 }
 
 bool Fond::eventFilter(QObject* objet, QEvent* evenement)
@@ -35,6 +36,13 @@ bool Fond::eventFilter(QObject* objet, QEvent* evenement)
             peintre.fillPath(chemin, couleur);
         } else {
             peintre.fillRect(cadre, couleur);
+        }
+        if (bord_) {
+            // Stroked inside the edge: the outline inset by half its width.
+            QPainterPath contour;
+            const double r = std::max(0.0, rayon_ - 0.5);
+            contour.addRoundedRect(cadre.adjusted(0.5, 0.5, -0.5, -0.5), r, r);
+            peintre.strokePath(contour, QPen(bord_().resoudre(widget), 1));
         }
     }
     return false; // the widget paints itself over its background

@@ -5,6 +5,7 @@
 // Writes DOSSIER/<planche>-clair.png and DOSSIER/<planche>-sombre.png for each plate, on the application's own
 // palette and neutral colours, as the application installs them at start-up.
 
+#include "Atelier.hpp"
 #include "Plateforme/Apparence.hpp"
 #include "RozuriruveReverie/Reverie.hpp"
 #include "RozuriruveReverie/ReveriePolices.hpp"
@@ -31,9 +32,31 @@ using namespace RozuriruveUI;
 namespace Reverie = RozuriruveReverie::Reverie;
 namespace ReveriePolices = RozuriruveReverie::ReveriePolices;
 
-namespace {
+namespace Galerie {
 
-Texte* texte(const QString& contenu, QFont police, Color couleur = Color::ink())
+RozuriruveUI::Environnement Horloges::environnement()
+{
+    return HorlogesManuelles::environnement(Plateforme::Apparence::partagee());
+}
+
+Horloges& atelier()
+{
+    static Horloges horloges;
+    return horloges;
+}
+
+RozuriruveUI::Bulle::Services servicesBulle(Horloges& horloges)
+{
+    static PointeurFixe pointeur;
+    auto graine = std::make_shared<unsigned>(7);
+    // A small fixed sequence: the pictures are the same from one run to the next.
+    return {horloges.environnement(), pointeur, [graine] {
+                *graine = *graine * 1103515245u + 12345u;
+                return static_cast<double>((*graine >> 8) & 0xFFFF) / 65536.0;
+            }};
+}
+
+QWidget* texte(const QString& contenu, QFont police, Color couleur)
 {
     auto* t = new Texte(contenu);
     t->setPolice(std::move(police));
@@ -41,9 +64,34 @@ Texte* texte(const QString& contenu, QFont police, Color couleur = Color::ink())
     return t;
 }
 
-Texte* legende(const QString& contenu)
+QWidget* legende(const QString& contenu)
 {
     return texte(contenu, Theme::themeFont(11, 400), Color::inkMuted());
+}
+
+QWidget* planche(const QString& titre, QLayout* contenu)
+{
+    auto* racine = new QWidget;
+    Theme::themeRoot(*racine);
+    auto* colonne = new QVBoxLayout(racine);
+    colonne->setContentsMargins(24, 20, 24, 24);
+    colonne->setSpacing(14);
+    colonne->addWidget(texte(titre, Theme::themeFont(20, 350)));
+    colonne->addLayout(contenu);
+    colonne->addStretch(1);
+    return racine;
+}
+
+} // namespace Galerie
+
+namespace {
+
+using Galerie::legende;
+using Galerie::planche;
+
+Texte* texte(const QString& contenu, QFont police, Color couleur = Color::ink())
+{
+    return static_cast<Texte*>(Galerie::texte(contenu, std::move(police), couleur));
 }
 
 /// A square of a colour with its name, painted at each paint for its widget.
@@ -86,19 +134,6 @@ private:
     Icone icone_;
     Color couleur_;
 };
-
-QWidget* planche(const QString& titre, QLayout* contenu)
-{
-    auto* racine = new QWidget;
-    Theme::themeRoot(*racine);
-    auto* colonne = new QVBoxLayout(racine);
-    colonne->setContentsMargins(24, 20, 24, 24);
-    colonne->setSpacing(14);
-    colonne->addWidget(texte(titre, Theme::themeFont(20, 350)));
-    colonne->addLayout(contenu);
-    colonne->addStretch(1);
-    return racine;
-}
 
 QWidget* couleurs()
 {
@@ -255,6 +290,20 @@ void enregistrer(QWidget* widget, const std::filesystem::path& chemin)
     widget->resize(largeur, std::max(hauteur, widget->sizeHint().height()));
     widget->show();
     QCoreApplication::processEvents();
+    // Every animation comes to rest (notices slide in, pills settle) before the picture is taken.
+    Galerie::atelier().avancer(1.5);
+    // A change deep inside climbs one layout per turn of the event loop.
+    for (int tour = 0; tour < 8; ++tour)
+        QCoreApplication::processEvents();
+    // Some contents only know their height once laid out at their width (wrapped texts): measure again until the
+    // plate holds still.
+    for (int mesure = 0; mesure < 4; ++mesure) {
+        const int hauteurFinale =
+            widget->hasHeightForWidth() ? widget->heightForWidth(largeur) : widget->sizeHint().height();
+        widget->resize(largeur, std::max(hauteurFinale, widget->sizeHint().height()));
+        for (int tour = 0; tour < 4; ++tour)
+            QCoreApplication::processEvents();
+    }
     const QPixmap image = widget->grab();
     if (!image.save(QString::fromStdString(chemin.string())))
         std::fprintf(stderr, "Impossible d'écrire %s\n", chemin.string().c_str());
@@ -277,8 +326,16 @@ int main(int argc, char** argv)
     BundledFonts::registerFonts();
     ReveriePolices::inscrire();
 
-    const std::vector<std::pair<const char*, std::function<QWidget*()>>> planches = {
-        {"couleurs", couleurs}, {"typographie", typographie}, {"icones", icones}, {"bulles", bulles}};
+    const std::vector<std::pair<const char*, std::function<QWidget*()>>> planches = {{"couleurs", couleurs},
+                                                                                     {"typographie", typographie},
+                                                                                     {"icones", icones},
+                                                                                     {"bulles", bulles},
+                                                                                     {"boutons", Galerie::boutons},
+                                                                                     {"champs", Galerie::champs},
+                                                                                     {"notices", Galerie::notices},
+                                                                                     {"onglets", Galerie::onglets},
+                                                                                     {"mascotte", Galerie::bulles},
+                                                                                     {"ciels", Galerie::ciels}};
     for (const bool sombre : {false, true}) {
         Plateforme::Apparence::partagee().forcerSombre(sombre);
         for (const auto& [nom, fabriquer] : planches) {
