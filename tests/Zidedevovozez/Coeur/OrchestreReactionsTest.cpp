@@ -181,6 +181,14 @@ TEST(OrchestreEvenementsSeance, ChaqueEvenementDuMoteur)
     const auto aucunEffet = [](EtatVisible&, const Contexte&) {};
     const Seance::Bilan bilan = unBilan("Rapport");
     const Cas cas[] = {
+        {"seanceCommencee", SE::seanceCommencee("Rapport", Seance::ModeDeSeance::libre(std::nullopt)), rien,
+         [](EtatVisible& e, const Contexte&) {
+             // Without a notch, a fresh mascot (its new body still at rest); the companion out, the panels in.
+             e.endormie = false;
+             e.reveil.reset();
+             e.ouvertureGauche = e.ouvertureDroite = 1;
+             e.compagnon = {"montrer", "rentrerPanneaux(puis)"};
+         }},
         {"travailCommence", SE::travailCommence(2),
          [](Contexte& c) {
              c.b.o().mascotte().reveiller(false);

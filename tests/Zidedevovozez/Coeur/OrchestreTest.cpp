@@ -289,6 +289,16 @@ TEST(OrchestreReprise, RienSansSeanceRestaureeNiQuandElleEstFinieAvantLaReaction
     EXPECT_EQ(b.compagnon->nombre("montrer"), 0);
     EXPECT_FALSE(o.suiviEnCours());
     EXPECT_FALSE(o.observateur().enMarche());
+
+    // Ended, and the next one started, before the reaction's turn: only the new session's own start runs.
+    b.o().lancer("Rapport");
+    b.avancer(600);
+    b.construire();
+    b.compagnon->appels.clear();
+    b.o().terminer();
+    b.o().lancer("Suivante");
+    b.avancer(5);
+    EXPECT_EQ(b.compagnon->appels, (Textes{"montrer", "rentrerPanneaux(puis)"}));
 }
 
 TEST(OrchestreVie, LesRappelsNeFontRienUneFoisLeCoordinateurParti)
