@@ -93,6 +93,27 @@ TEST(OrchestreConstruction, LeMoteurTourneSurSonHorlogeEtChangeDeJourneeALHeureD
     EXPECT_TRUE(fs::exists(b.dossierJournal / "journees/2026-12-07.json"));
 }
 
+TEST(OrchestreConstruction, LaSonothequeSaitSiUneSeanceExisteEtFaitOndulerLaMascotte)
+{
+    BancOrchestre b;
+    Orchestre& o = b.construire();
+    EXPECT_FALSE(o.sons().enSeance());
+    o.lancer("Rapport");
+    EXPECT_TRUE(o.sons().enSeance());
+
+    // A sound switched on: one ripple of amplitude 140 on the mascot's body.
+    Membrane attendue = o.mascotte().membrane;
+    attendue.onduler(140);
+    o.sons().basculer("bruit-brun");
+    EXPECT_EQ(o.mascotte().membrane.v, attendue.v);
+    const Membrane::Anneau apresAjout = o.mascotte().membrane.v;
+    o.sons().basculer("bruit-brun"); // switched off: nothing
+    EXPECT_EQ(o.mascotte().membrane.v, apresAjout);
+
+    o.terminer();
+    EXPECT_FALSE(o.sons().enSeance());
+}
+
 // -- Commands -----------------------------------------------------------------------------------------------
 
 TEST(OrchestreCommandes, ModeDepuisLesPreferences)
