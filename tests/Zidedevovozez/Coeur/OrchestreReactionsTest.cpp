@@ -509,6 +509,18 @@ TEST(OrchestreEvenementsSignaux, LaCarteSeulementPendantLeTravailEtSiDemandee)
 
 // -- A session's start-up -----------------------------------------------------------------------------------
 
+namespace {
+
+/// The shortcuts on, and a pour into the notch that never calls back: a start-up waits for its 1.5 s fallback.
+Orchestre& sansFinDeRentree(BancOrchestre& b)
+{
+    b.prefs.couperNotifications.affecter(true);
+    b.compagnon->delaiRentree = -1;
+    return b.construire();
+}
+
+} // namespace
+
 TEST(OrchestreDemarrage, UneSeuleFoisApresLaRentreeOuAuPlusTardUneSecondeEtDemie)
 {
     struct Cas
@@ -545,9 +557,7 @@ TEST(OrchestreDemarrage, UneSeuleFoisApresLaRentreeOuAuPlusTardUneSecondeEtDemie
 TEST(OrchestreDemarrage, UneSeanceFinieAvantSonDemarrageNeDemarreRien)
 {
     BancOrchestre b;
-    b.prefs.couperNotifications.affecter(true);
-    b.compagnon->delaiRentree = -1;
-    Orchestre& o = b.construire();
+    Orchestre& o = sansFinDeRentree(b);
     o.lancer("Rapport");
     b.avancer(1);
     o.terminer(); // a false start, before the start-up
@@ -566,9 +576,7 @@ TEST(OrchestreDemarrage, LeDemarrageEnRetardDUneSeanceFinieNeSertPasALaSuivante)
 {
     // The first session's fallback falls due while the second one runs; only the second's own start-up counts.
     BancOrchestre b;
-    b.prefs.couperNotifications.affecter(true);
-    b.compagnon->delaiRentree = -1;
-    Orchestre& o = b.construire();
+    Orchestre& o = sansFinDeRentree(b);
     o.lancer("Première");
     b.avancer(1);
     o.terminer();
