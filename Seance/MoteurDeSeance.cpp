@@ -427,7 +427,15 @@ Fondation::Tache MoteurDeSeance::surveiller(Fondation::Planificateur& planificat
 
 Fondation::Connexion MoteurDeSeance::abonner(std::function<void(const Evenement&)> rappel)
 {
-    return evenement_.connecter(std::move(rappel));
+    // An event goes out once its change is stored and written: a subscriber that fails can neither undo that nor
+    // make the command look failed, and must not keep the subscribers after it from hearing of the change.
+    return evenement_.connecter([rappel = std::move(rappel)](const Evenement& evenement) {
+        try {
+            rappel(evenement);
+        } catch (...) {
+            // The subscriber's own failure, which it had to handle; there is no one to report it to.
+        }
+    });
 }
 
 Fondation::Flux<Evenement> MoteurDeSeance::evenements(Fondation::Planificateur& planificateur)

@@ -138,7 +138,9 @@ public:
     // -- Events ---------------------------------------------------------------------------------------------
 
     /// Registers a callback for every event from the next one on, until the connection is cut or destroyed
-    /// (from inside a delivery too: the callback is not called again, not even for the current event).
+    /// (from inside a delivery too: the callback is not called again, not even for the current event). An
+    /// exception thrown by the callback is dropped: the command still completes and later subscribers still hear
+    /// the event.
     [[nodiscard]] Fondation::Connexion abonner(std::function<void(const Evenement&)> rappel);
     /// A stream of every event from now on. Its end removes its subscriber at `planificateur`'s next turn
     /// (which must outlive the stream).

@@ -7,6 +7,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -814,4 +815,51 @@ TEST(MoteurReentree, UnRecepteurTrouveLesFichiersDejaEcrits)
     b.moteur->terminer();
     EXPECT_EQ(notifications, 6);
     EXPECT_EQ(ecarts, std::vector<std::string>{});
+}
+
+// -- A subscriber that fails ------------------------------------------------------------------------------------
+
+TEST(MoteurAbonnes, UnAbonneQuiLeveNeFaitEchouerNiLaCommandeNiLesSuivants)
+{
+    Banc b; // its recorder is the first subscriber
+    int levees = 0;
+    const auto fautif = b.moteur->abonner([&](const Evenement&) {
+        ++levees;
+        throw std::runtime_error("abonné fautif");
+    });
+    Evenements suivant;
+    const auto apres = b.moteur->abonner([&](const Evenement& e) { suivant.push_back(e); });
+
+    struct Etape
+    {
+        const char* nom;
+        std::function<void()> commande;
+    };
+    const Etape etapes[] = {
+        {"commencer", [&] { b.moteur->commencer("Rapport", pomodoro(1500, 300, 900, 4, 1)); }},
+        {"noter une pensée", [&] { b.moteur->noterPensee("idée"); }},
+        {"décrocher", [&] { b.moteur->signalerDecrochage("Jeu"); }},
+        {"une annonce du tick",
+         [&] {
+             b.avancer(1500);
+             b.moteur->actualiser();
+         }},
+        {"terminer", [&] { b.moteur->terminer(); }},
+    };
+    std::size_t total = 0;
+    for (const Etape& etape : etapes) {
+        SCOPED_TRACE(etape.nom);
+        suivant.clear();
+        EXPECT_NO_THROW(etape.commande());
+        const Evenements entendus = b.prendre();
+        EXPECT_FALSE(entendus.empty());
+        EXPECT_EQ(suivant, entendus) << "the subscriber after the failing one missed events";
+        total += entendus.size();
+    }
+    EXPECT_EQ(levees, static_cast<int>(total));
+    // The end went through: the session is in the day's journal and its running file is gone, also on disk.
+    EXPECT_EQ(b.moteur->etat(), Etat::aucuneSeance());
+    EXPECT_FALSE(fs::exists(b.fichierEnCours()));
+    ASSERT_EQ(lireJson(b.fichierJournee("2026-12-07"))["seances"].size(), 1u);
+    EXPECT_EQ(lireJson(b.fichierJournee("2026-12-07"))["seances"][0]["pensees"].size(), 1u);
 }

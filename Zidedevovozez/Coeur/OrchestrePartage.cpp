@@ -1,0 +1,32 @@
+// The coordinator's real parts, apart from the rest of the core: the desktop's signal sources need Qt, which the
+// core and its tests do without.
+
+#include "Fondation/Chemins.hpp"
+#include "Fondation/HorlogeSysteme.hpp"
+#include "Signaux/Sources/SourcesParDefaut.hpp"
+#include "Zidedevovozez/Coeur/Orchestre.hpp"
+#include "Zidedevovozez/Coeur/Verification.hpp"
+
+namespace Zidedevovozez {
+
+Orchestre::Parties Orchestre::partiesReelles()
+{
+    Parties parties;
+    parties.dossierJournal = dossierEssai.value_or(Fondation::dossierDonnees());
+    auto systeme = std::make_shared<Fondation::HorlogeSysteme>();
+    parties.horloge = horlogeEssai ? std::shared_ptr<Fondation::Horloge>(horlogeEssai) : systeme;
+    parties.horlogeSysteme = systeme;
+    parties.sources = Signaux::sourcesParDefaut();
+    return parties;
+}
+
+Orchestre& Orchestre::partage(Fondation::Planificateur& planificateur)
+{
+    // Never destroyed: it lives as long as the process, and nothing it owns has to be undone at exit (the running
+    // session is on disk), while its destruction could run after the scheduler's.
+    static Orchestre* const instance =
+        new Orchestre(Preferences::partage(planificateur), planificateur, partiesReelles());
+    return *instance;
+}
+
+} // namespace Zidedevovozez

@@ -1,0 +1,78 @@
+// The application's one coordinator and its real parts, away from the real desktop: no X server, buses and sound
+// server that answer nowhere, the user's folders in temporary ones.
+
+#include "Fondation/HorlogeSysteme.hpp"
+#include "Fondation/PlanificateurManuel.hpp"
+#include "Zidedevovozez/Coeur/Orchestre.hpp"
+#include "Zidedevovozez/Coeur/Verification.hpp"
+#include "commun/DossierTemporaire.hpp"
+#include "commun/VariableTemporaire.hpp"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace Zidedevovozez;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct OrchestrePartageTest : testing::Test
+{
+    Essai::DossierTemporaire maison;
+    Essai::VariableTemporaire affichage{"DISPLAY", nullptr};
+    Essai::VariableTemporaire busSession{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nulle-part/bus"};
+    Essai::VariableTemporaire busSysteme{"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nulle-part/bus"};
+    Essai::VariableTemporaire son{"PULSE_SERVER", "unix:/nulle-part/son"};
+    Essai::VariableTemporaire donnees{"XDG_DATA_HOME", (maison / "donnees").string()};
+    Essai::VariableTemporaire configuration{"XDG_CONFIG_HOME", (maison / "configuration").string()};
+
+    void TearDown() override
+    {
+        dossierEssai.reset();
+        horlogeEssai.reset();
+    }
+};
+
+} // namespace
+
+TEST_F(OrchestrePartageTest, PartiesReellesSansEtAvecLesValeursDEssai)
+{
+    Orchestre::Parties parties = Orchestre::partiesReelles();
+    EXPECT_EQ(parties.dossierJournal, maison / "donnees" / "Zidedevovozez");
+    EXPECT_TRUE(std::dynamic_pointer_cast<Fondation::HorlogeSysteme>(parties.horloge));
+    EXPECT_TRUE(std::dynamic_pointer_cast<Fondation::HorlogeSysteme>(parties.horlogeSysteme));
+    EXPECT_EQ(parties.sources.size(), 5u) << "the desktop's default sources";
+    // The rest is left to the coordinator's own defaults: the SDL mixer, the shortcuts helper, no windows.
+    EXPECT_FALSE(parties.fabriqueMelangeur);
+    EXPECT_FALSE(parties.lancerRaccourci);
+    EXPECT_FALSE(parties.compagnon);
+    EXPECT_FALSE(parties.respiration);
+
+    // The end-of-session scenario's folder and clock; the observer keeps the system's uptime.
+    dossierEssai = maison / "concentration-fin-essai";
+    horlogeEssai = std::make_shared<Fondation::HorlogeReglable>(Fondation::Instant::depuisUnix(1796634000));
+    parties = Orchestre::partiesReelles();
+    EXPECT_EQ(parties.dossierJournal, *dossierEssai);
+    EXPECT_EQ(parties.horloge, horlogeEssai);
+    EXPECT_TRUE(std::dynamic_pointer_cast<Fondation::HorlogeSysteme>(parties.horlogeSysteme));
+}
+
+TEST_F(OrchestrePartageTest, UnSeulCoordinateurSurLesValeursDEssai)
+{
+    // Lives as long as the shared coordinator, that is as long as the program.
+    static Fondation::PlanificateurManuel planificateur;
+    dossierEssai = maison / "concentration-fin-essai";
+    horlogeEssai = std::make_shared<Fondation::HorlogeReglable>(Fondation::Instant::depuisUnix(1796634000));
+
+    Orchestre& orchestre = Orchestre::partage(planificateur);
+    EXPECT_EQ(&Orchestre::partage(planificateur), &orchestre);
+    EXPECT_EQ(orchestre.seance().horloge(), horlogeEssai);
+    EXPECT_EQ(&orchestre.prefs(), &Preferences::partage(planificateur));
+    EXPECT_EQ(orchestre.prefs().chemin(), maison / "configuration" / "Zidedevovozez" / "preferences.json");
+
+    orchestre.lancer("Essai de l'app");
+    EXPECT_EQ(orchestre.seance().seance()->debut, horlogeEssai->maintenant());
+    EXPECT_TRUE(fs::exists(*dossierEssai / "seance-en-cours.json"));
+    EXPECT_FALSE(fs::exists(maison / "donnees" / "Zidedevovozez"));
+}
