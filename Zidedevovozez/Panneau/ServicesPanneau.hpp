@@ -1,0 +1,32 @@
+#pragma once
+
+#include "RozuriruveUI/Environnement.hpp"
+
+#include <functional>
+
+namespace RozuriruveUI {
+class HintPanel;
+}
+
+namespace Zidedevovozez {
+
+/// What the panel's views take from the application besides the coordinator and the settings: the kit's clocks
+/// and appearance, the hint panel, and the few actions that reach outside the panel. The main panel hands it to
+/// every view it builds; tests give manual clocks and recorders. Each service must outlive the views.
+struct ServicesPanneau
+{
+    RozuriruveUI::Environnement environnement;
+    RozuriruveUI::HintPanel& bulles;
+    /// Opens the notebook (the running face's "Pensée").
+    std::function<void()> ouvrirCarnet;
+    /// Asks the application to quit through its deferred termination, which ends and records a running session
+    /// first (the panel's "Quitter").
+    std::function<void()> quitter;
+
+    /// The application's: its scheduler, the display's frame clock and the desktop's appearance, the shared hint
+    /// panel; the notebook and the quit until the application gives its own (nothing, and Qt's quit at the next
+    /// turn of the event loop).
+    static ServicesPanneau application();
+};
+
+} // namespace Zidedevovozez

@@ -1,0 +1,196 @@
+#include "Zidedevovozez/Panneau/Mots.hpp"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <optional>
+
+using namespace Zidedevovozez;
+using Seance::Etat;
+using Seance::Instantane;
+using Seance::PauseGenre;
+
+namespace {
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+const double nan = std::numeric_limits<double>::quiet_NaN();
+
+TEST(MotsTest, UneDureeSEcritEnSecondesMinutesOuHeures)
+{
+    const struct
+    {
+        double secondes;
+        const char* attendu;
+    } cas[] = {
+        {0, "0 s"},
+        {42.8, "42 s"},
+        {59, "59 s"},
+        {59.99, "59 s"},
+        {60, "1 min"},
+        {1499, "24 min"},
+        {1500, "25 min"},
+        {3599, "59 min"},
+        {3600, "1 h 00"},
+        {3900, "1 h 05"},
+        {5999, "1 h 39"},
+        {7200, "2 h 00"},
+        {36000 + 59 * 60, "10 h 59"},
+        // What no caller should pass reads as nothing rather than as an undefined conversion.
+        {-5, "0 s"},
+        {nan, "0 s"},
+        {-inf, "0 s"},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(texteDuree(c.secondes), c.attendu) << c.secondes;
+    // An infinite duration stays a number of hours, however large.
+    EXPECT_TRUE(texteDuree(inf).ends_with(" h 00")) << texteDuree(inf);
+}
+
+TEST(MotsTest, UnMinuteurSEcritEnMinutesPuisEnHeures)
+{
+    const struct
+    {
+        double secondes;
+        const char* attendu;
+    } cas[] = {
+        {0, "00:00"},      {0.99, "00:00"},   {299.6, "04:59"},         {300, "05:00"}, {3599.9, "59:59"},
+        {3600, "1:00:00"}, {3723, "1:02:03"}, {36000 + 61, "10:01:01"}, {-1, "00:00"},  {nan, "00:00"},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(texteMinuteur(c.secondes), c.attendu) << c.secondes;
+}
+
+/// A snapshot in `etat` with the phase's times.
+Instantane instantane(Etat etat, std::optional<int> cyclesPrevus, double dansLaPhase, std::optional<double> prevu)
+{
+    Instantane i;
+    i.etat = etat;
+    i.intention = "Écrire";
+    i.cycle = etat.cycle().value_or(0);
+    i.cyclesPrevus = cyclesPrevus;
+    i.tempsDansLaPhase = dansLaPhase;
+    i.tempsPrevuDeLaPhase = prevu;
+    if (prevu) {
+        i.tempsRestant = std::max(0.0, *prevu - dansLaPhase);
+        i.depassement = std::max(0.0, dansLaPhase - *prevu);
+    }
+    return i;
+}
+
+TEST(MotsTest, LaCarteEnCoursDitLaPhaseLeTempsEtLaLigneDessous)
+{
+    const struct
+    {
+        const char* nom;
+        Instantane i;
+        const char* phase;
+        const char* temps;
+        const char* dessous;
+    } cas[] = {
+        {"travail au début d'un cycle", instantane(Etat::travail(2), 4, 0, 1500), "Travail · 2 sur 4", "25:00",
+         "sur 25 min · elle fond doucement"},
+        {"travail en cours", instantane(Etat::travail(1), 4, 300.4, 1500), "Travail · 1 sur 4", "19:59",
+         "sur 25 min · elle fond doucement"},
+        {"temps écoulé à l'instant", instantane(Etat::travail(1), 4, 1500, 1500), "Travail · 1 sur 4 · temps écoulé",
+         "+00:00", "au-delà du temps prévu"},
+        {"dépassement", instantane(Etat::travail(3), 4, 1692, 1500), "Travail · 3 sur 4 · temps écoulé", "+03:12",
+         "au-delà du temps prévu"},
+        {"séance libre de 45 min", instantane(Etat::travail(1), std::nullopt, 60, 2700), "Travail", "44:00",
+         "sur 45 min · elle fond doucement"},
+        {"séance libre écoulée", instantane(Etat::travail(1), std::nullopt, 2701, 2700), "Temps écoulé · tu continues",
+         "+00:01", "au-delà du temps prévu"},
+        {"sans fin", instantane(Etat::travail(1), std::nullopt, 3723, std::nullopt), "Travail", "1:02:03",
+         "depuis le début"},
+        {"sans fin suspendue", instantane(Etat::suspendue(1), std::nullopt, 61, std::nullopt), "En pause", "01:01",
+         "en attente, reprends quand tu veux"},
+        {"suspendue dans un cycle", instantane(Etat::suspendue(2), 4, 100, 1500), "En pause", "23:20", "sur 25 min"},
+        {"pause courte de 90 s (1,5 arrondi vers le haut)", instantane(Etat::pause(PauseGenre::courte, 1), 4, 30, 90),
+         "Pause courte", "01:00", "de pause sur 2 min"},
+        {"pause longue", instantane(Etat::pause(PauseGenre::longue, 4), 4, 0, 900), "Pause longue", "15:00",
+         "de pause sur 15 min"},
+        {"pause écoulée", instantane(Etat::pause(PauseGenre::courte, 1), 4, 320, 300), "Pause courte", "+00:20",
+         "au-delà du temps prévu"},
+        {"aucune séance", Instantane::vide(), "", "00:00", "depuis le début"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(textePhase(c.i), c.phase);
+        EXPECT_EQ(texteTemps(c.i), c.temps);
+        EXPECT_EQ(texteSousLeTemps(c.i), c.dessous);
+    }
+}
+
+TEST(MotsTest, UnTempsRestantNegatifMontreLeTempsPasseDansLaPhase)
+{
+    Instantane i = instantane(Etat::travail(1), std::nullopt, 125, 100);
+    i.tempsRestant = -25;
+    EXPECT_EQ(texteTemps(i), "02:05");
+    EXPECT_EQ(texteSousLeTemps(i), "sur 2 min · elle fond doucement");
+}
+
+Seance::Bilan bilan(double concentre)
+{
+    Seance::Bilan b;
+    b.tempsConcentre = concentre;
+    return b;
+}
+
+TEST(MotsTest, LaJourneeResumeLesSeancesEtLeurTempsConcentre)
+{
+    EXPECT_EQ(texteJournee({}), "Aucune séance aujourd'hui");
+    EXPECT_EQ(texteJournee({bilan(1500)}), "1 séance · 25 min concentrée");
+    EXPECT_EQ(texteJournee({bilan(1500), bilan(1500), bilan(900.5)}), "3 séances · 1 h 05 concentrée");
+    EXPECT_EQ(texteJournee({bilan(40), bilan(nan)}), "2 séances · 40 s concentrée");
+}
+
+TEST(MotsTest, ZeroPrendLeSingulierEnFrancaisSeulement)
+{
+    const struct
+    {
+        int compte;
+        const char* langue;
+        bool singulier;
+    } cas[] = {
+        {0, "fr", true}, {0, "fr_CA", true}, {0, "en", false}, {0, "", false},   {0, "frisian", false},
+        {1, "fr", true}, {1, "en", true},    {2, "fr", false}, {2, "en", false}, {-1, "fr", false},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(formeSinguliere(c.compte, c.langue), c.singulier) << c.compte << " en « " << c.langue << " »";
+}
+
+TEST(MotsTest, LesComptesChoisissentLeurMotEtLeurCle)
+{
+    // The tests read the French table: no file for the language of the environment falls back to French.
+    EXPECT_EQ(texteDecrochages(0), "décrochage");
+    EXPECT_EQ(texteDecrochages(1), "décrochage");
+    EXPECT_EQ(texteDecrochages(3), "décrochages");
+    EXPECT_EQ(texteSeances(1), "séance");
+    EXPECT_EQ(texteSeances(2), "séances");
+    EXPECT_EQ(textePensees(0), "pensée de côté");
+    EXPECT_EQ(textePensees(5), "pensées de côté");
+    EXPECT_EQ(texteCompte(2, "pensée", "pensées"), "pensées");
+    EXPECT_EQ(texteAvecCompte(1, "%lld pensée de côté", "%lld pensées de côté"), "1 pensée de côté");
+    EXPECT_EQ(texteAvecCompte(4, "%lld pensée de côté", "%lld pensées de côté"), "4 pensées de côté");
+}
+
+TEST(MotsTest, LesSonsActifsSeNommentDansLOrdreOuIlsOntEteChoisis)
+{
+    using Son = Sonotheque::SonPropose;
+    const std::vector<Son> catalogue{{"bruit-blanc", "Bruit blanc", Sons::CouleurBruit::blanc, std::nullopt},
+                                     {"bruit-rose", "Bruit rose", Sons::CouleurBruit::rose, std::nullopt},
+                                     {"pluie-toit", "Pluie sur le toit", std::nullopt, std::nullopt}};
+    const struct
+    {
+        std::vector<std::string> actifs;
+        const char* attendu;
+    } cas[] = {
+        {{}, "Silence"},
+        {{"inconnu", "autre"}, "Silence"},
+        {{"bruit-rose"}, "Bruit rose"},
+        {{"pluie-toit", "inconnu", "bruit-blanc"}, "Pluie sur le toit + Bruit blanc"},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(resumeSons(c.actifs, catalogue), c.attendu);
+}
+
+} // namespace
