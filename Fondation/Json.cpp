@@ -85,6 +85,11 @@ Valeur analyser(std::string_view texte)
         return Valeur::parse(texte.begin(), texte.end());
     } catch (const Valeur::parse_error& e) {
         throw ErreurJson(fmt::format("Le texte n'est pas du JSON valide (octet {}).", e.byte));
+    } catch (const Valeur::out_of_range&) {
+        throw ErreurJson("Le texte n'est pas du JSON valide : un nombre y sort des bornes.");
+    } catch (const Valeur::exception&) {
+        // The library's own texts are English: none of them reaches the user.
+        throw ErreurJson("Le texte n'est pas du JSON valide.");
     }
 }
 

@@ -129,3 +129,20 @@ TEST(Json, UneEnumerationSeLitEtSEcritParSaTableDeCas)
     }
     EXPECT_THROW(Json::cas<Saison>(Json::Valeur(1), "saison"), Json::ErreurJson);
 }
+
+TEST(Json, ToutTexteQuiNeSAnalysePasDonneUnMessageFrancais)
+{
+    // A syntax error, and numbers that the library refuses for their size (its own errors are English).
+    for (const char* texte : {"{\"a\": ", "[1e999]", "{\"a\": -1e400}", "[1, 2,]", "\"\\ud800\""}) {
+        SCOPED_TRACE(texte);
+        try {
+            Json::analyser(texte);
+            ADD_FAILURE() << "no error";
+        } catch (const Json::ErreurJson& e) {
+            EXPECT_EQ(e.description().rfind("Le texte n'est pas du JSON valide", 0), 0u) << e.description();
+            EXPECT_EQ(e.description().find("json.exception"), std::string::npos) << e.description();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "not a JSON error: " << e.what();
+        }
+    }
+}
