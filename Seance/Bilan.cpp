@@ -3,6 +3,8 @@
 #include "Fondation/Json.hpp"
 #include "Seance/EntierJson.hpp"
 
+#include <cmath>
+
 namespace Seance {
 
 namespace Json = Fondation::Json;
@@ -31,6 +33,17 @@ Bilan Bilan::depuisJson(const Json::Valeur& v)
     b.cyclesTermines = EntierJson::lire(v, "cyclesTermines");
     b.pensees = Json::lireTableau(v, "pensees", Pensee::depuisJson);
     b.ceQueJaiFait = Json::lireTexteOptionnel(v, "ceQueJaiFait");
+    return b;
+}
+
+Bilan Bilan::enNombresFinis() const
+{
+    Bilan b = *this;
+    for (std::optional<double>* prevu : {&b.travailPrevu, &b.dureePrevue})
+        if (*prevu && !std::isfinite(**prevu)) prevu->reset();
+    for (double* mesure : {&b.dureeReelle, &b.tempsDeTravail, &b.tempsDePause, &b.tempsConcentre, &b.tempsAbsent,
+                           &b.tempsDecroche, &b.depassement})
+        if (!std::isfinite(*mesure)) *mesure = 0;
     return b;
 }
 

@@ -53,6 +53,10 @@ struct Bilan
     /// `Fondation::Json::ErreurJson`.
     static Bilan depuisJson(const Fondation::Json::Valeur& v);
 
+    /// The same summary with every figure a finite number, so that it can always be written: a planned figure
+    /// that is not one becomes absent, any other figure 0.
+    Bilan enNombresFinis() const;
+
     friend bool operator==(const Bilan&, const Bilan&) = default;
 };
 

@@ -191,7 +191,8 @@ void Journal::enregistrer(Bilan bilan)
 {
     basculerSiNecessaire();
     bilan.journee = journee();
-    seancesDuJour_.stockerEnPlace([&](std::vector<Bilan>& seances) { seances.push_back(std::move(bilan)); });
+    // A figure that is not a number could never be written, and would keep the whole day from being saved.
+    seancesDuJour_.stockerEnPlace([&](std::vector<Bilan>& seances) { seances.push_back(bilan.enNombresFinis()); });
     sauvegarder();
     seancesDuJour_.notifier();
 }

@@ -130,7 +130,8 @@ public:
     /// Clamps and stores the hour, then always reloads the current day.
     void reglerHeureDeBascule(int heure);
 
-    /// Records a summary in the current journal day (stamping its `journee`) and saves the day.
+    /// Records a summary in the current journal day (stamping its `journee`, its figures made finite) and saves
+    /// the day.
     void enregistrer(Bilan bilan);
     /// Appends thoughts to the day's loose thoughts and saves; an empty list does nothing at all.
     void noterPenseesHorsSeance(const std::vector<Pensee>& pensees);

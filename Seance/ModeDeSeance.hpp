@@ -40,10 +40,15 @@ public:
     const ReglagesPomodoro* reglages() const;
 
     /// Whether a session may start with this mode: every duration finite and strictly positive, at least one
-    /// cycle before a long pause, planned cycles absent or at least 1.
+    /// cycle before a long pause, planned cycles absent or at least 1, and the planned figures below finite.
     bool estValide() const;
     /// The planned work of one cycle: the Pomodoro `travail`, the free session's duration, or nothing.
     std::optional<double> travailParCycle() const;
+    /// Planned work of the whole session: the free session's duration, or Pomodoro `travail` × `cyclesPrevus`;
+    /// absent without a planned end.
+    std::optional<double> travailPrevu() const;
+    /// Planned length of the whole session including its pauses; absent without a planned end.
+    std::optional<double> dureePrevue() const;
 
     /// Reads {"pomodoro": {"reglages": {...}}} or {"libre": {"duree": s}} / {"libre": {}}; throws
     /// `Fondation::Json::ErreurJson` ("Invalid number of keys found, expected one." without exactly one case key).

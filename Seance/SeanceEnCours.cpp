@@ -141,27 +141,12 @@ double SeanceEnCours::tempsDePause(Instant a) const
 
 std::optional<double> SeanceEnCours::dureePrevue() const
 {
-    if (const auto* libre = mode.si<ModeDeSeance::Libre>()) return libre->duree;
-    const ReglagesPomodoro& r = *mode.reglages();
-    if (!r.cyclesPrevus) return std::nullopt;
-    const long long n = *r.cyclesPrevus;
-    double total = static_cast<double>(n) * r.travail;
-    if (n >= 2) {
-        // Counted rather than walked: a cycle count from an altered file may be huge. Settings below one cycle
-        // per long pause make every pause short, as `estPauseLongue` does.
-        const long long pauses = n - 1;
-        const long long longues = r.cyclesAvantPauseLongue >= 1 ? pauses / r.cyclesAvantPauseLongue : 0;
-        total += static_cast<double>(longues) * r.pauseLongue + static_cast<double>(pauses - longues) * r.pauseCourte;
-    }
-    return total;
+    return mode.dureePrevue();
 }
 
 std::optional<double> SeanceEnCours::travailPrevu() const
 {
-    if (const auto* libre = mode.si<ModeDeSeance::Libre>()) return libre->duree;
-    const ReglagesPomodoro& r = *mode.reglages();
-    if (!r.cyclesPrevus) return std::nullopt;
-    return r.travail * *r.cyclesPrevus;
+    return mode.travailPrevu();
 }
 
 int SeanceEnCours::cyclesTermines(Instant a) const
@@ -280,7 +265,7 @@ Bilan SeanceEnCours::bilan(Instant a, Aboutissement aboutissement, std::optional
         std::string ligne = Fondation::Texte::rogner(*ceQueJaiFait);
         if (!ligne.empty()) b.ceQueJaiFait = std::move(ligne);
     }
-    return b;
+    return b.enNombresFinis();
 }
 
 // -- Snapshot ------------------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -403,6 +404,9 @@ TEST(JournalIllisible, SeanceEnCoursIllisibleMiseDeCote)
     cas.push_back({"sans pauseEcouleeAnnoncee", sans("pauseEcouleeAnnoncee")});
     cas.push_back({"sans tranche", avec("tranches", Fondation::Json::Valeur::array())});
     cas.push_back({"mode invalide", avec("mode", Fondation::Json::Valeur::parse(R"({"libre": {"duree": 0}})"))});
+    cas.push_back({"plan de travail infini",
+                   avec("mode", Fondation::Json::Valeur::parse(R"({"pomodoro": {"reglages": {"travail": 1e308,
+                        "pauseCourte": 300, "pauseLongue": 900, "cyclesAvantPauseLongue": 4, "cyclesPrevus": 2}}})"))});
     cas.push_back({"mode à deux cas",
                    avec("mode", Fondation::Json::Valeur::parse(R"({"libre": {}, "pomodoro": {"reglages": {}}})"))});
     cas.push_back({"sans version", [&] {
@@ -447,6 +451,26 @@ TEST(JournalErreurDisque, EcritureBloqueePuisRetablie)
     const auto json = lireJson(b.fichier("2026-12-07"));
     EXPECT_EQ(json["seances"].size(), 2u);
     EXPECT_EQ(json["pensees"].size(), 1u);
+}
+
+TEST(JournalErreurDisque, UnBilanAuxNombresNonFinisNeBloquePasLaJournee)
+{
+    BancJournal b;
+    Bilan abime = bilan("abîmé");
+    abime.travailPrevu = std::numeric_limits<double>::infinity();
+    abime.dureeReelle = std::numeric_limits<double>::quiet_NaN();
+    abime.tempsDePause = -std::numeric_limits<double>::infinity();
+    b.journal->enregistrer(abime);
+    b.journal->enregistrer(bilan("suivant"));
+    EXPECT_FALSE(b.journal->erreurDisque()) << *b.journal->erreurDisque();
+
+    const auto json = lireJson(b.fichier("2026-12-07"));
+    ASSERT_EQ(json["seances"].size(), 2u);
+    EXPECT_FALSE(json["seances"][0].contains("travailPrevu")) << "a planned figure that is not a number is absent";
+    EXPECT_EQ(json["seances"][0]["dureeReelle"], 0.0);
+    EXPECT_EQ(json["seances"][0]["tempsDePause"], 0.0);
+    EXPECT_EQ(json["seances"][1]["intention"], "suivant");
+    EXPECT_EQ(b.journal->seancesDuJour()[0], Bilan::depuisJson(json["seances"][0])) << "memory and file agree";
 }
 
 TEST(JournalErreurDisque, EffacementImpossibleSignale)

@@ -133,6 +133,11 @@ TEST(ModeDeSeance, Validite)
         {"pause courte NaN", ModeDeSeance::pomodoro(reglages(1500, pasUnNombre, 900, 4, 4)), false},
         {"pause longue infinie", ModeDeSeance::pomodoro(reglages(1500, 300, infini, 4, 4)), false},
         {"travail infini", ModeDeSeance::pomodoro(reglages(infini, 300, 900, 4, 4)), false},
+        // Finite settings whose planned figures are not: the summary could never be written.
+        {"travail prévu infini", ModeDeSeance::pomodoro(reglages(1e308, 300, 900, 4, 2)), false},
+        {"durée prévue infinie", ModeDeSeance::pomodoro(reglages(1500, 1e308, 1e308, 4, 3)), false},
+        {"libre 1e308 s", ModeDeSeance::libre(1e308), true},
+        {"pomodoro sans fin de 1e308 s", ModeDeSeance::pomodoro(reglages(1e308, 1e308, 1e308, 4, std::nullopt)), true},
     };
     for (const Cas& c : cas)
         EXPECT_EQ(c.mode.estValide(), c.valide) << c.quoi;
