@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <random>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Fondation {
@@ -88,11 +89,21 @@ std::error_code ecrireFichierAtomique(const std::filesystem::path& chemin, std::
     return {};
 }
 
-std::error_code lireFichier(const std::filesystem::path& chemin, std::string& contenu)
+std::error_code lireFichier(const std::filesystem::path& chemin, std::string& contenu, std::size_t tailleMaximale)
 {
-    Descripteur fichier(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK, opening a named pipe would wait for a writer for ever.
+    Descripteur fichier(::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fichier.fd() < 0) return derniereErreur();
-    contenu.clear();
+    struct stat etat
+    {};
+    if (::fstat(fichier.fd(), &etat) != 0) return derniereErreur();
+    if (S_ISDIR(etat.st_mode)) return std::make_error_code(std::errc::is_a_directory);
+    // A device such as /dev/zero reads without end.
+    if (!S_ISREG(etat.st_mode)) return erreurPasUnFichierOrdinaire();
+    if (static_cast<std::uintmax_t>(etat.st_size) > tailleMaximale)
+        return std::make_error_code(std::errc::file_too_large);
+    std::string lu;
+    lu.reserve(static_cast<std::size_t>(etat.st_size));
     std::array<char, 65536> tampon;
     for (;;) {
         ssize_t n = ::read(fichier.fd(), tampon.data(), tampon.size());
@@ -101,13 +112,35 @@ std::error_code lireFichier(const std::filesystem::path& chemin, std::string& co
             return derniereErreur();
         }
         if (n == 0) break;
-        contenu.append(tampon.data(), static_cast<std::size_t>(n));
+        // The file may grow while it is read.
+        if (static_cast<std::size_t>(n) > tailleMaximale - lu.size())
+            return std::make_error_code(std::errc::file_too_large);
+        lu.append(tampon.data(), static_cast<std::size_t>(n));
     }
+    contenu = std::move(lu);
     return {};
+}
+
+namespace {
+
+class CategorieFichiers final : public std::error_category
+{
+public:
+    const char* name() const noexcept override { return "zidedevovozez-fichiers"; }
+    std::string message(int) const override { return "Ce n'est pas un fichier ordinaire"; }
+};
+
+} // namespace
+
+std::error_code erreurPasUnFichierOrdinaire()
+{
+    static const CategorieFichiers categorie;
+    return {1, categorie};
 }
 
 std::string descriptionErreur(std::error_code erreur)
 {
+    if (erreur == erreurPasUnFichierOrdinaire()) return erreur.message();
     if (erreur.category() == std::generic_category() || erreur.category() == std::system_category()) {
         switch (erreur.value()) {
         case ENOENT:

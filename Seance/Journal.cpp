@@ -18,6 +18,8 @@ namespace Json = Fondation::Json;
 namespace {
 
 constexpr int versionDesFichiers = 1;
+// Far above a year of sessions in one day; a file past it is no journal file and is not read into memory.
+constexpr std::size_t tailleMaximaleDesFichiers = 16 * 1024 * 1024;
 
 std::string formater(DateCivile d)
 {
@@ -46,7 +48,7 @@ template <class Fichier> struct Lecture
 template <class Fichier> Lecture<Fichier> lire(const fs::path& chemin)
 {
     std::string contenu;
-    if (std::error_code e = Fondation::lireFichier(chemin, contenu)) {
+    if (std::error_code e = Fondation::lireFichier(chemin, contenu, tailleMaximaleDesFichiers)) {
         // A path through a regular file names no file either.
         if (e == std::errc::no_such_file_or_directory || e == std::errc::not_a_directory) return {};
         return {std::nullopt, Fondation::descriptionErreur(e)};

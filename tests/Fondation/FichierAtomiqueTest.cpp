@@ -2,9 +2,13 @@
 
 #include "commun/DossierTemporaire.hpp"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -55,4 +59,41 @@ TEST(FichierAtomique, LireUnFichierAbsentEstUneErreurDecrite)
     auto erreur = Fondation::lireFichier("/nexiste/pas", contenu);
     ASSERT_TRUE(erreur);
     EXPECT_EQ(Fondation::descriptionErreur(erreur), "Aucun fichier ou dossier de ce nom");
+}
+
+TEST(FichierAtomique, OnNeLitQueDesFichiersOrdinairesEtJusquALaTailleDonnee)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    DossierTemporaire dossier;
+    const fs::path tube = dossier.chemin() / "tube";
+    ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+    const fs::path zero = dossier.chemin() / "zero";
+    fs::create_symlink("/dev/zero", zero);
+    const fs::path gros = dossier.chemin() / "gros";
+    std::ofstream(gros) << std::string(1001, 'x');
+    const fs::path juste = dossier.chemin() / "juste";
+    std::ofstream(juste) << std::string(1000, 'y');
+
+    // A named pipe would make the read wait for a writer for ever, a device read without end: each is read in
+    // a child that is stopped after ten seconds.
+    const auto verdict = [](const fs::path& chemin, std::size_t taille) {
+        ::alarm(10);
+        std::string contenu;
+        const std::error_code e = Fondation::lireFichier(chemin, contenu, taille);
+        std::fprintf(stderr, "%s\n", e ? Fondation::descriptionErreur(e).c_str() : "lu");
+        std::exit(0);
+    };
+    EXPECT_EXIT(verdict(tube, 1000), ::testing::ExitedWithCode(0), "Ce n'est pas un fichier ordinaire");
+    EXPECT_EXIT(verdict(zero, 1000), ::testing::ExitedWithCode(0), "Ce n'est pas un fichier ordinaire");
+    EXPECT_EXIT(verdict(gros, 1000), ::testing::ExitedWithCode(0), "Fichier trop volumineux");
+    if (HasFailure()) return;
+
+    std::string contenu = "ancien";
+    EXPECT_EQ(Fondation::lireFichier(tube, contenu, 1000), Fondation::erreurPasUnFichierOrdinaire());
+    EXPECT_EQ(Fondation::lireFichier(gros, contenu, 1000), std::make_error_code(std::errc::file_too_large));
+    EXPECT_FALSE(Fondation::lireFichier(juste, contenu, 1000));
+    EXPECT_EQ(contenu, std::string(1000, 'y'));
+    EXPECT_EQ(Fondation::descriptionErreur(std::make_error_code(std::errc::is_a_directory)),
+              "Le chemin désigne un dossier");
+    EXPECT_EQ(Fondation::lireFichier(dossier.chemin(), contenu), std::make_error_code(std::errc::is_a_directory));
 }

@@ -4,11 +4,16 @@
 #include "Seance/ErreurDeSeance.hpp"
 #include "support/MoteurEssai.hpp"
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Fondation::Instant;
 using Seance::Bilan;
@@ -471,6 +476,60 @@ TEST(JournalErreurDisque, UnBilanAuxNombresNonFinisNeBloquePasLaJournee)
     EXPECT_EQ(json["seances"][0]["tempsDePause"], 0.0);
     EXPECT_EQ(json["seances"][1]["intention"], "suivant");
     EXPECT_EQ(b.journal->seancesDuJour()[0], Bilan::depuisJson(json["seances"][0])) << "memory and file agree";
+}
+
+TEST(JournalIllisible, TubeAppareilOuFichierEnormeMisDeCoteSansAttendre)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    struct Cas
+    {
+        const char* quoi;
+        const char* nom; // relative to the journal folder
+        std::function<void(const fs::path&)> fabriquer;
+        const char* raison;
+    };
+    const Cas cas[] = {
+        {"un tube comme journée", "journees/2026-12-07.json",
+         [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "Ce n'est pas un fichier ordinaire"},
+        {"un tube comme séance en cours", "seance-en-cours.json",
+         [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "Ce n'est pas un fichier ordinaire"},
+        {"un lien vers /dev/zero comme journée", "journees/2026-12-07.json",
+         [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "Ce n'est pas un fichier ordinaire"},
+        {"une journée de plus de 16 Mo", "journees/2026-12-07.json",
+         [](const fs::path& p) {
+             std::ofstream(p) << "{}";
+             fs::resize_file(p, 16 * 1024 * 1024 + 1);
+         },
+         "Fichier trop volumineux"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        DossierTemporaire dossier;
+        const fs::path chemin = dossier.chemin() / c.nom;
+        fs::create_directories(chemin.parent_path());
+        c.fabriquer(chemin);
+        if (HasFatalFailure()) return;
+        auto horloge = std::make_shared<Fondation::HorlogeReglable>(utc("2026-12-07T09:00:00.000Z"));
+        const std::string message = chemin.filename().string() + " illisible, mis de côté : " + c.raison;
+
+        // In a child stopped after ten seconds: the loading must neither wait nor read without end.
+        EXPECT_EXIT(
+            {
+                ::alarm(10);
+                Journal journal(dossier.chemin(), horloge, 4, Calendrier::utc());
+                (void)journal.lireSeanceEnCours();
+                std::fprintf(stderr, "%s\n", journal.erreurDisque().value_or("aucune erreur").c_str());
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), message);
+        if (HasFailure()) return;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(chemin)));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(chemin.string() + ".illisible")));
+        Journal journal(dossier.chemin(), horloge, 4, Calendrier::utc());
+        EXPECT_EQ(journal.lireSeanceEnCours(), std::nullopt);
+        journal.enregistrer(bilan("après"));
+        EXPECT_FALSE(journal.erreurDisque());
+    }
 }
 
 TEST(JournalErreurDisque, EffacementImpossibleSignale)
