@@ -291,6 +291,8 @@ void Journal::ecrireSeanceEnCours(const SeanceEnCours& seance)
 
 void Journal::effacerSeanceEnCours()
 {
+    // An unreadable file that could not be set aside is kept, as it is.
+    if (nonMisDeCote_.contains(cheminSeanceEnCours())) return;
     std::error_code e;
     fs::remove(cheminSeanceEnCours(), e);
     if (e) erreurDisque_.modifier("Effacement de la séance en cours impossible : " + Fondation::descriptionErreur(e));
@@ -310,6 +312,7 @@ void Journal::ecrire(const FichierEnCours& fichier, const fs::path& vers)
 
 void Journal::ecrireJson(const Json::Valeur& contenu, const fs::path& vers)
 {
+    if (!libererPour(vers)) return;
     auto echec = [&](const std::string& description) {
         erreurDisque_.modifier("Écriture de " + vers.filename().string() + " impossible : " + description);
     };
@@ -326,7 +329,7 @@ void Journal::ecrireJson(const Json::Valeur& contenu, const fs::path& vers)
     erreurDisque_.modifier(std::nullopt);
 }
 
-void Journal::mettreDeCote(const fs::path& chemin, std::string_view erreur)
+std::error_code Journal::deplacerDeCote(const fs::path& chemin)
 {
     // Never replace an earlier copy: it may be the only trace of another day's data.
     fs::path cible = chemin;
@@ -337,9 +340,40 @@ void Journal::mettreDeCote(const fs::path& chemin, std::string_view erreur)
         cible += fmt::format("{}.{}", extensionIllisible, rang);
     }
     fs::rename(chemin, cible, e);
+    if (!e) return {};
     // A copy at least keeps the next save of the same name from overwriting the only copy.
-    if (e) fs::copy_file(chemin, cible, fs::copy_options::none, e);
-    erreurDisque_.modifier(chemin.filename().string() + " illisible, mis de côté : " + std::string(erreur));
+    const std::error_code erreurDeplacement = e;
+    if (fs::copy_file(chemin, cible, fs::copy_options::none, e) && !e) return {};
+    std::error_code ignoree;
+    if (e != std::errc::file_exists) fs::remove(cible, ignoree); // a copy cut short is no copy
+    return erreurDeplacement;
+}
+
+void Journal::mettreDeCote(const fs::path& chemin, std::string_view erreur)
+{
+    const std::string nom = chemin.filename().string();
+    if (const std::error_code e = deplacerDeCote(chemin)) {
+        // Left in place, it must survive: no save may write over it until it has been set aside.
+        nonMisDeCote_.insert(chemin);
+        erreurDisque_.modifier(nom + " illisible, n'a pas pu être mis de côté (" + Fondation::descriptionErreur(e) +
+                               ") : " + std::string(erreur));
+        return;
+    }
+    nonMisDeCote_.erase(chemin);
+    erreurDisque_.modifier(nom + " illisible, mis de côté : " + std::string(erreur));
+}
+
+bool Journal::libererPour(const fs::path& vers)
+{
+    if (!nonMisDeCote_.contains(vers)) return true;
+    if (const std::error_code e = deplacerDeCote(vers)) {
+        erreurDisque_.modifier("Écriture de " + vers.filename().string() +
+                               " impossible : le fichier illisible de ce nom n'a pas pu être mis de côté (" +
+                               Fondation::descriptionErreur(e) + ")");
+        return false;
+    }
+    nonMisDeCote_.erase(vers);
+    return true;
 }
 
 fs::path Journal::cheminSeanceEnCours() const

@@ -14,8 +14,10 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace Seance {
@@ -156,8 +158,13 @@ private:
     void ecrire(const FichierJournee& fichier, const std::filesystem::path& vers);
     void ecrire(const FichierEnCours& fichier, const std::filesystem::path& vers);
     /// Moves an unreadable file aside as "<name>.illisible" (".illisible.2", ".3"... when taken, so that no
-    /// earlier copy is lost; copied when it cannot be moved) and reports it in `erreurDisque`.
+    /// earlier copy is lost; copied when it cannot be moved) and reports it in `erreurDisque`. A file that can be
+    /// neither moved nor copied is reported as such and protected: no write replaces it until it is set aside.
     void mettreDeCote(const std::filesystem::path& chemin, std::string_view erreur);
+    /// The move (or copy) of `mettreDeCote`; the error of the move when neither could be made.
+    std::error_code deplacerDeCote(const std::filesystem::path& chemin);
+    /// Whether `vers` may be written: true unless it is an unreadable file that still cannot be set aside.
+    bool libererPour(const std::filesystem::path& vers);
     /// "<dossier>/seance-en-cours.json".
     std::filesystem::path cheminSeanceEnCours() const;
     /// "<dossier>/journees/<journee>.json".
@@ -175,6 +182,8 @@ private:
     Fondation::Observable<std::optional<std::string>> erreurDisque_;
     std::shared_ptr<Fondation::Horloge> horloge_;
     Calendrier calendrier_;
+    /// Unreadable files left where they were, that no write may replace.
+    std::set<std::filesystem::path> nonMisDeCote_;
 };
 
 Fondation::Json::Valeur versJson(const Journal::FichierJournee& fichier);

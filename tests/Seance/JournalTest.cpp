@@ -11,8 +11,11 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
+#include <sched.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using Fondation::Instant;
@@ -82,6 +85,32 @@ struct Compteur
     int n = 0;
     Fondation::Connexion connexion;
 };
+
+// Runs `essai` in a child process with a mount namespace of its own, in which `dossier` is a fresh in-memory
+// disk that `lectureSeule(true)` makes read-only (as a disk gone read-only under the user) and
+// `lectureSeule(false)` writable again; the tests run as root, whose rights no folder mode restricts. Gives the
+// child's exit code, or 77 when this machine lets no process mount anything.
+int surUnDisquePrive(const fs::path& dossier, const std::function<int(const std::function<bool(bool)>&)>& essai)
+{
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) return 77;
+    if (pid == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", dossier.c_str(), "tmpfs", 0, "size=4m") != 0)
+            ::_exit(77);
+        const auto lectureSeule = [&](bool oui) {
+            const unsigned long options = MS_REMOUNT | (oui ? MS_RDONLY : 0);
+            return ::mount("tmpfs", dossier.c_str(), "tmpfs", options, "size=4m") == 0;
+        };
+        const int code = essai(lectureSeule);
+        std::fflush(nullptr);
+        ::_exit(code);
+    }
+    int statut = 0;
+    if (::waitpid(pid, &statut, 0) != pid || !WIFEXITED(statut)) return -1;
+    return WEXITSTATUS(statut);
+}
 
 } // namespace
 
@@ -476,6 +505,42 @@ TEST(JournalErreurDisque, UnBilanAuxNombresNonFinisNeBloquePasLaJournee)
     EXPECT_EQ(json["seances"][0]["tempsDePause"], 0.0);
     EXPECT_EQ(json["seances"][1]["intention"], "suivant");
     EXPECT_EQ(b.journal->seancesDuJour()[0], Bilan::depuisJson(json["seances"][0])) << "memory and file agree";
+}
+
+TEST(JournalIllisible, UnFichierQuiNaPasPuEtreMisDeCoteNEstJamaisRemplace)
+{
+    DossierTemporaire dossier;
+    auto horloge = std::make_shared<Fondation::HorlogeReglable>(utc("2026-12-07T09:00:00.000Z"));
+    const std::string illisible = "{ pas du JSON, mais les seules traces de la journée";
+    const int code = surUnDisquePrive(dossier.chemin(), [&](const std::function<bool(bool)>& lectureSeule) {
+        int echecs = 0;
+        const auto verifier = [&](bool vrai, const std::string& quoi) {
+            if (!vrai) {
+                std::fprintf(stderr, "échec : %s\n", quoi.c_str());
+                ++echecs;
+            }
+        };
+        const fs::path jour = dossier.chemin() / "journees" / "2026-12-07.json";
+        fs::create_directories(jour.parent_path());
+        std::ofstream(jour) << illisible;
+        verifier(lectureSeule(true), "remontage en lecture seule");
+
+        // Neither moved nor copied: the message says so.
+        Journal journal(dossier.chemin(), horloge, 4, Calendrier::utc());
+        const std::string message = journal.erreurDisque().value_or("");
+        verifier(message.rfind("2026-12-07.json illisible, n'a pas pu être mis de côté (", 0) == 0, message);
+        verifier(message.find("Le disque est en lecture seule") != std::string::npos, message);
+
+        // The disk comes back: a save of that day first sets the unreadable file aside, never writes over it.
+        verifier(lectureSeule(false), "remontage en écriture");
+        journal.enregistrer(bilan("après"));
+        verifier(!journal.erreurDisque(), journal.erreurDisque().value_or(""));
+        verifier(contenu(fs::path(jour.string() + ".illisible")) == illisible, "le fichier illisible est perdu");
+        verifier(lireJson(jour)["seances"].size() == 1, "la journée n'a pas été écrite");
+        return echecs;
+    });
+    if (code == 77) GTEST_SKIP() << "ce système ne laisse monter aucun disque privé : pas de disque en lecture seule";
+    EXPECT_EQ(code, 0) << "voir les échecs ci-dessus";
 }
 
 TEST(JournalIllisible, TubeAppareilOuFichierEnormeMisDeCoteSansAttendre)
