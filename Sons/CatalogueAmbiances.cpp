@@ -67,10 +67,14 @@ std::optional<std::int64_t> lireNumero(std::string_view texte)
     return valeur;
 }
 
-float gainVersSonie(const TamponStereo& tampon, double cible)
+/// The gain that brings the file to `cible` LUFS. A loudness or a gain that is not a finite number (a settings'
+/// volume far out of range) would turn the whole mix into NaN: the file is then unreadable.
+float gainVersSonie(const TamponStereo& tampon, double cible, const std::filesystem::path& fichier)
 {
     const double l = ChargeurAudio::sonie(tampon, frequence);
-    return static_cast<float>(std::pow(10.0, (cible - l) / 20.0));
+    const auto gain = static_cast<float>(std::pow(10.0, (cible - l) / 20.0));
+    if (!std::isfinite(l) || !std::isfinite(gain)) throw ErreurChargement::illisible(fichier.filename().string());
+    return gain;
 }
 
 TamponPartage lireEtRogner(const std::filesystem::path& fichier)
@@ -187,7 +191,7 @@ AmbianceChargee preparer(const DescriptionAmbiance& description)
             TamponPartage tampon = lireEtRogner(fichier);
             ChargeurAudio::Raccord raccord = ChargeurAudio::raccorder(tampon, description.fonduRaccord, frequence);
             if (raccord.raccorde) resultat.couchesRaccordees.push_back(fichier);
-            const float gain = gainVersSonie(*raccord.tampon, sonieCible);
+            const float gain = gainVersSonie(*raccord.tampon, sonieCible, fichier);
             resultat.couches.push_back(raccord.tampon->multiplie(poids[i] * gain / norme));
         } catch (const std::bad_alloc&) {
             throw ErreurChargement::illisible(fichier.filename().string());
@@ -197,7 +201,7 @@ AmbianceChargee preparer(const DescriptionAmbiance& description)
     for (const std::filesystem::path& fichier : description.ponctuels) {
         try {
             TamponPartage tampon = ChargeurAudio::adoucirBords(lireEtRogner(fichier), bordsPonctuel, frequence);
-            const float gain = gainVersSonie(*tampon, sonieCible + description.reglagesPonctuels.volume);
+            const float gain = gainVersSonie(*tampon, sonieCible + description.reglagesPonctuels.volume, fichier);
             resultat.ponctuels.push_back(tampon->multiplie(gain));
         } catch (const std::bad_alloc&) {
             throw ErreurChargement::illisible(fichier.filename().string());

@@ -31,14 +31,33 @@ struct DetruireConvertisseur
 
 constexpr std::size_t sansLimite = std::numeric_limits<std::size_t>::max();
 
+// What the loader takes, checked on the header before anything is decoded: a small file declaring 1 Hz would
+// be stretched to billions of frames, one declaring a thousand channels would be read through a buffer of as
+// many. The bounds hold any real recording.
+constexpr double frequenceMinimale = 8000.0;
+constexpr double frequenceMaximale = 384000.0;
+constexpr int canauxMaximaux = 8;
+/// Seconds of one file (about 220 MB once converted to 48 kHz stereo floats).
+constexpr double dureeMaximale = 600.0;
+/// Samples beyond ±16 (24 dB above full scale) are no recording; they could make a sum of two overflow.
+constexpr float amplitudeMaximale = 16.0f;
+
 } // namespace
 
 TamponPartage lire(const std::filesystem::path& fichier, double frequence)
 {
     const std::string nom = nomDe(fichier);
+    const DecodeurAudio::Admission admettre = [&](const DecodeurAudio::Entete& entete) {
+        if (!(entete.frequence >= frequenceMinimale && entete.frequence <= frequenceMaximale))
+            throw ErreurChargement::conversionImpossible(nom);
+        if (entete.canaux > canauxMaximaux) throw ErreurChargement::illisible(nom);
+        const double imagesMaximales = std::floor(dureeMaximale * entete.frequence);
+        if (static_cast<double>(entete.images) > imagesMaximales) throw ErreurChargement::illisible(nom);
+        return static_cast<std::size_t>(imagesMaximales);
+    };
     DecodeurAudio::Decodage decodage;
     try {
-        decodage = DecodeurAudio::decoder(fichier);
+        decodage = DecodeurAudio::decoder(fichier, admettre);
     } catch (const ErreurFichierAudio&) {
         throw ErreurChargement::illisible(nom);
     }
@@ -46,8 +65,10 @@ TamponPartage lire(const std::filesystem::path& fichier, double frequence)
     std::vector<float>& gauche = decodage.gauche;
     std::vector<float>& droite = decodage.droite;
     // A float file may hold NaN or infinite samples; they would poison the loudness measure and the mix, so they
-    // read as silence.
-    const auto propre = [](float& x) { x = std::isfinite(x) ? x : 0.0f; };
+    // read as silence. Huge finite ones are held within bounds.
+    const auto propre = [](float& x) {
+        x = std::isfinite(x) ? std::clamp(x, -amplitudeMaximale, amplitudeMaximale) : 0.0f;
+    };
     std::for_each(gauche.begin(), gauche.end(), propre);
     std::for_each(droite.begin(), droite.end(), propre);
 
@@ -70,6 +91,8 @@ TamponPartage reechantillonner(const std::vector<float>& gauche, const std::vect
         throw ErreurChargement::conversionImpossible(nom);
     }
     const auto longueur = static_cast<std::size_t>(attendues);
+    // A file too short to leave a single frame at the new rate.
+    if (longueur == 0) throw ErreurChargement::conversionImpossible(nom);
 
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_S, SOXR_FLOAT32_S);
     const soxr_quality_spec_t qualite = soxr_quality_spec(SOXR_VHQ, 0);

@@ -19,12 +19,15 @@ inline constexpr std::size_t tailleLecture = 65536;
 
 /// Decodes a whole file as two channels of 32-bit floats at `frequence`: a mono file gives the same samples on
 /// both channels, channels beyond the second are ignored, a file at another rate is resampled. A read error in
-/// the middle of a file ends reading quietly (what was read is kept).
-/// Throws `illisible` (cannot be opened or decoded), `silencieux` (no frame at all) or `conversionImpossible`.
+/// the middle of a file ends reading quietly (what was read is kept). Samples that are not numbers read as 0,
+/// those beyond ±16 as ±16.
+/// Throws `illisible` (cannot be opened or decoded, more than 8 channels, longer than 10 minutes), `silencieux`
+/// (no frame at all) or `conversionImpossible` (a rate outside 8 to 384 kHz).
 TamponPartage lire(const std::filesystem::path& fichier, double frequence);
 
 /// Converts two channels from rate `de` to rate `vers` with a very-high-quality resampler; the result holds
-/// round(n × vers / de) frames. `nom` names the file in a `conversionImpossible` failure.
+/// round(n × vers / de) frames, at least one (else `conversionImpossible`). `nom` names the file in a
+/// `conversionImpossible` failure.
 TamponPartage reechantillonner(const std::vector<float>& gauche, const std::vector<float>& droite, double de,
                                double vers, const std::string& nom);
 

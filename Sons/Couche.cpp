@@ -17,7 +17,7 @@ Couche Couche::depuisJson(const Fondation::Json::Valeur& v)
 {
     Couche c;
     c.fichier = UrlFichier::lire(Fondation::Json::lireTexte(v, "fichier"), "fichier");
-    c.volume = static_cast<float>(Fondation::Json::lireNombre(v, "volume"));
+    c.volume = OutilsDescription::lireFlottant(v, "volume");
     return c;
 }
 

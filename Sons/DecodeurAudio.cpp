@@ -12,25 +12,31 @@ namespace Sons::DecodeurAudio {
 
 namespace {
 
-/// Frames decoded per read.
-constexpr sf_count_t bloc = 65536;
+/// Samples decoded per read, all channels together.
+constexpr std::size_t echantillonsParLecture = std::size_t{1} << 17;
 // Reserving is only a hint; a corrupt header announcing billions of frames must not make us reserve them.
 constexpr sf_count_t reserveMaximale = sf_count_t{1} << 26;
 
 } // namespace
 
-Decodage decoder(const std::filesystem::path& chemin)
+Decodage decoder(const std::filesystem::path& chemin, const Admission& admettre)
 {
     SF_INFO info{};
     FichierSndfile fichier = FichierSndfile::ouvrir(chemin, info);
     if (info.channels <= 0)
         throw ErreurFichierAudio(ErreurFichierAudio::Cas::lecture, fichier.nom(), "aucun canal audio");
     const auto canaux = static_cast<std::size_t>(info.channels);
+    const std::size_t imagesMaximales =
+        admettre ? admettre(Entete{static_cast<double>(info.samplerate), info.channels, info.frames})
+                 : std::numeric_limits<std::size_t>::max();
+    // The buffer holds a fixed number of samples: a file of a thousand channels reads fewer frames at a time.
+    const auto bloc = static_cast<sf_count_t>(std::max<std::size_t>(echantillonsParLecture / canaux, 1));
 
     Decodage decodage;
     decodage.frequence = static_cast<double>(info.samplerate);
     try {
-        const auto reserve = static_cast<std::size_t>(std::clamp<sf_count_t>(info.frames, 0, reserveMaximale));
+        const auto reserve = std::min(static_cast<std::size_t>(std::clamp<sf_count_t>(info.frames, 0, reserveMaximale)),
+                                      imagesMaximales);
         decodage.gauche.reserve(reserve);
         if (canaux > 1) decodage.droite.reserve(reserve);
         std::vector<float> entrelaces(static_cast<std::size_t>(bloc) * canaux);
@@ -43,6 +49,9 @@ Decodage decoder(const std::filesystem::path& chemin)
                     decodage.interruption = fichier.detailDerniereErreur(numero);
                 break;
             }
+            if (static_cast<std::size_t>(lues) > imagesMaximales - decodage.gauche.size())
+                throw ErreurFichierAudio(ErreurFichierAudio::Cas::lecture, fichier.nom(),
+                                         "le fichier est plus long que son en-tête ne le permet");
             for (std::size_t i = 0; i < static_cast<std::size_t>(lues); ++i) {
                 const float* image = entrelaces.data() + i * canaux;
                 decodage.gauche.push_back(image[0]);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,9 +28,24 @@ struct Decodage
     std::optional<std::string> interruption;
 };
 
-/// Decodes every frame of an audio file (any format the system's libsndfile knows). A file that cannot be
-/// opened, is not a regular file, has no channel or cannot be decoded throws `ErreurFichierAudio` (`lecture`,
-/// with a French detail); one too large to be held in memory throws `ErreurChargement::illisible`.
-Decodage decoder(const std::filesystem::path& chemin);
+/// What a file's header says, before anything is decoded.
+struct Entete
+{
+    double frequence = 0;
+    int canaux = 0;
+    /// The length the header announces (a damaged header may understate it).
+    std::int64_t images = 0;
+};
+
+/// A caller's say on the header: throws to refuse the file before anything is decoded or allocated, or gives
+/// the most frames it will take (decoding past them fails).
+using Admission = std::function<std::size_t(const Entete&)>;
+
+/// Decodes every frame of an audio file (any format the system's libsndfile knows), once `admettre` (when given)
+/// has accepted its header. A file that cannot be opened, is not a regular file, has no channel, cannot be
+/// decoded or holds more frames than admitted throws `ErreurFichierAudio` (`lecture`, with a French detail);
+/// one too large to be held in memory throws `ErreurChargement::illisible`. Memory for reading stays small
+/// whatever the number of channels.
+Decodage decoder(const std::filesystem::path& chemin, const Admission& admettre = {});
 
 } // namespace Sons::DecodeurAudio

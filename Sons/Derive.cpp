@@ -47,8 +47,8 @@ Fondation::Json::Valeur Derive::versJson() const
 Derive Derive::depuisJson(const Fondation::Json::Valeur& v)
 {
     namespace Json = Fondation::Json;
-    const float minimum = static_cast<float>(Json::lireNombre(v, "minimum"));
-    const float maximum = static_cast<float>(Json::lireNombre(v, "maximum"));
+    const float minimum = OutilsDescription::lireFlottant(v, "minimum");
+    const float maximum = OutilsDescription::lireFlottant(v, "maximum");
     const Json::Valeur& bornes = Json::tableau(Json::requis(v, "periode"), "periode");
     if (bornes.size() != 2) throw Json::ErreurJson("La valeur « periode » doit contenir exactement deux bornes.");
     const double bas = Json::nombre(bornes[0], "periode");

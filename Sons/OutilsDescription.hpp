@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Fondation/ValeurJson.hpp"
+
 #include <charconv>
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 /// Small helpers shared by the ambience description types (hashing, JSON numbers).
 namespace Sons::OutilsDescription {
@@ -33,5 +36,10 @@ inline double pourJson(float x)
     if (lu.ec != std::errc() || lu.ptr != ecrit.ptr) return static_cast<double>(x);
     return resultat;
 }
+
+/// The number under `cle` of the object `o` as a float; a number beyond what a float holds (its cast would be
+/// undefined, and it could not be written back) throws `Fondation::Json::ErreurJson`, as a missing key or
+/// another type does.
+float lireFlottant(const Fondation::Json::Valeur& o, std::string_view cle);
 
 } // namespace Sons::OutilsDescription

@@ -79,7 +79,7 @@ ReglagesPonctuels ReglagesPonctuels::depuisJson(const Fondation::Json::Valeur& v
         throw Json::ErreurJson("La borne inférieure de « intervalle » dépasse sa borne supérieure.");
     }
     return brut({bas, haut}, Json::lireNombre(v, "volume"), Json::lireNombre(v, "variationVolume"),
-                static_cast<float>(Json::lireNombre(v, "panoramique")));
+                OutilsDescription::lireFlottant(v, "panoramique"));
 }
 
 } // namespace Sons

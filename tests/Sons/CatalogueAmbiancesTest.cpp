@@ -357,6 +357,17 @@ TEST(DescriptionAmbianceJson, RefusDesFormesInvalides)
         v["fonduRaccord"] = "0.4";
         cas.emplace_back("nombre écrit en texte", v);
     }
+    // Numbers that no float can hold: the cast would be undefined, and the description could not be written back.
+    {
+        Fondation::Json::Valeur v = bon;
+        v["couches"][0]["volume"] = -1e308;
+        cas.emplace_back("volume de couche hors des flottants", v);
+    }
+    {
+        Fondation::Json::Valeur v = bon;
+        v["reglagesPonctuels"]["panoramique"] = 1e39;
+        cas.emplace_back("panoramique hors des flottants", v);
+    }
     for (const auto& [nom, json] : cas) {
         SCOPED_TRACE(nom);
         EXPECT_THROW(DescriptionAmbiance::depuisJson(json), Fondation::Json::ErreurJson);

@@ -6,8 +6,10 @@
 #include "Sons/ErreurChargement.hpp"
 #include "Sons/support/AmbianceFichiers.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <numbers>
 #include <optional>
@@ -573,3 +575,79 @@ TEST_F(Ambiance, ChargementEnArrierePlan)
 }
 
 } // namespace
+
+// -- Hostile files ---------------------------------------------------------------------------------------------
+
+TEST(ChargeurBornes, CeQueLeChargeurRefuseAvantDAllouer)
+{
+    // Small files whose header asks for gigabytes: refused from the header, with the loader's errors.
+    DossierTemporaire dossier;
+    struct Cas
+    {
+        std::string nom;
+        std::function<void(const std::filesystem::path&)> fabriquer;
+        ErreurChargement::Cas attendu;
+    };
+    const Cas cas[] = {
+        {"un-hertz-a.wav",
+         [](const auto& p) { ecrireAudio(p, bruit(10000, 0.5f, 1), 1, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16); },
+         ErreurChargement::Cas::conversionImpossible},
+        {"sept-mille-hertz-a.wav",
+         [](const auto& p) { ecrireAudio(p, bruit(10000, 0.5f, 2), 1, 7999, SF_FORMAT_WAV | SF_FORMAT_PCM_16); },
+         ErreurChargement::Cas::conversionImpossible},
+        {"mille-canaux-a.wav",
+         [](const auto& p) { ecrireAudio(p, bruit(1024 * 2, 0.5f, 3), 1024, 48000, SF_FORMAT_WAV | SF_FORMAT_PCM_16); },
+         ErreurChargement::Cas::illisible},
+        {"trop-long-a.wav",
+         [](const auto& p) { ecrireAudio(p, bruit(8000 * 601, 0.5f, 4), 1, 8000, SF_FORMAT_WAV | SF_FORMAT_PCM_U8); },
+         ErreurChargement::Cas::illisible},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const std::filesystem::path chemin = dossier / c.nom;
+        c.fabriquer(chemin);
+        EXPECT_EQ(erreurDe([&] { ChargeurAudio::lire(chemin, r48); }), ErreurChargement(c.attendu, c.nom));
+    }
+
+    // The bounds themselves are accepted: 8 kHz and 384 kHz, 8 channels.
+    ecrireAudio(dossier / "bas-a.wav", bruit(800, 0.5f, 5), 1, 8000);
+    EXPECT_EQ(ChargeurAudio::lire(dossier / "bas-a.wav", r48)->longueur(), 4800u);
+    ecrireAudio(dossier / "haut-a.wav", bruit(3840, 0.5f, 6), 1, 384000);
+    EXPECT_EQ(ChargeurAudio::lire(dossier / "haut-a.wav", r48)->longueur(), 480u);
+    const std::vector<float> huit = bruit(8 * 100, 0.5f, 7);
+    ecrireAudio(dossier / "huit-a.wav", huit, 8, 48000);
+    const TamponPartage t = ChargeurAudio::lire(dossier / "huit-a.wav", r48);
+    ASSERT_EQ(t->longueur(), 100u);
+    EXPECT_EQ(t->gauche()[1], huit[8]);
+    EXPECT_EQ(t->droite()[1], huit[9]);
+}
+
+TEST(ChargeurBornes, DesEchantillonsEnormesNeRendentRienInfiniNiIndefini)
+{
+    // Finite floats near the top of their range pass a NaN filter, but overflow in any sum of two: here the
+    // loop's seam, which jumps from one to the other and gets cross-faded.
+    DossierTemporaire dossier;
+    std::vector<float> g(48000);
+    std::vector<float> d(g.size());
+    for (std::size_t i = 0; i < g.size(); ++i) {
+        g[i] = i < g.size() / 2 ? 3.4e38f : 3.3e38f;
+        d[i] = -g[i];
+    }
+    ecrireStereo(dossier / "enorme-a.wav", g, d);
+    ecrireStereo(dossier / "enorme-ponctuel-1.wav", d, g);
+    const AmbianceChargee a = CatalogueAmbiances::preparer(DescriptionAmbiance(
+        "enorme", {{dossier / "enorme-a.wav", 1.0f}}, {dossier / "enorme-ponctuel-1.wav"}, std::nullopt, 0.4));
+    for (const TamponPartage& t : {a.couches.at(0), a.ponctuels.at(0)}) {
+        for (const std::vector<float>* canal : {&t->gauche(), &t->droite()})
+            EXPECT_TRUE(std::all_of(canal->begin(), canal->end(), [](float x) { return std::isfinite(x); }));
+        EXPECT_TRUE(std::isfinite(sonieDe(*t)));
+    }
+    EXPECT_NEAR(sonieDe(*a.couches[0]), -23.0, 0.1);
+}
+
+TEST(ChargeurBornes, UneConversionSansAucuneImageEstUneErreur)
+{
+    const std::vector<float> une{0.5f};
+    EXPECT_EQ(erreurDe([&] { ChargeurAudio::reechantillonner(une, une, 384000.0, r48, "x-a.wav"); }),
+              ErreurChargement::conversionImpossible("x-a.wav"));
+}

@@ -103,6 +103,8 @@ TEST(Derive, JsonInvalide)
         R"({"minimum": 0.6, "maximum": 1, "periode": 8})",
         R"({"minimum": 0.6, "maximum": 1, "periode": [8, true]})",
         R"([0.6, 1, [8, 20]])",
+        R"({"minimum": -1e300, "maximum": 1, "periode": [8, 20]})", // beyond any float
+        R"({"minimum": 0.6, "maximum": 3.5e38, "periode": [8, 20]})",
     };
     for (const char* texte : documents) {
         SCOPED_TRACE(texte);
