@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test. Then, each in a build folder of its own inside
 # the first one, builds again and runs under sanitizers:
-#   - sanitiseurs/adresse: the Qt-free modules (Fondation, Seance, Signaux without the desktop's sources, Sons
-#     with its SDL output) and all their tests, with AddressSanitizer (leaks included) and
+#   - sanitiseurs/adresse: the modules below the interface (Fondation, Seance, Signaux with the desktop's
+#     sources, Sons with its SDL output) and all their tests, with AddressSanitizer (leaks included) and
 #     UndefinedBehaviorSanitizer; the tests of the generated ambiences read the first build's;
 #   - sanitiseurs/fils: the tests of the render engine, the mixer and the SDL output, with ThreadSanitizer.
 # Any sanitizer report fails its test.
@@ -40,17 +40,17 @@ construire "$build"
 essayer "$build"
 [ "$sanitiseurs" -eq 1 ] || exit 0
 
-# The sanitizer builds leave out what they would only slow down: the benchmarks and the modules with Qt. The
-# modules are lightly optimised, the tests not at all (see cmake/Projet.cmake).
-communs=(-DZDZ_BENCH=OFF -DZDZ_SOURCES_DU_BUREAU=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g")
+# The sanitizer builds leave out what they would only slow down: the benchmarks and the interface. The modules
+# are lightly optimised, the tests not at all (see cmake/Projet.cmake).
+communs=(-DZDZ_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g")
 
 echo "== AddressSanitizer et UndefinedBehaviorSanitizer"
 construire "$build/sanitiseurs/adresse" "${communs[@]}" -DZDZ_SANITISEURS=address,undefined \
-  -DZDZ_MODULES_RETENUS="Fondation;Seance;Signaux;Sons"
+  -DZDZ_MODULES_RETENUS="Fondation;Plateforme;Seance;Signaux;Sons" -DZDZ_MODULES_ESSAYES="Fondation;Seance;Signaux;Sons"
 ZDZ_DOSSIER_SONS="$build/resources/Sons" ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:strict_string_checks=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 essayer "$build/sanitiseurs/adresse"
 
 echo "== ThreadSanitizer"
-construire "$build/sanitiseurs/fils" "${communs[@]}" -DZDZ_SANITISEURS=thread \
+construire "$build/sanitiseurs/fils" "${communs[@]}" -DZDZ_SANITISEURS=thread -DZDZ_SOURCES_DU_BUREAU=OFF \
   -DZDZ_MODULES_RETENUS="Fondation;Sons" -DZDZ_ESSAIS_RETENUS="MoteurDeRendu|Melangeur|SortieAudioSDL"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 essayer "$build/sanitiseurs/fils"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -36,7 +37,8 @@ bool estUnAppareilVideo(std::string_view nom)
 /// The process's name as the kernel keeps it (15 characters at most); empty when it cannot be read.
 std::string commandeDe(int dossierProc, const char* pid)
 {
-    std::array<char, 64> chemin{};
+    // Room for any directory name, so that no path is ever cut short.
+    std::array<char, NAME_MAX + sizeof "/comm"> chemin{};
     std::snprintf(chemin.data(), chemin.size(), "%s/comm", pid);
     const int fichier = ::openat(dossierProc, chemin.data(), O_RDONLY | O_CLOEXEC);
     if (fichier < 0) return {};
@@ -59,7 +61,7 @@ enum class Usage
 /// Whether one of the process's descriptors links to a video device.
 Usage usageDe(int dossierProc, const char* pid, const std::vector<std::string>& prefixes)
 {
-    std::array<char, 64> chemin{};
+    std::array<char, NAME_MAX + sizeof "/fd"> chemin{};
     std::snprintf(chemin.data(), chemin.size(), "%s/fd", pid);
     // Gone, not ours to read, or not a process at all: nothing to see.
     const int dossierFd = ::openat(dossierProc, chemin.data(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

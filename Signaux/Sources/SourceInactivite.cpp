@@ -69,7 +69,7 @@ std::optional<double> SourceInactivite::inactiviteMutter()
 
     auto message =
         QDBusMessage::createMethodCall(serviceMutter, cheminMutter, interfaceMutter, QStringLiteral("GetIdletime"));
-    auto* veilleur = new QDBusPendingCallWatcher(bus_.asyncCall(message, delaiAppelMs));
+    auto* veilleur = new QDBusPendingCallWatcher(bus_.asyncCall(message, delaiAppelMs), appels_.get());
     reponses.enAttente = true;
     QObject::connect(veilleur, &QDBusPendingCallWatcher::finished, veilleur,
                      [partage = reponses_](QDBusPendingCallWatcher* appel) {

@@ -4,6 +4,7 @@
 #include "Signaux/SourceDeSignaux.hpp"
 
 #include <QDBusConnection>
+#include <QObject>
 #include <memory>
 #include <optional>
 
@@ -34,8 +35,11 @@ private:
     std::shared_ptr<Plateforme::ConnexionX11> x11_;
     QDBusConnection bus_;
     bool sessionWayland_;
+    /// The parent of the pending call's watcher: a call still pending when the source goes (its bus gone, a
+    /// service that never answers) goes with it.
+    std::unique_ptr<QObject> appels_ = std::make_unique<QObject>();
 
-    // The idle monitor's answers, shared with the pending call's handler, which may outlive this source.
+    // The idle monitor's answers, shared with the pending call's handler.
     struct Reponses
     {
         bool enAttente = false;
