@@ -23,10 +23,10 @@ Tache PlanificateurManuel::apres(double secondes, std::function<void()> fonction
 
 void PlanificateurManuel::prochainTour(std::function<void()> fonction)
 {
-    {
-        std::lock_guard verrou(verrou_);
-        tours_.push_back(std::move(fonction));
-    }
+    // Told under the lock: once a waiter sees the turn, the posting thread is done with the scheduler, which
+    // may then be destroyed at once.
+    std::lock_guard verrou(verrou_);
+    tours_.push_back(std::move(fonction));
     tourPoste_.notify_all();
 }
 

@@ -1,6 +1,5 @@
 #include "Sons/CatalogueAmbiances.hpp"
 
-#include "Fondation/Planificateur.hpp"
 #include "Fondation/Texte.hpp"
 #include "Sons/ChargeurAudio.hpp"
 #include "Sons/Sons.hpp"
@@ -13,8 +12,6 @@
 #include <new>
 #include <stdexcept>
 #include <string_view>
-#include <system_error>
-#include <thread>
 
 namespace Sons::CatalogueAmbiances {
 
@@ -208,33 +205,6 @@ AmbianceChargee preparer(const DescriptionAmbiance& description)
         }
     }
     return resultat;
-}
-
-void charger(DescriptionAmbiance description, Fondation::Planificateur& planificateur,
-             std::function<void(ResultatChargement)> quandCharge)
-{
-    auto travail = [description = std::move(description), &planificateur,
-                    quandCharge = std::move(quandCharge)]() mutable {
-        std::optional<ResultatChargement> resultat;
-        try {
-            resultat.emplace(preparer(description));
-        } catch (const ErreurChargement& erreur) {
-            resultat.emplace(erreur);
-        } catch (...) {
-            // Nothing else is expected from `preparer`; never let a loading thread take the process down.
-            resultat.emplace(ErreurChargement::illisible(description.id));
-        }
-        planificateur.prochainTour([resultat = std::move(*resultat), quandCharge = std::move(quandCharge)]() mutable {
-            quandCharge(std::move(resultat));
-        });
-    };
-    // Shared, so that the work is still there to run here if no thread can be started.
-    auto partage = std::make_shared<decltype(travail)>(std::move(travail));
-    try {
-        std::thread([partage] { (*partage)(); }).detach();
-    } catch (const std::system_error&) {
-        (*partage)();
-    }
 }
 
 } // namespace Sons::CatalogueAmbiances

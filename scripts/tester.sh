@@ -4,7 +4,8 @@
 #   - sanitiseurs/adresse: the modules below the interface (Fondation, Seance, Signaux with the desktop's
 #     sources, Sons with its SDL output) and all their tests, with AddressSanitizer (leaks included) and
 #     UndefinedBehaviorSanitizer; the tests of the generated ambiences read the first build's;
-#   - sanitiseurs/fils: the tests of the render engine, the mixer and the SDL output, with ThreadSanitizer.
+#   - sanitiseurs/fils: the tests of the manual scheduler, the render engine, the mixer, the SDL output and the
+#     ambience loader (its background loads), with ThreadSanitizer.
 # Any sanitizer report fails its test.
 #
 # Usage: scripts/tester.sh [--sans-sanitiseurs] [ctest arguments...]
@@ -52,5 +53,5 @@ ZDZ_DOSSIER_SONS="$build/resources/Sons" ASAN_OPTIONS=detect_leaks=1:halt_on_err
 
 echo "== ThreadSanitizer"
 construire "$build/sanitiseurs/fils" "${communs[@]}" -DZDZ_SANITISEURS=thread -DZDZ_SOURCES_DU_BUREAU=OFF \
-  -DZDZ_MODULES_RETENUS="Fondation;Sons" -DZDZ_ESSAIS_RETENUS="MoteurDeRendu|Melangeur|SortieAudioSDL"
+  -DZDZ_MODULES_RETENUS="Fondation;Sons" -DZDZ_ESSAIS_RETENUS="PlanificateurManuel|MoteurDeRendu|Melangeur|SortieAudioSDL|ChargeurAudio"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 essayer "$build/sanitiseurs/fils"

@@ -3,6 +3,7 @@
 #include "commun/TempsManuel.hpp"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,4 +81,18 @@ TEST(PlanificateurManuel, ChaqueTravailLitLHorlogeASonEcheance)
     EXPECT_EQ(temps.maintenant(), Fondation::Instant::depuisUnix(1));
     EXPECT_EQ(temps.monotone(), 54);
     EXPECT_EQ(temps.planificateur.maintenant(), 4);
+}
+
+TEST(PlanificateurManuel, OnPeutLeDetruireDesQueLeTourDUnAutreFilEstArrive)
+{
+    // The posting thread may not touch the scheduler once its turn can be seen (ThreadSanitizer checks it).
+    for (int i = 0; i < 100; ++i) {
+        auto p = std::make_unique<PlanificateurManuel>();
+        bool tourPasse = false;
+        std::thread fond([&, q = p.get()] { q->prochainTour([&] { tourPasse = true; }); });
+        ASSERT_TRUE(p->attendreTour(5));
+        p.reset();
+        fond.join();
+        EXPECT_TRUE(tourPasse);
+    }
 }
