@@ -5,6 +5,7 @@
 #include "Fondation/HorlogeReglable.hpp"
 #include "Fondation/Json.hpp"
 #include "Seance/Journal.hpp"
+#include "commun/DossierTemporaire.hpp"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -18,23 +19,6 @@ namespace fs = std::filesystem;
 using Fondation::Instant;
 
 constexpr std::size_t tailleVisee = 16 * 1024 * 1024 - 64 * 1024;
-
-class Dossier
-{
-public:
-    Dossier()
-    {
-        std::string modele = (fs::temp_directory_path() / "zdz-banc-XXXXXX").string();
-        if (::mkdtemp(modele.data()) == nullptr) std::abort();
-        chemin = modele;
-    }
-    ~Dossier()
-    {
-        std::error_code e;
-        fs::remove_all(chemin, e);
-    }
-    fs::path chemin;
-};
 
 Seance::Bilan bilan(Instant debut, int n)
 {
@@ -63,7 +47,7 @@ Seance::Bilan bilan(Instant debut, int n)
 // A day file of about 16 MB, just under the journal's limit.
 void chargerUneJourneeDeSeizeMo(benchmark::State& state)
 {
-    Dossier dossier;
+    Essai::DossierTemporaire dossier;
     const Instant midi{1796644800}; // 2026-12-07T12:00:00Z
     auto horloge = std::make_shared<Fondation::HorlogeReglable>(midi);
     Seance::Journal::FichierJournee fichier;
@@ -76,11 +60,11 @@ void chargerUneJourneeDeSeizeMo(benchmark::State& state)
     for (std::size_t n = 2; n < tailleVisee / parBilan; ++n)
         fichier.seances.push_back(bilan(midi, static_cast<int>(n)));
     const std::string texte = Fondation::Json::ecrire(Seance::versJson(fichier));
-    fs::create_directories(dossier.chemin / "journees");
-    if (Fondation::ecrireFichierAtomique(dossier.chemin / "journees" / "2026-12-07.json", texte)) std::abort();
+    fs::create_directories(dossier.chemin() / "journees");
+    if (Fondation::ecrireFichierAtomique(dossier.chemin() / "journees" / "2026-12-07.json", texte)) std::abort();
 
     for (auto _ : state) {
-        Seance::Journal journal(dossier.chemin, horloge, 4, Seance::Calendrier::utc());
+        Seance::Journal journal(dossier.chemin(), horloge, 4, Seance::Calendrier::utc());
         if (journal.seancesDuJour().size() != fichier.seances.size()) state.SkipWithError("journée mal relue");
         benchmark::DoNotOptimize(journal.seancesDuJour().data());
     }

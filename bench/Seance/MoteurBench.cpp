@@ -4,6 +4,7 @@
 #include "Fondation/HorlogeReglable.hpp"
 #include "Seance/Journal.hpp"
 #include "Seance/MoteurDeSeance.hpp"
+#include "commun/DossierTemporaire.hpp"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -18,23 +19,6 @@ using Fondation::Instant;
 
 constexpr int nombreDeTranches = 500;
 constexpr int nombreDePensees = 500;
-
-class Dossier
-{
-public:
-    Dossier()
-    {
-        std::string modele = (fs::temp_directory_path() / "zdz-banc-XXXXXX").string();
-        if (::mkdtemp(modele.data()) == nullptr) std::abort();
-        chemin = modele;
-    }
-    ~Dossier()
-    {
-        std::error_code e;
-        fs::remove_all(chemin, e);
-    }
-    fs::path chemin;
-};
 
 Seance::SeanceEnCours longueSeance(Instant debut)
 {
@@ -65,14 +49,14 @@ struct Banc
     void restaurer()
     {
         moteur.reset();
-        Seance::Journal ecrivain(dossier.chemin, horloge, 4, Seance::Calendrier::utc());
+        Seance::Journal ecrivain(dossier.chemin(), horloge, 4, Seance::Calendrier::utc());
         ecrivain.ecrireSeanceEnCours(seance);
         moteur =
-            std::make_unique<Seance::MoteurDeSeance>(dossier.chemin, horloge, 4, 300, 120, Seance::Calendrier::utc());
+            std::make_unique<Seance::MoteurDeSeance>(dossier.chemin(), horloge, 4, 300, 120, Seance::Calendrier::utc());
         if (moteur->seance() != seance) std::abort();
     }
 
-    Dossier dossier;
+    Essai::DossierTemporaire dossier;
     std::shared_ptr<Fondation::HorlogeReglable> horloge;
     Seance::SeanceEnCours seance;
     std::unique_ptr<Seance::MoteurDeSeance> moteur;
