@@ -2,8 +2,9 @@
 # Installs what is missing, builds everything and runs every test. Then, each in a build folder of its own inside
 # the first one, builds again and runs under sanitizers:
 #   - sanitiseurs/adresse: the modules below the interface (Fondation, Seance, Signaux with the desktop's
-#     sources, Sons with its SDL output) and all their tests, with AddressSanitizer (leaks included) and
-#     UndefinedBehaviorSanitizer; the tests of the generated ambiences read the first build's;
+#     sources, Sons with its SDL output) and their tests, with AddressSanitizer (leaks included) and
+#     UndefinedBehaviorSanitizer; only the measures of the generated ambiences are left out (long without the
+#     optimiser, and the loader's own tests run there);
 #   - sanitiseurs/fils: the tests of the manual scheduler, the render engine, the mixer, the SDL output and the
 #     ambience loader (its background loads), with ThreadSanitizer.
 # Any sanitizer report fails its test.
@@ -41,15 +42,16 @@ construire "$build"
 essayer "$build"
 [ "$sanitiseurs" -eq 1 ] || exit 0
 
-# The sanitizer builds leave out what they would only slow down: the benchmarks and the interface. The modules
-# are lightly optimised, the tests not at all (see cmake/Projet.cmake).
-communs=(-DZDZ_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g")
+# The sanitizer builds leave out what they would only slow down: the benchmarks, the interface and the
+# optimiser (instrumented code compiles about twice as fast without it).
+communs=(-DZDZ_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g")
 
 echo "== AddressSanitizer et UndefinedBehaviorSanitizer"
 construire "$build/sanitiseurs/adresse" "${communs[@]}" -DZDZ_SANITISEURS=address,undefined \
-  -DZDZ_MODULES_RETENUS="Fondation;Plateforme;Seance;Signaux;Sons" -DZDZ_MODULES_ESSAYES="Fondation;Seance;Signaux;Sons"
-ZDZ_DOSSIER_SONS="$build/resources/Sons" ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:strict_string_checks=1 \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 essayer "$build/sanitiseurs/adresse"
+  -DZDZ_MODULES_RETENUS="Fondation;Plateforme;Seance;Signaux;Sons" -DZDZ_MODULES_ESSAYES="Fondation;Seance;Signaux;Sons" \
+  -DZDZ_ESSAIS_EXCLUS="Ambiances"
+ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  essayer "$build/sanitiseurs/adresse"
 
 echo "== ThreadSanitizer"
 construire "$build/sanitiseurs/fils" "${communs[@]}" -DZDZ_SANITISEURS=thread -DZDZ_SOURCES_DU_BUREAU=OFF \

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
 #include <numeric>
@@ -18,12 +17,7 @@ using namespace Sons;
 
 namespace {
 
-/// The build's generated folder, or the one named by $ZDZ_DOSSIER_SONS (a build without the generator, such as a
-/// sanitizer build, reads the main build's).
-const std::filesystem::path dossier = [] {
-    if (const char* d = std::getenv("ZDZ_DOSSIER_SONS"); d != nullptr && *d != '\0') return std::filesystem::path(d);
-    return std::filesystem::path(ZDZ_BINARY_DIR) / "resources" / "Sons";
-}();
+const std::filesystem::path dossier = std::filesystem::path(ZDZ_BINARY_DIR) / "resources" / "Sons";
 
 /// Loaded once for the whole program: loading is what the first test checks, the others measure.
 const std::map<std::string, AmbianceChargee>& chargees()
