@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Fondation/Vie.hpp"
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -52,9 +54,22 @@ public:
     /// Runs `fonction` on the main thread at its next turn. Safe to call from any thread.
     virtual void prochainTour(std::function<void()> fonction) = 0;
 
+    /// A witness of the scheduler's life, for background threads that may outlive it: they post through
+    /// `temoin().pendant([&] { planificateur.prochainTour(...); })`, which does nothing once the scheduler is
+    /// gone, and which its destruction waits for.
+    Vie::Temoin temoin() const { return vie_.temoin(); }
+
     /// Runs `fonction` every `intervalle` seconds, the first time one interval from now, until the handle is
     /// cancelled (also from inside `fonction`).
     Tache repeter(double intervalle, std::function<void()> fonction);
+
+protected:
+    /// First thing in every scheduler's destructor, before its own state goes: waits for the posts in progress
+    /// from other threads and refuses the later ones.
+    void finirVie() { vie_.finir(); }
+
+private:
+    Vie vie_;
 };
 
 } // namespace Fondation

@@ -31,6 +31,7 @@ public:
     explicit PlanificateurManuel(std::shared_ptr<HorlogeReglable> horloge)
         : maintenant_(0), horloge_(std::move(horloge))
     {}
+    ~PlanificateurManuel() override { finirVie(); }
 
     /// The scheduler's own time: seconds moved forward since it was built (plus `depart`).
     double maintenant() const;

@@ -23,7 +23,10 @@ int millisecondes(double secondes)
 PlanificateurQt::PlanificateurQt() : contexte_(std::make_unique<QObject>())
 {}
 
-PlanificateurQt::~PlanificateurQt() = default;
+PlanificateurQt::~PlanificateurQt()
+{
+    finirVie();
+}
 
 Fondation::Tache PlanificateurQt::apres(double secondes, std::function<void()> fonction)
 {

@@ -1,5 +1,6 @@
 #include "Sons/CatalogueAmbiances.hpp"
 
+#include "Fondation/Planificateur.hpp"
 #include "Fondation/Texte.hpp"
 #include "Sons/ChargeurAudio.hpp"
 #include "Sons/Sons.hpp"
@@ -10,8 +11,11 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 namespace Sons::CatalogueAmbiances {
 
@@ -205,6 +209,37 @@ AmbianceChargee preparer(const DescriptionAmbiance& description)
         }
     }
     return resultat;
+}
+
+void charger(DescriptionAmbiance description, Fondation::Planificateur& planificateur,
+             std::function<void(ResultatChargement)> quandCharge)
+{
+    auto travail = [description = std::move(description), temoin = planificateur.temoin(), &planificateur,
+                    quandCharge = std::move(quandCharge)]() mutable {
+        std::optional<ResultatChargement> resultat;
+        try {
+            resultat.emplace(preparer(description));
+        } catch (const ErreurChargement& erreur) {
+            resultat.emplace(erreur);
+        } catch (...) {
+            // Nothing else is expected from `preparer`; never let a loading thread take the process down.
+            resultat.emplace(ErreurChargement::illisible(description.id));
+        }
+        // Through the witness: the scheduler may have gone while the files were read.
+        temoin.pendant([&] {
+            planificateur.prochainTour(
+                [resultat = std::move(*resultat), quandCharge = std::move(quandCharge)]() mutable {
+                    quandCharge(std::move(resultat));
+                });
+        });
+    };
+    // Shared, so that the work is still there to run here if no thread can be started.
+    auto partage = std::make_shared<decltype(travail)>(std::move(travail));
+    try {
+        std::thread([partage] { (*partage)(); }).detach();
+    } catch (const std::system_error&) {
+        (*partage)();
+    }
 }
 
 } // namespace Sons::CatalogueAmbiances

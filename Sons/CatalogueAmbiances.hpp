@@ -13,6 +13,10 @@
 #include <variant>
 #include <vector>
 
+namespace Fondation {
+class Planificateur;
+}
+
 /// Discovers the ambiences of a folder from the names of its audio files, and loads them.
 ///
 /// The names carry the whole catalogue: "<id>-<letter>.<ext>" is a looped layer, "<id>-ponctuel-<n>.<ext>" a
@@ -57,7 +61,15 @@ std::vector<DescriptionAmbiance> inventaire(const std::filesystem::path& dossier
 /// `ErreurChargement`.
 AmbianceChargee preparer(const DescriptionAmbiance& description);
 
-/// The outcome of a background load (see `Sons::ChargeurAmbiances`).
+/// The outcome of a background load.
 using ResultatChargement = std::variant<AmbianceChargee, ErreurChargement>;
+
+/// Loads an ambience on a background thread (`preparer` on a copy of the description) and hands the outcome to
+/// `quandCharge` on the main thread, through `planificateur.prochainTour`. Returns at once. Several loads may
+/// run together; nothing cancels a load once started. The thread holds the scheduler through its witness only:
+/// a scheduler destroyed mid-load waits for a post in progress and gets no later one, the outcome then being
+/// dropped. The caller guards `quandCharge` against its own end (a `Fondation::Vie` witness).
+void charger(DescriptionAmbiance description, Fondation::Planificateur& planificateur,
+             std::function<void(ResultatChargement)> quandCharge);
 
 } // namespace Sons::CatalogueAmbiances

@@ -96,3 +96,21 @@ TEST(PlanificateurManuel, OnPeutLeDetruireDesQueLeTourDUnAutreFilEstArrive)
         EXPECT_TRUE(tourPasse);
     }
 }
+
+TEST(PlanificateurManuel, UnFilQuiLeSurvitNeLeToucheQuAPortDeSonTemoin)
+{
+    // A background thread posts through the scheduler's witness: before the end its turn arrives, after the end
+    // nothing is touched (the pointer is left dangling on purpose: the witness alone must keep it from use).
+    auto p = std::make_unique<PlanificateurManuel>();
+    const Fondation::Vie::Temoin temoin = p->temoin();
+    PlanificateurManuel* const brut = p.get();
+    bool avant = false;
+    std::thread([&] { EXPECT_TRUE(temoin.pendant([&] { brut->prochainTour([&] { avant = true; }); })); }).join();
+    p->executerTours();
+    EXPECT_TRUE(avant);
+
+    p.reset();
+    bool apres = false;
+    std::thread([&] { EXPECT_FALSE(temoin.pendant([&] { brut->prochainTour([&] { apres = true; }); })); }).join();
+    EXPECT_FALSE(apres);
+}

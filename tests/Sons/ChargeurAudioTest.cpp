@@ -3,7 +3,6 @@
 #include "Fondation/PlanificateurManuel.hpp"
 #include "Sons/AnalyseAudio.hpp"
 #include "Sons/CatalogueAmbiances.hpp"
-#include "Sons/ChargeurAmbiances.hpp"
 #include "Sons/ErreurChargement.hpp"
 #include "Sons/support/AmbianceFichiers.hpp"
 
@@ -546,9 +545,8 @@ TEST_F(Ambiance, ChargementEnArrierePlan)
         resultats.push_back(std::move(r));
         fils.push_back(std::this_thread::get_id());
     };
-    ChargeurAmbiances chargeur(planificateur);
-    chargeur.charger(bonne, recevoir);
-    chargeur.charger(mauvaise, recevoir);
+    CatalogueAmbiances::charger(bonne, planificateur, recevoir);
+    CatalogueAmbiances::charger(mauvaise, planificateur, recevoir);
     // Nothing is delivered before the main thread takes its turn.
     EXPECT_TRUE(resultats.empty());
 
@@ -574,34 +572,6 @@ TEST_F(Ambiance, ChargementEnArrierePlan)
     }
     EXPECT_TRUE(bonneVue);
     EXPECT_TRUE(mauvaiseVue);
-}
-
-TEST_F(Ambiance, LeChargeurQuiPartEnPleinChargementAttendSesFilsEtNeLivreRien)
-{
-    // Its owner (a sound library, this test) may go while files are still being read: the loader waits for its
-    // threads, whose outcomes then reach nobody; the scheduler may go right after.
-    auto planificateur = std::make_unique<Fondation::PlanificateurManuel>();
-    int livres = 0;
-    {
-        ChargeurAmbiances chargeur(*planificateur);
-        for (int i = 0; i < 4; ++i)
-            chargeur.charger(DescriptionAmbiance("x", {{couche("x-a.wav", 22), 1.0f}}, {}, std::nullopt, 0.4),
-                             [&](CatalogueAmbiances::ResultatChargement) { ++livres; });
-    }
-    planificateur->executerTours();
-    EXPECT_EQ(livres, 0);
-    planificateur.reset();
-
-    // A loader that stays delivers, and lets go of its finished threads.
-    Fondation::PlanificateurManuel p;
-    ChargeurAmbiances chargeur(p);
-    chargeur.charger(
-        DescriptionAmbiance("x", {{couche("x-a.wav", 23), 1.0f}}, {}, std::nullopt, 0.4),
-        [&](CatalogueAmbiances::ResultatChargement r) { livres += std::holds_alternative<AmbianceChargee>(r); });
-    while (livres == 0)
-        ASSERT_TRUE(p.attendreTour(60.0));
-    EXPECT_EQ(livres, 1);
-    EXPECT_EQ(chargeur.enCours(), 0u);
 }
 
 } // namespace
