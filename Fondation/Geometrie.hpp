@@ -57,7 +57,14 @@ struct Rectangle
         if (droite <= gauche || haut <= bas) return {};
         return {gauche, bas, droite - gauche, haut - bas};
     }
+    /// The point lies inside: a point on the minimum edges counts, one on the maximum edges does not.
     bool contient(Point p) const { return p.x >= minX() && p.x < maxX() && p.y >= minY() && p.y < maxY(); }
+    /// The two closed rectangles have a point in common: unlike `intersecte`, touching edges (and a rectangle
+    /// of no width or height lying on the other) count.
+    bool rencontre(const Rectangle& autre) const
+    {
+        return minX() <= autre.maxX() && autre.minX() <= maxX() && minY() <= autre.maxY() && autre.minY() <= maxY();
+    }
 
     friend bool operator==(const Rectangle&, const Rectangle&) = default;
 };

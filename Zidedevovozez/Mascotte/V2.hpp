@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Fondation/Geometrie.hpp"
+
 #include <cmath>
 
 namespace Zidedevovozez {
@@ -37,6 +39,16 @@ struct V2
 constexpr V2 operator*(double k, V2 v)
 {
     return v * k;
+}
+
+/// A screen point as a vector, and back.
+constexpr V2 versV2(Fondation::Point p)
+{
+    return {p.x, p.y};
+}
+constexpr Fondation::Point versPoint(V2 v)
+{
+    return {v.x, v.y};
 }
 
 /// The dot product.

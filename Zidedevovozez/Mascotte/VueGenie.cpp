@@ -59,7 +59,7 @@ struct Ressorts
 };
 
 // Pour in: the window's rectangle shrinks first, leaves after 0.08 s, turns to a round jelly drop.
-Ressorts ressortsRentree(const Rectangle& fenetre)
+Ressorts ressortsRentree(const Fondation::Rectangle& fenetre)
 {
     return Ressorts{
         .progres = {0.5, 0.78, 0},
@@ -70,7 +70,7 @@ Ressorts ressortsRentree(const Rectangle& fenetre)
     };
 }
 
-void avancerRentree(Ressorts& r, const Rectangle& fenetre, double t)
+void avancerRentree(Ressorts& r, const Fondation::Rectangle& fenetre, double t)
 {
     r.progres.avancer(t <= 0.08 ? 0 : 1);
     const double moitie = std::min(fenetre.largeur, fenetre.hauteur) / 2;
@@ -81,7 +81,7 @@ void avancerRentree(Ressorts& r, const Rectangle& fenetre, double t)
 }
 
 // Pour out: a round jelly drop the size of the target leaves at once, grows after 0.08 s into the window.
-Ressorts ressortsSortie(const Rectangle& lampe)
+Ressorts ressortsSortie(const Fondation::Rectangle& lampe)
 {
     return Ressorts{
         .progres = {0.55, 0.72, 0},
@@ -92,7 +92,7 @@ Ressorts ressortsSortie(const Rectangle& lampe)
     };
 }
 
-void avancerSortie(Ressorts& r, const Rectangle& fenetre, const Rectangle& lampe, double t)
+void avancerSortie(Ressorts& r, const Fondation::Rectangle& fenetre, const Fondation::Rectangle& lampe, double t)
 {
     r.progres.avancer(1);
     r.hauteur.avancer(t <= 0.08 ? std::max(20.0, 0.85 * lampe.hauteur) : fenetre.hauteur);
@@ -112,8 +112,8 @@ std::vector<VueGenie::Etat> VueGenie::calculerEtats() const
 
     // The centre travels on a quadratic Bézier curve whose control point lies 40 to the right of the target and
     // 170 below it: the drop swings below the target and to its right on its way.
-    const V2 depart = sortie ? lampe.centre() : fenetre.centre();
-    const V2 arrivee = sortie ? fenetre.centre() : lampe.centre();
+    const V2 depart = sortie ? versV2(lampe.centre()) : versV2(fenetre.centre());
+    const V2 arrivee = sortie ? versV2(fenetre.centre()) : versV2(lampe.centre());
     const V2 controle{lampe.midX() + 40, lampe.minY() - 170};
 
     Ressorts r = sortie ? ressortsSortie(lampe) : ressortsRentree(fenetre);
@@ -155,7 +155,7 @@ std::vector<VueGenie::Etat> VueGenie::calculerEtats() const
         etat.vague = std::clamp(r.vague.x, -vagueMaximale, vagueMaximale);
         etat.ride = std::clamp(r.ride.x, -rideMaximale, rideMaximale);
 
-        etat.taille = Taille{std::max(r.largeur.x, tailleMinimale), std::max(r.hauteur.x, tailleMinimale)};
+        etat.taille = Fondation::Taille{std::max(r.largeur.x, tailleMinimale), std::max(r.hauteur.x, tailleMinimale)};
         etat.rondeur = std::clamp(r.rondeur.x, 0.0, 1.0);
         etat.gelee = std::clamp(r.gelee.x, 0.0, 1.0);
         etat.etirement = std::min(vitesse.longueur() / vitessePleineEtirement, etirementMaximal);
@@ -165,7 +165,7 @@ std::vector<VueGenie::Etat> VueGenie::calculerEtats() const
         if (encoche) {
             // Keep 4 points below the notch while over its span widened by 4 on each side, unless the window
             // itself reaches higher: then its top is the ceiling.
-            const Rectangle b = bornes(chemin(etat));
+            const Fondation::Rectangle b = bornes(chemin(etat));
             const double plafond = std::max(encoche->minY() - margeEncoche, fenetre.maxY());
             if (b.maxY() > plafond && b.maxX() > encoche->minX() - margeEncoche &&
                 b.minX() < encoche->maxX() + margeEncoche)
@@ -205,7 +205,7 @@ VueGenie::Contour VueGenie::chemin(const Etat& etat)
     return contour;
 }
 
-Rectangle VueGenie::bornes(const Contour& contour)
+Fondation::Rectangle VueGenie::bornes(const Contour& contour)
 {
     double minX = contour[0].x;
     double maxX = contour[0].x;
@@ -217,7 +217,7 @@ Rectangle VueGenie::bornes(const Contour& contour)
         minY = std::min(minY, point.y);
         maxY = std::max(maxY, point.y);
     }
-    return Rectangle{minX, minY, maxX - minX, maxY - minY};
+    return Fondation::Rectangle{minX, minY, maxX - minX, maxY - minY};
 }
 
 bool VueGenie::interieur(const Contour& contour, V2 point)
@@ -232,14 +232,15 @@ bool VueGenie::interieur(const Contour& contour, V2 point)
     return dedans;
 }
 
-std::vector<double> VueGenie::toucheEncoche(const Rectangle& rectangle) const
+std::vector<double> VueGenie::toucheEncoche(const Fondation::Rectangle& rectangle) const
 {
     std::vector<double> temps;
     for (std::size_t i = 0; i < etats.size(); i += 4) {
         const Contour contour = chemin(etats[i]);
-        bool touche = std::any_of(contour.begin(), contour.end(), [&](V2 p) { return rectangle.contient(p); });
+        bool touche =
+            std::any_of(contour.begin(), contour.end(), [&](V2 p) { return rectangle.contient(versPoint(p)); });
         // A drop larger than the rectangle may cover it without any of its points inside.
-        if (!touche && bornes(contour).rencontre(rectangle)) touche = interieur(contour, rectangle.centre());
+        if (!touche && bornes(contour).rencontre(rectangle)) touche = interieur(contour, versV2(rectangle.centre()));
         if (touche) temps.push_back(static_cast<double>(i) / echantillonsParSeconde);
     }
     return temps;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Zidedevovozez/Mascotte/Rectangle.hpp"
-#include "Zidedevovozez/Mascotte/Taille.hpp"
+#include "Fondation/Geometrie.hpp"
 #include "Zidedevovozez/Mascotte/V2.hpp"
 
 #include <array>
@@ -27,7 +26,7 @@ struct VueGenie
         /// Centre of the drop.
         V2 centre;
         /// Width and height before stretching, each at least 4.
-        Taille taille;
+        Fondation::Taille taille;
         /// 0 keeps the window's rectangle (a superellipse of exponent 10), 1 is an ellipse.
         double rondeur = 0;
         /// Strength of the jelly colouring, 0 to 1: the window's picture shows below 0.999, the jelly above 0.001.
@@ -57,13 +56,13 @@ struct VueGenie
     static constexpr double dureeRentree = 0.36;
 
     /// The window's frame.
-    Rectangle fenetre;
+    Fondation::Rectangle fenetre;
     /// The target beside the notch (or the companion window's frame).
-    Rectangle lampe;
+    Fondation::Rectangle lampe;
     /// True for a pour out of the notch (from `lampe` to `fenetre`), false for a pour into it.
     bool sortie = false;
     /// The notch itself, absent on a screen without one: the drop keeps 4 points below it.
-    std::optional<Rectangle> encoche;
+    std::optional<Fondation::Rectangle> encoche;
     /// The animation's length, seconds.
     double duree = 0;
     /// The timeline, as the caller stored it from `calculerEtats()`.
@@ -81,10 +80,10 @@ struct VueGenie
     /// The times (index / 240) of the states of `etats`, every fourth one (0, 4, 8…), whose outline touches
     /// `rectangle`: one of its points lies inside it (minimum edges included, maximum edges not), or the
     /// rectangle's centre lies inside the outline while their bounds meet. In increasing order.
-    std::vector<double> toucheEncoche(const Rectangle& rectangle) const;
+    std::vector<double> toucheEncoche(const Fondation::Rectangle& rectangle) const;
 
     /// The bounds of an outline.
-    static Rectangle bornes(const Contour& contour);
+    static Fondation::Rectangle bornes(const Contour& contour);
     /// The point lies inside the closed polygon (even-odd rule).
     static bool interieur(const Contour& contour, V2 point);
 };

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-using Zidedevovozez::Rectangle;
-using Zidedevovozez::Taille;
+using Fondation::Rectangle;
+using Fondation::Taille;
 using Zidedevovozez::V2;
+using Zidedevovozez::versV2;
 using Zidedevovozez::VueGenie;
 using Etat = VueGenie::Etat;
 
@@ -188,7 +189,7 @@ TEST(VueGenie, InvariantsDesDeuxSens)
                 const double t = i / 240.0;
                 if (!sortie && t <= 0.08) {
                     // A pour in waits as the window: the centre does not move before 0.08 s.
-                    EXPECT_EQ(e.centre, s.fenetre.centre());
+                    EXPECT_EQ(e.centre, versV2(s.fenetre.centre()));
                 }
                 if (sortie) {
                     // A pour out fades in over its first 0.06 s.
@@ -210,12 +211,12 @@ TEST(VueGenie, InvariantsDesDeuxSens)
                 }
             }
             if (!sortie) {
-                EXPECT_NE(v.etats[20].centre, s.fenetre.centre()); // it leaves at the first sample after 0.08 s
+                EXPECT_NE(v.etats[20].centre, versV2(s.fenetre.centre())); // it leaves at the first sample after 0.08 s
                 EXPECT_EQ(v.etats.back().opacite, 0);
             }
             // It ends close to where it goes: poured in, within the last 18 points, where it has faded out.
-            const V2 depart = sortie ? s.lampe.centre() : s.fenetre.centre();
-            const V2 arrivee = sortie ? s.fenetre.centre() : s.lampe.centre();
+            const V2 depart = sortie ? versV2(s.lampe.centre()) : versV2(s.fenetre.centre());
+            const V2 arrivee = sortie ? versV2(s.fenetre.centre()) : versV2(s.lampe.centre());
             EXPECT_LT((v.etats.back().centre - arrivee).longueur(),
                       sortie ? 0.02 * (arrivee - depart).longueur() + 0.5 : 18);
         }
@@ -243,8 +244,8 @@ TEST(VueGenie, SansEncocheLeCentreSuitLaCourbe)
         const VueGenie sans = genie(fenetre, lampe, sortie);
         const VueGenie loin = genie(fenetre, lampe, sortie, Rectangle{-5000, -5000, 10, 10});
         EXPECT_EQ(sans.etats, loin.etats);
-        const V2 s = sortie ? lampe.centre() : fenetre.centre();
-        const V2 e = sortie ? fenetre.centre() : lampe.centre();
+        const V2 s = sortie ? versV2(lampe.centre()) : versV2(fenetre.centre());
+        const V2 e = sortie ? versV2(fenetre.centre()) : versV2(lampe.centre());
         const V2 c{lampe.midX() + 40, lampe.minY() - 170};
         std::vector<V2> courbe;
         for (int k = 0; k <= 100000; ++k) {
