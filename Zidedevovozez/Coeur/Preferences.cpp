@@ -6,6 +6,7 @@
 #include "Fondation/MiseDeCote.hpp"
 #include "Fondation/Nombres.hpp"
 
+#include <cmath>
 #include <system_error>
 #include <utility>
 
@@ -218,6 +219,25 @@ void Preferences::ecrire(std::string_view cle, Valeur valeur)
     ecritureEnAttente_.annuler();
     // The preferences cancel this before they go, so `this` is alive whenever it runs.
     ecritureEnAttente_ = planificateur_.apres(delaiEcriture, [this] { ecrireFichier(); });
+}
+
+std::optional<Fondation::Rectangle> Preferences::cadreMemorise(std::string_view nom) const
+{
+    const Valeur* v = trouver(d_, std::string("cadre ") + std::string(nom));
+    if (v == nullptr || !v->is_array() || v->size() != 4) return std::nullopt;
+    double n[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (!(*v)[i].is_number()) return std::nullopt;
+        n[i] = (*v)[i].get<double>();
+        if (!std::isfinite(n[i])) return std::nullopt;
+    }
+    if (!(n[2] > 0) || !(n[3] > 0)) return std::nullopt;
+    return Fondation::Rectangle{n[0], n[1], n[2], n[3]};
+}
+
+void Preferences::memoriserCadre(std::string_view nom, const Fondation::Rectangle& cadre)
+{
+    ecrire(std::string("cadre ") + std::string(nom), Valeur::array({cadre.x, cadre.y, cadre.largeur, cadre.hauteur}));
 }
 
 void Preferences::vider()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Fondation/Geometrie.hpp"
 #include "Fondation/Json.hpp"
 #include "Fondation/Planificateur.hpp"
 #include "Fondation/TableDeCas.hpp"
@@ -113,6 +114,13 @@ public:
     Preference<bool> mascotteToujours;
     /// "heureDeBascule", 4.
     Preference<std::int64_t> heureDeBascule;
+
+    /// The frame remembered for the window whose autosave name is `nom` (the companion window's is "compagnon"),
+    /// in screen points; none when nothing was remembered, or when the stored value is not four finite numbers
+    /// of a positive size. Kept in the store under "cadre <nom>" as [x, y, largeur, hauteur].
+    std::optional<Fondation::Rectangle> cadreMemorise(std::string_view nom) const;
+    /// Remembers `cadre` for the window `nom`, written like an assignment of a setting (nobody is told).
+    void memoriserCadre(std::string_view nom, const Fondation::Rectangle& cadre);
 
     /// Writes the store now if an assignment is waiting for its write.
     void vider();

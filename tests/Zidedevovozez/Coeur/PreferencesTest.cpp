@@ -363,3 +363,28 @@ TEST_F(PreferencesTest, LesMinutesDeviennentDesSecondesSansDebordement)
     EXPECT_EQ(Preferences::enSecondes(p->minutesLibre()), -60.0);
     EXPECT_EQ(Preferences::enSecondes(25), 1500.0);
 }
+
+TEST_F(PreferencesTest, UnCadreDeFenetreSeMemoriseSousSonNomEtSeRelit)
+{
+    {
+        auto p = ouvrir();
+        EXPECT_EQ(p->cadreMemorise("compagnon"), std::nullopt);
+        int changements = 0;
+        auto c = p->emplacement.changement().connecter([&](const Emplacement&) { ++changements; });
+        p->memoriserCadre("compagnon", {1312.5, 40, 170, 140});
+        EXPECT_EQ(p->cadreMemorise("compagnon"), (Fondation::Rectangle{1312.5, 40, 170, 140}));
+        EXPECT_EQ(p->cadreMemorise("autre"), std::nullopt);
+        EXPECT_EQ(changements, 0);
+        planificateur.avancer(Preferences::delaiEcriture);
+    }
+    EXPECT_EQ(fichierLu().at("cadre compagnon"), Fondation::Json::analyser("[1312.5, 40, 170, 140]"));
+    EXPECT_EQ(ouvrir()->cadreMemorise("compagnon"), (Fondation::Rectangle{1312.5, 40, 170, 140}));
+
+    // What a hand-edited file may hold instead of a frame reads as nothing remembered.
+    for (const char* valeur : {R"("10 20 170 140")", "[10, 20, 170]", "[10, 20, 170, 140, 1]",
+                               R"([10, "20", 170, 140])", "[10, 20, 0, 140]", "[10, 20, 170, -1]", "null"}) {
+        SCOPED_TRACE(valeur);
+        ecrireFichier(std::string(R"({"cadre compagnon": )") + valeur + "}");
+        EXPECT_EQ(ouvrir()->cadreMemorise("compagnon"), std::nullopt);
+    }
+}
