@@ -1,0 +1,22 @@
+#include "Zidedevovozez/Fenetres/Bureau.hpp"
+
+#include "Fondation/HorlogeSysteme.hpp"
+#include "Plateforme/EcransQt.hpp"
+#include "Plateforme/HorlogeImagesQt.hpp"
+
+namespace Zidedevovozez {
+
+Bureau Bureau::application(Fondation::Planificateur& planificateur)
+{
+    // Both live as long as the process, like the other shared services.
+    static const auto* horloge = new Fondation::HorlogeSysteme;
+    static const auto* pointeur = new Plateforme::PointeurQt;
+    return {planificateur,
+            Plateforme::HorlogeImagesQt::partagee(),
+            *horloge,
+            Plateforme::Apparence::partagee(),
+            Plateforme::EcransQt::partages(),
+            *pointeur};
+}
+
+} // namespace Zidedevovozez

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Fondation/Horloge.hpp"
+#include "Fondation/Planificateur.hpp"
+#include "Plateforme/Apparence.hpp"
+#include "Plateforme/Ecrans.hpp"
+#include "Plateforme/HorlogeImages.hpp"
+#include "Plateforme/Pointeur.hpp"
+
+namespace Zidedevovozez {
+
+/// What the floating windows and the mascot's views take from the desktop and from time: every delay and timer
+/// goes through `planificateur`, every animation steps on `images`, dates are read on `horloge`, and the screens,
+/// the appearance and the pointer are the desktop's. Tests give manual clocks, fixed screens and a pointer of
+/// their own. Each service must outlive the windows built on it.
+struct Bureau
+{
+    Fondation::Planificateur& planificateur;
+    Plateforme::HorlogeImages& images;
+    const Fondation::Horloge& horloge;
+    Plateforme::Apparence& apparence;
+    const Plateforme::Ecrans& ecrans;
+    const Plateforme::Pointeur& pointeur;
+
+    /// The application's: `planificateur` (its main scheduler), the display's frame clock, the system's clock,
+    /// the desktop's appearance, screens and pointer. Needs the Qt application.
+    static Bureau application(Fondation::Planificateur& planificateur);
+};
+
+} // namespace Zidedevovozez

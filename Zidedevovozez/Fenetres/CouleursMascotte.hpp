@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QColor>
+#include <cstdint>
+
+namespace Zidedevovozez::CouleursMascotte {
+
+/// The mascot's own colours, the same under both appearances: its body's gradient (also the genie's jelly, so
+/// that a pour looks made of the mascot's stuff) and its eyes, as 0xRRGGBB values.
+inline constexpr std::uint32_t bleu = 0xA9C6EE;
+inline constexpr std::uint32_t lavande = 0xCFC6F0;
+inline constexpr std::uint32_t peche = 0xF3CDB8;
+inline constexpr std::uint32_t yeux = 0x1E2B45;
+
+/// Where the three colours stand along the gradient.
+inline constexpr double arretBleu = 0;
+inline constexpr double arretLavande = 0.55;
+inline constexpr double arretPeche = 1.0;
+
+/// One of the values above as an opaque sRGB colour, or with `opacite`.
+inline QColor qt(std::uint32_t valeur, double opacite = 1)
+{
+    QColor c(static_cast<int>((valeur >> 16) & 0xFF), static_cast<int>((valeur >> 8) & 0xFF),
+             static_cast<int>(valeur & 0xFF));
+    c.setAlphaF(static_cast<float>(opacite));
+    return c;
+}
+
+} // namespace Zidedevovozez::CouleursMascotte

@@ -1,0 +1,155 @@
+#include "Zidedevovozez/Fenetres/PanneauFlottant.hpp"
+
+#include "Plateforme/EspaceEcran.hpp"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+#include <QWindow>
+#include <algorithm>
+
+namespace Zidedevovozez {
+
+namespace {
+
+/// Every panel alive, in the order they were made.
+std::vector<PanneauFlottant*>& panneaux()
+{
+    static auto* liste = new std::vector<PanneauFlottant*>; // never freed: panels may go at the process's end
+    return *liste;
+}
+
+long prochainOrdre = 0;
+
+Qt::WindowFlags drapeaux(bool prendClavier)
+{
+    if (prendClavier) return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint;
+    return Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
+}
+
+/// The first editable text field of `racine`, depth first, a widget before its children.
+QWidget* premierChamp(QWidget& racine)
+{
+    auto editable = [](QWidget& w) {
+        if (!w.isEnabled()) return false;
+        if (auto* ligne = qobject_cast<QLineEdit*>(&w)) return !ligne->isReadOnly();
+        if (auto* texte = qobject_cast<QTextEdit*>(&w)) return !texte->isReadOnly();
+        if (auto* texte = qobject_cast<QPlainTextEdit*>(&w)) return !texte->isReadOnly();
+        return false;
+    };
+    if (editable(racine)) return &racine;
+    for (QObject* enfant : racine.children())
+        if (auto* w = qobject_cast<QWidget*>(enfant); w != nullptr && !w->isWindow())
+            if (QWidget* trouve = premierChamp(*w)) return trouve;
+    return nullptr;
+}
+
+} // namespace
+
+PanneauFlottant::PanneauFlottant(bool prendClavier, int niveau, const QString& identifiant)
+    : QWidget(nullptr, drapeaux(prendClavier)), prendClavier_(prendClavier), niveau_(niveau)
+{
+    setObjectName(identifiant);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAutoFillBackground(false);
+    if (!prendClavier) setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(prendClavier ? Qt::StrongFocus : Qt::NoFocus);
+    panneaux().push_back(this);
+}
+
+PanneauFlottant::~PanneauFlottant()
+{
+    auto& liste = panneaux();
+    liste.erase(std::remove(liste.begin(), liste.end(), this), liste.end());
+}
+
+void PanneauFlottant::ignorerSouris(bool ignorer)
+{
+    if (ignorer == ignoreSouris_) return;
+    ignoreSouris_ = ignorer;
+    setAttribute(Qt::WA_TransparentForMouseEvents, ignorer);
+    // On the window itself, not through QWidget::setWindowFlag, which would hide a visible window: the X11
+    // window then gets an empty input shape and the clicks go to what lies below.
+    if (QWindow* fenetre = windowHandle())
+        fenetre->setFlag(Qt::WindowTransparentForInput, ignorer);
+    else
+        setWindowFlag(Qt::WindowTransparentForInput, ignorer);
+}
+
+void PanneauFlottant::placer(const Fondation::Rectangle& cadre)
+{
+    cadre_ = cadre;
+    geometriePlacee_ = Plateforme::EspaceEcran::courant().versQtArrondi(cadre);
+    cadreConnu_ = true;
+    setGeometry(geometriePlacee_);
+}
+
+Fondation::Rectangle PanneauFlottant::cadre() const
+{
+    if (cadreConnu_ && geometry() == geometriePlacee_) return cadre_;
+    return Plateforme::EspaceEcran::courant().depuisQt(QRectF(geometry()));
+}
+
+std::vector<PanneauFlottant*> PanneauFlottant::pile()
+{
+    std::vector<PanneauFlottant*> visibles;
+    for (PanneauFlottant* p : panneaux())
+        if (p->isVisible()) visibles.push_back(p);
+    std::stable_sort(visibles.begin(), visibles.end(), [](const PanneauFlottant* a, const PanneauFlottant* b) {
+        return a->niveau_ != b->niveau_ ? a->niveau_ < b->niveau_ : a->ordre_ < b->ordre_;
+    });
+    return visibles;
+}
+
+void PanneauFlottant::relever()
+{
+    // The offscreen platform activates a window that is raised: the tests' keyboard would move with it.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+    for (PanneauFlottant* p : pile())
+        p->raise();
+}
+
+void PanneauFlottant::showEvent(QShowEvent* evenement)
+{
+    QWidget::showEvent(evenement);
+    ordre_ = ++prochainOrdre;
+    if (QWindow* fenetre = windowHandle()) fenetre->setFlag(Qt::WindowTransparentForInput, ignoreSouris_);
+    relever();
+}
+
+void PanneauFlottant::changeEvent(QEvent* evenement)
+{
+    QWidget::changeEvent(evenement);
+    if (evenement->type() != QEvent::ActivationChange) return;
+    const bool actif = isActiveWindow();
+    const bool perdu = actif_ && !actif;
+    actif_ = actif;
+    if (perdu && quandPerdClavier) quandPerdClavier();
+}
+
+void PanneauFlottant::keyPressEvent(QKeyEvent* evenement)
+{
+    if (evenement->key() == Qt::Key_Escape) {
+        if (quandEchap) quandEchap();
+        evenement->accept();
+        return;
+    }
+    QWidget::keyPressEvent(evenement);
+}
+
+void donnerLeClavier(QWidget& panneau, Fondation::Planificateur& planificateur)
+{
+    QPointer<QWidget> garde(&panneau);
+    planificateur.apres(delaiClavier, [garde] {
+        if (!garde) return;
+        QWidget* champ = premierChamp(*garde);
+        if (champ == nullptr) return;
+        garde->activateWindow();
+        champ->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+} // namespace Zidedevovozez

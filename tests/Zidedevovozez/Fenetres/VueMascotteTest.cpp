@@ -1,0 +1,181 @@
+#include "Zidedevovozez/Fenetres/VueMascotte.hpp"
+
+#include "Zidedevovozez/Fenetres/ImageMascotte.hpp"
+#include "Zidedevovozez/Fenetres/support/BureauEssai.hpp"
+#include "Zidedevovozez/Mascotte/Membrane.hpp"
+#include "commun/qt/ApplicationEssai.hpp"
+
+#include <QColor>
+#include <QImage>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+using namespace Zidedevovozez;
+
+namespace {
+
+/// A colour within `tolerance` of the expected one on each channel, opaque.
+void procheDe(QColor vu, QColor attendu, int tolerance)
+{
+    EXPECT_NEAR(vu.red(), attendu.red(), tolerance);
+    EXPECT_NEAR(vu.green(), attendu.green(), tolerance);
+    EXPECT_NEAR(vu.blue(), attendu.blue(), tolerance);
+    EXPECT_EQ(vu.alpha(), 255);
+}
+
+/// `a` blended towards `b` by `f`.
+QColor entre(QColor a, QColor b, double f)
+{
+    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * f, a.greenF() + (b.greenF() - a.greenF()) * f,
+                            a.blueF() + (b.blueF() - a.blueF()) * f);
+}
+
+struct VueMascotteTest : testing::Test
+{
+    Essai::BureauEssai b;
+    Mascotte mascotte{b.temps.planificateur, b.temps.horloge};
+
+    /// Moves on frame by frame for `secondes`, checking after each frame that the view stepped the model at the
+    /// mascot's rate: a step comes one period of the rate after the previous one, within a display frame, and
+    /// a change of rate is followed by a step at once. Counts the steps taken at each rate.
+    void avancerALaCadence(const VueMascotte& v, double secondes)
+    {
+        const int frames = static_cast<int>(std::lround(secondes * 60));
+        for (int k = 0; k < frames; ++k) {
+            const double cadence = mascotte.cadence();
+            const auto avant = mascotte.dernierTic;
+            const long images = v.nombreDImages();
+            b.avancer(1.0 / 60);
+            SCOPED_TRACE(testing::Message() << "image " << k << ", cadence " << cadence);
+            const bool nouvelleCadence = cadence != cadencePrecedente_;
+            if (v.nombreDImages() == images) {
+                EXPECT_FALSE(nouvelleCadence);
+                ASSERT_TRUE(avant.has_value());
+                EXPECT_LT(b.temps.maintenant().secondes - avant->secondes, 1 / cadence + 1.0 / 60);
+                continue;
+            }
+            ASSERT_EQ(v.nombreDImages(), images + 1);
+            if (avant && !nouvelleCadence) {
+                EXPECT_NEAR(mascotte.dernierTic->secondes - avant->secondes, 1 / cadence, 1.0 / 60 + 1e-9);
+            }
+            cadencePrecedente_ = cadence;
+            ++pas[cadence];
+        }
+    }
+    double cadencePrecedente_ = 0;
+    std::map<double, int> pas;
+
+    /// A mascot view alone in a window of its size at (x, y) in Qt's coordinates, shown.
+    std::unique_ptr<VueMascotte> vue(int largeur, int hauteur, int x = 400, int y = 300)
+    {
+        auto v = std::make_unique<VueMascotte>(mascotte, b.bureau());
+        v->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+        v->setGeometry(x, y, largeur, hauteur);
+        v->show();
+        Essai::traiterEvenements();
+        return v;
+    }
+};
+
+} // namespace
+
+TEST_F(VueMascotteTest, UneImageAuReposALaTailleDeReference)
+{
+    ImageMascotte image(mascotte);
+    image.resize(310, 275);
+    const QImage rendu = Essai::rendu(image);
+    Essai::enregistrer(rendu, "mascotte-repos-310x275");
+
+    procheDe(rendu.pixelColor(136, 167), QColor(0x1E2B45), 0); // inside the left eye
+    procheDe(rendu.pixelColor(176, 150), QColor(0x1E2B45), 0); // inside the right eye
+    // Low in the body, away from the highlight: the gradient a quarter of the way from lavender to peach.
+    procheDe(rendu.pixelColor(155, 230), entre(QColor(0xCFC6F0), QColor(0xF3CDB8), 0.24), 6);
+    // Near the top-left of the body the gradient is still blue and lavender, lightened by nothing.
+    procheDe(rendu.pixelColor(95, 150), entre(QColor(0xA9C6EE), QColor(0xCFC6F0), 0.42), 8);
+    // The highlight whitens the upper right of the body.
+    const QColor reflet = rendu.pixelColor(178, 112);
+    EXPECT_GT(reflet.lightness(), 235);
+    EXPECT_EQ(rendu.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(rendu.pixelColor(309, 274).alpha(), 0);
+    // The shadow: a pale blue at 30 %, under the body's edge on the floor line.
+    const QColor ombre = rendu.pixelColor(55, 267);
+    EXPECT_NEAR(ombre.alpha(), 255 * 0.3, 20);
+}
+
+TEST_F(VueMascotteTest, ChaqueImageLitLePointeurAvanceEtDessineALaCadenceDeLaMascotte)
+{
+    auto v = vue(310, 275);
+    ASSERT_TRUE(v->anime());
+    // The view's centre on screen: Qt (555, 437.5), that is (555, 982 - 437.5) in screen points.
+    b.pointeur.placer({555 + 70, 982 - 437.5});
+    const Fondation::Instant debut = b.temps.maintenant();
+    avancerALaCadence(*v, 1);
+    ASSERT_TRUE(mascotte.dernierTic.has_value());
+    EXPECT_NEAR(mascotte.dernierTic->secondes - debut.secondes, 1, 1.0 / 30);
+    ASSERT_TRUE(mascotte.curseur.has_value());
+    EXPECT_NEAR(mascotte.curseur->x, 0.5, 1e-9);
+    EXPECT_NEAR(mascotte.curseur->y, 0, 1e-9);
+
+    // Asleep and melted, the mascot asks for 8 frames a second: the view follows.
+    mascotte.endormir();
+    mascotte.avancement = 0.5;
+    avancerALaCadence(*v, 8);
+    ASSERT_EQ(mascotte.cadence(), 8);
+    pas.clear();
+    avancerALaCadence(*v, 2);
+    EXPECT_EQ(pas[8], 16);
+
+    // Woken up, it moves again at 60 frames a second.
+    mascotte.reveiller(true);
+    pas.clear();
+    avancerALaCadence(*v, 0.5);
+    EXPECT_GE(pas[60], 25);
+}
+
+TEST_F(VueMascotteTest, ArreteeTantQueCachee)
+{
+    auto v = vue(36, 26);
+    b.avancer(0.5);
+    const long images = v->nombreDImages();
+    const auto tic = mascotte.dernierTic;
+    v->hide();
+    EXPECT_FALSE(v->anime());
+    b.avancer(1);
+    EXPECT_EQ(v->nombreDImages(), images);
+    EXPECT_EQ(mascotte.dernierTic, tic);
+    // Off screen, the anchor has no frame: the gaze goes back to centre.
+    EXPECT_EQ(v->curseur(), std::nullopt);
+
+    v->show();
+    b.avancer(0.5);
+    EXPECT_GE(v->nombreDImages(), images + 0.5 * mascotte.cadence() - 1);
+    // The dates follow the frames, the hidden second included: the model's clock never goes back.
+    EXPECT_GT(mascotte.dernierTic->secondes, tic->secondes + 1.4);
+}
+
+TEST_F(VueMascotteTest, ReduireLesMouvementsLaisseLeCorpsAuRepos)
+{
+    for (bool reduire : {false, true}) {
+        SCOPED_TRACE(reduire);
+        Mascotte m(b.temps.planificateur, b.temps.horloge);
+        VueMascotte v(m, b.bureau());
+        v.setWindowFlags(Qt::ToolTip);
+        v.setGeometry(100, 100, 155, 138);
+        v.show();
+        b.apparence.forcerReduction(reduire);
+        b.avancer(0.1);
+        m.reveiller(true);
+        b.avancer(0.15);
+        // A strong wake-up throws the body about, unless motion is reduced.
+        const Membrane repos(0);
+        double ecart = 0;
+        for (std::size_t i = 0; i < Membrane::nombrePoints; ++i)
+            ecart = std::max(ecart, (m.membrane.p[i] - repos.p[i]).longueur());
+        if (reduire)
+            EXPECT_LT(ecart, 1);
+        else
+            EXPECT_GT(ecart, 20);
+    }
+}

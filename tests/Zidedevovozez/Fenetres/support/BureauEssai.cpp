@@ -1,0 +1,53 @@
+#include "Zidedevovozez/Fenetres/support/BureauEssai.hpp"
+
+#include "commun/qt/ApplicationEssai.hpp"
+
+#include <algorithm>
+
+namespace Essai {
+
+Plateforme::Ecran ecranPrincipal()
+{
+    Plateforme::Ecran ecran;
+    ecran.nom = "Principal";
+    ecran.cadre = {0, 0, largeurPrincipal, hauteurPrincipal};
+    ecran.cadreVisible = {0, 0, largeurPrincipal, hauteurPrincipal - 24};
+    return ecran;
+}
+
+Plateforme::Ecran ecranAEncoche()
+{
+    return Plateforme::avecEncoche(ecranPrincipal(), {185, 32});
+}
+
+BureauEssai::BureauEssai() : ecrans({ecranPrincipal()})
+{
+    apparence.forcerSombre(false);
+    apparence.forcerReduction(false);
+}
+
+Zidedevovozez::Bureau BureauEssai::bureau()
+{
+    return {temps.planificateur, images, *temps.horloge, apparence, ecrans, pointeur};
+}
+
+void BureauEssai::avancer(double secondes)
+{
+    const double periode = 1 / images.cadence();
+    // Steps towards a fixed end, the last one landing on it exactly: work due at the end runs, however many
+    // steps were taken.
+    const double fin = temps.planificateur.maintenant() + secondes;
+    do {
+        const double pas = std::min(periode, fin - temps.planificateur.maintenant());
+        if (pas > 0) images.avancer(pas);
+        temps.avancer(std::max(pas, 0.0));
+        traiterEvenements();
+    } while (temps.planificateur.maintenant() < fin);
+}
+
+void BureauEssai::encoche(bool avec)
+{
+    ecrans.changer({avec ? ecranAEncoche() : ecranPrincipal()});
+}
+
+} // namespace Essai

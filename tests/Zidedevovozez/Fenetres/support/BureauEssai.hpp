@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Plateforme/Apparence.hpp"
+#include "Plateforme/EcransFixes.hpp"
+#include "Plateforme/HorlogeImagesManuelle.hpp"
+#include "Plateforme/Pointeur.hpp"
+#include "Zidedevovozez/Fenetres/Bureau.hpp"
+#include "commun/TempsManuel.hpp"
+
+#include <vector>
+
+namespace Essai {
+
+/// A pointer that stays where the test puts it.
+class PointeurFixe final : public Plateforme::Pointeur
+{
+public:
+    Fondation::Point position() const override { return position_; }
+    void placer(Fondation::Point p) { position_ = p; }
+
+private:
+    Fondation::Point position_{-5000, -5000};
+};
+
+/// The tests' primary screen as the windows see it: 1512 × 982 points, with a bar of 24 points at the top
+/// (a visible frame 958 high), without a notch.
+Plateforme::Ecran ecranPrincipal();
+/// The same screen with the virtual notch of 185 × 32 points at its top centre: notch (664, 950, 185, 32).
+Plateforme::Ecran ecranAEncoche();
+
+/// A desktop on manual time: the scheduler and the clock move together, the frame clock at 60 frames per
+/// second; the screens are given by hand (the primary one without a notch at first), the appearance is light
+/// with full motion, the pointer far away.
+struct BureauEssai
+{
+    BureauEssai();
+
+    TempsManuel temps;
+    Plateforme::HorlogeImagesManuelle images{60};
+    Plateforme::Apparence apparence;
+    Plateforme::EcransFixes ecrans;
+    PointeurFixe pointeur;
+
+    Zidedevovozez::Bureau bureau();
+    /// Moves the scheduler, the clock and the frame clock forward by `secondes`, one frame period at a time (the
+    /// last step may be shorter), processing Qt's events after each step.
+    void avancer(double secondes);
+    /// Gives the primary screen a notch, or takes it away.
+    void encoche(bool avec);
+};
+
+} // namespace Essai
