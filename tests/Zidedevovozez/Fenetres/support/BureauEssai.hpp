@@ -4,7 +4,10 @@
 #include "Plateforme/EcransFixes.hpp"
 #include "Plateforme/HorlogeImagesManuelle.hpp"
 #include "Plateforme/Pointeur.hpp"
+#include "Zidedevovozez/Coeur/Preferences.hpp"
 #include "Zidedevovozez/Fenetres/Bureau.hpp"
+#include "Zidedevovozez/Mascotte/Mascotte.hpp"
+#include "commun/DossierTemporaire.hpp"
 #include "commun/TempsManuel.hpp"
 
 #include <vector>
@@ -30,7 +33,8 @@ Plateforme::Ecran ecranAEncoche();
 
 /// A desktop on manual time: the scheduler and the clock move together, the frame clock at 60 frames per
 /// second; the screens are given by hand (the primary one without a notch at first), the appearance is light
-/// with full motion, the pointer far away.
+/// with full motion, the pointer far away. With the application's settings in a folder of their own (every
+/// default) and the main mascot.
 struct BureauEssai
 {
     BureauEssai();
@@ -40,6 +44,9 @@ struct BureauEssai
     Plateforme::Apparence apparence;
     Plateforme::EcransFixes ecrans;
     PointeurFixe pointeur;
+    DossierTemporaire dossier;
+    Zidedevovozez::Preferences preferences{dossier.chemin(), temps.planificateur};
+    Zidedevovozez::Mascotte mascotte{temps.planificateur, temps.horloge};
 
     Zidedevovozez::Bureau bureau();
     /// Moves the scheduler, the clock and the frame clock forward by `secondes`, one frame period at a time (the
