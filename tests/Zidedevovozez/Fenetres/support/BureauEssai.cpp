@@ -39,8 +39,12 @@ void BureauEssai::avancer(double secondes)
     const double fin = temps.planificateur.maintenant() + secondes;
     do {
         const double pas = std::min(periode, fin - temps.planificateur.maintenant());
-        if (pas > 0) images.avancer(pas);
+        // The scheduler first: what a frame schedules is then dated from the frame's own time.
         temps.avancer(std::max(pas, 0.0));
+        if (pas > 0) images.avancer(pas);
+        // Events may post turns (a size reported), and turns post events (a window shown): two rounds.
+        traiterEvenements();
+        temps.planificateur.executerTours();
         traiterEvenements();
     } while (temps.planificateur.maintenant() < fin);
 }
