@@ -1,6 +1,6 @@
 #include "Zidedevovozez/Fenetres/ImageMascotte.hpp"
 
-#include "Zidedevovozez/Fenetres/CouleursMascotte.hpp"
+#include "Zidedevovozez/Fenetres/Couleurs.hpp"
 #include "Zidedevovozez/Fenetres/GeometrieMascotte.hpp"
 
 #include <QLinearGradient>
@@ -37,13 +37,13 @@ ImageMascotte::ImageMascotte(const Mascotte& mascotte, QWidget* parent) : QWidge
 
 void ImageMascotte::dessiner(const Mascotte& mascotte, QPainter& peintre, QSizeF taille)
 {
-    using namespace CouleursMascotte;
+    using namespace Couleurs;
     const GeometrieMascotte g = GeometrieMascotte::calculer(mascotte, taille.width(), taille.height());
     peintre.save();
     peintre.setRenderHint(QPainter::Antialiasing);
     peintre.setPen(Qt::NoPen);
 
-    peintre.setBrush(CouleursMascotte::qt(bleu, opaciteOmbre));
+    peintre.setBrush(Couleurs::qt(bleu, opaciteOmbre));
     peintre.drawEllipse(qt(g.ombre));
 
     QPainterPath corps(qt(g.depart));
@@ -54,9 +54,9 @@ void ImageMascotte::dessiner(const Mascotte& mascotte, QPainter& peintre, QSizeF
     const QRectF r = corps.boundingRect();
 
     QLinearGradient degrade(r.topLeft(), r.bottomRight());
-    degrade.setColorAt(arretBleu, CouleursMascotte::qt(bleu));
-    degrade.setColorAt(arretLavande, CouleursMascotte::qt(lavande));
-    degrade.setColorAt(arretPeche, CouleursMascotte::qt(peche));
+    degrade.setColorAt(arretBleu, Couleurs::qt(bleu));
+    degrade.setColorAt(arretLavande, Couleurs::qt(lavande));
+    degrade.setColorAt(arretPeche, Couleurs::qt(peche));
     peintre.fillPath(corps, degrade);
 
     // Filling the body's own path keeps the highlight inside the body.
@@ -66,7 +66,7 @@ void ImageMascotte::dessiner(const Mascotte& mascotte, QPainter& peintre, QSizeF
     reflet.setColorAt(1, QColor::fromRgbF(1, 1, 1, 0));
     peintre.fillPath(corps, reflet);
 
-    peintre.setBrush(CouleursMascotte::qt(yeux));
+    peintre.setBrush(Couleurs::qt(yeux));
     for (const auto* oeil : {&g.oeilGauche, &g.oeilDroit})
         peintre.drawRoundedRect(qt(oeil->cadre), oeil->rayon, oeil->rayon);
     peintre.restore();

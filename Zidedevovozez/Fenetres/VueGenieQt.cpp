@@ -1,6 +1,6 @@
 #include "Zidedevovozez/Fenetres/VueGenieQt.hpp"
 
-#include "Zidedevovozez/Fenetres/CouleursMascotte.hpp"
+#include "Zidedevovozez/Fenetres/Couleurs.hpp"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -97,14 +97,14 @@ void VueGenieQt::dessiner(QPainter& peintre, const VueGenie& modele, const QImag
         peintre.restore();
     }
     if (e.gelee > geleeNulle) {
-        using namespace CouleursMascotte;
+        using namespace Couleurs;
         peintre.setOpacity(e.opacite * e.gelee);
         const QRectF b = polygone.boundingRect().adjusted(-debordGelee, -debordGelee, debordGelee, debordGelee);
         // From the top-left corner on screen to the bottom-right one (y is up here).
         QLinearGradient degrade(QPointF(b.left(), b.bottom()), QPointF(b.right(), b.top()));
-        degrade.setColorAt(arretBleu, CouleursMascotte::qt(bleu));
-        degrade.setColorAt(arretLavande, CouleursMascotte::qt(lavande));
-        degrade.setColorAt(arretPeche, CouleursMascotte::qt(peche));
+        degrade.setColorAt(arretBleu, Couleurs::qt(bleu));
+        degrade.setColorAt(arretLavande, Couleurs::qt(lavande));
+        degrade.setColorAt(arretPeche, Couleurs::qt(peche));
         peintre.fillRect(b, degrade);
     }
     peintre.restore();

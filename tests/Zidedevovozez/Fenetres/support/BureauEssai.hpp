@@ -10,7 +10,19 @@
 #include "commun/DossierTemporaire.hpp"
 #include "commun/TempsManuel.hpp"
 
+#include <ostream>
 #include <vector>
+
+namespace Fondation {
+inline void PrintTo(const Rectangle& r, std::ostream* os)
+{
+    *os << "(" << r.x << ", " << r.y << ", " << r.largeur << ", " << r.hauteur << ")";
+}
+inline void PrintTo(const Taille& t, std::ostream* os)
+{
+    *os << t.largeur << " × " << t.hauteur;
+}
+} // namespace Fondation
 
 namespace Essai {
 

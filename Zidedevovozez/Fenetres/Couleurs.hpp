@@ -3,7 +3,7 @@
 #include <QColor>
 #include <cstdint>
 
-namespace Zidedevovozez::CouleursMascotte {
+namespace Zidedevovozez::Couleurs {
 
 /// The mascot's own colours, the same under both appearances: its body's gradient (also the genie's jelly, so
 /// that a pour looks made of the mascot's stuff) and its eyes, as 0xRRGGBB values.
@@ -11,6 +11,9 @@ inline constexpr std::uint32_t bleu = 0xA9C6EE;
 inline constexpr std::uint32_t lavande = 0xCFC6F0;
 inline constexpr std::uint32_t peche = 0xF3CDB8;
 inline constexpr std::uint32_t yeux = 0x1E2B45;
+
+/// The notch's black, under both appearances, as the hardware's would be: the virtual notch and the wing.
+inline constexpr std::uint32_t encoche = 0x000000;
 
 /// Where the three colours stand along the gradient.
 inline constexpr double arretBleu = 0;
@@ -26,4 +29,4 @@ inline QColor qt(std::uint32_t valeur, double opacite = 1)
     return c;
 }
 
-} // namespace Zidedevovozez::CouleursMascotte
+} // namespace Zidedevovozez::Couleurs
