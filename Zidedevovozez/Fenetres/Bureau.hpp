@@ -6,6 +6,7 @@
 #include "Plateforme/Ecrans.hpp"
 #include "Plateforme/HorlogeImages.hpp"
 #include "Plateforme/Pointeur.hpp"
+#include "RozuriruveUI/Environnement.hpp"
 
 namespace Zidedevovozez {
 
@@ -21,6 +22,9 @@ struct Bureau
     Plateforme::Apparence& apparence;
     const Plateforme::Ecrans& ecrans;
     const Plateforme::Pointeur& pointeur;
+
+    /// What the kit's components take of it.
+    RozuriruveUI::Environnement environnement() const { return {planificateur, images, apparence}; }
 
     /// The application's: `planificateur` (its main scheduler), the display's frame clock, the system's clock,
     /// the desktop's appearance, screens and pointer. Needs the Qt application.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "RozuriruveUI/Color.hpp"
+#include "tokens/RGB.hpp"
+
 #include <QColor>
 #include <cstdint>
 
@@ -23,10 +26,7 @@ inline constexpr double arretPeche = 1.0;
 /// One of the values above as an opaque sRGB colour, or with `opacite`.
 inline QColor qt(std::uint32_t valeur, double opacite = 1)
 {
-    QColor c(static_cast<int>((valeur >> 16) & 0xFF), static_cast<int>((valeur >> 8) & 0xFF),
-             static_cast<int>(valeur & 0xFF));
-    c.setAlphaF(static_cast<float>(opacite));
-    return c;
+    return RozuriruveUI::couleurQt(Tokens::RGB(valeur, opacite));
 }
 
 } // namespace Zidedevovozez::Couleurs

@@ -1,5 +1,7 @@
 #include "Zidedevovozez/Fenetres/support/BureauEssai.hpp"
 
+#include "RozuriruveReverie/ReveriePolices.hpp"
+#include "RozuriruveUI/Theme.hpp"
 #include "commun/qt/ApplicationEssai.hpp"
 
 #include <algorithm>
@@ -22,6 +24,13 @@ Plateforme::Ecran ecranAEncoche()
 
 BureauEssai::BureauEssai() : ecrans({ecranPrincipal()})
 {
+    // The kit's fonts, once for the program, as the application registers them at its start.
+    static const bool polices = [] {
+        RozuriruveUI::BundledFonts::registerFonts();
+        RozuriruveReverie::ReveriePolices::inscrire();
+        return true;
+    }();
+    (void)polices;
     apparence.forcerSombre(false);
     apparence.forcerReduction(false);
 }
