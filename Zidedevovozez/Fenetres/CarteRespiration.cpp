@@ -125,14 +125,19 @@ QSize CarteRespiration::tailleIdeale() const
     return {l, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(l) : layout()->totalSizeHint().height()};
 }
 
+QPainterPath CarteRespiration::contour() const
+{
+    QPainterPath chemin;
+    chemin.addRoundedRect(QRectF(rect()).adjusted(marge, marge, -marge, -marge), rayon, rayon);
+    return chemin;
+}
+
 void CarteRespiration::paintEvent(QPaintEvent*)
 {
     QPainter peintre(this);
     peintre.setRenderHint(QPainter::Antialiasing);
     const QRectF cadre = QRectF(rect()).adjusted(marge, marge, -marge, -marge);
-    QPainterPath contour;
-    contour.addRoundedRect(cadre, rayon, rayon);
-    peintre.setClipPath(contour);
+    peintre.setClipPath(contour());
     const bool sombre = bureau_.apparence.estSombre(this);
     peintre.drawImage(cadre.topLeft(), ciel_.image(cadre.size(), devicePixelRatioF(), cielDesCartes(), sombre, false));
 }

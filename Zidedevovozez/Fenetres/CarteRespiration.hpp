@@ -6,6 +6,7 @@
 #include "Zidedevovozez/Fenetres/Bureau.hpp"
 #include "Zidedevovozez/Mascotte/Mascotte.hpp"
 
+#include <QPainterPath>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -49,6 +50,8 @@ public:
     RozuriruveUI::StyledButton& boutonRevenir() { return *revenir_; }
     RozuriruveUI::StyledButton& boutonContinuer() { return *continuer_; }
 
+    /// The card's rounded frame, in its own coordinates.
+    QPainterPath contour() const;
     /// The card's size at its width.
     QSize tailleIdeale() const;
 

@@ -38,7 +38,9 @@ CompagnonQt::CompagnonQt(const Bureau& bureau, Preferences& preferences, Mascott
       decalage_(bureau.images, 0)
 {
     decalage_.surChangement = [this] {
-        if (aile_ != nullptr) aile_->setDecalage(decalage_.valeur());
+        if (aile_ == nullptr) return;
+        aile_->setDecalage(decalage_.valeur());
+        panneau_->decouper(FormeAile{}.chemin(QRectF(aile_->rect())).translated(decalage_.valeur(), 0));
     };
     genie_.cadreCompagnon = [this] { return cadreVisible(); };
 }
@@ -119,29 +121,28 @@ void CompagnonQt::construire(const QString& identifiant)
         aileRentree_ = true;
         rentree_ = false;
         horsBarreDepuis_.reset();
-        decalage_.fixer(AileEncoche::decalageRentre);
         panneau->placer(*aile);
-    } else {
-        // Window mode, or notch mode without a wing: the window, under the identifier asked for.
-        panneau = std::make_unique<PanneauFlottant>(false, PanneauFlottant::niveauFlottant, identifiant);
-        vueFenetre_ = new VueMascotte(mascotte_, bureau_, panneau.get());
-        vueFenetre_->setGeometry(0, 0, static_cast<int>(tailleFenetre.largeur),
-                                 static_cast<int>(tailleFenetre.hauteur));
-        panneau->installEventFilter(this);
-        auto cadre = preferences_.cadreMemorise(nomCadre);
-        // A remembered place on no screen any more (a screen unplugged) would leave the window out of reach.
-        if (cadre &&
-            std::none_of(ecrans.begin(), ecrans.end(), [&](const auto& e) { return e.cadre.intersecte(*cadre); }))
-            cadre.reset();
-        if (!cadre && !ecrans.empty()) {
-            const Fondation::Rectangle& v = ecrans.front().cadreVisible;
-            cadre = Fondation::Rectangle{v.maxX() - retraitDroite, v.minY() + retraitBas, 0, 0};
-        }
-        if (cadre)
-            panneau->placer({cadre->x, cadre->y, tailleFenetre.largeur, tailleFenetre.hauteur});
-        else
-            panneau->resize(static_cast<int>(tailleFenetre.largeur), static_cast<int>(tailleFenetre.hauteur));
+        panneau_ = std::move(panneau);
+        decalage_.fixer(AileEncoche::decalageRentre); // and cuts the new wing to its shape
+        return;
     }
+    // Window mode, or notch mode without a wing: the window, under the identifier asked for.
+    panneau = std::make_unique<PanneauFlottant>(false, PanneauFlottant::niveauFlottant, identifiant);
+    vueFenetre_ = new VueMascotte(mascotte_, bureau_, panneau.get());
+    vueFenetre_->setGeometry(0, 0, static_cast<int>(tailleFenetre.largeur), static_cast<int>(tailleFenetre.hauteur));
+    panneau->installEventFilter(this);
+    auto cadre = preferences_.cadreMemorise(nomCadre);
+    // A remembered place on no screen any more (a screen unplugged) would leave the window out of reach.
+    if (cadre && std::none_of(ecrans.begin(), ecrans.end(), [&](const auto& e) { return e.cadre.intersecte(*cadre); }))
+        cadre.reset();
+    if (!cadre && !ecrans.empty()) {
+        const Fondation::Rectangle& v = ecrans.front().cadreVisible;
+        cadre = Fondation::Rectangle{v.maxX() - retraitDroite, v.minY() + retraitBas, 0, 0};
+    }
+    if (cadre)
+        panneau->placer({cadre->x, cadre->y, tailleFenetre.largeur, tailleFenetre.hauteur});
+    else
+        panneau->resize(static_cast<int>(tailleFenetre.largeur), static_cast<int>(tailleFenetre.hauteur));
     panneau_ = std::move(panneau);
 }
 

@@ -11,7 +11,21 @@ namespace Zidedevovozez {
 
 namespace {
 
-/// The notch: square at the top, where it meets the screen's edge, rounded at the bottom.
+/// The notch's outline: square at the top, where it meets the screen's edge, rounded at the bottom.
+QPainterPath forme(const QRectF& r)
+{
+    const double k = EncocheVirtuelle::rayon;
+    QPainterPath chemin;
+    chemin.moveTo(r.topLeft());
+    chemin.lineTo(r.topRight());
+    chemin.lineTo(r.right(), r.bottom() - k);
+    chemin.quadTo(r.bottomRight(), QPointF(r.right() - k, r.bottom()));
+    chemin.lineTo(r.left() + k, r.bottom());
+    chemin.quadTo(r.bottomLeft(), QPointF(r.left(), r.bottom() - k));
+    chemin.closeSubpath();
+    return chemin;
+}
+
 class Noir : public PanneauFlottant
 {
 public:
@@ -22,17 +36,7 @@ protected:
     {
         QPainter peintre(this);
         peintre.setRenderHint(QPainter::Antialiasing);
-        const QRectF r(rect());
-        const double k = EncocheVirtuelle::rayon;
-        QPainterPath chemin;
-        chemin.moveTo(r.topLeft());
-        chemin.lineTo(r.topRight());
-        chemin.lineTo(r.right(), r.bottom() - k);
-        chemin.quadTo(r.bottomRight(), QPointF(r.right() - k, r.bottom()));
-        chemin.lineTo(r.left() + k, r.bottom());
-        chemin.quadTo(r.bottomLeft(), QPointF(r.left(), r.bottom() - k));
-        chemin.closeSubpath();
-        peintre.fillPath(chemin, Couleurs::qt(Couleurs::encoche));
+        peintre.fillPath(forme(QRectF(rect())), Couleurs::qt(Couleurs::encoche));
     }
 };
 
@@ -58,6 +62,7 @@ void EncocheVirtuelle::actualiser()
         return;
     }
     panneau_->placer(*encoche);
+    panneau_->decouper(forme(QRectF(panneau_->rect())));
     panneau_->show();
 }
 

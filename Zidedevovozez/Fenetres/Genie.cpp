@@ -1,5 +1,6 @@
 #include "Zidedevovozez/Fenetres/Genie.hpp"
 
+#include "Plateforme/Composition.hpp"
 #include "Plateforme/EspaceEcran.hpp"
 #include "Zidedevovozez/Fenetres/CalqueGenie.hpp"
 #include "Zidedevovozez/Fenetres/Encoche.hpp"
@@ -108,6 +109,8 @@ std::shared_ptr<CalqueGenie> Genie::lancer(QWidget& fenetre, QImage image, bool 
 {
     const Fondation::Rectangle cadre = cadreDe(fenetre);
     if (CalqueGenie::cadre(cadre, cible, ecran).estVide()) return nullptr;
+    // Without a compositor the overlay's clear parts would hide the screen under a black rectangle.
+    if (!Plateforme::compositionActive()) return nullptr;
     auto calque =
         std::make_shared<CalqueGenie>(bureau_, std::move(image), sortie, bureau_.apparence.reduireMouvements(), cadre,
                                       cible, ecran, Encoche::rectangle(bureau_.ecrans.liste()));

@@ -7,12 +7,11 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
-
-class QWidget;
 
 namespace Zidedevovozez {
 

@@ -1,5 +1,6 @@
 #include "Zidedevovozez/Fenetres/PanneauFlottant.hpp"
 
+#include "Plateforme/Composition.hpp"
 #include "Plateforme/EspaceEcran.hpp"
 
 #include <QGuiApplication>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegion>
 #include <QTextEdit>
 #include <QWindow>
 #include <algorithm>
@@ -77,6 +79,15 @@ void PanneauFlottant::ignorerSouris(bool ignorer)
         fenetre->setFlag(Qt::WindowTransparentForInput, ignorer);
     else
         setWindowFlag(Qt::WindowTransparentForInput, ignorer);
+}
+
+void PanneauFlottant::decouper(const QPainterPath& forme)
+{
+    if (Plateforme::compositionActive()) {
+        if (!mask().isEmpty()) clearMask();
+        return;
+    }
+    setMask(QRegion(forme.toFillPolygon().toPolygon(), Qt::WindingFill));
 }
 
 void PanneauFlottant::placer(const Fondation::Rectangle& cadre)

@@ -3,6 +3,7 @@
 #include "Fondation/Geometrie.hpp"
 #include "Fondation/Planificateur.hpp"
 
+#include <QPainterPath>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -51,6 +52,10 @@ public:
     /// Lets the clicks through to what lies below (the window is then transparent to input), or takes them.
     void ignorerSouris(bool ignorer);
     bool ignoreSouris() const { return ignoreSouris_; }
+
+    /// Without a compositor, cuts the window to `forme` (in its own coordinates), so that its clear parts show what
+    /// lies below instead of black; with one, the window keeps its whole rectangle and its smooth edges.
+    void decouper(const QPainterPath& forme);
 
     /// Sets the frame, in screen points (rounded to whole pixels only when it reaches Qt), and remembers it.
     void placer(const Fondation::Rectangle& cadre);

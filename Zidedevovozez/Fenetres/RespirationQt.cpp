@@ -15,6 +15,11 @@ RespirationQt::~RespirationQt()
     vie_.finir();
 }
 
+CarteRespiration* RespirationQt::carte() const
+{
+    return carte_.data();
+}
+
 Fondation::Rectangle RespirationQt::cadre(Fondation::Taille taille, const std::optional<Fondation::Rectangle>& visible,
                                           const Fondation::Rectangle& actuel)
 {
@@ -52,6 +57,7 @@ void RespirationQt::montrer(const Signaux::FicheApp& app, const std::string& int
     const auto ecran = bureau_.ecrans.principal();
     panneau_->placer(cadre({static_cast<double>(taille.width()), static_cast<double>(taille.height())},
                            ecran ? std::optional(ecran->cadreVisible) : std::nullopt, panneau_->cadre()));
+    panneau_->decouper(carte->contour());
     panneau_->show();
 }
 

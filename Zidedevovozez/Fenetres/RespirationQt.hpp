@@ -45,7 +45,7 @@ public:
     /// Until when each application (by identifier) may come to the front without a card.
     const std::map<std::string, Fondation::Instant>& autorisees() const { return autorisees_; }
     PanneauFlottant* panneau() const { return panneau_.get(); }
-    CarteRespiration* carte() const { return carte_.data(); }
+    CarteRespiration* carte() const;
 
     /// The card's frame for a card of `taille`: centred on the visible frame `visible`, its top 60 points under
     /// that frame's top; without a screen, where it stood (`actuel`), resized.

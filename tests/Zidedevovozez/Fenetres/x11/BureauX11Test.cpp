@@ -1,0 +1,199 @@
+// The floating windows on a real X server with a real window manager: the breathing card hides another
+// application's windows, and the virtual notch and the wing show on the screen itself.
+
+#include "Fondation/Geometrie.hpp"
+#include "Plateforme/ConnexionX11.hpp"
+#include "Plateforme/EcransQt.hpp"
+#include "Plateforme/EspaceEcran.hpp"
+#include "Plateforme/FenetresX11.hpp"
+#include "Plateforme/HorlogeImagesQt.hpp"
+#include "Plateforme/PlanificateurQt.hpp"
+#include "Plateforme/ResolveurIdentite.hpp"
+#include "Plateforme/support/BureauX11DeTest.hpp"
+#include "RozuriruveReverie/ReveriePolices.hpp"
+#include "RozuriruveUI/StyledButton.hpp"
+#include "RozuriruveUI/Theme.hpp"
+#include "Signaux/Sources/support/FenetresDeTest.hpp"
+#include "Signaux/Sources/support/Serveurs.hpp"
+#include "Zidedevovozez/Fenetres/AileEncoche.hpp"
+#include "Zidedevovozez/Fenetres/CarteRespiration.hpp"
+#include "Zidedevovozez/Fenetres/Encoche.hpp"
+#include "Zidedevovozez/Fenetres/FenetresFlottantes.hpp"
+#include "Zidedevovozez/Fenetres/PanneauFlottant.hpp"
+#include "commun/DossierTemporaire.hpp"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <unistd.h>
+
+using namespace Zidedevovozez;
+
+namespace {
+
+/// The desktop the whole program runs on, started by `main`; none (with the reason) where it cannot start.
+std::unique_ptr<Essai::BureauX11DeTest> bureauX11;
+std::string raison;
+
+/// The application's parts on the real desktop: its scheduler, its frame clock, the screens (with the virtual
+/// notch), settings of their own and the main mascot.
+struct Application
+{
+    Plateforme::PlanificateurQt planificateur;
+    Essai::DossierTemporaire dossier;
+    Preferences preferences{dossier.chemin(), planificateur};
+    Mascotte mascotte{planificateur};
+    Bureau bureau = Bureau::application(planificateur);
+};
+
+struct BureauX11Test : testing::Test
+{
+    void SetUp() override
+    {
+        if (!bureauX11) GTEST_SKIP() << raison;
+    }
+};
+
+/// Writes `image` as `<build>/images-essais/<nom>.png` for a person to look at.
+std::filesystem::path enregistrer(const QImage& image, const std::string& nom)
+{
+    const auto dossier = std::filesystem::path(ZDZ_BINARY_DIR) / "images-essais";
+    std::filesystem::create_directories(dossier);
+    const auto chemin = dossier / (nom + ".png");
+    image.save(QString::fromStdString(chemin.string()));
+    return chemin;
+}
+
+void ecrireFichier(const std::filesystem::path& chemin, const std::string& contenu)
+{
+    std::filesystem::create_directories(chemin.parent_path());
+    std::ofstream(chemin) << contenu;
+}
+
+} // namespace
+
+TEST_F(BureauX11Test, JeReviensAMaTacheIconifieLesFenetresDeLApplication)
+{
+    Essai::DossierTemporaire entrees;
+    ecrireFichier(entrees.chemin() / "org.exemple.Jeux.desktop", "[Desktop Entry]\nName=Jeux\nStartupWMClass=JeuxX\n");
+    auto resolveur = std::make_shared<Plateforme::ResolveurIdentite>(std::vector{entrees.chemin()});
+    auto x11 = Plateforme::ConnexionX11::ouvrir(bureauX11->affichage());
+    ASSERT_TRUE(x11);
+    Essai::FenetresDeTest clients(bureauX11->affichage());
+    ASSERT_TRUE(clients.estConnecte());
+    const std::vector<xcb_window_t> jeux{clients.creer({"jeux", "JeuxX", {}, {}}),
+                                         clients.creer({"jeux", "JeuxX", {}, {}})};
+    const auto autre = clients.creer({"notes", "Notes", {}, {}});
+    auto etat = [&](xcb_window_t fenetre) {
+        const auto valeur = x11->propriete(fenetre, x11->atome("WM_STATE"), x11->atome("WM_STATE"));
+        std::uint32_t e = 0;
+        if (valeur && valeur->size() >= 4) std::memcpy(&e, valeur->data(), 4);
+        return e;
+    };
+    for (const auto f : {jeux[0], jeux[1], autre})
+        ASSERT_TRUE(Essai::attendreQue([&] { return etat(f) == 1; })) << "fenêtre jamais montrée : " << f;
+
+    Application a;
+    RespirationQt respiration(a.bureau, a.mascotte, std::make_shared<Plateforme::FenetresX11>(x11, resolveur));
+    respiration.montrer({"org.exemple.Jeux", "Jeux"}, "Écrire le chapitre 3");
+    ASSERT_TRUE(Essai::attendreQue([&] { return respiration.panneau()->isVisible(); }));
+    Essai::tourner(0.3);
+    QTest::mouseClick(&respiration.carte()->boutonRevenir(), Qt::LeftButton);
+
+    for (const auto f : jeux)
+        EXPECT_TRUE(Essai::attendreQue([&] { return etat(f) == 3; })) << "fenêtre " << f << " pas iconifiée";
+    EXPECT_EQ(etat(autre), 1u);
+    EXPECT_FALSE(respiration.panneau()->isVisible());
+}
+
+TEST_F(BureauX11Test, LEncocheVirtuelleEtLAileSurLEcran)
+{
+    Application a;
+    const auto ecrans = a.bureau.ecrans.liste();
+    ASSERT_FALSE(ecrans.empty());
+    const auto encoche = Encoche::rectangle(ecrans);
+    const auto aile = Encoche::cadreAile(ecrans);
+    ASSERT_TRUE(encoche && aile) << "ENCOCHE_VIRTUELLE n'a pas donné d'encoche";
+
+    // A light backdrop over the whole screen, under the panels, so that black means something.
+    QWidget fond(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+    QPalette palette = fond.palette();
+    palette.setColor(QPalette::Window, QColor(0xEC, 0xEC, 0xEE));
+    fond.setPalette(palette);
+    fond.setAutoFillBackground(true);
+    fond.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    fond.show();
+    Essai::tourner(0.2);
+
+    FenetresFlottantes fenetres(a.bureau, a.preferences, a.mascotte, nullptr, nullptr);
+    fenetres.compagnon.montrer();
+    ASSERT_TRUE(Essai::attendreQue(
+        [&] { return fenetres.compagnon.aile() != nullptr && fenetres.compagnon.aile()->decalage() == 0; }));
+    Essai::tourner(0.5);
+    const QImage ecran = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const auto chemin = enregistrer(ecran, "bureau-encoche-virtuelle");
+    SCOPED_TRACE(chemin.string());
+
+    const Plateforme::EspaceEcran espace = Plateforme::EspaceEcran::courant();
+    const QRect qtEncoche = espace.versQtArrondi(*encoche);
+    const QRect qtAile = espace.versQtArrondi(*aile);
+    const QRect detail(qtEncoche.left() - 20, 0, qtAile.right() + 20 - (qtEncoche.left() - 20), qtAile.height() + 8);
+    enregistrer(ecran.copy(detail).scaled(detail.size() * 4), "bureau-encoche-virtuelle-detail");
+    // The notch is black, the backdrop around it light.
+    EXPECT_EQ(ecran.pixelColor(qtEncoche.center()), QColor(Qt::black));
+    EXPECT_EQ(ecran.pixelColor(qtEncoche.left() + 30, qtEncoche.top() + 4), QColor(Qt::black));
+    EXPECT_GT(ecran.pixelColor(qtEncoche.left() - 30, 10).lightness(), 200);
+    EXPECT_GT(ecran.pixelColor(qtAile.right() + 30, 10).lightness(), 200);
+    // No compositor here: the shapes are cut out of their windows, so that their rounded corners and the wing's
+    // flare show the screen below instead of black (the notch's right corner lies behind the wing).
+    EXPECT_GT(ecran.pixelColor(qtEncoche.left(), qtEncoche.bottom()).lightness(), 200);
+    EXPECT_GT(ecran.pixelColor(qtAile.right() - 1, qtAile.top() + 6).lightness(), 200);
+    EXPECT_GT(ecran.pixelColor(qtAile.right() - 8, qtAile.bottom()).lightness(), 200);
+    // Right of the notch, the wing: black around the mascot's pale body.
+    int noirs = 0, mascotte = 0;
+    for (int x = qtEncoche.right() + 1; x <= qtAile.right(); ++x)
+        for (int y = qtAile.top(); y <= qtAile.bottom(); ++y) {
+            const QColor c = ecran.pixelColor(x, y);
+            noirs += c == QColor(Qt::black);
+            mascotte += c.blue() > 180 && c.red() > 140 && c.green() > 140;
+        }
+    EXPECT_GT(noirs, 200);
+    EXPECT_GT(mascotte, 150);
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+
+    bureauX11 = Essai::BureauX11DeTest::demarrer(raison);
+    if (bureauX11) {
+        ::setenv("DISPLAY", bureauX11->affichage().c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    } else {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::setenv("ENCOCHE_VIRTUELLE", "1", 1);
+    for (const char* variable : {"APPARENCE", "REDUIRE_MOUVEMENTS", "MESURE_GENIE"})
+        ::unsetenv(variable);
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zdz-essai-bus", 1);
+    if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
+        const std::string dossier = "/tmp/zdz-essai-runtime-" + std::to_string(::getuid());
+        std::filesystem::create_directories(dossier);
+        std::filesystem::permissions(dossier, std::filesystem::perms::owner_all);
+        ::setenv("XDG_RUNTIME_DIR", dossier.c_str(), 1);
+    }
+    QApplication application(argc, argv);
+    RozuriruveUI::BundledFonts::registerFonts();
+    RozuriruveReverie::ReveriePolices::inscrire();
+    const int resultat = RUN_ALL_TESTS();
+    bureauX11.reset();
+    return resultat;
+}
