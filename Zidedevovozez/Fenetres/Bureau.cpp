@@ -16,7 +16,8 @@ Bureau Bureau::application(Fondation::Planificateur& planificateur)
             *horloge,
             Plateforme::Apparence::partagee(),
             Plateforme::EcransQt::partages(),
-            *pointeur};
+            *pointeur,
+            [](double cadence) { return std::make_unique<Plateforme::HorlogeImagesQt>(cadence); }};
 }
 
 } // namespace Zidedevovozez

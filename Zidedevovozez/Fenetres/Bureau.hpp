@@ -8,6 +8,9 @@
 #include "Plateforme/Pointeur.hpp"
 #include "RozuriruveUI/Environnement.hpp"
 
+#include <functional>
+#include <memory>
+
 namespace Zidedevovozez {
 
 /// What the floating windows and the mascot's views take from the desktop and from time: every delay and timer
@@ -22,6 +25,10 @@ struct Bureau
     Plateforme::Apparence& apparence;
     const Plateforme::Ecrans& ecrans;
     const Plateforme::Pointeur& pointeur;
+    /// A frame clock of its own at `cadence` frames per second, for a view that needs fewer frames than the
+    /// display gives (a sleeping mascot is drawn 8 times a second: a clock at 60 would wake the process 60
+    /// times for nothing). Its time is `images`' time.
+    std::function<std::unique_ptr<Plateforme::HorlogeImages>(double cadence)> horlogeA;
 
     /// What the kit's components take of it.
     RozuriruveUI::Environnement environnement() const { return {planificateur, images, apparence}; }

@@ -93,6 +93,48 @@ GeometrieMascotte GeometrieMascotte::calculer(const Mascotte& mascotte, double l
     return g;
 }
 
+Fondation::Rectangle GeometrieMascotte::bornes() const
+{
+    double minX = depart.x, maxX = depart.x, minY = depart.y, maxY = depart.y;
+    auto inclure = [&](V2 p) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    };
+    // A cubic curve stays inside the hull of its control points.
+    for (const Courbe& c : corps) {
+        inclure(c.controle1);
+        inclure(c.controle2);
+        inclure(c.fin);
+    }
+    for (const Fondation::Rectangle& r : {ombre, oeilGauche.cadre, oeilDroit.cadre}) {
+        inclure({r.minX(), r.minY()});
+        inclure({r.maxX(), r.maxY()});
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+bool GeometrieMascotte::semblables(const GeometrieMascotte& a, const GeometrieMascotte& b, double tolerance)
+{
+    auto proches = [tolerance](double x, double y) { return std::abs(x - y) <= tolerance; };
+    auto memesPoints = [&](V2 p, V2 q) { return proches(p.x, q.x) && proches(p.y, q.y); };
+    auto memesCadres = [&](const Fondation::Rectangle& r, const Fondation::Rectangle& s) {
+        return proches(r.x, s.x) && proches(r.y, s.y) && proches(r.largeur, s.largeur) && proches(r.hauteur, s.hauteur);
+    };
+    if (!memesCadres(a.ombre, b.ombre) || !memesPoints(a.depart, b.depart)) return false;
+    if (!memesCadres(a.oeilGauche.cadre, b.oeilGauche.cadre) || !memesCadres(a.oeilDroit.cadre, b.oeilDroit.cadre))
+        return false;
+    for (std::size_t i = 0; i < a.corps.size(); ++i) {
+        const Courbe& c = a.corps[i];
+        const Courbe& d = b.corps[i];
+        if (!memesPoints(c.controle1, d.controle1) || !memesPoints(c.controle2, d.controle2) ||
+            !memesPoints(c.fin, d.fin))
+            return false;
+    }
+    return true;
+}
+
 std::optional<V2> GeometrieMascotte::curseur(const std::optional<Fondation::Rectangle>& cadre,
                                              Fondation::Point pointeur)
 {

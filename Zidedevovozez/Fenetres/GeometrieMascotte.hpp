@@ -55,6 +55,13 @@ struct GeometrieMascotte
     /// of its width), the pair spread apart when the body is flattened wider than 200 units.
     static GeometrieMascotte calculer(const Mascotte& mascotte, double largeur, double hauteur);
 
+    /// The rectangle the drawing covers: the shadow, the body's outline with its control points, the eyes.
+    Fondation::Rectangle bornes() const;
+
+    /// Every figure of the two drawings lies within `tolerance` points of the other's: drawn, they would look
+    /// the same.
+    static bool semblables(const GeometrieMascotte& a, const GeometrieMascotte& b, double tolerance);
+
     /// Where the pointer is as seen from the mascot, for `Mascotte::curseur` (model convention, y down): the
     /// direction from the centre of `cadre` (the view on screen, screen points, y up) to `pointeur`, of length
     /// the distance / 140 up to 1; a pointer below the mascot counts 1.8 times its height. None without a frame

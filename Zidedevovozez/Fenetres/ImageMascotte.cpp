@@ -8,6 +8,9 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <algorithm>
+#include <deque>
+#include <mutex>
+#include <utility>
 
 namespace Zidedevovozez {
 
@@ -26,6 +29,48 @@ QPointF qt(V2 v)
 QRectF qt(const Fondation::Rectangle& r)
 {
     return {r.x, r.y, r.largeur, r.hauteur};
+}
+
+/// The body's colours over bounds of `taille` pixels: the three-colour gradient from the top-left corner to the
+/// bottom-right one, and the white highlight over it.
+QImage peindreCouleurs(QSize taille)
+{
+    using namespace Couleurs;
+    QImage image(taille, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter peintre(&image);
+    const QRectF r(QPointF(0, 0), QSizeF(taille));
+    QLinearGradient degrade(r.topLeft(), r.bottomRight());
+    degrade.setColorAt(arretBleu, Couleurs::qt(bleu));
+    degrade.setColorAt(arretLavande, Couleurs::qt(lavande));
+    degrade.setColorAt(arretPeche, Couleurs::qt(peche));
+    peintre.fillRect(r, degrade);
+    QRadialGradient reflet(QPointF(r.left() + refletX * r.width(), r.top() + refletY * r.height()),
+                           std::max(r.width(), r.height()) / 2);
+    reflet.setColorAt(0, QColor::fromRgbF(1, 1, 1, opaciteReflet));
+    reflet.setColorAt(1, QColor::fromRgbF(1, 1, 1, 0));
+    peintre.fillRect(r, reflet);
+    return image;
+}
+
+/// The body's colours for bounds of `taille` pixels, kept for the last few sizes: the bounds change little from
+/// a frame to the next, and not at all while the mascot sleeps, and two gradients cost several times the solid
+/// fill and the blit that lay the kept colours into the body. Safe from any thread (views draw on Qt's pool).
+QImage couleursDuCorps(QSize taille)
+{
+    constexpr std::size_t tailles = 16;
+    static std::mutex verrou;
+    static std::deque<std::pair<QSize, QImage>> gardees;
+    {
+        std::lock_guard garde(verrou);
+        for (const auto& [cle, image] : gardees)
+            if (cle == taille) return image;
+    }
+    QImage image = peindreCouleurs(taille);
+    std::lock_guard garde(verrou);
+    gardees.emplace_front(taille, image);
+    if (gardees.size() > tailles) gardees.pop_back();
+    return image;
 }
 
 } // namespace
@@ -51,20 +96,26 @@ void ImageMascotte::dessiner(const Mascotte& mascotte, QPainter& peintre, QSizeF
         corps.cubicTo(qt(courbe.controle1), qt(courbe.controle2), qt(courbe.fin));
     corps.closeSubpath();
     corps.setFillRule(Qt::WindingFill);
-    const QRectF r = corps.boundingRect();
-
-    QLinearGradient degrade(r.topLeft(), r.bottomRight());
-    degrade.setColorAt(arretBleu, Couleurs::qt(bleu));
-    degrade.setColorAt(arretLavande, Couleurs::qt(lavande));
-    degrade.setColorAt(arretPeche, Couleurs::qt(peche));
-    peintre.fillPath(corps, degrade);
-
-    // Filling the body's own path keeps the highlight inside the body.
-    QRadialGradient reflet(QPointF(r.left() + refletX * r.width(), r.top() + refletY * r.height()),
-                           std::max(r.width(), r.height()) / 2);
-    reflet.setColorAt(0, QColor::fromRgbF(1, 1, 1, opaciteReflet));
-    reflet.setColorAt(1, QColor::fromRgbF(1, 1, 1, 0));
-    peintre.fillPath(corps, reflet);
+    // The body's colours, over its bounds in whole pixels, are laid into its outline: the outline is filled
+    // opaque in a layer, the colours kept in (so the highlight never spills outside the body), and the layer
+    // drawn.
+    const QRect bornes = corps.boundingRect().toAlignedRect();
+    if (!bornes.isEmpty()) {
+        const double ratio = peintre.device() != nullptr ? peintre.device()->devicePixelRatioF() : 1;
+        QImage couche(bornes.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        couche.setDevicePixelRatio(ratio);
+        couche.fill(Qt::transparent);
+        {
+            QPainter p(&couche);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.fillPath(corps.translated(-bornes.topLeft()), Qt::black);
+            p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            QImage couleurs = couleursDuCorps(couche.size());
+            couleurs.setDevicePixelRatio(ratio);
+            p.drawImage(QPointF(0, 0), couleurs);
+        }
+        peintre.drawImage(QPointF(bornes.topLeft()), couche);
+    }
 
     peintre.setBrush(Couleurs::qt(yeux));
     for (const auto* oeil : {&g.oeilGauche, &g.oeilDroit})

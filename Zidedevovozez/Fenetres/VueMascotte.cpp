@@ -3,9 +3,26 @@
 #include "Zidedevovozez/Fenetres/GeometrieMascotte.hpp"
 #include "Zidedevovozez/Fenetres/ImageMascotte.hpp"
 
+#include <QPaintEvent>
 #include <QPainter>
+#include <QSemaphore>
+#include <QThreadPool>
 
 namespace Zidedevovozez {
+
+namespace {
+
+/// Drawings whose figures all lie within this many points of each other look the same.
+constexpr double toleranceDessin = 0.05;
+/// Around what the drawing covers, for the antialiased edges.
+constexpr int margeDessin = 2;
+
+QRectF qtRect(const Fondation::Rectangle& r)
+{
+    return {r.x, r.y, r.largeur, r.hauteur};
+}
+
+} // namespace
 
 VueMascotte::VueMascotte(Mascotte& mascotte, const Bureau& bureau, QWidget* parent)
     : QWidget(parent), mascotte_(mascotte), bureau_(bureau), ancre_(this)
@@ -38,30 +55,53 @@ void VueMascotte::hideEvent(QHideEvent* evenement)
 
 void VueMascotte::demarrer()
 {
-    prochainPas_.reset();
+    frames_.deconnecter();
     if (!origine_) origine_.emplace(bureau_.horloge.maintenant(), bureau_.images.maintenant());
-    frames_ = bureau_.images.chaqueImage([this](double t) { image(t); });
+    horloge_ = bureau_.horlogeA(mascotte_.cadence());
+    frames_ = horloge_->chaqueImage([this](double t) { image(t); });
 }
 
 void VueMascotte::image(double t)
 {
-    // Steps fall on a grid of the mascot's period, taken at the display frame nearest each due time (half a
-    // display frame early at most): the rate is the mascot's on average, whatever the display's. A frame far
-    // past its due time (a stall) starts the grid again from there.
-    const double periode = 1 / mascotte_.cadence();
-    const double tolerance = 0.5 / bureau_.images.cadence();
-    if (prochainPas_ && t < *prochainPas_ - tolerance) return;
-    prochainPas_ = prochainPas_ && t - *prochainPas_ < periode ? *prochainPas_ + periode : t + periode;
     ++images_;
     mascotte_.curseur = curseur();
     mascotte_.avancer(origine_->first + (t - origine_->second), bureau_.apparence.reduireMouvements());
-    update();
+    GeometrieMascotte g = GeometrieMascotte::calculer(mascotte_, width(), height());
+    if (dessinee_ && dessinee_->first == size() && GeometrieMascotte::semblables(g, dessinee_->second, toleranceDessin))
+        return;
+    // Only what the mascot covered and covers now is drawn again: less to clear, draw and send to the display.
+    QRectF zone = qtRect(g.bornes());
+    if (dessinee_ && dessinee_->first == size()) zone |= qtRect(dessinee_->second.bornes());
+    dessinee_.emplace(size(), std::move(g));
+    ++dessins_;
+    update(zone.toAlignedRect().adjusted(-margeDessin, -margeDessin, margeDessin, margeDessin));
 }
 
-void VueMascotte::paintEvent(QPaintEvent*)
+void VueMascotte::paintEvent(QPaintEvent* evenement)
 {
+    const double ratio = devicePixelRatioF();
+    if (image_.size() != size() * ratio || image_.devicePixelRatio() != ratio) {
+        image_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image_.setDevicePixelRatio(ratio);
+    }
+    const QRect zone = evenement->rect();
+    // On a thread of the pool the raster engine does not split the fills: one hand-over instead of one per fill.
+    // The main thread waits, so the model is read while nobody writes it.
+    QSemaphore fait;
+    QThreadPool::globalInstance()->start([this, &fait, zone] {
+        {
+            QPainter peintre(&image_);
+            peintre.setClipRect(zone);
+            peintre.setCompositionMode(QPainter::CompositionMode_Source);
+            peintre.fillRect(zone, Qt::transparent);
+            peintre.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            ImageMascotte::dessiner(mascotte_, peintre, QSizeF(size()));
+        }
+        fait.release();
+    });
+    fait.acquire();
     QPainter peintre(this);
-    ImageMascotte::dessiner(mascotte_, peintre, QSizeF(size()));
+    peintre.drawImage(zone, image_, QRectF(QPointF(zone.topLeft()) * ratio, QSizeF(zone.size()) * ratio));
 }
 
 } // namespace Zidedevovozez

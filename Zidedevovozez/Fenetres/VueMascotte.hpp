@@ -2,11 +2,15 @@
 
 #include "Fondation/Instant.hpp"
 #include "Fondation/Signal.hpp"
+#include "Plateforme/HorlogeImages.hpp"
 #include "RozuriruveUI/ScreenAnchor.hpp"
 #include "Zidedevovozez/Fenetres/Bureau.hpp"
+#include "Zidedevovozez/Fenetres/GeometrieMascotte.hpp"
 #include "Zidedevovozez/Mascotte/Mascotte.hpp"
 
+#include <QImage>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 namespace Zidedevovozez {
@@ -32,6 +36,9 @@ public:
     std::optional<V2> curseur() const;
     /// Frames on which the model was stepped since the view was made.
     long nombreDImages() const { return images_; }
+    /// Frames after which the view was drawn again (a frame whose drawing would look the same as the last one,
+    /// a sleeper's often, asks for no drawing).
+    long nombreDeDessins() const { return dessins_; }
     /// Whether it listens to the frame clock now.
     bool anime() const { return frames_.estConnectee(); }
 
@@ -47,13 +54,17 @@ private:
     Mascotte& mascotte_;
     Bureau bureau_;
     RozuriruveUI::ScreenAnchor ancre_;
+    std::unique_ptr<Plateforme::HorlogeImages> horloge_;
     Fondation::Connexion frames_;
     Fondation::Connexion cadence_;
-    /// When the next step is due, in frame time; absent right after a (re)start, when the next frame steps.
-    std::optional<double> prochainPas_;
     /// The date and frame time the frames' dates count from, fixed at the first start.
     std::optional<std::pair<Fondation::Instant, double>> origine_;
     long images_ = 0;
+    long dessins_ = 0;
+    /// The drawing last asked for, at the size it was asked for.
+    std::optional<std::pair<QSize, GeometrieMascotte>> dessinee_;
+    /// The picture of the last frame, kept for its memory.
+    QImage image_;
 };
 
 } // namespace Zidedevovozez

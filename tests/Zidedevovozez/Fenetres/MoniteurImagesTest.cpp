@@ -35,7 +35,12 @@ struct MoniteurImagesTest : testing::Test
     ImagesALaMain images;
     QWidget vue;
 
-    Bureau bureau() { return {b.temps.planificateur, images, *b.temps.horloge, b.apparence, b.ecrans, b.pointeur}; }
+    Bureau bureau()
+    {
+        Bureau bureau = b.bureau();
+        return {bureau.planificateur, images,          bureau.horloge, bureau.apparence,
+                bureau.ecrans,        bureau.pointeur, bureau.horlogeA};
+    }
 };
 
 } // namespace

@@ -37,34 +37,38 @@ struct VueMascotteTest : testing::Test
     Essai::BureauEssai b;
     Mascotte mascotte{b.temps.planificateur, b.temps.horloge};
 
-    /// Moves on frame by frame for `secondes`, checking after each frame that the view stepped the model at the
-    /// mascot's rate: a step comes one period of the rate after the previous one, within a display frame, and
-    /// a change of rate is followed by a step at once. Counts the steps taken at each rate.
+    /// Moves on display frame by display frame for `secondes`, checking that the view steps the model at the
+    /// mascot's rate: while the rate holds, one step every period of it exactly; after a change, the first step
+    /// within one period of the new rate. Counts the steps taken at each rate.
     void avancerALaCadence(const VueMascotte& v, double secondes)
     {
         const int frames = static_cast<int>(std::lround(secondes * 60));
         for (int k = 0; k < frames; ++k) {
             const double cadence = mascotte.cadence();
-            const auto avant = mascotte.dernierTic;
+            if (cadence != cadence_) {
+                cadence_ = cadence;
+                depuis_ = b.temps.maintenant();
+                dernierPas_.reset();
+            }
             const long images = v.nombreDImages();
             b.avancer(1.0 / 60);
             SCOPED_TRACE(testing::Message() << "image " << k << ", cadence " << cadence);
-            const bool nouvelleCadence = cadence != cadencePrecedente_;
             if (v.nombreDImages() == images) {
-                EXPECT_FALSE(nouvelleCadence);
-                ASSERT_TRUE(avant.has_value());
-                EXPECT_LT(b.temps.maintenant().secondes - avant->secondes, 1 / cadence + 1.0 / 60);
+                const Fondation::Instant reference = dernierPas_ ? *dernierPas_ : depuis_;
+                EXPECT_LT(b.temps.maintenant() - reference, 1 / cadence + 1e-6);
                 continue;
             }
             ASSERT_EQ(v.nombreDImages(), images + 1);
-            if (avant && !nouvelleCadence) {
-                EXPECT_NEAR(mascotte.dernierTic->secondes - avant->secondes, 1 / cadence, 1.0 / 60 + 1e-9);
+            if (dernierPas_) {
+                EXPECT_NEAR(*mascotte.dernierTic - *dernierPas_, 1 / cadence, 1e-6);
             }
-            cadencePrecedente_ = cadence;
+            dernierPas_ = *mascotte.dernierTic;
             ++pas[cadence];
         }
     }
-    double cadencePrecedente_ = 0;
+    double cadence_ = 0;
+    Fondation::Instant depuis_;
+    std::optional<Fondation::Instant> dernierPas_;
     std::map<double, int> pas;
 
     /// A mascot view alone in a window of its size at (x, y) in Qt's coordinates, shown.
@@ -92,8 +96,8 @@ TEST_F(VueMascotteTest, UneImageAuReposALaTailleDeReference)
     procheDe(rendu.pixelColor(176, 150), QColor(0x1E2B45), 0); // inside the right eye
     // Low in the body, away from the highlight: the gradient a quarter of the way from lavender to peach.
     procheDe(rendu.pixelColor(155, 230), entre(QColor(0xCFC6F0), QColor(0xF3CDB8), 0.24), 6);
-    // Near the top-left of the body the gradient is still blue and lavender, lightened by nothing.
-    procheDe(rendu.pixelColor(95, 150), entre(QColor(0xA9C6EE), QColor(0xCFC6F0), 0.42), 8);
+    // Left in the body, away from the highlight: the gradient a little past half way from blue to lavender.
+    procheDe(rendu.pixelColor(70, 170), entre(QColor(0xA9C6EE), QColor(0xCFC6F0), 0.53), 4);
     // The highlight whitens the upper right of the body.
     const QColor reflet = rendu.pixelColor(178, 112);
     EXPECT_GT(reflet.lightness(), 235);
@@ -149,8 +153,10 @@ TEST_F(VueMascotteTest, ArreteeTantQueCachee)
     EXPECT_EQ(v->curseur(), std::nullopt);
 
     v->show();
-    b.avancer(0.5);
-    EXPECT_GE(v->nombreDImages(), images + 0.5 * mascotte.cadence() - 1);
+    EXPECT_TRUE(v->anime());
+    pas.clear();
+    avancerALaCadence(*v, 0.5);
+    EXPECT_GE(pas[30] + pas[60], 14);
     // The dates follow the frames, the hidden second included: the model's clock never goes back.
     EXPECT_GT(mascotte.dernierTic->secondes, tic->secondes + 1.4);
 }

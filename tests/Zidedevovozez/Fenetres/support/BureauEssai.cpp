@@ -35,9 +35,23 @@ BureauEssai::BureauEssai() : ecrans({ecranPrincipal()})
     apparence.forcerReduction(false);
 }
 
+HorlogeARythme::HorlogeARythme(std::vector<HorlogeARythme*>& liste, double cadence, double depart)
+    : liste_(liste), interne_(cadence, depart)
+{
+    relais_ = interne_.chaqueImage([this](double t) { emettre(t); });
+    liste_.push_back(this);
+}
+
+HorlogeARythme::~HorlogeARythme()
+{
+    liste_.erase(std::find(liste_.begin(), liste_.end(), this));
+}
+
 Zidedevovozez::Bureau BureauEssai::bureau()
 {
-    return {temps.planificateur, images, *temps.horloge, apparence, ecrans, pointeur};
+    return {temps.planificateur, images, *temps.horloge, apparence, ecrans, pointeur, [this](double cadence) {
+                return std::make_unique<HorlogeARythme>(horlogesA, cadence, images.maintenant());
+            }};
 }
 
 void BureauEssai::avancer(double secondes)
@@ -50,7 +64,12 @@ void BureauEssai::avancer(double secondes)
         const double pas = std::min(periode, fin - temps.planificateur.maintenant());
         // The scheduler first: what a frame schedules is then dated from the frame's own time.
         temps.avancer(std::max(pas, 0.0));
-        if (pas > 0) images.avancer(pas);
+        if (pas > 0) {
+            images.avancer(pas);
+            // A copy: a frame may make or drop a clock.
+            for (auto* horloge : std::vector(horlogesA))
+                if (std::find(horlogesA.begin(), horlogesA.end(), horloge) != horlogesA.end()) horloge->avancer(pas);
+        }
         // Events may post turns (a size reported), and turns post events (a window shown): two rounds.
         traiterEvenements();
         temps.planificateur.executerTours();

@@ -43,6 +43,26 @@ Plateforme::Ecran ecranPrincipal();
 /// The same screen with the virtual notch of 185 × 32 points at its top centre: notch (664, 950, 185, 32).
 Plateforme::Ecran ecranAEncoche();
 
+/// A frame clock at a rate of its own on a test's time (a manual clock inside), that leaves its desktop's list
+/// when it goes.
+class HorlogeARythme final : public Plateforme::HorlogeImages
+{
+public:
+    HorlogeARythme(std::vector<HorlogeARythme*>& liste, double cadence, double depart);
+    ~HorlogeARythme() override;
+
+    double maintenant() const override { return interne_.maintenant(); }
+    double cadence() const override { return interne_.cadence(); }
+    void avancer(double secondes) { interne_.avancer(secondes); }
+
+private:
+    void ecouteurAjoute() override {}
+
+    std::vector<HorlogeARythme*>& liste_;
+    Plateforme::HorlogeImagesManuelle interne_;
+    Fondation::Connexion relais_;
+};
+
 /// A desktop on manual time: the scheduler and the clock move together, the frame clock at 60 frames per
 /// second; the screens are given by hand (the primary one without a notch at first), the appearance is light
 /// with full motion, the pointer far away. With the application's settings in a folder of their own (every
@@ -61,6 +81,8 @@ struct BureauEssai
     Zidedevovozez::Mascotte mascotte{temps.planificateur, temps.horloge};
 
     Zidedevovozez::Bureau bureau();
+    /// The frame clocks handed out by `Bureau::horlogeA` and still alive; `avancer` moves them with `images`.
+    std::vector<HorlogeARythme*> horlogesA;
     /// Moves the scheduler, the clock and the frame clock forward by `secondes`, one frame period at a time (the
     /// last step may be shorter), processing Qt's events after each step.
     void avancer(double secondes);
