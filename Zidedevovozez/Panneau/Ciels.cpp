@@ -1,13 +1,14 @@
 #include "Zidedevovozez/Panneau/Ciels.hpp"
 
+#include "Zidedevovozez/Fenetres/CielDesCartes.hpp"
+
 namespace Zidedevovozez::Ciels {
 
 using RozuriruveReverie::Ciel;
 
 const Ciel& seance()
 {
-    static const Ciel ciel({0xD6E4F7, 0xE5E0F7, 0xF7E3D9}, 0x7FA6E8, 0xF0A07E, 0xBCD1F2, 0x34466A);
-    return ciel;
+    return cielDesCartes();
 }
 
 const Ciel& pause()

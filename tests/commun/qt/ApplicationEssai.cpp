@@ -1,5 +1,7 @@
 #include "commun/qt/ApplicationEssai.hpp"
 
+#include "commun/qt/EnvironnementEssai.hpp"
+
 #include <QApplication>
 #include <QWidget>
 #include <cstdlib>
@@ -39,16 +41,8 @@ int main(int argc, char** argv)
     const std::string plateforme =
         std::string("offscreen:configfile=") + ZDZ_SOURCE_DIR "/tests/commun/qt/ecrans-essai.json";
     ::setenv("QT_QPA_PLATFORM", plateforme.c_str(), 1);
-    for (const char* variable : {"APPARENCE", "REDUIRE_MOUVEMENTS", "ENCOCHE_VIRTUELLE", "XCTestConfigurationFilePath"})
-        ::unsetenv(variable);
-    // No desktop behind the tests: a bus address that cannot be reached answers at once.
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zdz-essai-bus", 1);
-    if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
-        const std::string dossier = "/tmp/zdz-essai-runtime-" + std::to_string(::getuid());
-        std::filesystem::create_directories(dossier);
-        std::filesystem::permissions(dossier, std::filesystem::perms::owner_all);
-        ::setenv("XDG_RUNTIME_DIR", dossier.c_str(), 1);
-    }
+    ::unsetenv("ENCOCHE_VIRTUELLE");
+    Essai::environnementSansBureau();
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     // Death tests start the program again rather than forking a process that already runs Qt.

@@ -21,6 +21,7 @@
 #include "Zidedevovozez/Fenetres/FenetresFlottantes.hpp"
 #include "Zidedevovozez/Fenetres/PanneauFlottant.hpp"
 #include "commun/DossierTemporaire.hpp"
+#include "commun/qt/EnvironnementEssai.hpp"
 
 #include <QApplication>
 #include <QPixmap>
@@ -180,16 +181,8 @@ int main(int argc, char** argv)
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     ::unsetenv("WAYLAND_DISPLAY");
+    Essai::environnementSansBureau();
     ::setenv("ENCOCHE_VIRTUELLE", "1", 1);
-    for (const char* variable : {"APPARENCE", "REDUIRE_MOUVEMENTS", "MESURE_GENIE"})
-        ::unsetenv(variable);
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zdz-essai-bus", 1);
-    if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
-        const std::string dossier = "/tmp/zdz-essai-runtime-" + std::to_string(::getuid());
-        std::filesystem::create_directories(dossier);
-        std::filesystem::permissions(dossier, std::filesystem::perms::owner_all);
-        ::setenv("XDG_RUNTIME_DIR", dossier.c_str(), 1);
-    }
     QApplication application(argc, argv);
     RozuriruveUI::BundledFonts::registerFonts();
     RozuriruveReverie::ReveriePolices::inscrire();
