@@ -1,13 +1,12 @@
 #include "Fondation/MiseDeCote.hpp"
 
 #include <fmt/format.h>
-#include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace Fondation {
 
-std::optional<fs::path> mettreDeCote(const fs::path& chemin, std::string_view extension)
+std::error_code mettreDeCote(const fs::path& chemin, std::string_view extension)
 {
     // Never replace an earlier copy: it may be the only trace of the user's data.
     fs::path cible = chemin;
@@ -18,10 +17,13 @@ std::optional<fs::path> mettreDeCote(const fs::path& chemin, std::string_view ex
         cible += fmt::format("{}.{}", extension, rang);
     }
     fs::rename(chemin, cible, e);
-    if (!e) return cible;
+    if (!e) return {};
     // A copy at least keeps the next save under the same name from destroying the only copy.
-    if (fs::copy_file(chemin, cible, fs::copy_options::none, e) && !e) return cible;
-    return std::nullopt;
+    const std::error_code erreurDeplacement = e;
+    if (fs::copy_file(chemin, cible, fs::copy_options::none, e) && !e) return {};
+    std::error_code ignoree;
+    if (e != std::errc::file_exists) fs::remove(cible, ignoree); // a copy cut short is no copy
+    return erreurDeplacement;
 }
 
 } // namespace Fondation

@@ -3,6 +3,7 @@
 #include "Fondation/Chemins.hpp"
 #include "Fondation/FichierAtomique.hpp"
 #include "Fondation/Json.hpp"
+#include "Fondation/MiseDeCote.hpp"
 #include "Fondation/Texte.hpp"
 #include "Seance/ErreurDeSeance.hpp"
 
@@ -329,30 +330,10 @@ void Journal::ecrireJson(const Json::Valeur& contenu, const fs::path& vers)
     erreurDisque_.modifier(std::nullopt);
 }
 
-std::error_code Journal::deplacerDeCote(const fs::path& chemin)
-{
-    // Never replace an earlier copy: it may be the only trace of another day's data.
-    fs::path cible = chemin;
-    cible += extensionIllisible;
-    std::error_code e;
-    for (int rang = 2; fs::exists(fs::symlink_status(cible, e)); ++rang) {
-        cible = chemin;
-        cible += fmt::format("{}.{}", extensionIllisible, rang);
-    }
-    fs::rename(chemin, cible, e);
-    if (!e) return {};
-    // A copy at least keeps the next save of the same name from overwriting the only copy.
-    const std::error_code erreurDeplacement = e;
-    if (fs::copy_file(chemin, cible, fs::copy_options::none, e) && !e) return {};
-    std::error_code ignoree;
-    if (e != std::errc::file_exists) fs::remove(cible, ignoree); // a copy cut short is no copy
-    return erreurDeplacement;
-}
-
 void Journal::mettreDeCote(const fs::path& chemin, std::string_view erreur)
 {
     const std::string nom = chemin.filename().string();
-    if (const std::error_code e = deplacerDeCote(chemin)) {
+    if (const std::error_code e = Fondation::mettreDeCote(chemin, extensionIllisible)) {
         // Left in place, it must survive: no save may write over it until it has been set aside.
         nonMisDeCote_.insert(chemin);
         erreurDisque_.modifier(nom + " illisible, n'a pas pu être mis de côté (" + Fondation::descriptionErreur(e) +
@@ -366,7 +347,7 @@ void Journal::mettreDeCote(const fs::path& chemin, std::string_view erreur)
 bool Journal::libererPour(const fs::path& vers)
 {
     if (!nonMisDeCote_.contains(vers)) return true;
-    if (const std::error_code e = deplacerDeCote(vers)) {
+    if (const std::error_code e = Fondation::mettreDeCote(vers, extensionIllisible)) {
         erreurDisque_.modifier("Écriture de " + vers.filename().string() +
                                " impossible : le fichier illisible de ce nom n'a pas pu être mis de côté (" +
                                Fondation::descriptionErreur(e) + ")");

@@ -161,8 +161,6 @@ private:
     /// earlier copy is lost; copied when it cannot be moved) and reports it in `erreurDisque`. A file that can be
     /// neither moved nor copied is reported as such and protected: no write replaces it until it is set aside.
     void mettreDeCote(const std::filesystem::path& chemin, std::string_view erreur);
-    /// The move (or copy) of `mettreDeCote`; the error of the move when neither could be made.
-    std::error_code deplacerDeCote(const std::filesystem::path& chemin);
     /// Whether `vers` may be written: true unless it is an unreadable file that still cannot be set aside.
     bool libererPour(const std::filesystem::path& vers);
     /// "<dossier>/seance-en-cours.json".

@@ -208,7 +208,7 @@ Valeur Preferences::lireMagasin(const fs::path& chemin, bool& ecritureInterdite)
         }
     }
     // Set aside now, before any assignment writes a store that holds only the new key.
-    if (!Fondation::mettreDeCote(chemin, extensionIllisible)) ecritureInterdite = true;
+    if (Fondation::mettreDeCote(chemin, extensionIllisible)) ecritureInterdite = true;
     return Valeur::object();
 }
 
