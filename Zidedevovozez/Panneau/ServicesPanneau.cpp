@@ -1,6 +1,7 @@
 #include "Zidedevovozez/Panneau/ServicesPanneau.hpp"
 
 #include "RozuriruveUI/HintPanel.hpp"
+#include "RozuriruveUI/Notices.hpp"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -9,9 +10,15 @@ namespace Zidedevovozez {
 
 ServicesPanneau ServicesPanneau::application()
 {
+    static const Plateforme::PointeurQt pointeur;
     return {
-        RozuriruveUI::Environnement::application(), RozuriruveUI::HintPanel::shared(), [] {},
-        [] { QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection); }};
+        RozuriruveUI::Environnement::application(),
+        RozuriruveUI::HintPanel::shared(),
+        pointeur,
+        [] {},
+        [] { QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection); },
+        {},
+        [](const std::string& message) { RozuriruveUI::Notices::shared().error(message); }};
 }
 
 } // namespace Zidedevovozez

@@ -1,14 +1,20 @@
 #pragma once
 
+#include "Plateforme/Pointeur.hpp"
 #include "RozuriruveUI/Environnement.hpp"
 
 #include <functional>
+#include <string>
+
+class QWidget;
 
 namespace RozuriruveUI {
 class HintPanel;
 }
 
 namespace Zidedevovozez {
+
+class Mascotte;
 
 /// What the panel's views take from the application besides the coordinator and the settings: the kit's clocks
 /// and appearance, the hint panel, and the few actions that reach outside the panel. The main panel hands it to
@@ -17,15 +23,23 @@ struct ServicesPanneau
 {
     RozuriruveUI::Environnement environnement;
     RozuriruveUI::HintPanel& bulles;
+    /// Where the pointer is (the eyes of the notices' mascot follow it).
+    const Plateforme::Pointeur& pointeur;
     /// Opens the notebook (the running face's "Pensée").
     std::function<void()> ouvrirCarnet;
     /// Asks the application to quit through its deferred termination, which ends and records a running session
     /// first (the panel's "Quitter").
     std::function<void()> quitter;
+    /// Makes the living view of the mascot that a session card shows; none: the cards keep the mascot's place
+    /// empty.
+    std::function<QWidget*(Mascotte& mascotte)> vueMascotte;
+    /// Shows a problem to the user as an error notice of the panel that holds the view; none: the application's
+    /// queue of notices.
+    std::function<void(const std::string& message)> signalerErreur;
 
     /// The application's: its scheduler, the display's frame clock and the desktop's appearance, the shared hint
-    /// panel; the notebook and the quit until the application gives its own (nothing, and Qt's quit at the next
-    /// turn of the event loop).
+    /// panel, Qt's pointer; the notebook and the quit until the application gives its own (nothing, and Qt's quit
+    /// at the next turn of the event loop); no mascot view; errors to the application's queue of notices.
     static ServicesPanneau application();
 };
 

@@ -8,7 +8,6 @@
 #include <QLocale>
 #include <QWidget>
 #include <algorithm>
-#include <ctime>
 
 namespace Essai {
 
@@ -33,13 +32,23 @@ void BancPanneau::SetUpTestSuite()
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
 }
 
-BancPanneau::BancPanneau()
-    : ecrans({principal()}), bulles({ecrans, apparence, images}), prefs(dossierReglages.chemin(), temps.planificateur)
+BancPanneau::BancPanneau() : ecrans({principal()}), bulles({ecrans, apparence, images})
 {
-    ::tzset();
+    banc.construire();
 }
 
 BancPanneau::~BancPanneau() = default;
+
+Zidedevovozez::ServicesPanneau BancPanneau::services()
+{
+    return {environnement(),
+            bulles,
+            pointeur,
+            [this] { ++carnetsOuverts; },
+            [this] { ++demandesDeQuitter; },
+            {},
+            [this](const std::string& message) { erreursSignalees.push_back(message); }};
+}
 
 void BancPanneau::avancer(double secondes)
 {
@@ -49,6 +58,16 @@ void BancPanneau::avancer(double secondes)
         temps.avancer(pas);
         images.avancer(pas);
         secondes -= pas;
+    }
+    temps.avancer(0);
+}
+
+void BancPanneau::poser()
+{
+    // Each pass handles what the previous one posted; a layout change climbs one level per pass.
+    for (int passe = 0; passe < 8; ++passe) {
+        traiterEvenements();
+        temps.avancer(0);
     }
 }
 

@@ -5,19 +5,22 @@
 #include "Plateforme/HorlogeImagesManuelle.hpp"
 #include "RozuriruveUI/Environnement.hpp"
 #include "RozuriruveUI/HintPanel.hpp"
+#include "RozuriruveUI/support/Kit.hpp"
+#include "Zidedevovozez/Coeur/Orchestre.hpp"
 #include "Zidedevovozez/Coeur/Preferences.hpp"
+#include "Zidedevovozez/Coeur/support/OrchestreEssai.hpp"
 #include "Zidedevovozez/Panneau/ServicesPanneau.hpp"
-#include "commun/DossierTemporaire.hpp"
 #include "commun/TempsManuel.hpp"
-#include "commun/VariableTemporaire.hpp"
 
 #include <gtest/gtest.h>
 
 class QWidget;
 
-/// What the panel's tests share: the kit's fonts and the application's palette installed, French dates, journal
-/// days in UTC, one manual time for the scheduler, the adjustable clock and the frame clock, an appearance, fixed
-/// screens and a hint panel of their own, and the settings in a folder of their own.
+/// What the panel's tests share: the kit's fonts and the application's palette installed, French dates, and a
+/// coordinator on the test's time (`Essai::BancOrchestre`: the journal and the settings in folders of their own,
+/// journal days in UTC, recorders for the companion and the breathing card, an offline mixer, a front-application
+/// source), with one manual time for the scheduler, the adjustable clock and the frame clock, an appearance,
+/// fixed screens and a hint panel of their own, and the notebook and the quit counted.
 namespace Essai {
 
 class BancPanneau : public ::testing::Test
@@ -29,24 +32,31 @@ protected:
 
     /// The kit's collaborators on the test's clocks and appearance.
     RozuriruveUI::Environnement environnement() { return {temps.planificateur, images, apparence}; }
-    /// The panel's services on these clocks and this hint panel; the notebook and the quit counted.
-    Zidedevovozez::ServicesPanneau services()
-    {
-        return {environnement(), bulles, [this] { ++carnetsOuverts; }, [this] { ++demandesDeQuitter; }};
-    }
-    /// Moves the scheduler, the adjustable clock and the frame clock forward together, one frame at a time.
+    /// The panel's services on these clocks and this hint panel; the notebook, the quit and the errors noted.
+    Zidedevovozez::ServicesPanneau services();
+    /// Moves the scheduler, the adjustable clock and the frame clock forward together, one frame at a time, then
+    /// runs the turns posted meanwhile.
     void avancer(double secondes);
 
-    VariableTemporaire fuseau{"TZ", "UTC"};
-    TempsManuel temps;
+    /// Lets the widgets settle without moving time: the events posted in chain (a child's layout, then its
+    /// parent's), the deferred deletions, and the scheduler's turns.
+    void poser();
+
+    Zidedevovozez::Orchestre& orchestre() { return banc.o(); }
+    Seance::MoteurDeSeance& moteur() { return banc.o().seance(); }
+
+    BancOrchestre banc;
+    TempsManuel& temps = banc.temps;
+    Zidedevovozez::Preferences& prefs = banc.prefs;
     Plateforme::HorlogeImagesManuelle images{60};
     Plateforme::Apparence apparence;
     Plateforme::EcransFixes ecrans;
     RozuriruveUI::HintPanel bulles;
-    DossierTemporaire dossierReglages;
-    Zidedevovozez::Preferences prefs;
+    PointeurFixe pointeur;
     int carnetsOuverts = 0;
     int demandesDeQuitter = 0;
+    /// The errors the views showed themselves.
+    std::vector<std::string> erreursSignalees;
 };
 
 /// Shows `widget` as a window of `largeur` at its height for that width, and lets it lay out and paint.

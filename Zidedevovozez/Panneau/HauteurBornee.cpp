@@ -1,0 +1,61 @@
+#include "Zidedevovozez/Panneau/HauteurBornee.hpp"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+
+namespace Zidedevovozez {
+
+HauteurBornee::HauteurBornee(double maximum, QWidget* contenu, QWidget* parent)
+    : QWidget(parent), maximum_(maximum), contenu_(contenu), defilement_(new QScrollArea)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    defilement_->setFrameShape(QFrame::NoFrame);
+    defilement_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    defilement_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    defilement_->setWidgetResizable(true);
+    defilement_->viewport()->setAutoFillBackground(false);
+    defilement_->setAttribute(Qt::WA_TranslucentBackground);
+    defilement_->setWidget(contenu_);
+    contenu_->setAutoFillBackground(false);
+    contenu_->installEventFilter(this);
+    auto* boite = new QVBoxLayout(this);
+    boite->setContentsMargins(0, 0, 0, 0);
+    boite->addWidget(defilement_);
+    QSizePolicy politique(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    politique.setHeightForWidth(true);
+    setSizePolicy(politique);
+}
+
+int HauteurBornee::hauteurContenu(int largeur) const
+{
+    return contenu_->hasHeightForWidth() ? contenu_->heightForWidth(largeur) : contenu_->sizeHint().height();
+}
+
+int HauteurBornee::heightForWidth(int largeur) const
+{
+    return std::min(static_cast<int>(std::floor(maximum_)), std::max(0, hauteurContenu(largeur)));
+}
+
+QSize HauteurBornee::sizeHint() const
+{
+    const int largeur = width() > 0 ? width() : contenu_->sizeHint().width();
+    return {largeur, heightForWidth(largeur)};
+}
+
+QSize HauteurBornee::minimumSizeHint() const
+{
+    return {0, 0};
+}
+
+bool HauteurBornee::eventFilter(QObject* objet, QEvent* evenement)
+{
+    // The content's height for its width changed: the cap must be measured again.
+    if (objet == contenu_ && evenement->type() == QEvent::LayoutRequest) updateGeometry();
+    return QWidget::eventFilter(objet, evenement);
+}
+
+} // namespace Zidedevovozez

@@ -1,0 +1,359 @@
+#include "Zidedevovozez/Panneau/MenuBarre.hpp"
+
+#include "Fondation/Loc.hpp"
+#include "RozuriruveReverie/Reverie.hpp"
+#include "RozuriruveUI/Hint.hpp"
+#include "RozuriruveUI/Motion.hpp"
+#include "RozuriruveUI/NoticeToast.hpp"
+#include "RozuriruveUI/Theme.hpp"
+#include "Zidedevovozez/Coeur/Orchestre.hpp"
+#include "Zidedevovozez/Panneau/BarreOngletsRizaz.hpp"
+#include "Zidedevovozez/Panneau/BoutonFermer.hpp"
+#include "Zidedevovozez/Panneau/CentreDeNotifications.hpp"
+#include "Zidedevovozez/Panneau/ContenuOnglets.hpp"
+#include "Zidedevovozez/Panneau/FinDeSeanceVue.hpp"
+#include "Zidedevovozez/Panneau/HauteurBornee.hpp"
+#include "Zidedevovozez/Panneau/NouvelleSeanceVue.hpp"
+#include "Zidedevovozez/Panneau/Pont.hpp"
+#include "Zidedevovozez/Panneau/SeanceEnCoursVue.hpp"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <algorithm>
+#include <cmath>
+
+namespace Zidedevovozez {
+
+namespace Reverie = RozuriruveReverie::Reverie;
+
+namespace {
+
+/// The padding around the column: top, leading, bottom, trailing.
+constexpr int margeHaut = 14, margeAvant = 14, margeBas = 18, margeApres = 14;
+constexpr int espacement = 14;
+/// The spring the background and the visible part follow the content's height with.
+constexpr RozuriruveUI::Animation ressortHauteur = RozuriruveUI::Animation::ressort(0.34, 0.82);
+
+QString q(const std::string& texte)
+{
+    return QString::fromStdString(texte);
+}
+
+} // namespace
+
+/// A face as it comes in: its child drawn `decalageApparition` points lower and transparent, rising and fading in
+/// as its level goes from 0 to 1. Its height is its child's: the column does not move, only the drawing does.
+class MenuBarre::Apparition : public QWidget
+{
+public:
+    Apparition(QWidget* enfant, Plateforme::HorlogeImages& horloge) : enfant_(enfant), niveau_(horloge, 1)
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+        enfant_->setParent(this);
+        enfant_->installEventFilter(this);
+        QSizePolicy politique(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        politique.setHeightForWidth(true);
+        setSizePolicy(politique);
+        niveau_.surChangement = [this] { appliquer(); };
+    }
+
+    void apparaitre(const RozuriruveUI::Animation& animation)
+    {
+        effet_ = new QGraphicsOpacityEffect;
+        enfant_->setGraphicsEffect(effet_); // owned by the child
+        niveau_.fixer(0);
+        niveau_.animer(1, animation, [this] {
+            // At rest the face paints straight into the panel.
+            enfant_->setGraphicsEffect(nullptr);
+            effet_ = nullptr;
+            appliquer();
+        });
+    }
+    double niveau() const { return niveau_.valeur(); }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int largeur) const override
+    {
+        return enfant_->hasHeightForWidth() ? enfant_->heightForWidth(largeur) : enfant_->sizeHint().height();
+    }
+    QSize sizeHint() const override { return {enfant_->sizeHint().width(), heightForWidth(std::max(width(), 1))}; }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { appliquer(); }
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        if (objet == enfant_ && evenement->type() == QEvent::LayoutRequest) updateGeometry();
+        return QWidget::eventFilter(objet, evenement);
+    }
+
+private:
+    void appliquer()
+    {
+        const double n = niveau_.valeur();
+        enfant_->setGeometry(0, static_cast<int>(std::lround(decalageApparition * (1 - n))), width(), height());
+        if (effet_ != nullptr) effet_->setOpacity(std::clamp(n, 0.0, 1.0));
+    }
+
+    QWidget* enfant_;
+    QGraphicsOpacityEffect* effet_ = nullptr;
+    RozuriruveUI::Animated<double> niveau_;
+};
+
+MenuBarre::MenuBarre(Orchestre& orchestre, Preferences& prefs, ServicesPanneau services, double hauteurMax,
+                     double arrondi, OngletRizaz onglet, QWidget* parent)
+    : QWidget(parent), orchestre_(orchestre), prefs_(prefs), services_(std::move(services)), hauteurMax_(hauteurMax),
+      arrondi_(arrondi), onglet_(onglet), hauteurMontree_(services_.environnement.horloge, 0)
+{
+    // The views of this panel show their problems here.
+    services_.signalerErreur = [this](const std::string& message) { signaler(message); };
+    hauteurMontree_.surChangement = [this] {
+        appliquerMasque();
+        update();
+    };
+    setAttribute(Qt::WA_TranslucentBackground);
+    RozuriruveUI::themeFont(*this, 13, 400);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+    barre_ = new BarreOngletsRizaz(onglet_, hauteurBarre, services_);
+    connect(barre_, &BarreOngletsRizaz::ongletChoisi, this, [this](OngletRizaz o) { choisirOnglet(o, true); });
+    quitter_ = new BoutonFermer(q(Fondation::Loc::texte("Quitter")));
+    RozuriruveUI::hint(*quitter_,
+                       {q(Fondation::Loc::texte("Quitter")),
+                        q(Fondation::Loc::texte("Ferme l'app et arrête la séance en cours.")), std::nullopt,
+                        Qt::AlignHCenter, RozuriruveUI::Edge::top},
+                       services_.bulles, services_.environnement.planificateur);
+    connect(quitter_, &QAbstractButton::clicked, this, [this] {
+        if (services_.quitter) services_.quitter();
+    });
+    auto* entete = new QHBoxLayout;
+    entete->setSpacing(8);
+    entete->addWidget(barre_, 0, Qt::AlignVCenter);
+    entete->addStretch(1);
+    entete->addWidget(quitter_, 0, Qt::AlignVCenter);
+
+    colonne_ = new QVBoxLayout(this);
+    colonne_->setContentsMargins(margeAvant, margeHaut, margeApres, margeBas);
+    colonne_->setSpacing(espacement);
+    colonne_->addLayout(entete);
+
+    toast_ = new RozuriruveUI::NoticeToast(
+        {notices_,
+         {services_.environnement, services_.pointeur, RozuriruveUI::Bulle::aleatoireSysteme()},
+         [](const std::filesystem::path&) {}},
+        this);
+
+    if (const auto& bilan = orchestre_.bilanAMontrer()) bilanConnu_ = bilan->id;
+    construireContenu(false);
+
+    suivre(*this, orchestre_.changementBilanAMontrer(), [this](const std::optional<Seance::Bilan>& bilan) {
+        surBilan(bilan ? std::optional(bilan->id) : std::nullopt);
+        reconsidererFace();
+    });
+    suivre(*this, orchestre_.seance().changementSeance(), [this](const auto&) { reconsidererFace(); });
+    suivre(*this, orchestre_.changementErreur(), [this](const std::optional<std::string>& m) { signaler(m); });
+    suivre(*this, orchestre_.sons().changementErreur(), [this](const std::optional<std::string>& m) { signaler(m); });
+    const Seance::Journal& journal = orchestre_.seance().journal();
+    suivre(*this, journal.changementErreurDisque(), [this](const std::optional<std::string>& m) { signaler(m); });
+    // A write that failed before the panel was built has not been shown yet.
+    signaler(journal.erreurDisque());
+
+    notification_ = CentreDeNotifications::defaut().observer(notificationChangerOnglet, [this](const std::any& objet) {
+        if (const auto o = ongletNotifie(objet)) choisirOnglet(*o, true);
+    });
+    mesurer();
+}
+
+MenuBarre::~MenuBarre()
+{
+    notification_.deconnecter();
+}
+
+MenuBarre::Face MenuBarre::faceSeance(bool bilanAMontrer, bool aucuneSeance)
+{
+    if (bilanAMontrer) return Face::fin;
+    if (aucuneSeance) return Face::nouvelle;
+    return Face::enCours;
+}
+
+std::optional<MenuBarre::Face> MenuBarre::face() const
+{
+    if (!cleFace_) return std::nullopt;
+    return cleFace_->first;
+}
+
+void MenuBarre::choisirOnglet(OngletRizaz onglet, bool anime)
+{
+    if (onglet == onglet_) return;
+    onglet_ = onglet;
+    ongletChange_ = true;
+    barre_->setSelection(onglet, anime);
+    // A tab's content takes its place at once, whatever moves around it.
+    construireContenu(false);
+}
+
+void MenuBarre::allerAuxSons()
+{
+    choisirOnglet(OngletRizaz::sons, true);
+}
+
+void MenuBarre::construireContenu(bool transition)
+{
+    // The old content may hold the button whose click led here: it goes at the next turn of the event loop.
+    if (contenu_ != nullptr) {
+        contenu_->hide();
+        contenu_->deleteLater();
+    }
+    vueFace_ = nullptr;
+    cleFace_.reset();
+    if (onglet_ == OngletRizaz::seance) {
+        auto* apparition = new Apparition(construireFace(), services_.environnement.horloge);
+        if (transition)
+            apparition->apparaitre(RozuriruveUI::Motion::adapt(RozuriruveUI::Motion::gentle,
+                                                               services_.environnement.apparence.reduireMouvements()));
+        contenu_ = apparition;
+    } else {
+        QWidget* vue = nullptr;
+        switch (onglet_) {
+        case OngletRizaz::journee:
+            vue = vueJournee(orchestre_, prefs_, services_);
+            break;
+        case OngletRizaz::sons:
+            vue = vueSons(orchestre_, prefs_, services_);
+            break;
+        case OngletRizaz::reglages:
+        case OngletRizaz::seance:
+            vue = vueReglages(orchestre_, prefs_, services_);
+            break;
+        }
+        contenu_ = new HauteurBornee(hauteurMax_, vue);
+    }
+    colonne_->addWidget(contenu_);
+    // Shown now rather than at the layout's next turn, so that the panel's height counts it at once.
+    contenu_->show();
+    toast_->raise();
+}
+
+QWidget* MenuBarre::construireFace()
+{
+    const std::optional<Seance::Bilan>& bilan = orchestre_.bilanAMontrer();
+    const Face f = faceSeance(bilan.has_value(), orchestre_.seance().etat().estAucuneSeance());
+    switch (f) {
+    case Face::fin:
+        vueFace_ = new FinDeSeanceVue(*bilan, orchestre_, services_);
+        break;
+    case Face::nouvelle:
+        vueFace_ = new NouvelleSeanceVue(
+            !ongletChange_, [this] { allerAuxSons(); }, orchestre_, prefs_, services_);
+        break;
+    case Face::enCours:
+        vueFace_ = new SeanceEnCoursVue(orchestre_, prefs_, services_);
+        break;
+    }
+    cleFace_ = {f, bilan ? std::optional(bilan->id) : std::nullopt};
+    return vueFace_;
+}
+
+void MenuBarre::surBilan(const std::optional<Fondation::Uuid>& id)
+{
+    const bool nouveau = id && id != bilanConnu_;
+    bilanConnu_ = id;
+    if (nouveau) choisirOnglet(OngletRizaz::seance, false);
+}
+
+void MenuBarre::reconsidererFace()
+{
+    // The coordinator and the engine change several things for one command (the record, then the summary or the
+    // false start): the face is chosen once they all stand, at the next turn.
+    if (reconsiderationPrevue_) return;
+    reconsiderationPrevue_ = true;
+    services_.environnement.planificateur.prochainTour([moi = QPointer<MenuBarre>(this)] {
+        if (!moi) return;
+        moi->reconsiderationPrevue_ = false;
+        if (moi->onglet_ != OngletRizaz::seance) return;
+        const auto& bilan = moi->orchestre_.bilanAMontrer();
+        const std::pair<Face, std::optional<Fondation::Uuid>> cle{
+            faceSeance(bilan.has_value(), moi->orchestre_.seance().etat().estAucuneSeance()),
+            bilan ? std::optional(bilan->id) : std::nullopt};
+        if (cle != moi->cleFace_) moi->construireContenu(true);
+    });
+}
+
+void MenuBarre::signaler(const std::optional<std::string>& message)
+{
+    if (message && !message->empty()) notices_.error(*message);
+}
+
+int MenuBarre::hauteurMesuree() const
+{
+    return colonne_->totalHeightForWidth(static_cast<int>(largeur));
+}
+
+QSize MenuBarre::sizeHint() const
+{
+    return {static_cast<int>(largeur), hauteurMesuree()};
+}
+
+bool MenuBarre::event(QEvent* evenement)
+{
+    const bool traite = QWidget::event(evenement);
+    if (evenement->type() == QEvent::LayoutRequest) mesurer();
+    return traite;
+}
+
+void MenuBarre::mesurer()
+{
+    const int h = hauteurMesuree();
+    if (h == derniereMesure_) return;
+    derniereMesure_ = h;
+    updateGeometry();
+    if (isWindow()) resize(static_cast<int>(largeur), h);
+    const bool premiere = hauteurMontree_.valeur() == 0 && !hauteurMontree_.enMouvement();
+    if (premiere || services_.environnement.apparence.reduireMouvements())
+        hauteurMontree_.fixer(h);
+    else
+        hauteurMontree_.animer(h, ressortHauteur);
+    appliquerMasque();
+    update();
+}
+
+void MenuBarre::appliquerMasque()
+{
+    const double montree = hauteurMontree_.valeur();
+    if (montree <= 0 || montree >= height())
+        clearMask();
+    else
+        setMask(QRegion(0, 0, width(), static_cast<int>(std::ceil(montree))));
+}
+
+void MenuBarre::resizeEvent(QResizeEvent* evenement)
+{
+    QWidget::resizeEvent(evenement);
+    appliquerMasque();
+    placerToast();
+}
+
+void MenuBarre::placerToast()
+{
+    const int largeurToast = static_cast<int>(largeur) - margeAvant - margeApres;
+    const int hauteurToast =
+        toast_->hasHeightForWidth() ? toast_->heightForWidth(largeurToast) : toast_->sizeHint().height();
+    toast_->setGeometry(margeAvant, std::max(0, height() - hauteurToast), largeurToast, hauteurToast);
+}
+
+void MenuBarre::paintEvent(QPaintEvent*)
+{
+    QPainter peintre(this);
+    peintre.setRenderHint(QPainter::Antialiasing);
+    const double montree = hauteurMontree_.valeur();
+    const QRectF fond(0, 0, width(), montree > 0 ? montree : height());
+    QPainterPath forme;
+    forme.addRoundedRect(fond, arrondi_, arrondi_);
+    peintre.fillPath(forme, Reverie::fond().resoudre(this));
+}
+
+} // namespace Zidedevovozez

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "Fondation/Signal.hpp"
+#include "Fondation/Uuid.hpp"
+#include "RozuriruveUI/Animated.hpp"
+#include "RozuriruveUI/Notices.hpp"
+#include "Zidedevovozez/Panneau/OngletRizaz.hpp"
+#include "Zidedevovozez/Panneau/ServicesPanneau.hpp"
+
+#include <QWidget>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace RozuriruveUI {
+class NoticeToast;
+}
+
+namespace Zidedevovozez {
+
+class BarreOngletsRizaz;
+class BoutonFermer;
+class Orchestre;
+class Preferences;
+
+/// The main panel's content, 420 points wide: the tab bar and the quit button above the selected tab. The session
+/// tab shows the face the session calls for (the summary of a session that just ended, else a new session while
+/// none runs, else the running session), each new face rising 6 points as it fades in; the three other tabs show
+/// their content in a scrolling area at most `hauteurMax` high.
+///
+/// The panel takes the height of its content at once; its background (the page colour, in a rounded rectangle of
+/// radius `arrondi`) and its visible part follow that height with a spring (response 0.34, damping 0.82), at once
+/// for the first measure and under reduced motion. A new summary brings the session tab forward; the notification
+/// "Zidedevovozez.changerOnglet" on the application's centre selects the tab it names. The coordinator's, the
+/// sound library's and the journal's problems show as error notices at the panel's foot.
+class MenuBarre : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// The face of the session tab.
+    enum class Face
+    {
+        nouvelle,
+        enCours,
+        fin,
+    };
+
+    MenuBarre(Orchestre& orchestre, Preferences& prefs, ServicesPanneau services, double hauteurMax = 460,
+              double arrondi = 0, OngletRizaz onglet = OngletRizaz::seance, QWidget* parent = nullptr);
+    ~MenuBarre() override;
+
+    /// The face for a summary to show and the engine's state: the summary's, else a new session without one,
+    /// else the running session.
+    static Face faceSeance(bool bilanAMontrer, bool aucuneSeance);
+
+    OngletRizaz onglet() const { return onglet_; }
+    /// Selects `onglet`; the tab bar's pill slides there when `anime`.
+    void choisirOnglet(OngletRizaz onglet, bool anime);
+    /// What the new-session face's "Changer" does: the sounds tab.
+    void allerAuxSons();
+    /// The tab has changed at least once since the panel was built.
+    bool ongletChange() const { return ongletChange_; }
+    /// The face shown while the session tab is selected.
+    std::optional<Face> face() const;
+    /// The tab's content: the session face, or the scrolling area of another tab.
+    QWidget* contenu() const { return contenu_; }
+    /// The session face's own widget (a `NouvelleSeanceVue`, `SeanceEnCoursVue` or `FinDeSeanceVue`); null on
+    /// another tab.
+    QWidget* vueFace() const { return vueFace_; }
+
+    /// The height the background and the visible part show now; 0 before the first measure.
+    double hauteurMontree() const { return hauteurMontree_.valeur(); }
+    /// The content's height, padding included, at the panel's width.
+    int hauteurMesuree() const;
+    double hauteurMax() const { return hauteurMax_; }
+    double arrondi() const { return arrondi_; }
+
+    BarreOngletsRizaz& barre() const { return *barre_; }
+    BoutonFermer& boutonQuitter() const { return *quitter_; }
+    RozuriruveUI::Notices& notices() { return notices_; }
+    RozuriruveUI::NoticeToast& toast() const { return *toast_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    static constexpr double largeur = 420;
+    static constexpr double hauteurBarre = 30;
+    static constexpr double decalageApparition = 6;
+
+protected:
+    bool event(QEvent* evenement) override;
+    void paintEvent(QPaintEvent* evenement) override;
+    void resizeEvent(QResizeEvent* evenement) override;
+
+private:
+    class Apparition;
+
+    void construireContenu(bool transition);
+    QWidget* construireFace();
+    void reconsidererFace();
+    void surBilan(const std::optional<Fondation::Uuid>& id);
+    void mesurer();
+    void appliquerMasque();
+    void placerToast();
+    void signaler(const std::optional<std::string>& message);
+
+    Orchestre& orchestre_;
+    Preferences& prefs_;
+    ServicesPanneau services_;
+    double hauteurMax_;
+    double arrondi_;
+    OngletRizaz onglet_;
+    bool ongletChange_ = false;
+    QVBoxLayout* colonne_;
+    BarreOngletsRizaz* barre_;
+    BoutonFermer* quitter_;
+    QWidget* contenu_ = nullptr;
+    QWidget* vueFace_ = nullptr;
+    /// The face shown, with the summary it shows.
+    std::optional<std::pair<Face, std::optional<Fondation::Uuid>>> cleFace_;
+    std::optional<Fondation::Uuid> bilanConnu_;
+    bool reconsiderationPrevue_ = false;
+    RozuriruveUI::Animated<double> hauteurMontree_;
+    double derniereMesure_ = 0;
+    RozuriruveUI::Notices notices_;
+    RozuriruveUI::NoticeToast* toast_;
+    Fondation::Connexion notification_;
+};
+
+} // namespace Zidedevovozez
