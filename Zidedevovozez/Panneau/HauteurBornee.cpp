@@ -32,7 +32,9 @@ HauteurBornee::HauteurBornee(double maximum, QWidget* contenu, QWidget* parent)
 
 int HauteurBornee::hauteurContenu(int largeur) const
 {
-    return contenu_->hasHeightForWidth() ? contenu_->heightForWidth(largeur) : contenu_->sizeHint().height();
+    if (contenu_->hasHeightForWidth()) return contenu_->heightForWidth(largeur);
+    // As a layout reads a widget: its size hint, but never below its minimum.
+    return contenu_->sizeHint().expandedTo(contenu_->minimumSize()).height();
 }
 
 int HauteurBornee::heightForWidth(int largeur) const

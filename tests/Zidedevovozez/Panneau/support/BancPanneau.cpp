@@ -5,6 +5,8 @@
 #include "commun/qt/ApplicationEssai.hpp"
 #include "tokens/Tokens.hpp"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QWidget>
 #include <algorithm>
@@ -52,7 +54,10 @@ Zidedevovozez::ServicesPanneau BancPanneau::services()
 
 void BancPanneau::avancer(double secondes)
 {
-    const double periode = 1 / images.cadence();
+    // Steps of 1/64 s, a power of two: the dates of the adjustable clock (seconds since 1970) take them without
+    // rounding, so that a phase of 60 s is over after exactly 60 s. The frame clock still delivers its frames at
+    // its own period on the way.
+    constexpr double periode = 1.0 / 64;
     while (secondes > 1e-12) {
         const double pas = std::min(periode, secondes);
         temps.avancer(pas);
@@ -68,6 +73,16 @@ void BancPanneau::poser()
     for (int passe = 0; passe < 8; ++passe) {
         traiterEvenements();
         temps.avancer(0);
+    }
+}
+
+void taper(QWidget& widget, const QString& texte)
+{
+    for (const QChar c : texte) {
+        QKeyEvent appui(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent relache(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&widget, &appui);
+        QApplication::sendEvent(&widget, &relache);
     }
 }
 

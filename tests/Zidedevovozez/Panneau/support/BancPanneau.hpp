@@ -34,8 +34,8 @@ protected:
     RozuriruveUI::Environnement environnement() { return {temps.planificateur, images, apparence}; }
     /// The panel's services on these clocks and this hint panel; the notebook, the quit and the errors noted.
     Zidedevovozez::ServicesPanneau services();
-    /// Moves the scheduler, the adjustable clock and the frame clock forward together, one frame at a time, then
-    /// runs the turns posted meanwhile.
+    /// Moves the scheduler, the adjustable clock and the frame clock forward together, in steps shorter than a
+    /// frame, then runs the turns posted meanwhile.
     void avancer(double secondes);
 
     /// Lets the widgets settle without moving time: the events posted in chain (a child's layout, then its
@@ -58,6 +58,9 @@ protected:
     /// The errors the views showed themselves.
     std::vector<std::string> erreursSignalees;
 };
+
+/// Types `texte` into `widget`, one key press per character, accented letters included.
+void taper(QWidget& widget, const QString& texte);
 
 /// Shows `widget` as a window of `largeur` at its height for that width, and lets it lay out and paint.
 void montrer(QWidget& widget, int largeur);

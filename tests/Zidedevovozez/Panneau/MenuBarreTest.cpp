@@ -1,0 +1,303 @@
+#include "Zidedevovozez/Panneau/MenuBarre.hpp"
+
+#include "Fondation/Json.hpp"
+#include "RozuriruveReverie/Reverie.hpp"
+#include "RozuriruveUI/Hint.hpp"
+#include "RozuriruveUI/Motion.hpp"
+#include "RozuriruveUI/NoticeToast.hpp"
+#include "RozuriruveUI/StyledButton.hpp"
+#include "RozuriruveUI/Texte.hpp"
+#include "Seance/Journal.hpp"
+#include "Zidedevovozez/Panneau/BarreOngletsRizaz.hpp"
+#include "Zidedevovozez/Panneau/BoutonFermer.hpp"
+#include "Zidedevovozez/Panneau/CentreDeNotifications.hpp"
+#include "Zidedevovozez/Panneau/ChampLignes.hpp"
+#include "Zidedevovozez/Panneau/EncadreNouvelle.hpp"
+#include "Zidedevovozez/Panneau/FinDeSeanceVue.hpp"
+#include "Zidedevovozez/Panneau/HauteurBornee.hpp"
+#include "Zidedevovozez/Panneau/NouvelleSeanceVue.hpp"
+#include "Zidedevovozez/Panneau/SeanceEnCoursVue.hpp"
+#include "Zidedevovozez/Panneau/support/BancPanneau.hpp"
+#include "commun/qt/ApplicationEssai.hpp"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+using namespace Zidedevovozez;
+
+namespace {
+
+class MenuBarreTest : public Essai::BancPanneau
+{
+protected:
+    MenuBarre& panneau(double hauteurMax = 460, double arrondi = 0, OngletRizaz onglet = OngletRizaz::seance)
+    {
+        historique_.clear();
+        vues_.clear();
+        panneau_ = std::make_unique<MenuBarre>(orchestre(), prefs, services(), hauteurMax, arrondi, onglet);
+        // Every notice posted to the panel, once, whether it has been shown and gone or still waits.
+        suivi_ = panneau_->notices().changement.connecter([this] { noter(); });
+        noter();
+        panneau_->move(200, 200);
+        panneau_->show();
+        poser();
+        return *panneau_;
+    }
+    template <class Vue> Vue* face() { return qobject_cast<Vue*>(panneau_->vueFace()); }
+    /// Notes the notices the panel shows or holds that were not noted yet.
+    void noter()
+    {
+        std::vector<RozuriruveUI::Notice> la(panneau_->notices().pending());
+        if (const auto& courante = panneau_->toast().model().current()) la.insert(la.begin(), *courante);
+        for (const auto& n : la)
+            if (std::find(vues_.begin(), vues_.end(), n.id()) == vues_.end()) {
+                vues_.push_back(n.id());
+                historique_.push_back(n.title());
+            }
+    }
+    /// The notices the panel was given, oldest first.
+    const std::vector<std::string>& notices() const { return historique_; }
+    std::string fichierDuJour()
+    {
+        const auto chemin = banc.dossierJournal.chemin() / Seance::Journal::nomDossierJournees /
+                            (moteur().journal().journee() + ".json");
+        std::ifstream fichier(chemin);
+        std::stringstream contenu;
+        contenu << fichier.rdbuf();
+        return contenu.str();
+    }
+
+    std::unique_ptr<MenuBarre> panneau_;
+    std::vector<Fondation::Uuid> vues_;
+    std::vector<std::string> historique_;
+    Fondation::Connexion suivi_;
+};
+
+TEST_F(MenuBarreTest, UneSeanceSeFaitEnEntierDepuisLePanneau)
+{
+    MenuBarre& p = panneau();
+    ASSERT_EQ(p.face(), MenuBarre::Face::nouvelle);
+    auto* nouvelle = face<NouvelleSeanceVue>();
+    ASSERT_NE(nouvelle, nullptr);
+    EXPECT_TRUE(nouvelle->encadre().champ().hasFocus());
+    Essai::taper(nouvelle->encadre().champ(), "Écrire le plan");
+    QTest::keyClick(&nouvelle->encadre().champ(), Qt::Key_Return);
+    poser();
+    ASSERT_EQ(p.face(), MenuBarre::Face::enCours);
+
+    avancer(301);
+    QTest::mouseClick(face<SeanceEnCoursVue>()->bouton("Terminer"), Qt::LeftButton);
+    poser();
+    ASSERT_EQ(p.face(), MenuBarre::Face::fin);
+    auto* fin = face<FinDeSeanceVue>();
+    Essai::taper(fin->reponse(), "Le plan tient en une page");
+    QTest::mouseClick(&fin->boutonEnregistrer(), Qt::LeftButton);
+    poser();
+    ASSERT_EQ(p.face(), MenuBarre::Face::nouvelle);
+    EXPECT_EQ(face<NouvelleSeanceVue>()->encadre().pastille().texte(), "1 séance · 5 min concentrée");
+    const auto jour = Fondation::Json::analyser(fichierDuJour());
+    ASSERT_EQ(jour["seances"].size(), 1u);
+    EXPECT_EQ(jour["seances"][0]["ceQueJaiFait"], "Le plan tient en une page");
+    EXPECT_EQ(jour["seances"][0]["intention"], "Écrire le plan");
+
+    // Ended before 300 s of work: a false start, the new face with its notice, and no focus taken.
+    nouvelle = face<NouvelleSeanceVue>();
+    nouvelle->encadre().champ().setTexte("Relire");
+    QTest::mouseClick(&nouvelle->boutonCommencer(), Qt::LeftButton);
+    poser();
+    orchestre().noter("Une idée");
+    avancer(120);
+    QTest::mouseClick(face<SeanceEnCoursVue>()->bouton("Terminer"), Qt::LeftButton);
+    poser();
+    ASSERT_EQ(p.face(), MenuBarre::Face::nouvelle);
+    nouvelle = face<NouvelleSeanceVue>();
+    EXPECT_TRUE(nouvelle->avisFauxDepart().isVisible());
+    EXPECT_EQ(nouvelle->avisFauxDepart().texte(),
+              "Faux départ : la séance ne compte pas. Ta pensée est gardée dans Aujourd'hui.");
+    EXPECT_FALSE(nouvelle->encadre().champ().hasFocus());
+    EXPECT_EQ(moteur().journal().seancesDuJour().size(), 1u);
+}
+
+TEST_F(MenuBarreTest, SeulUnTexteNommantUnOngletLeChoisitParNotification)
+{
+    const struct
+    {
+        std::any objet;
+        OngletRizaz attendu;
+    } cas[] = {
+        {std::string("reglages"), OngletRizaz::reglages},
+        {std::string("Reglages"), OngletRizaz::seance},
+        {std::string(""), OngletRizaz::seance},
+        {42, OngletRizaz::seance},
+        {std::any(), OngletRizaz::seance},
+        {std::string("sons "), OngletRizaz::seance},
+    };
+    for (const auto& c : cas) {
+        MenuBarre& p = panneau();
+        CentreDeNotifications::defaut().poster(notificationChangerOnglet, c.objet);
+        EXPECT_EQ(p.onglet(), c.attendu);
+        EXPECT_EQ(p.barre().selection(), c.attendu);
+        EXPECT_EQ(p.ongletChange(), c.attendu != OngletRizaz::seance);
+    }
+    // A panel that is gone hears nothing.
+    panneau_.reset();
+    CentreDeNotifications::defaut().poster(notificationChangerOnglet, std::string("sons"));
+}
+
+TEST_F(MenuBarreTest, LesOngletsEtLeurContenu)
+{
+    MenuBarre& p = panneau(100);
+    // The session tab is never capped nor scrolled.
+    EXPECT_GT(p.contenu()->height(), 100);
+    EXPECT_EQ(p.contenu()->findChild<QScrollArea*>(), nullptr);
+
+    // "Changer" selects the sounds tab, the pill sliding there; the content is replaced at once.
+    QTest::mouseClick(&face<NouvelleSeanceVue>()->boutonChanger(), Qt::LeftButton);
+    poser();
+    EXPECT_EQ(p.onglet(), OngletRizaz::sons);
+    EXPECT_TRUE(p.barre().piluleEnMouvement());
+    EXPECT_EQ(p.vueFace(), nullptr);
+    auto* bornee = qobject_cast<HauteurBornee*>(p.contenu());
+    ASSERT_NE(bornee, nullptr);
+    EXPECT_EQ(bornee->maximum(), 100);
+
+    // Back on the session tab: the new face does not take the keyboard any more.
+    QTest::mouseClick(p.barre().bouton(OngletRizaz::seance), Qt::LeftButton);
+    poser();
+    ASSERT_EQ(p.face(), MenuBarre::Face::nouvelle);
+    EXPECT_TRUE(p.ongletChange());
+    EXPECT_FALSE(face<NouvelleSeanceVue>()->encadre().champ().hasFocus());
+
+    // "Quitter" asks the application, once.
+    QTest::mouseClick(&p.boutonQuitter(), Qt::LeftButton);
+    EXPECT_EQ(demandesDeQuitter, 1);
+    const auto* bulle = p.boutonQuitter().findChild<RozuriruveUI::HintModifier*>();
+    ASSERT_NE(bulle, nullptr);
+    EXPECT_EQ(bulle->hint().title, "Quitter");
+    EXPECT_EQ(bulle->hint().detail, "Ferme l'app et arrête la séance en cours.");
+    EXPECT_EQ(p.boutonQuitter().accessibleName(), "Quitter");
+}
+
+TEST_F(MenuBarreTest, UnBilanRameneALaSeanceEtSaFermetureLaisseLOnglet)
+{
+    MenuBarre& p = panneau();
+    orchestre().lancer("Relire");
+    avancer(301);
+    p.choisirOnglet(OngletRizaz::sons, true);
+    avancer(1);
+    orchestre().terminer();
+    poser();
+    EXPECT_EQ(p.onglet(), OngletRizaz::seance);
+    EXPECT_EQ(p.face(), MenuBarre::Face::fin);
+    // Brought forward without animation.
+    EXPECT_FALSE(p.barre().piluleEnMouvement());
+
+    p.choisirOnglet(OngletRizaz::journee, false);
+    orchestre().fermerBilan("");
+    poser();
+    EXPECT_EQ(p.onglet(), OngletRizaz::journee);
+}
+
+TEST_F(MenuBarreTest, LaHauteurMontreeSuitLeContenuAvecUnRessort)
+{
+    MenuBarre& p = panneau();
+    // The first measure is taken at once.
+    const double avant = p.hauteurMontree();
+    EXPECT_EQ(avant, p.height());
+    EXPECT_EQ(avant, p.hauteurMesuree());
+
+    const double debut = images.maintenant();
+    p.choisirOnglet(OngletRizaz::journee, true);
+    poser();
+    const double apres = p.hauteurMesuree();
+    ASSERT_LT(apres, avant - 100);
+    // The content takes its height at once; the background and the visible part follow.
+    EXPECT_EQ(p.height(), apres);
+    EXPECT_EQ(p.hauteurMontree(), avant);
+    avancer(0.1);
+    const double image = std::floor(images.maintenant() * 60 + 1e-9) / 60;
+    const double attendu =
+        RozuriruveUI::etape(RozuriruveUI::Animation::ressort(0.34, 0.82), avant, 0, apres, image - debut).valeur;
+    EXPECT_NEAR(p.hauteurMontree(), attendu, 0.5);
+    EXPECT_GT(p.hauteurMontree(), apres);
+    avancer(2);
+    EXPECT_EQ(p.hauteurMontree(), apres);
+
+    // Under reduced motion, at once.
+    apparence.forcerReduction(true);
+    p.choisirOnglet(OngletRizaz::seance, true);
+    poser();
+    EXPECT_EQ(p.hauteurMontree(), p.hauteurMesuree());
+    EXPECT_EQ(p.hauteurMontree(), avant);
+}
+
+TEST_F(MenuBarreTest, LeFondSArrondiSelonLePanneau)
+{
+    for (const double arrondi : {0.0, 26.0}) {
+        MenuBarre& p = panneau(460, arrondi);
+        const QImage image = Essai::rendu(p);
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), arrondi > 0 ? 0 : 255) << arrondi;
+        EXPECT_EQ(image.pixelColor(200, p.height() - 4), RozuriruveReverie::Reverie::fond().pour(false));
+    }
+}
+
+TEST_F(MenuBarreTest, UneHauteurBorneeDefileAuDelaDeSonMaximum)
+{
+    const struct
+    {
+        int contenu;
+        int attendu;
+        bool defile;
+    } cas[] = {{100, 100, false}, {460, 460, false}, {800, 460, true}};
+    for (const auto& c : cas) {
+        auto* contenu = new QWidget;
+        contenu->setFixedHeight(c.contenu);
+        HauteurBornee bornee(460, contenu);
+        bornee.resize(392, bornee.heightForWidth(392));
+        bornee.show();
+        poser();
+        EXPECT_EQ(bornee.height(), c.attendu) << c.contenu;
+        EXPECT_EQ(bornee.defilement().verticalScrollBar()->maximum() > 0, c.defile) << c.contenu;
+    }
+}
+
+TEST_F(MenuBarreTest, LesProblemesDuCoordinateurEtDuJournalSeVoient)
+{
+    MenuBarre& p = panneau();
+    // A refused start, twice: the second leaves the coordinator's message as it was, and shows all the same.
+    prefs.minutesTravail.affecter(0);
+    auto* nouvelle = face<NouvelleSeanceVue>();
+    nouvelle->encadre().champ().setTexte("Relire");
+    nouvelle->commencer();
+    nouvelle->commencer();
+    EXPECT_EQ(nouvelle->intention(), "Relire");
+    EXPECT_EQ(notices(),
+              (std::vector<std::string>{"La séance n'a pas pu commencer.", "La séance n'a pas pu commencer."}));
+    EXPECT_TRUE(p.toast().model().shown());
+    EXPECT_EQ(p.toast().model().current()->kind(), RozuriruveUI::Notice::Kind::error);
+
+    // A day file that cannot be written: the session's end says so rather than looking saved.
+    prefs.minutesTravail.affecter(25);
+    const auto journees = banc.dossierJournal.chemin() / Seance::Journal::nomDossierJournees;
+    std::filesystem::remove_all(journees);
+    std::ofstream(journees) << "pas un dossier";
+    orchestre().lancer("Écrire");
+    avancer(301);
+    orchestre().terminer();
+    poser();
+    ASSERT_TRUE(moteur().journal().erreurDisque().has_value());
+    const auto vues = notices();
+    ASSERT_EQ(vues.size(), 3u);
+    EXPECT_EQ(vues.back(), *moteur().journal().erreurDisque());
+    // A panel built afterwards shows the standing problem too.
+    MenuBarre& autre = panneau();
+    EXPECT_EQ(notices(), std::vector<std::string>{*moteur().journal().erreurDisque()});
+    (void)autre;
+}
+
+} // namespace
