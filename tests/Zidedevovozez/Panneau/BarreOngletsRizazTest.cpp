@@ -148,7 +148,8 @@ TEST_F(BarreOngletsRizazTest, LaPiluleGlisseAvecLeRessortVifOuEnQuinzeCentiemes)
         avancer(0.1);
         EXPECT_TRUE(barre.piluleEnMouvement());
         EXPECT_LT(barre.cadrePilule().left(), cible.left());
-        avancer(reduire ? 0.06 : 1.5);
+        // The curve's 0.15 s end on the first frame after it: a frame period at most later.
+        avancer(reduire ? 0.05 + 1.0 / 60 : 1.5);
         EXPECT_FALSE(barre.piluleEnMouvement());
         EXPECT_EQ(barre.cadrePilule(), cible);
         // Without animation, the pill jumps.

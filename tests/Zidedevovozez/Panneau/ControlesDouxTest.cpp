@@ -161,7 +161,8 @@ TEST_F(ControlesDouxTest, SousMouvementReduitLInterrupteurGlisseEnQuinzeCentieme
     avancer(0.1);
     EXPECT_GT(interrupteur.niveau(), 0);
     EXPECT_LT(interrupteur.niveau(), 0.3);
-    avancer(0.06);
+    // The curve's 0.15 s end on the first frame after it: a frame period at most later.
+    avancer(0.05 + 1.0 / 60);
     EXPECT_EQ(interrupteur.niveau(), 0);
 }
 
