@@ -7,6 +7,7 @@
 #include "RozuriruveUI/MiseEnPageTexte.hpp"
 #include "RozuriruveUI/Motion.hpp"
 #include "RozuriruveUI/Theme.hpp"
+#include "Zidedevovozez/Panneau/IconesEnCache.hpp"
 
 #include <QAbstractButton>
 #include <QPainter>
@@ -64,17 +65,17 @@ protected:
         const QRectF cadre(rect());
         const bool selectionne = isChecked();
         const QColor couleur = (selectionne ? Reverie::surPilule() : Reverie::encreDouce()).resoudre(this);
-        const RozuriruveUI::Icone icone = RozuriruveUI::Theme::icon(std::string(fiche(onglet_).icone));
+        const std::string icone(fiche(onglet_).icone);
         if (!selectionne) {
-            icone.dessiner(peintre,
-                           QRectF(cadre.center().x() - m.icone / 2, cadre.center().y() - m.icone / 2, m.icone, m.icone),
-                           couleur);
+            dessinerIcone(peintre, icone,
+                          QRectF(cadre.center().x() - m.icone / 2, cadre.center().y() - m.icone / 2, m.icone, m.icone),
+                          couleur);
             return;
         }
         const RozuriruveUI::MiseEnPageTexte texte = miseEnPageLegende(onglet_, barre_.hauteur_);
         const double contenu = m.icone + ecartLegende + texte.taille().width();
         const double x = (cadre.width() - (margeAvant + contenu + margeApres)) / 2 + margeAvant;
-        icone.dessiner(peintre, QRectF(x, cadre.center().y() - m.icone / 2, m.icone, m.icone), couleur);
+        dessinerIcone(peintre, icone, QRectF(x, cadre.center().y() - m.icone / 2, m.icone, m.icone), couleur);
         texte.dessiner(peintre, QPointF(x + m.icone + ecartLegende, cadre.center().y() - texte.taille().height() / 2),
                        couleur);
     }

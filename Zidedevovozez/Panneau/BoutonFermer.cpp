@@ -2,6 +2,7 @@
 
 #include "RozuriruveReverie/Reverie.hpp"
 #include "RozuriruveUI/Theme.hpp"
+#include "Zidedevovozez/Panneau/IconesEnCache.hpp"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -21,8 +22,8 @@ void BoutonFermer::paintEvent(QPaintEvent*)
     QPainter peintre(this);
     peintre.setRenderHint(QPainter::Antialiasing);
     const double marge = (cote - icone) / 2;
-    RozuriruveUI::Theme::icon("close-circle")
-        .dessiner(peintre, QRectF(marge, marge, icone, icone), RozuriruveReverie::Reverie::encreDouce().resoudre(this));
+    dessinerIcone(peintre, "close-circle", QRectF(marge, marge, icone, icone),
+                  RozuriruveReverie::Reverie::encreDouce().resoudre(this));
 }
 
 bool BoutonFermer::hitButton(const QPoint& position) const

@@ -9,6 +9,7 @@
 #include "Zidedevovozez/Panneau/Ciels.hpp"
 #include "Zidedevovozez/Panneau/EmplacementMascotte.hpp"
 #include "Zidedevovozez/Panneau/EncadreCiel.hpp"
+#include "Zidedevovozez/Panneau/IconesEnCache.hpp"
 #include "Zidedevovozez/Panneau/TitreEncadre.hpp"
 
 #include <QBoxLayout>
@@ -46,8 +47,7 @@ protected:
     {
         QPainter peintre(this);
         peintre.setRenderHint(QPainter::Antialiasing);
-        RozuriruveUI::Theme::icon(nom_).dessiner(peintre, QRectF(0, 0, taille_, taille_),
-                                                 Reverie::encreDouce().resoudre(this));
+        dessinerIcone(peintre, nom_, QRectF(0, 0, taille_, taille_), Reverie::encreDouce().resoudre(this));
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "RozuriruveReverie/Reverie.hpp"
 #include "RozuriruveUI/Theme.hpp"
 #include "Zidedevovozez/Panneau/AccessibilitePanneau.hpp"
+#include "Zidedevovozez/Panneau/IconesEnCache.hpp"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -33,8 +34,7 @@ void PastilleIcone::paintEvent(QPaintEvent*)
     QPainterPath carre;
     carre.addRoundedRect(QRectF(0, 0, taille_, taille_), rayon(), rayon());
     peintre.fillPath(carre, fond_.resoudre(this));
-    RozuriruveUI::Theme::icon(icone_).dessiner(peintre, cadreIcone(),
-                                               RozuriruveReverie::Reverie::encre().resoudre(this));
+    dessinerIcone(peintre, icone_, cadreIcone(), RozuriruveReverie::Reverie::encre().resoudre(this));
 }
 
 } // namespace Zidedevovozez
