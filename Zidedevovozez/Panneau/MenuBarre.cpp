@@ -19,7 +19,6 @@
 
 #include <QBoxLayout>
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -45,33 +44,32 @@ QString q(const std::string& texte)
 
 } // namespace
 
-/// A face as it comes in: its child drawn `decalageApparition` points lower and transparent, rising and fading in
-/// as its level goes from 0 to 1. Its height is its child's: the column does not move, only the drawing does.
+/// A face as it comes in: its child drawn `decalageApparition` points lower and faded, rising and coming through as
+/// its level goes from 0 to 1. The fade is a veil of the page colour over the face, thinning out (the panel's
+/// background is that colour): an opacity effect on the face would nest with the effects of the kit's buttons,
+/// which Qt cannot draw. Its height is its child's: the column does not move, only the drawing does.
 class MenuBarre::Apparition : public QWidget
 {
 public:
-    Apparition(QWidget* enfant, Plateforme::HorlogeImages& horloge) : enfant_(enfant), niveau_(horloge, 1)
+    Apparition(QWidget* enfant, Plateforme::HorlogeImages& horloge)
+        : enfant_(enfant), voile_(new Voile(*this)), niveau_(horloge, 1)
     {
         setAttribute(Qt::WA_TranslucentBackground);
         enfant_->setParent(this);
         enfant_->installEventFilter(this);
+        voile_->raise();
+        voile_->hide();
         QSizePolicy politique(QSizePolicy::Expanding, QSizePolicy::Preferred);
         politique.setHeightForWidth(true);
         setSizePolicy(politique);
         niveau_.surChangement = [this] { appliquer(); };
     }
 
+    bool enMouvement() const { return niveau_.enMouvement(); }
     void apparaitre(const RozuriruveUI::Animation& animation)
     {
-        effet_ = new QGraphicsOpacityEffect;
-        enfant_->setGraphicsEffect(effet_); // owned by the child
         niveau_.fixer(0);
-        niveau_.animer(1, animation, [this] {
-            // At rest the face paints straight into the panel.
-            enfant_->setGraphicsEffect(nullptr);
-            effet_ = nullptr;
-            appliquer();
-        });
+        niveau_.animer(1, animation);
     }
     double niveau() const { return niveau_.valeur(); }
 
@@ -92,15 +90,40 @@ protected:
     }
 
 private:
+    /// The page colour at the opacity the face still lacks; never takes a click.
+    class Voile : public QWidget
+    {
+    public:
+        explicit Voile(Apparition& apparition) : QWidget(&apparition), apparition_(apparition)
+        {
+            setAttribute(Qt::WA_TransparentForMouseEvents);
+            setAttribute(Qt::WA_TranslucentBackground);
+        }
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter peintre(this);
+            QColor couleur = Reverie::fond().resoudre(this);
+            couleur.setAlphaF(static_cast<float>(std::clamp(1 - apparition_.niveau(), 0.0, 1.0)));
+            peintre.fillRect(rect(), couleur);
+        }
+
+    private:
+        Apparition& apparition_;
+    };
+
     void appliquer()
     {
         const double n = niveau_.valeur();
         enfant_->setGeometry(0, static_cast<int>(std::lround(decalageApparition * (1 - n))), width(), height());
-        if (effet_ != nullptr) effet_->setOpacity(std::clamp(n, 0.0, 1.0));
+        voile_->setGeometry(rect());
+        voile_->setVisible(n < 1);
+        voile_->update();
     }
 
     QWidget* enfant_;
-    QGraphicsOpacityEffect* effet_ = nullptr;
+    Voile* voile_;
     RozuriruveUI::Animated<double> niveau_;
 };
 
@@ -146,6 +169,12 @@ MenuBarre::MenuBarre(Orchestre& orchestre, Preferences& prefs, ServicesPanneau s
          {services_.environnement, services_.pointeur, RozuriruveUI::Bulle::aleatoireSysteme()},
          [](const std::filesystem::path&) {}},
         this);
+    // Over the content, it takes clicks only while a notice shows: the controls under its band stay usable.
+    const auto suivreToast = [this] {
+        toast_->setAttribute(Qt::WA_TransparentForMouseEvents, !toast_->model().shown());
+    };
+    toastSuivi_ = toast_->model().changement.connecter(suivreToast);
+    suivreToast();
 
     if (const auto& bilan = orchestre_.bilanAMontrer()) bilanConnu_ = bilan->id;
     construireContenu(false);
@@ -171,6 +200,7 @@ MenuBarre::MenuBarre(Orchestre& orchestre, Preferences& prefs, ServicesPanneau s
 MenuBarre::~MenuBarre()
 {
     notification_.deconnecter();
+    toastSuivi_.deconnecter();
 }
 
 MenuBarre::Face MenuBarre::faceSeance(bool bilanAMontrer, bool aucuneSeance)
@@ -286,6 +316,12 @@ void MenuBarre::reconsidererFace()
 void MenuBarre::signaler(const std::optional<std::string>& message)
 {
     if (message && !message->empty()) notices_.error(*message);
+}
+
+bool MenuBarre::immobile() const
+{
+    const auto* apparition = dynamic_cast<const Apparition*>(contenu_);
+    return !hauteurMontree_.enMouvement() && (apparition == nullptr || !apparition->enMouvement());
 }
 
 int MenuBarre::hauteurMesuree() const

@@ -71,6 +71,8 @@ public:
 
     /// The height the background and the visible part show now; 0 before the first measure.
     double hauteurMontree() const { return hauteurMontree_.valeur(); }
+    /// Nothing moves: the height has come to rest and the face has come in.
+    bool immobile() const;
     /// The content's height, padding included, at the panel's width.
     int hauteurMesuree() const;
     double hauteurMax() const { return hauteurMax_; }
@@ -125,6 +127,7 @@ private:
     double derniereMesure_ = 0;
     RozuriruveUI::Notices notices_;
     RozuriruveUI::NoticeToast* toast_;
+    Fondation::Connexion toastSuivi_;
     Fondation::Connexion notification_;
 };
 

@@ -60,14 +60,14 @@ bool gereLesFenetres(const std::string& affichage, double secondes)
 
 } // namespace
 
-std::unique_ptr<BureauX11DeTest> BureauX11DeTest::demarrer(std::string& erreur)
+std::unique_ptr<BureauX11DeTest> BureauX11DeTest::demarrer(std::string& erreur, const std::string& ecran)
 {
     if (!programmeDisponible("openbox")) {
         erreur = "openbox est introuvable : impossible de démarrer un gestionnaire de fenêtres pour l'essai";
         return nullptr;
     }
     std::unique_ptr<BureauX11DeTest> bureau(new BureauX11DeTest);
-    bureau->xvfb_ = XvfbDeTest::demarrer(erreur);
+    bureau->xvfb_ = XvfbDeTest::demarrer(erreur, ecran);
     if (!bureau->xvfb_) return nullptr;
     const auto& affichage = bureau->affichage();
     const auto& dossier = bureau->dossier_.chemin();

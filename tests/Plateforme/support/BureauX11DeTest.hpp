@@ -17,7 +17,8 @@ class BureauX11DeTest
 public:
     /// Null, with the reason in `erreur`, when the server or the window manager cannot be started. Returns once
     /// the window manager manages the windows mapped from then on.
-    static std::unique_ptr<BureauX11DeTest> demarrer(std::string& erreur);
+    /// `ecran`: the screen's size, "LxH".
+    static std::unique_ptr<BureauX11DeTest> demarrer(std::string& erreur, const std::string& ecran = "640x480");
     /// ":N".
     const std::string& affichage() const { return xvfb_->affichage(); }
 

@@ -203,6 +203,64 @@ TEST_F(MenuBarreTest, UnBilanRameneALaSeanceEtSaFermetureLaisseLOnglet)
     EXPECT_EQ(p.onglet(), OngletRizaz::journee);
 }
 
+TEST_F(MenuBarreTest, LesNoticesNeCachentPasLesControlesSousLeurBande)
+{
+    MenuBarre& p = panneau();
+    auto* nouvelle = face<NouvelleSeanceVue>();
+    nouvelle->encadre().champ().setTexte("Relire");
+    // "Commencer" lies under the notices' band at the panel's foot: a click through the window reaches it.
+    RozuriruveUI::StyledButton& commencer = nouvelle->boutonCommencer();
+    const QPoint ici = commencer.mapTo(&p, commencer.rect().center());
+    ASSERT_TRUE(p.toast().geometry().contains(ici));
+    QTest::mouseClick(p.windowHandle(), Qt::LeftButton, {}, ici);
+    EXPECT_EQ(moteur().intention(), "Relire");
+}
+
+/// The messages Qt logs meanwhile.
+class MessagesQt
+{
+public:
+    MessagesQt() { precedent_ = qInstallMessageHandler(&MessagesQt::noter); }
+    ~MessagesQt() { qInstallMessageHandler(precedent_); }
+    static std::vector<std::string>& recus()
+    {
+        static std::vector<std::string> messages;
+        return messages;
+    }
+
+private:
+    static void noter(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        // What the offscreen platform says of every window it cannot shape or size as asked.
+        if (message.contains("propagateSizeHints") || message.contains("window masks")) return;
+        recus().push_back(message.toStdString());
+    }
+    QtMessageHandler precedent_;
+};
+
+TEST_F(MenuBarreTest, UneNouvelleFaceMonteEnApparaissantEtSeDessineAChaqueImage)
+{
+    MenuBarre& p = panneau();
+    orchestre().lancer("Relire");
+    poser();
+    ASSERT_EQ(p.face(), MenuBarre::Face::enCours);
+    // It starts 6 points low, under a veil of the page colour, and rises as the veil thins out.
+    EXPECT_EQ(p.vueFace()->y(), 6);
+    const QPoint milieu = p.vueFace()->mapTo(&p, QPoint(p.vueFace()->width() / 2, 40));
+    const QColor voilee = Essai::rendu(p).pixelColor(milieu);
+    MessagesQt messages;
+    MessagesQt::recus().clear();
+    // Painted at every frame, as a window is.
+    for (int i = 0; i < 90; ++i) {
+        avancer(1.0 / 60);
+        Essai::traiterEvenements();
+    }
+    EXPECT_EQ(MessagesQt::recus(), std::vector<std::string>{});
+    EXPECT_EQ(p.vueFace()->y(), 0);
+    EXPECT_NE(Essai::rendu(p).pixelColor(milieu), voilee);
+    EXPECT_EQ(voilee, RozuriruveReverie::Reverie::fond().pour(false));
+}
+
 TEST_F(MenuBarreTest, LaHauteurMontreeSuitLeContenuAvecUnRessort)
 {
     MenuBarre& p = panneau();

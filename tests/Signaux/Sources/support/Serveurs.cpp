@@ -50,7 +50,7 @@ void tourner(double secondes)
     }
 }
 
-std::unique_ptr<XvfbDeTest> XvfbDeTest::demarrer(std::string& erreur)
+std::unique_ptr<XvfbDeTest> XvfbDeTest::demarrer(std::string& erreur, const std::string& ecran)
 {
     if (!programmeDisponible("Xvfb")) {
         erreur = "Xvfb est introuvable : impossible de démarrer un serveur X pour l'essai";
@@ -60,7 +60,7 @@ std::unique_ptr<XvfbDeTest> XvfbDeTest::demarrer(std::string& erreur)
     // -displayfd: the server picks a free display number and writes it once it accepts connections.
     x->serveur_ =
         std::make_unique<Processus>(std::vector<std::string>{"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-noreset",
-                                                             "-screen", "0", "640x480x24"},
+                                                             "-screen", "0", ecran + "x24"},
                                     std::map<std::string, std::string>{}, (x->dossier_ / "xvfb.log").string());
     const auto numero = x->serveur_->lireLigne(10);
     if (!numero || numero->empty()) {

@@ -27,8 +27,8 @@ void tourner(double secondes);
 class XvfbDeTest
 {
 public:
-    /// Null, with the reason in `erreur`, when no Xvfb can be started.
-    static std::unique_ptr<XvfbDeTest> demarrer(std::string& erreur);
+    /// Null, with the reason in `erreur`, when no Xvfb can be started. `ecran`: its screen's size, "LxH".
+    static std::unique_ptr<XvfbDeTest> demarrer(std::string& erreur, const std::string& ecran = "640x480");
     const std::string& affichage() const { return affichage_; }
 
 private:
