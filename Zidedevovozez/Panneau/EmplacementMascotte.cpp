@@ -1,5 +1,6 @@
 #include "Zidedevovozez/Panneau/EmplacementMascotte.hpp"
 
+#include "Zidedevovozez/Fenetres/VueMascotte.hpp"
 #include "Zidedevovozez/Panneau/ServicesPanneau.hpp"
 
 #include <QBoxLayout>
@@ -13,9 +14,8 @@ EmplacementMascotte::EmplacementMascotte(Mascotte& mascotte, const ServicesPanne
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(static_cast<int>(std::lround(taille.width())), static_cast<int>(std::lround(taille.height())));
-    if (!services.vueMascotte) return;
-    vue_ = services.vueMascotte(mascotte);
-    if (vue_ == nullptr) return;
+    if (services.bureau == nullptr) return;
+    vue_ = new VueMascotte(mascotte, *services.bureau);
     auto* boite = new QVBoxLayout(this);
     boite->setContentsMargins(0, 0, 0, 0);
     boite->addWidget(vue_);

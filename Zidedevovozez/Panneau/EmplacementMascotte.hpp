@@ -8,8 +8,8 @@ namespace Zidedevovozez {
 class Mascotte;
 struct ServicesPanneau;
 
-/// The mascot's place in a session card: a box of a fixed size filled by the living view of the mascot that the
-/// panel's services make; an empty box when they make none.
+/// The mascot's place in a session card: a box of a fixed size filled by the living view of the mascot, on the
+/// panel's desktop; an empty box when the panel has none.
 class EmplacementMascotte : public QWidget
 {
     Q_OBJECT
@@ -17,7 +17,7 @@ class EmplacementMascotte : public QWidget
 public:
     EmplacementMascotte(Mascotte& mascotte, const ServicesPanneau& services, QSizeF taille, QWidget* parent = nullptr);
 
-    /// The living view; null when the services make none.
+    /// The living view; null without a desktop.
     QWidget* vue() const { return vue_; }
 
 private:

@@ -7,6 +7,7 @@
 #include "RozuriruveUI/NoticeToast.hpp"
 #include "RozuriruveUI/Theme.hpp"
 #include "Zidedevovozez/Coeur/Orchestre.hpp"
+#include "Zidedevovozez/Fenetres/Bureau.hpp"
 #include "Zidedevovozez/Panneau/BarreOngletsRizaz.hpp"
 #include "Zidedevovozez/Panneau/BoutonFermer.hpp"
 #include "Zidedevovozez/Panneau/CentreDeNotifications.hpp"
@@ -34,6 +35,12 @@ namespace {
 /// The padding around the column: top, leading, bottom, trailing.
 constexpr int margeHaut = 14, margeAvant = 14, margeBas = 18, margeApres = 14;
 constexpr int espacement = 14;
+/// A pointer that never moves, for a panel without a desktop.
+struct PointeurImmobile final : Plateforme::Pointeur
+{
+    Fondation::Point position() const override { return {0, 0}; }
+};
+
 /// The spring the background and the visible part follow the content's height with.
 constexpr RozuriruveUI::Animation ressortHauteur = RozuriruveUI::Animation::ressort(0.34, 0.82);
 
@@ -164,11 +171,14 @@ MenuBarre::MenuBarre(Orchestre& orchestre, Preferences& prefs, ServicesPanneau s
     colonne_->setSpacing(espacement);
     colonne_->addLayout(entete);
 
-    toast_ = new RozuriruveUI::NoticeToast(
-        {notices_,
-         {services_.environnement, services_.pointeur, RozuriruveUI::Bulle::aleatoireSysteme()},
-         [](const std::filesystem::path&) {}},
-        this);
+    // The notices' mascot looks at the pointer where the panel has a desktop.
+    static const PointeurImmobile immobile;
+    const Plateforme::Pointeur& pointeur = services_.bureau != nullptr ? services_.bureau->pointeur : immobile;
+    toast_ =
+        new RozuriruveUI::NoticeToast({notices_,
+                                       {services_.environnement, pointeur, RozuriruveUI::Bulle::aleatoireSysteme()},
+                                       [](const std::filesystem::path&) {}},
+                                      this);
     // Over the content, it takes clicks only while a notice shows: the controls under its band stay usable.
     const auto suivreToast = [this] {
         toast_->setAttribute(Qt::WA_TransparentForMouseEvents, !toast_->model().shown());

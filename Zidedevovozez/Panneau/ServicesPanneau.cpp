@@ -1,7 +1,9 @@
 #include "Zidedevovozez/Panneau/ServicesPanneau.hpp"
 
+#include "RozuriruveUI/Hint.hpp"
 #include "RozuriruveUI/HintPanel.hpp"
 #include "RozuriruveUI/Notices.hpp"
+#include "Zidedevovozez/Fenetres/Bureau.hpp"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -10,14 +12,14 @@ namespace Zidedevovozez {
 
 ServicesPanneau ServicesPanneau::application()
 {
-    static const Plateforme::PointeurQt pointeur;
+    // Lives as long as the process, like the services it names.
+    static const auto* bureau = new Bureau(Bureau::application(RozuriruveUI::planificateurDuKit()));
     return {
-        RozuriruveUI::Environnement::application(),
+        bureau->environnement(),
         RozuriruveUI::HintPanel::shared(),
-        pointeur,
         [] {},
         [] { QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection); },
-        {},
+        bureau,
         [](const std::string& message) { RozuriruveUI::Notices::shared().error(message); }};
 }
 

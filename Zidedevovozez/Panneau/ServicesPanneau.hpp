@@ -1,12 +1,9 @@
 #pragma once
 
-#include "Plateforme/Pointeur.hpp"
 #include "RozuriruveUI/Environnement.hpp"
 
 #include <functional>
 #include <string>
-
-class QWidget;
 
 namespace RozuriruveUI {
 class HintPanel;
@@ -14,32 +11,31 @@ class HintPanel;
 
 namespace Zidedevovozez {
 
-class Mascotte;
+struct Bureau;
 
 /// What the panel's views take from the application besides the coordinator and the settings: the kit's clocks
-/// and appearance, the hint panel, and the few actions that reach outside the panel. The main panel hands it to
-/// every view it builds; tests give manual clocks and recorders. Each service must outlive the views.
+/// and appearance, the hint panel, the desktop the mascot's views live on, and the few actions that reach outside
+/// the panel. The main panel hands it to every view it builds; tests give manual clocks and recorders. Each
+/// service must outlive the views.
 struct ServicesPanneau
 {
     RozuriruveUI::Environnement environnement;
     RozuriruveUI::HintPanel& bulles;
-    /// Where the pointer is (the eyes of the notices' mascot follow it).
-    const Plateforme::Pointeur& pointeur;
     /// Opens the notebook (the running face's "Pensée").
     std::function<void()> ouvrirCarnet;
     /// Asks the application to quit through its deferred termination, which ends and records a running session
     /// first (the panel's "Quitter").
     std::function<void()> quitter;
-    /// Makes the living view of the mascot that a session card shows; none: the cards keep the mascot's place
-    /// empty.
-    std::function<QWidget*(Mascotte& mascotte)> vueMascotte;
+    /// The desktop of the session cards' living mascot and of the notices' mascot (its pointer), on the same
+    /// clocks and appearance as `environnement`; none: the cards keep the mascot's place empty.
+    const Bureau* bureau = nullptr;
     /// Shows a problem to the user as an error notice of the panel that holds the view; none: the application's
     /// queue of notices.
     std::function<void(const std::string& message)> signalerErreur;
 
-    /// The application's: its scheduler, the display's frame clock and the desktop's appearance, the shared hint
-    /// panel, Qt's pointer; the notebook and the quit until the application gives its own (nothing, and Qt's quit
-    /// at the next turn of the event loop); no mascot view; errors to the application's queue of notices.
+    /// The application's: its scheduler, the display's frame clock and the desktop's appearance and screens, the
+    /// shared hint panel; the notebook and the quit until the application gives its own (nothing, and Qt's quit
+    /// at the next turn of the event loop); errors to the application's queue of notices.
     static ServicesPanneau application();
 };
 

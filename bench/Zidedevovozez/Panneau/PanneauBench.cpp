@@ -9,10 +9,12 @@
 #include "Plateforme/Apparence.hpp"
 #include "Plateforme/EcransFixes.hpp"
 #include "Plateforme/HorlogeImagesManuelle.hpp"
+#include "Plateforme/Pointeur.hpp"
 #include "RozuriruveReverie/ReveriePolices.hpp"
 #include "RozuriruveUI/HintPanel.hpp"
 #include "RozuriruveUI/Theme.hpp"
 #include "Zidedevovozez/Coeur/Orchestre.hpp"
+#include "Zidedevovozez/Fenetres/Bureau.hpp"
 #include "Zidedevovozez/Panneau/MenuBarre.hpp"
 #include "Zidedevovozez/Panneau/SeanceEnCoursVue.hpp"
 #include "commun/DossierTemporaire.hpp"
@@ -64,7 +66,7 @@ struct Banc
 
     ServicesPanneau services()
     {
-        return {{planificateur, images, apparence}, bulles, pointeur, [] {}, [] {}, {}, {}};
+        return {bureau.environnement(), bulles, [] {}, [] {}, &bureau, {}};
     }
 
     /// Lets the panel lay out and paint what was posted.
@@ -80,6 +82,11 @@ struct Banc
     {
         Fondation::Point position() const override { return {0, 0}; }
     };
+    /// The mascot's own frame clock: still, the mascot is drawn as it stands whenever the panel repaints.
+    static std::unique_ptr<Plateforme::HorlogeImages> horlogeA(double cadence)
+    {
+        return std::make_unique<Plateforme::HorlogeImagesManuelle>(cadence);
+    }
 
     Essai::DossierTemporaire dossier;
     std::shared_ptr<Fondation::HorlogeReglable> horloge;
@@ -90,6 +97,7 @@ struct Banc
     Plateforme::EcransFixes ecrans;
     Immobile pointeur;
     RozuriruveUI::HintPanel bulles;
+    Bureau bureau{planificateur, images, *horloge, apparence, ecrans, pointeur, &Banc::horlogeA};
     std::unique_ptr<Orchestre> orchestre;
 };
 

@@ -3,9 +3,11 @@
 #include "RozuriruveUI/Texte.hpp"
 #include "Seance/Bilan.hpp"
 #include "Seance/Instantane.hpp"
+#include "Zidedevovozez/Fenetres/VueMascotte.hpp"
 #include "Zidedevovozez/Panneau/ChampLignes.hpp"
 #include "Zidedevovozez/Panneau/ChiffreReverie.hpp"
 #include "Zidedevovozez/Panneau/Ciels.hpp"
+#include "Zidedevovozez/Panneau/EmplacementMascotte.hpp"
 #include "Zidedevovozez/Panneau/EncadreBilan.hpp"
 #include "Zidedevovozez/Panneau/EncadreCiel.hpp"
 #include "Zidedevovozez/Panneau/EncadreEnCours.hpp"
@@ -154,6 +156,32 @@ TEST_F(CartesSeanceTest, UnAppuiDansLaBoiteDonneLeClavierAuChampEtEpaissitSonCon
     QTest::keyClick(&carte->champ(), Qt::Key_Return);
     EXPECT_EQ(validations.size(), 1);
     EXPECT_EQ(carte->pastille().texte(), "Aucune séance aujourd'hui");
+}
+
+TEST_F(CartesSeanceTest, ChaqueCarteMontreLaMascotteVivanteDuCoordinateur)
+{
+    EncadreNouvelle nouvelle(orchestre().mascotte(), services(), "", 30, {76, 62});
+    EncadreEnCours enCours(instantane(Etat::travail(1)), orchestre().mascotte(), services(), 30, 54, {112, 78});
+    EncadreBilan bilanCarte(bilan(Seance::Aboutissement::terminee, 0, 0), orchestre().mascotte(), services(), 30);
+    const struct
+    {
+        EmplacementMascotte* place;
+        QSize taille;
+    } cas[] = {{&nouvelle.mascotte(), {76, 62}}, {&enCours.mascotte(), {112, 78}}, {&bilanCarte.mascotte(), {72, 60}}};
+    for (const auto& c : cas) {
+        EXPECT_EQ(c.place->size(), c.taille);
+        ASSERT_NE(dynamic_cast<VueMascotte*>(c.place->vue()), nullptr);
+    }
+    Essai::montrer(enCours, 392);
+    auto* vue = dynamic_cast<VueMascotte*>(enCours.mascotte().vue());
+    avancer(0.5);
+    EXPECT_GT(vue->nombreDImages(), 0);
+    EXPECT_EQ(vue->size(), QSize(112, 78));
+    // Without a desktop, the place stays empty.
+    ServicesPanneau sansBureau = services();
+    sansBureau.bureau = nullptr;
+    EncadreBilan vide(bilan(Seance::Aboutissement::terminee, 0, 0), orchestre().mascotte(), sansBureau, 30);
+    EXPECT_EQ(vide.mascotte().vue(), nullptr);
 }
 
 } // namespace

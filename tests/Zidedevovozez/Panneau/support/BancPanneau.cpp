@@ -41,14 +41,40 @@ BancPanneau::BancPanneau() : ecrans({principal()}), bulles({ecrans, apparence, i
 
 BancPanneau::~BancPanneau() = default;
 
+namespace {
+
+/// The frames of another clock, as they come.
+class RelaisImages final : public Plateforme::HorlogeImages
+{
+public:
+    explicit RelaisImages(Plateforme::HorlogeImages& source)
+        : source_(source), relais_(source.chaqueImage([this](double t) { emettre(t); }))
+    {}
+    double maintenant() const override { return source_.maintenant(); }
+    double cadence() const override { return source_.cadence(); }
+
+private:
+    void ecouteurAjoute() override {}
+    Plateforme::HorlogeImages& source_;
+    Fondation::Connexion relais_;
+};
+
+} // namespace
+
+Zidedevovozez::Bureau BancPanneau::bureau()
+{
+    return {temps.planificateur, images, *temps.horloge, apparence, ecrans, pointeur, [this](double) {
+                return std::make_unique<RelaisImages>(images);
+            }};
+}
+
 Zidedevovozez::ServicesPanneau BancPanneau::services()
 {
     return {environnement(),
             bulles,
-            pointeur,
             [this] { ++carnetsOuverts; },
             [this] { ++demandesDeQuitter; },
-            {},
+            &bureau_,
             [this](const std::string& message) { erreursSignalees.push_back(message); }};
 }
 

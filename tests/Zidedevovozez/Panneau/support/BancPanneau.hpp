@@ -9,6 +9,7 @@
 #include "Zidedevovozez/Coeur/Orchestre.hpp"
 #include "Zidedevovozez/Coeur/Preferences.hpp"
 #include "Zidedevovozez/Coeur/support/OrchestreEssai.hpp"
+#include "Zidedevovozez/Fenetres/Bureau.hpp"
 #include "Zidedevovozez/Panneau/ServicesPanneau.hpp"
 #include "commun/TempsManuel.hpp"
 
@@ -20,7 +21,8 @@ class QWidget;
 /// coordinator on the test's time (`Essai::BancOrchestre`: the journal and the settings in folders of their own,
 /// journal days in UTC, recorders for the companion and the breathing card, an offline mixer, a front-application
 /// source), with one manual time for the scheduler, the adjustable clock and the frame clock, an appearance,
-/// fixed screens and a hint panel of their own, and the notebook and the quit counted.
+/// fixed screens, a still pointer and a hint panel of their own (the desktop of the cards' living mascot), and the
+/// notebook, the quit and the errors noted.
 namespace Essai {
 
 class BancPanneau : public ::testing::Test
@@ -32,7 +34,7 @@ protected:
 
     /// The kit's collaborators on the test's clocks and appearance.
     RozuriruveUI::Environnement environnement() { return {temps.planificateur, images, apparence}; }
-    /// The panel's services on these clocks and this hint panel; the notebook, the quit and the errors noted.
+    /// The panel's services on this desktop and this hint panel; the notebook, the quit and the errors noted.
     Zidedevovozez::ServicesPanneau services();
     /// Moves the scheduler, the adjustable clock and the frame clock forward together, in steps shorter than a
     /// frame, then runs the turns posted meanwhile.
@@ -41,6 +43,10 @@ protected:
     /// Lets the widgets settle without moving time: the events posted in chain (a child's layout, then its
     /// parent's), the deferred deletions, and the scheduler's turns.
     void poser();
+
+    /// The desktop of the mascot's views: these clocks, screens, appearance and pointer; a mascot's frame clock,
+    /// whatever rate it asks for, relays the frames of `images`.
+    Zidedevovozez::Bureau bureau();
 
     Zidedevovozez::Orchestre& orchestre() { return banc.o(); }
     Seance::MoteurDeSeance& moteur() { return banc.o().seance(); }
@@ -53,6 +59,7 @@ protected:
     Plateforme::EcransFixes ecrans;
     RozuriruveUI::HintPanel bulles;
     PointeurFixe pointeur;
+    Zidedevovozez::Bureau bureau_ = bureau();
     int carnetsOuverts = 0;
     int demandesDeQuitter = 0;
     /// The errors the views showed themselves.
