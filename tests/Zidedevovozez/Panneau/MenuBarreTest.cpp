@@ -8,6 +8,7 @@
 #include "RozuriruveUI/StyledButton.hpp"
 #include "RozuriruveUI/Texte.hpp"
 #include "Seance/Journal.hpp"
+#include "Sons/ErreurChargement.hpp"
 #include "Zidedevovozez/Panneau/BarreOngletsRizaz.hpp"
 #include "Zidedevovozez/Panneau/BoutonFermer.hpp"
 #include "Zidedevovozez/Panneau/CentreDeNotifications.hpp"
@@ -18,6 +19,7 @@
 #include "Zidedevovozez/Panneau/NouvelleSeanceVue.hpp"
 #include "Zidedevovozez/Panneau/SeanceEnCoursVue.hpp"
 #include "Zidedevovozez/Panneau/support/BancPanneau.hpp"
+#include "commun/DossierTemporaire.hpp"
 #include "commun/qt/ApplicationEssai.hpp"
 
 #include <QScrollArea>
@@ -356,6 +358,24 @@ TEST_F(MenuBarreTest, LesProblemesDuCoordinateurEtDuJournalSeVoient)
     MenuBarre& autre = panneau();
     EXPECT_EQ(notices(), std::vector<std::string>{*moteur().journal().erreurDisque()});
     (void)autre;
+}
+
+TEST_F(MenuBarreTest, UnSonQuiNePeutEtreLuSeVoit)
+{
+    // An ambience on disk whose file cannot be read.
+    Essai::DossierTemporaire sons;
+    sons.toucher("cafe-a.wav");
+    banc.dossierSons = sons.chemin();
+    banc.chargeurSons = [](Sons::DescriptionAmbiance, auto rendre) {
+        rendre(Sons::ErreurChargement::illisible("cafe-a.wav"));
+    };
+    banc.construire();
+    MenuBarre& p = panneau();
+    orchestre().sons().basculer("cafe");
+    poser();
+    ASSERT_EQ(orchestre().sons().erreur(), "« Café » n'a pas pu être lu.");
+    EXPECT_EQ(notices(), std::vector<std::string>{"« Café » n'a pas pu être lu."});
+    EXPECT_EQ(p.toast().model().current()->kind(), RozuriruveUI::Notice::Kind::error);
 }
 
 } // namespace

@@ -72,7 +72,8 @@ Zidedevovozez::Orchestre& BancOrchestre::construire()
     parties.horloge = horloge;
     parties.horlogeSysteme = horlogeSysteme;
     parties.sources = {premierPlan};
-    parties.dossierSons.clear(); // the three noises only
+    parties.dossierSons = dossierSons;
+    parties.chargeur = chargeurSons;
     parties.fabriqueMelangeur = [this] {
         return std::make_unique<Sons::Melangeur>(Sons::Melangeur::Mode::horsLigne, 7, temps.planificateur);
     };

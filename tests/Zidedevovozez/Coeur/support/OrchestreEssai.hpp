@@ -7,10 +7,12 @@
 #include "Zidedevovozez/Coeur/Orchestre.hpp"
 #include "Zidedevovozez/Coeur/Preferences.hpp"
 #include "Zidedevovozez/Coeur/Respiration.hpp"
+#include "Zidedevovozez/Coeur/Sonotheque.hpp"
 #include "commun/DossierTemporaire.hpp"
 #include "commun/TempsManuel.hpp"
 #include "commun/VariableTemporaire.hpp"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -125,6 +127,9 @@ struct BancOrchestre
     std::shared_ptr<Fondation::Horloge> horlogeSysteme;
     std::vector<std::string> raccourcis;
     Zidedevovozez::Orchestre::LanceurDeRaccourci lancerRaccourci;
+    /// The sound library's ambiences and their loader; none (the default): the three noises only.
+    std::filesystem::path dossierSons;
+    Zidedevovozez::Sonotheque::Chargeur chargeurSons;
     std::unique_ptr<Zidedevovozez::Orchestre> orchestre;
 };
 
