@@ -15,10 +15,10 @@ namespace {
 /// A thousand centuries: any duration the panel could meet, and far below the integers' range.
 constexpr double dureeMaximale = 1e5 * 365.25 * 86400;
 
-/// The duration as the word functions read it: within 0 and the bound, 0 for what is not a number.
+/// The duration as the word functions read it: within 0 and the bound, 0 for what is not a finite number.
 double borner(double secondes)
 {
-    if (!(secondes > 0)) return 0;
+    if (!std::isfinite(secondes) || secondes <= 0) return 0;
     return std::min(secondes, dureeMaximale);
 }
 

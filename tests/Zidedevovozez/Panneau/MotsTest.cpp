@@ -39,11 +39,12 @@ TEST(MotsTest, UneDureeSEcritEnSecondesMinutesOuHeures)
         {-5, "0 s"},
         {nan, "0 s"},
         {-inf, "0 s"},
+        {inf, "0 s"},
+        // A finite but absurd duration stays a number of hours.
+        {1e300, "876600000 h 00"},
     };
     for (const auto& c : cas)
         EXPECT_EQ(texteDuree(c.secondes), c.attendu) << c.secondes;
-    // An infinite duration stays a number of hours, however large.
-    EXPECT_TRUE(texteDuree(inf).ends_with(" h 00")) << texteDuree(inf);
 }
 
 TEST(MotsTest, UnMinuteurSEcritEnMinutesPuisEnHeures)
@@ -53,8 +54,9 @@ TEST(MotsTest, UnMinuteurSEcritEnMinutesPuisEnHeures)
         double secondes;
         const char* attendu;
     } cas[] = {
-        {0, "00:00"},      {0.99, "00:00"},   {299.6, "04:59"},         {300, "05:00"}, {3599.9, "59:59"},
-        {3600, "1:00:00"}, {3723, "1:02:03"}, {36000 + 61, "10:01:01"}, {-1, "00:00"},  {nan, "00:00"},
+        {0, "00:00"},      {0.99, "00:00"},   {299.6, "04:59"},  {300, "05:00"},
+        {3599.9, "59:59"}, {3600, "1:00:00"}, {3723, "1:02:03"}, {36000 + 61, "10:01:01"},
+        {-1, "00:00"},     {nan, "00:00"},    {inf, "00:00"},
     };
     for (const auto& c : cas)
         EXPECT_EQ(texteMinuteur(c.secondes), c.attendu) << c.secondes;
