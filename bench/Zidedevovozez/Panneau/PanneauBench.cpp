@@ -1,8 +1,8 @@
 // What the main panel costs on Qt's offscreen platform: the running face's refresh once a second (a fresh snapshot
 // of the engine into the card, then the repaint of what changed, and, as an upper bound, of the whole panel), and
-// the panel's first show (every widget built, laid out, and painted once). CPU time of the process: the
-// backing store's repaint may hand work to Qt's threads. The coordinator runs on a manual clock with
-// an offline mixer; its journal lives in a temporary folder.
+// the panel's first show (every widget built, laid out, and painted once: the process's very first, then any).
+// CPU time of the process: the backing store's repaint may hand work to Qt's threads. The coordinator runs on a
+// manual clock with an offline mixer; its journal lives in a temporary folder.
 
 #include "Fondation/HorlogeReglable.hpp"
 #include "Fondation/PlanificateurManuel.hpp"
@@ -119,6 +119,35 @@ struct PanneauEnSeance
     SeanceEnCoursVue* face = nullptr;
 };
 
+/// The panel built, shown, laid out and painted once, on the new-session face.
+std::unique_ptr<MenuBarre> montrerUnPanneau(Banc& banc)
+{
+    auto panneau = std::make_unique<MenuBarre>(*banc.orchestre, banc.prefs, banc.services());
+    panneau->show();
+    Banc::traiter();
+    QImage image(panneau->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    panneau->render(&image);
+    benchmark::DoNotOptimize(image.constBits());
+    return panneau;
+}
+
+/// The process's very first panel, when its icons, glyphs and styles are met for the first time (the fonts are
+/// registered at start-up, before): once, and first of the benchmarks when none is filtered out.
+void BM_PremiereApparitionDuPanneauAFroid(benchmark::State& etat)
+{
+    application();
+    Banc banc;
+    std::unique_ptr<MenuBarre> panneau; // destroyed after the measure
+    for (auto _ : etat)
+        panneau = montrerUnPanneau(banc);
+}
+BENCHMARK(BM_PremiereApparitionDuPanneauAFroid)
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
 /// One tick of the running face as the application lives it: the snapshot of the next second shown, then what
 /// changed repainted by Qt into the window's backing store.
 void BM_SecondeDeLaSeanceEnCours(benchmark::State& etat)
@@ -157,19 +186,13 @@ void BM_SecondeDeLaSeanceEnCoursPanneauEntier(benchmark::State& etat)
 }
 BENCHMARK(BM_SecondeDeLaSeanceEnCoursPanneauEntier)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-/// The panel built, shown, laid out and painted once, on the new-session face.
+/// The panel shown again and again: what a show costs once the process has met it.
 void BM_PremiereApparitionDuPanneau(benchmark::State& etat)
 {
     application();
     Banc banc;
     for (auto _ : etat) {
-        auto panneau = std::make_unique<MenuBarre>(*banc.orchestre, banc.prefs, banc.services());
-        panneau->show();
-        Banc::traiter();
-        QImage image(panneau->size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        panneau->render(&image);
-        benchmark::DoNotOptimize(image.constBits());
+        auto panneau = montrerUnPanneau(banc);
         etat.PauseTiming();
         panneau.reset();
         Banc::traiter();
