@@ -11,6 +11,7 @@
 #include "Zidedevovozez/Panneau/EmplacementMascotte.hpp"
 #include "Zidedevovozez/Panneau/EncadreCiel.hpp"
 #include "Zidedevovozez/Panneau/Mots.hpp"
+#include "Zidedevovozez/Panneau/TextesPanneau.hpp"
 #include "Zidedevovozez/Panneau/TitreEncadre.hpp"
 
 #include <QBoxLayout>
@@ -21,19 +22,14 @@ namespace {
 
 constexpr QSizeF tailleMascotte{72, 60};
 
-QString q(const std::string& texte)
-{
-    return QString::fromStdString(texte);
-}
-
 } // namespace
 
 EncadreBilan::EncadreBilan(const Seance::Bilan& bilan, Mascotte& mascotte, const ServicesPanneau& services,
                            double tailleTitre, QWidget* parent)
     : QWidget(parent),
-      pastille_(new RozuriruveUI::Texte(q(Fondation::Loc::texte(
+      pastille_(new RozuriruveUI::Texte(versQt(Fondation::Loc::texte(
           bilan.aboutissement == Seance::Aboutissement::terminee ? "Séance terminée" : "Séance gardée")))),
-      titre_(new TitreEncadre(q(bilan.intention), tailleTitre)),
+      titre_(new TitreEncadre(versQt(bilan.intention), tailleTitre)),
       mascotte_(new EmplacementMascotte(mascotte, services, tailleMascotte))
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -54,9 +50,11 @@ EncadreBilan::EncadreBilan(const Seance::Bilan& bilan, Mascotte& mascotte, const
 
     const int pensees = static_cast<int>(bilan.pensees.size());
     chiffres_ = {
-        new ChiffreReverie(q(texteDuree(bilan.tempsConcentre)), q(Fondation::Loc::texte("concentrée")), tailleChiffres),
-        new ChiffreReverie(QString::number(bilan.decrochages), q(texteDecrochages(bilan.decrochages)), tailleChiffres),
-        new ChiffreReverie(QString::number(pensees), q(texteCompte(pensees, "pensée", "pensées")), tailleChiffres),
+        new ChiffreReverie(versQt(texteDuree(bilan.tempsConcentre)), versQt(Fondation::Loc::texte("concentrée")),
+                           tailleChiffres),
+        new ChiffreReverie(QString::number(bilan.decrochages), versQt(texteDecrochages(bilan.decrochages)),
+                           tailleChiffres),
+        new ChiffreReverie(QString::number(pensees), versQt(texteCompte(pensees, "pensée", "pensées")), tailleChiffres),
     };
     auto* bas = new QHBoxLayout;
     bas->setSpacing(24);

@@ -10,6 +10,7 @@
 #include "Zidedevovozez/Panneau/EmplacementMascotte.hpp"
 #include "Zidedevovozez/Panneau/EncadreCiel.hpp"
 #include "Zidedevovozez/Panneau/Mots.hpp"
+#include "Zidedevovozez/Panneau/TextesPanneau.hpp"
 #include "Zidedevovozez/Panneau/TitreEncadre.hpp"
 
 #include <QBoxLayout>
@@ -24,11 +25,6 @@ namespace {
 /// The padding around the card's content: top, leading, bottom, trailing.
 constexpr int margeHaut = 20, margeAvant = 22, margeBas = 20, margeApres = 18;
 
-QString q(const std::string& texte)
-{
-    return QString::fromStdString(texte);
-}
-
 } // namespace
 
 const RozuriruveReverie::Ciel& EncadreEnCours::cielPour(const Seance::Etat& etat)
@@ -40,7 +36,7 @@ EncadreEnCours::EncadreEnCours(const Seance::Instantane& instantane, Mascotte& m
                                const ServicesPanneau& services, double tailleTitre, double tailleTemps,
                                QSizeF tailleMascotte, double hauteurMin, QWidget* parent)
     : QWidget(parent), phase_(new RozuriruveUI::Texte), titre_(new TitreEncadre({}, tailleTitre)),
-      temps_(new RozuriruveUI::Texte), sousLeTemps_(new RozuriruveUI::Texte),
+      temps_(new RozuriruveUI::Texte), sousLeTemps_(legende()),
       mascotte_(new EmplacementMascotte(mascotte, services, tailleMascotte))
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -54,8 +50,6 @@ EncadreEnCours::EncadreEnCours(const Seance::Instantane& instantane, Mascotte& m
     temps_->setLignesMax(1);
     temps_->setEchelleMin(echelleMinTemps);
     temps_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    sousLeTemps_->setPolice(RozuriruveUI::Theme::themeFont(11, 400));
-    sousLeTemps_->setCouleur(Reverie::encreDouce());
 
     auto* contenu = new QWidget;
     contenu->setAttribute(Qt::WA_TranslucentBackground);
@@ -95,13 +89,13 @@ EncadreEnCours::EncadreEnCours(const Seance::Instantane& instantane, Mascotte& m
 
 void EncadreEnCours::setInstantane(const Seance::Instantane& i)
 {
-    phase_->setTexte(q(textePhase(i)));
-    titre_->setTexte(q(i.intention.value_or(std::string())));
-    const QString temps = q(texteTemps(i));
+    phase_->setTexte(versQt(textePhase(i)));
+    titre_->setTexte(versQt(i.intention.value_or(std::string())));
+    const QString temps = versQt(texteTemps(i));
     temps_->setTexte(temps);
     // Kept at its width unless the row is too narrow: then it shrinks, down to 0.6 of its size.
     temps_->setMinimumWidth(static_cast<int>(std::ceil(temps_->sizeHint().width() * echelleMinTemps)));
-    sousLeTemps_->setTexte(q(texteSousLeTemps(i)));
+    sousLeTemps_->setTexte(versQt(texteSousLeTemps(i)));
     encadre_->setCiel(cielPour(i.etat));
 }
 

@@ -16,6 +16,7 @@
 #include "Zidedevovozez/Panneau/EncadreBilan.hpp"
 #include "Zidedevovozez/Panneau/Mots.hpp"
 #include "Zidedevovozez/Panneau/PastilleIcone.hpp"
+#include "Zidedevovozez/Panneau/TextesPanneau.hpp"
 
 #include <QBoxLayout>
 #include <algorithm>
@@ -30,15 +31,10 @@ namespace {
 
 constexpr double tailleTitre = 30;
 
-QString q(const std::string& texte)
-{
-    return QString::fromStdString(texte);
-}
-
 /// A card's question or title: Instrument Sans 14, weight 600, ink.
 RozuriruveUI::Texte* titreDeCarte(const char* cle)
 {
-    auto* texte = new RozuriruveUI::Texte(q(Loc::texte(cle)));
+    auto* texte = new RozuriruveUI::Texte(versQt(Loc::texte(cle)));
     texte->setPolice(RozuriruveReverie::ReveriePolices::sans(14, 600));
     texte->setCouleur(Reverie::encre());
     return texte;
@@ -73,7 +69,7 @@ FinDeSeanceVue::FinDeSeanceVue(const Seance::Bilan& bilan, Orchestre& orchestre,
         auto [cadre, pensees] = nouvelleCarte();
         pensees->addWidget(titreDeCarte("Mises de côté pendant la séance"));
         for (int i = 0; i < lignesDePensees(nombre); ++i) {
-            auto* texte = new RozuriruveUI::Texte(q(bilan.pensees[static_cast<std::size_t>(i)].texte));
+            auto* texte = new RozuriruveUI::Texte(versQt(bilan.pensees[static_cast<std::size_t>(i)].texte));
             texte->setPolice(RozuriruveUI::Theme::themeFont(13, 400));
             texte->setCouleur(Reverie::encre());
             auto* ligne = new QHBoxLayout;
@@ -84,10 +80,8 @@ FinDeSeanceVue::FinDeSeanceVue(const Seance::Bilan& bilan, Orchestre& orchestre,
             lignes_.push_back(texte);
         }
         if (nombre > penseesMontrees) {
-            reste_ = new RozuriruveUI::Texte(q(texteAvecCompte(
-                nombre - penseesMontrees, "et %lld autre, dans Aujourd'hui", "et %lld autres, dans Aujourd'hui")));
-            reste_->setPolice(RozuriruveUI::Theme::themeFont(11, 400));
-            reste_->setCouleur(Reverie::encreDouce());
+            reste_ = legende(versQt(texteAvecCompte(nombre - penseesMontrees, "et %lld autre, dans Aujourd'hui",
+                                                    "et %lld autres, dans Aujourd'hui")));
             pensees->addWidget(reste_);
         }
         cartePensees_ = cadre;
@@ -96,16 +90,16 @@ FinDeSeanceVue::FinDeSeanceVue(const Seance::Bilan& bilan, Orchestre& orchestre,
 
     auto [cadreReponse, question] = nouvelleCarte();
     question->addWidget(titreDeCarte("Qu'as-tu fait ?"));
-    reponse_ = new ChampLignes(q(Loc::texte("Une ligne pour toi, demain")), RozuriruveUI::Theme::themeFont(13, 400),
-                               Reverie::encre());
-    reponse_->setAccessibleName(q(Loc::texte("Qu'as-tu fait ?")));
+    reponse_ = new ChampLignes(versQt(Loc::texte("Une ligne pour toi, demain")),
+                               RozuriruveUI::Theme::themeFont(13, 400), Reverie::encre());
+    reponse_->setAccessibleName(versQt(Loc::texte("Qu'as-tu fait ?")));
     connect(reponse_, &ChampLignes::soumis, this, [this] { enregistrer(); });
     question->addWidget(reponse_);
     colonne->addWidget(cadreReponse);
 
-    enregistrer_ = new RozuriruveUI::StyledButton({q(Loc::texte("Enregistrer")), {}, 16}, BoutonPilule::pilulePleine(),
-                                                  services_.environnement);
-    passer_ = new RozuriruveUI::StyledButton({q(Loc::texte("Passer")), {}, 16}, BoutonPilule::piluleContour(),
+    enregistrer_ = new RozuriruveUI::StyledButton({versQt(Loc::texte("Enregistrer")), {}, 16},
+                                                  BoutonPilule::pilulePleine(), services_.environnement);
+    passer_ = new RozuriruveUI::StyledButton({versQt(Loc::texte("Passer")), {}, 16}, BoutonPilule::piluleContour(),
                                              services_.environnement);
     connect(enregistrer_, &QAbstractButton::clicked, this, [this] { enregistrer(); });
     connect(passer_, &QAbstractButton::clicked, this, [this] { passer(); });

@@ -17,6 +17,7 @@
 #include "Zidedevovozez/Panneau/NouvelleSeanceVue.hpp"
 #include "Zidedevovozez/Panneau/Pont.hpp"
 #include "Zidedevovozez/Panneau/SeanceEnCoursVue.hpp"
+#include "Zidedevovozez/Panneau/TextesPanneau.hpp"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -43,11 +44,6 @@ struct PointeurImmobile final : Plateforme::Pointeur
 
 /// The spring the background and the visible part follow the content's height with.
 constexpr RozuriruveUI::Animation ressortHauteur = RozuriruveUI::Animation::ressort(0.34, 0.82);
-
-QString q(const std::string& texte)
-{
-    return QString::fromStdString(texte);
-}
 
 } // namespace
 
@@ -151,10 +147,10 @@ MenuBarre::MenuBarre(Orchestre& orchestre, Preferences& prefs, ServicesPanneau s
 
     barre_ = new BarreOngletsRizaz(onglet_, hauteurBarre, services_);
     connect(barre_, &BarreOngletsRizaz::ongletChoisi, this, [this](OngletRizaz o) { choisirOnglet(o, true); });
-    quitter_ = new BoutonFermer(q(Fondation::Loc::texte("Quitter")));
+    quitter_ = new BoutonFermer(versQt(Fondation::Loc::texte("Quitter")));
     RozuriruveUI::hint(*quitter_,
-                       {q(Fondation::Loc::texte("Quitter")),
-                        q(Fondation::Loc::texte("Ferme l'app et arrête la séance en cours.")), std::nullopt,
+                       {versQt(Fondation::Loc::texte("Quitter")),
+                        versQt(Fondation::Loc::texte("Ferme l'app et arrête la séance en cours.")), std::nullopt,
                         Qt::AlignHCenter, RozuriruveUI::Edge::top},
                        services_.bulles, services_.environnement.planificateur);
     connect(quitter_, &QAbstractButton::clicked, this, [this] {

@@ -19,6 +19,7 @@
 #include "Zidedevovozez/Panneau/Mots.hpp"
 #include "Zidedevovozez/Panneau/Pont.hpp"
 #include "Zidedevovozez/Panneau/StyleAttenue.hpp"
+#include "Zidedevovozez/Panneau/TextesPanneau.hpp"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -33,20 +34,6 @@ namespace {
 
 constexpr QSizeF tailleMascotte{76, 62};
 constexpr double tailleTitre = 30;
-
-QString q(const std::string& texte)
-{
-    return QString::fromStdString(texte);
-}
-
-/// A caption of the face: 11 points, soft ink, wrapping.
-RozuriruveUI::Texte* legende()
-{
-    auto* texte = new RozuriruveUI::Texte;
-    texte->setPolice(RozuriruveUI::Theme::themeFont(11, 400));
-    texte->setCouleur(Reverie::encreDouce());
-    return texte;
-}
 
 /// A widget inset by 2 points on the left and the right.
 QWidget* avecMarges(QWidget* contenu, QLayout* disposition = nullptr)
@@ -75,7 +62,7 @@ NouvelleSeanceVue::NouvelleSeanceVue(bool prendreLeClavier, std::function<void()
 {
     setAttribute(Qt::WA_TranslucentBackground);
     encadre_ = new EncadreNouvelle(orchestre_.mascotte(), services_,
-                                   q(texteJournee(orchestre_.seance().journal().seancesDuJour())), tailleTitre,
+                                   versQt(texteJournee(orchestre_.seance().journal().seancesDuJour())), tailleTitre,
                                    tailleMascotte);
     connect(encadre_, &EncadreNouvelle::valider, this, [this] { commencer(); });
     connect(&encadre_->champ(), &QTextEdit::textChanged, this, [this] { suivreIntention(); });
@@ -85,8 +72,8 @@ NouvelleSeanceVue::NouvelleSeanceVue(bool prendreLeClavier, std::function<void()
 
     std::vector<RozuriruveUI::Choix> choix;
     for (Preferences::Facon f : {Preferences::Facon::pomodoro, Preferences::Facon::libre, Preferences::Facon::sansFin})
-        choix.push_back({std::string(Fondation::texte(f)), q(titre(f))});
-    facon_ = new RozuriruveUI::SegmentedRow(q(Loc::texte("Façon de travailler")), std::move(choix),
+        choix.push_back({std::string(Fondation::texte(f)), versQt(titre(f))});
+    facon_ = new RozuriruveUI::SegmentedRow(versQt(Loc::texte("Façon de travailler")), std::move(choix),
                                             std::string(Fondation::texte(prefs_.facon())), services_.environnement);
     connect(facon_, &RozuriruveUI::SegmentedRow::selectionChanged, this, [this](const QString& id) {
         if (const auto f = Fondation::lireCas<Preferences::Facon>(id.toStdString())) prefs_.facon.affecter(*f);
@@ -97,7 +84,7 @@ NouvelleSeanceVue::NouvelleSeanceVue(bool prendreLeClavier, std::function<void()
     bloc->addWidget(facon_);
     bloc->addWidget(description_);
 
-    changer_ = new RozuriruveUI::StyledButton({q(Loc::texte("Changer")), {}, 16},
+    changer_ = new RozuriruveUI::StyledButton({versQt(Loc::texte("Changer")), {}, 16},
                                               std::make_shared<BoutonPilule>(false, 34), services_.environnement);
     connect(changer_, &QAbstractButton::clicked, this, [this] {
         if (changerSons_) changerSons_();
@@ -109,7 +96,7 @@ NouvelleSeanceVue::NouvelleSeanceVue(bool prendreLeClavier, std::function<void()
     marges->addWidget(sons_);
     RozuriruveReverie::carteReverie(*carteSons, 18);
 
-    commencer_ = new RozuriruveUI::StyledButton({q(Loc::texte("Commencer")), {}, 16}, BoutonPilule::pilulePleine(),
+    commencer_ = new RozuriruveUI::StyledButton({versQt(Loc::texte("Commencer")), {}, 16}, BoutonPilule::pilulePleine(),
                                                 services_.environnement);
     connect(commencer_, &QAbstractButton::clicked, this, [this] { appuyerCommencer(); });
     auto* rangee = new RozuriruveUI::ButtonRow({commencer_});
@@ -126,7 +113,7 @@ NouvelleSeanceVue::NouvelleSeanceVue(bool prendreLeClavier, std::function<void()
     suivre(*this, orchestre_.changementFauxDepart(), [this](const bool&) { montrerFauxDepart(); });
     suivre(*this, orchestre_.changementPenseesDuFauxDepart(), [this](const int&) { montrerFauxDepart(); });
     suivre(*this, orchestre_.seance().journal().changementSeancesDuJour(),
-           [this](const std::vector<Seance::Bilan>& seances) { encadre_->setPastille(q(texteJournee(seances))); });
+           [this](const std::vector<Seance::Bilan>& seances) { encadre_->setPastille(versQt(texteJournee(seances))); });
     for (const auto* minutes :
          {&prefs_.cycles, &prefs_.minutesTravail, &prefs_.minutesPauseCourte, &prefs_.minutesLibre})
         suivre(*this, minutes->changement(), [this](const std::int64_t&) { montrerFacon(); });
@@ -207,30 +194,30 @@ void NouvelleSeanceVue::suivreIntention()
     vide_ = vide;
     commencer_->setButtonStyle(vide ? std::make_shared<StyleAttenue>(BoutonPilule::pilulePleine(), opaciteVide)
                                     : BoutonPilule::pilulePleine());
-    detailCommencer_ = q(Loc::texte(vide ? "Écris d'abord ta tâche dans le champ blanc." : "Lance la séance."));
+    detailCommencer_ = versQt(Loc::texte(vide ? "Écris d'abord ta tâche dans le champ blanc." : "Lance la séance."));
     // A hint keeps its texts: the button gets a new one.
     delete bulleCommencer_;
     bulleCommencer_ = RozuriruveUI::hint(
         *commencer_,
-        {q(Loc::texte("Commencer")), detailCommencer_, std::nullopt, Qt::AlignHCenter, RozuriruveUI::Edge::top},
+        {versQt(Loc::texte("Commencer")), detailCommencer_, std::nullopt, Qt::AlignHCenter, RozuriruveUI::Edge::top},
         services_.bulles, services_.environnement.planificateur);
 }
 
 void NouvelleSeanceVue::montrerFauxDepart()
 {
-    avis_->setTexte(q(texteFauxDepart(orchestre_.penseesDuFauxDepart())));
+    avis_->setTexte(versQt(texteFauxDepart(orchestre_.penseesDuFauxDepart())));
     blocAvis_->setVisible(orchestre_.fauxDepart());
 }
 
 void NouvelleSeanceVue::montrerFacon()
 {
     facon_->setSelection(std::string(Fondation::texte(prefs_.facon())));
-    description_->setTexte(q(descriptionFacon(prefs_)));
+    description_->setTexte(versQt(descriptionFacon(prefs_)));
 }
 
 void NouvelleSeanceVue::montrerSons()
 {
-    sons_->setTexte(q(resumeSons(prefs_.sonsActifs(), orchestre_.sons().sonsProposes())));
+    sons_->setTexte(versQt(resumeSons(prefs_.sonsActifs(), orchestre_.sons().sonsProposes())));
 }
 
 void NouvelleSeanceVue::showEvent(QShowEvent* evenement)

@@ -15,6 +15,7 @@
 #include "Zidedevovozez/Panneau/LigneSonsRizaz.hpp"
 #include "Zidedevovozez/Panneau/Mots.hpp"
 #include "Zidedevovozez/Panneau/Pont.hpp"
+#include "Zidedevovozez/Panneau/TextesPanneau.hpp"
 
 #include <QBoxLayout>
 
@@ -29,19 +30,6 @@ namespace {
 constexpr double tailleTitre = 30;
 constexpr double tailleTemps = 54;
 constexpr QSizeF tailleMascotte{112, 78};
-
-QString q(const std::string& texte)
-{
-    return QString::fromStdString(texte);
-}
-
-RozuriruveUI::Texte* legende()
-{
-    auto* texte = new RozuriruveUI::Texte;
-    texte->setPolice(RozuriruveUI::Theme::themeFont(11, 400));
-    texte->setCouleur(Reverie::encreDouce());
-    return texte;
-}
 
 /// Runs one of the engine's commands, dropping its refusal.
 template <class Commande> void actionMoteur(Seance::MoteurDeSeance& moteur, Commande commande)
@@ -71,7 +59,7 @@ SeanceEnCoursVue::SeanceEnCoursVue(Orchestre& orchestre, Preferences& prefs, Ser
     marges->addWidget(sons_);
 
     avertissement_ = legende();
-    avertissement_->setTexte(q(Loc::texte("Arrêter dans les 5 premières minutes ne compte pas.")));
+    avertissement_->setTexte(versQt(Loc::texte("Arrêter dans les 5 premières minutes ne compte pas.")));
     blocAvertissement_ = new QWidget;
     auto* margesAvertissement = new QVBoxLayout(blocAvertissement_);
     margesAvertissement->setContentsMargins(2, 0, 2, 0);
@@ -116,8 +104,8 @@ void SeanceEnCoursVue::rafraichir()
 {
     const Seance::Instantane i = orchestre_.seance().instantane();
     carte_->setInstantane(i);
-    sons_->setTexte(q(resumeSons(prefs_.sonsActifs(), orchestre_.sons().sonsProposes())));
-    pensees_->setTexte(q(texteAvecCompte(i.nombreDePensees, "%lld pensée de côté", "%lld pensées de côté")));
+    sons_->setTexte(versQt(resumeSons(prefs_.sonsActifs(), orchestre_.sons().sonsProposes())));
+    pensees_->setTexte(versQt(texteAvecCompte(i.nombreDePensees, "%lld pensée de côté", "%lld pensées de côté")));
     pensees_->setVisible(i.nombreDePensees >= 1);
     blocAvertissement_->setVisible(avertissementVisible(i));
     const Disposition d = disposition(i, orchestre_.seance().mode());
@@ -136,7 +124,7 @@ void SeanceEnCoursVue::basculerPause()
 
 RozuriruveUI::StyledButton* SeanceEnCoursVue::boutonPense(bool plein, const char* titre)
 {
-    return new RozuriruveUI::StyledButton({q(Loc::texte(titre)), {}, 16},
+    return new RozuriruveUI::StyledButton({versQt(Loc::texte(titre)), {}, 16},
                                           plein ? BoutonPilule::pilulePleine() : BoutonPilule::piluleContour(),
                                           services_.environnement);
 }
@@ -153,14 +141,15 @@ void SeanceEnCoursVue::construireCommandes(Disposition d)
     rangees_.clear();
     Seance::MoteurDeSeance& moteur = orchestre_.seance();
 
-    auto* pensee = new RozuriruveUI::StyledButton({q(Loc::texte("Pensée")), RozuriruveUI::Theme::icon("lightbulb"), 16},
-                                                  BoutonPilule::piluleContour(), services_.environnement);
+    auto* pensee =
+        new RozuriruveUI::StyledButton({versQt(Loc::texte("Pensée")), RozuriruveUI::Theme::icon("lightbulb"), 16},
+                                       BoutonPilule::piluleContour(), services_.environnement);
     connect(pensee, &QAbstractButton::clicked, this, [this] {
         if (services_.ouvrirCarnet) services_.ouvrirCarnet();
     });
     RozuriruveUI::hint(*pensee,
-                       {q(Loc::texte("Noter une pensée")),
-                        q(Loc::texte("Range une idée qui te traverse, sans quitter ton travail.")),
+                       {versQt(Loc::texte("Noter une pensée")),
+                        versQt(Loc::texte("Range une idée qui te traverse, sans quitter ton travail.")),
                         QString::fromUtf8(raccourciCarnet.data(), static_cast<int>(raccourciCarnet.size())),
                         Qt::AlignHCenter, RozuriruveUI::Edge::top},
                        services_.bulles, services_.environnement.planificateur);
