@@ -1,0 +1,130 @@
+// Renders one noise for a number of seconds and says what the output was, for bench/comparer-bruit.sh, which
+// times this program against other noise generators (the CPU time of a whole process, start-up included).
+//
+//   rendu-bruit MODE COULEUR SECONDES
+//     MODE     direct: the render engine in 1024-frame buffers, as the audio output calls it;
+//              hors-ligne: the mixer's offline render into one buffer;
+//              scripte: the same with an event every second (a volume change), as a scripted render;
+//     COULEUR  blanc, rose or brun.
+//
+// Prints one line: the frames rendered, a fingerprint of every sample (the same output gives the same
+// fingerprint), the size of the output and the peak memory the render took (resident set, in MB).
+#include "Fondation/PlanificateurManuel.hpp"
+#include "Sons/CouleurBruit.hpp"
+#include "Sons/Melangeur.hpp"
+#include "Sons/MoteurDeRendu.hpp"
+#include "Sons/SourceBruit.hpp"
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+using namespace Sons;
+
+namespace {
+
+/// FNV-1a over the bits of the samples, left and right of each chunk in turn.
+struct Empreinte
+{
+    std::uint64_t valeur = 0xcbf29ce484222325ull;
+    void ajouter(std::span<const float> echantillons)
+    {
+        for (const float x : echantillons) {
+            valeur ^= std::bit_cast<std::uint32_t>(x);
+            valeur *= 0x100000001b3ull;
+        }
+    }
+};
+
+/// A line of /proc/self/status in kB ("VmHWM", "VmRSS"), 0 when it cannot be read.
+long statutKo(const std::string& cle)
+{
+    std::ifstream statut("/proc/self/status");
+    std::string ligne;
+    while (std::getline(statut, ligne))
+        if (ligne.rfind(cle + ":", 0) == 0) return std::strtol(ligne.c_str() + cle.size() + 1, nullptr, 10);
+    return 0;
+}
+
+/// Resets the peak resident set to the current one, so that VmHWM then tells the render's own peak.
+void oublierLePic()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+int usage()
+{
+    std::fputs("usage : rendu-bruit direct|hors-ligne|scripte blanc|rose|brun SECONDES\n", stderr);
+    return 2;
+}
+
+std::uint64_t direct(CouleurBruit couleur, std::uint64_t trames, Empreinte& empreinte)
+{
+    constexpr std::uint32_t tampon = 1024;
+    MoteurDeRendu moteur;
+    auto voix = std::make_shared<Voix>(IdentifiantSon{1}, std::make_unique<SourceBruit>(couleur, 1),
+                                       Lisseur::auRepos(1.0f), EtatDerive(std::nullopt, 1, Sons::frequence));
+    moteur.poster(Commande::seance(1.0, 0));
+    moteur.poster(Commande::ajouter(voix, 0));
+    std::vector<float> g(tampon), d(tampon);
+    for (std::uint64_t fait = 0; fait < trames; fait += tampon) {
+        const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(tampon, trames - fait));
+        moteur.rendre(g.data(), d.data(), n);
+        empreinte.ajouter({g.data(), n});
+        empreinte.ajouter({d.data(), n});
+    }
+    return trames;
+}
+
+std::uint64_t horsLigne(CouleurBruit couleur, double secondes, bool scripte, Empreinte& empreinte)
+{
+    Fondation::PlanificateurManuel planificateur;
+    Melangeur melangeur(Melangeur::Mode::horsLigne, 1, planificateur);
+    const Melangeur::IdentifiantSon id = melangeur.ajouter(Melangeur::Son::bruit(couleur), 1.0f, std::nullopt, 0);
+    melangeur.commencerSeance(0);
+    std::vector<Melangeur::Evenement> evenements;
+    if (scripte)
+        for (int s = 1; s < secondes; ++s)
+            evenements.push_back({double(s), [id, s](Melangeur& m) { m.regler(s % 2 ? 0.5f : 1.0f, id); }});
+    const TamponPCM t = scripte ? melangeur.rendre(secondes, std::move(evenements)) : melangeur.rendre(secondes);
+    for (std::size_t debut = 0; debut < t.longueur; debut += 1024) {
+        const std::size_t n = std::min<std::size_t>(1024, t.longueur - debut);
+        empreinte.ajouter({t.canaux[0].data() + debut, n});
+        empreinte.ajouter({t.canaux[1].data() + debut, n});
+    }
+    return t.longueur;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) return usage();
+    const std::string mode = argv[1];
+    const std::optional<CouleurBruit> couleur = couleurBruit(argv[2]);
+    const double secondes = std::strtod(argv[3], nullptr);
+    if (!couleur || !(secondes > 0)) return usage();
+
+    Empreinte empreinte;
+    oublierLePic();
+    const long avantKo = statutKo("VmRSS");
+    std::uint64_t trames = 0;
+    if (mode == "direct")
+        trames = direct(*couleur, static_cast<std::uint64_t>(secondes * Sons::frequence), empreinte);
+    else if (mode == "hors-ligne" || mode == "scripte")
+        trames = horsLigne(*couleur, secondes, mode == "scripte", empreinte);
+    else
+        return usage();
+    const long picKo = statutKo("VmHWM");
+
+    std::printf("trames %llu empreinte %016llx sortie_Mo %.1f pic_Mo %.1f\n", static_cast<unsigned long long>(trames),
+                static_cast<unsigned long long>(empreinte.valeur), static_cast<double>(trames) * 8 / 1e6,
+                static_cast<double>(picKo - avantKo) * 1024 / 1e6);
+    return 0;
+}
