@@ -62,6 +62,8 @@ public:
     /// The soft clipper: unchanged up to ±0.8, then a tanh knee that never reaches ±0.9998; infinities and NaN
     /// become 0.
     static float adoucir(float x) noexcept;
+    /// Where the soft clipper's knee begins: it returns every finite sample within ±seuilAdoucisseur unchanged.
+    static constexpr float seuilAdoucisseur = 0.8f;
 
     /// Frames rendered so far; may be read from any thread.
     std::int64_t horloge() const noexcept { return horloge_.load(std::memory_order_relaxed); }

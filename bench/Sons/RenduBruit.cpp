@@ -4,6 +4,7 @@
 //   rendu-bruit MODE COULEUR SECONDES
 //     MODE     direct: the render engine in 1024-frame buffers, as the audio output calls it;
 //              hors-ligne: the mixer's offline render into one buffer;
+//              par-morceaux: the same render taken chunk by chunk, as a file writer would;
 //              scripte: the same with an event every second (a volume change), as a scripted render;
 //     COULEUR  blanc, rose or brun.
 //
@@ -29,15 +30,25 @@ using namespace Sons;
 
 namespace {
 
-/// FNV-1a over the bits of the samples, left and right of each chunk in turn.
+/// FNV-1a over the bits of the samples, one per channel, whatever the chunks they come in.
 struct Empreinte
 {
-    std::uint64_t valeur = 0xcbf29ce484222325ull;
-    void ajouter(std::span<const float> echantillons)
+    std::uint64_t gauche = 0xcbf29ce484222325ull;
+    std::uint64_t droite = 0xcbf29ce484222325ull;
+
+    void ajouter(std::span<const float> g, std::span<const float> d)
+    {
+        melanger(gauche, g);
+        melanger(droite, d);
+    }
+    std::uint64_t valeur() const { return gauche ^ (droite * 0x9e3779b97f4a7c15ull); }
+
+private:
+    static void melanger(std::uint64_t& h, std::span<const float> echantillons)
     {
         for (const float x : echantillons) {
-            valeur ^= std::bit_cast<std::uint32_t>(x);
-            valeur *= 0x100000001b3ull;
+            h ^= std::bit_cast<std::uint32_t>(x);
+            h *= 0x100000001b3ull;
         }
     }
 };
@@ -60,7 +71,7 @@ void oublierLePic()
 
 int usage()
 {
-    std::fputs("usage : rendu-bruit direct|hors-ligne|scripte blanc|rose|brun SECONDES\n", stderr);
+    std::fputs("usage : rendu-bruit direct|hors-ligne|par-morceaux|scripte blanc|rose|brun SECONDES\n", stderr);
     return 2;
 }
 
@@ -76,28 +87,39 @@ std::uint64_t direct(CouleurBruit couleur, std::uint64_t trames, Empreinte& empr
     for (std::uint64_t fait = 0; fait < trames; fait += tampon) {
         const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(tampon, trames - fait));
         moteur.rendre(g.data(), d.data(), n);
-        empreinte.ajouter({g.data(), n});
-        empreinte.ajouter({d.data(), n});
+        empreinte.ajouter({g.data(), n}, {d.data(), n});
     }
     return trames;
 }
 
-std::uint64_t horsLigne(CouleurBruit couleur, double secondes, bool scripte, Empreinte& empreinte)
+enum class Sortie
+{
+    unTampon,
+    scripte,
+    parMorceaux,
+};
+
+std::uint64_t horsLigne(CouleurBruit couleur, double secondes, Sortie sortie, Empreinte& empreinte)
 {
     Fondation::PlanificateurManuel planificateur;
     Melangeur melangeur(Melangeur::Mode::horsLigne, 1, planificateur);
     const Melangeur::IdentifiantSon id = melangeur.ajouter(Melangeur::Son::bruit(couleur), 1.0f, std::nullopt, 0);
     melangeur.commencerSeance(0);
     std::vector<Melangeur::Evenement> evenements;
-    if (scripte)
+    if (sortie == Sortie::parMorceaux) {
+        std::uint64_t trames = 0;
+        melangeur.rendre(secondes, {}, [&](std::span<const float> g, std::span<const float> d) {
+            empreinte.ajouter(g, d);
+            trames += g.size();
+        });
+        return trames;
+    }
+    if (sortie == Sortie::scripte)
         for (int s = 1; s < secondes; ++s)
             evenements.push_back({double(s), [id, s](Melangeur& m) { m.regler(s % 2 ? 0.5f : 1.0f, id); }});
-    const TamponPCM t = scripte ? melangeur.rendre(secondes, std::move(evenements)) : melangeur.rendre(secondes);
-    for (std::size_t debut = 0; debut < t.longueur; debut += 1024) {
-        const std::size_t n = std::min<std::size_t>(1024, t.longueur - debut);
-        empreinte.ajouter({t.canaux[0].data() + debut, n});
-        empreinte.ajouter({t.canaux[1].data() + debut, n});
-    }
+    const TamponPCM t =
+        sortie == Sortie::scripte ? melangeur.rendre(secondes, std::move(evenements)) : melangeur.rendre(secondes);
+    empreinte.ajouter({t.canaux[0].data(), t.longueur}, {t.canaux[1].data(), t.longueur});
     return t.longueur;
 }
 
@@ -117,14 +139,18 @@ int main(int argc, char** argv)
     std::uint64_t trames = 0;
     if (mode == "direct")
         trames = direct(*couleur, static_cast<std::uint64_t>(secondes * Sons::frequence), empreinte);
-    else if (mode == "hors-ligne" || mode == "scripte")
-        trames = horsLigne(*couleur, secondes, mode == "scripte", empreinte);
+    else if (mode == "hors-ligne")
+        trames = horsLigne(*couleur, secondes, Sortie::unTampon, empreinte);
+    else if (mode == "scripte")
+        trames = horsLigne(*couleur, secondes, Sortie::scripte, empreinte);
+    else if (mode == "par-morceaux")
+        trames = horsLigne(*couleur, secondes, Sortie::parMorceaux, empreinte);
     else
         return usage();
     const long picKo = statutKo("VmHWM");
 
     std::printf("trames %llu empreinte %016llx sortie_Mo %.1f pic_Mo %.1f\n", static_cast<unsigned long long>(trames),
-                static_cast<unsigned long long>(empreinte.valeur), static_cast<double>(trames) * 8 / 1e6,
+                static_cast<unsigned long long>(empreinte.valeur()), static_cast<double>(trames) * 8 / 1e6,
                 static_cast<double>(picKo - avantKo) * 1024 / 1e6);
     return 0;
 }
