@@ -1,15 +1,17 @@
 // Renders one noise for a number of seconds and says what the output was, for bench/comparer-bruit.sh, which
 // times this program against other noise generators (the CPU time of a whole process, start-up included).
 //
-//   rendu-bruit MODE COULEUR SECONDES
+//   rendu-bruit MODE COULEUR SECONDES [--empreinte]
 //     MODE     direct: the render engine in 1024-frame buffers, as the audio output calls it;
 //              hors-ligne: the mixer's offline render into one buffer;
 //              par-morceaux: the same render taken chunk by chunk, as a file writer would;
 //              scripte: the same with an event every second (a volume change), as a scripted render;
-//     COULEUR  blanc, rose or brun.
+//     COULEUR  blanc, rose or brun;
+//     --empreinte  also fingerprints every sample (the same output gives the same fingerprint), which costs
+//                  about a fifth of the render: left out when timing.
 //
-// Prints one line: the frames rendered, a fingerprint of every sample (the same output gives the same
-// fingerprint), the size of the output and the peak memory the render took (resident set, in MB).
+// Prints one line: the frames rendered, the fingerprint (0 without --empreinte), the size of the output and the
+// peak memory the render took (resident set, in MB).
 #include "Fondation/PlanificateurManuel.hpp"
 #include "Sons/CouleurBruit.hpp"
 #include "Sons/Melangeur.hpp"
@@ -30,18 +32,20 @@ using namespace Sons;
 
 namespace {
 
-/// FNV-1a over the bits of the samples, one per channel, whatever the chunks they come in.
+/// FNV-1a over the bits of the samples, one per channel, whatever the chunks they come in; nothing when off.
 struct Empreinte
 {
+    bool active = false;
     std::uint64_t gauche = 0xcbf29ce484222325ull;
     std::uint64_t droite = 0xcbf29ce484222325ull;
 
     void ajouter(std::span<const float> g, std::span<const float> d)
     {
+        if (!active) return;
         melanger(gauche, g);
         melanger(droite, d);
     }
-    std::uint64_t valeur() const { return gauche ^ (droite * 0x9e3779b97f4a7c15ull); }
+    std::uint64_t valeur() const { return active ? gauche ^ (droite * 0x9e3779b97f4a7c15ull) : 0; }
 
 private:
     static void melanger(std::uint64_t& h, std::span<const float> echantillons)
@@ -71,7 +75,8 @@ void oublierLePic()
 
 int usage()
 {
-    std::fputs("usage : rendu-bruit direct|hors-ligne|par-morceaux|scripte blanc|rose|brun SECONDES\n", stderr);
+    std::fputs("usage : rendu-bruit direct|hors-ligne|par-morceaux|scripte blanc|rose|brun SECONDES [--empreinte]\n",
+               stderr);
     return 2;
 }
 
@@ -127,13 +132,14 @@ std::uint64_t horsLigne(CouleurBruit couleur, double secondes, Sortie sortie, Em
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) return usage();
+    if (argc != 4 && !(argc == 5 && std::string(argv[4]) == "--empreinte")) return usage();
     const std::string mode = argv[1];
     const std::optional<CouleurBruit> couleur = couleurBruit(argv[2]);
     const double secondes = std::strtod(argv[3], nullptr);
     if (!couleur || !(secondes > 0)) return usage();
 
     Empreinte empreinte;
+    empreinte.active = argc == 5;
     oublierLePic();
     const long avantKo = statutKo("VmRSS");
     std::uint64_t trames = 0;
