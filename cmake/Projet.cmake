@@ -37,13 +37,15 @@ else()
   set(ZDZ_OPTIONS_ESSAIS $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
 endif()
 
-# Precompiled headers of the test programs. Every test program parses GoogleTest, GoogleMock, the JSON library
-# and much of the standard library again, and a GUI test Qt's widgets as well: far more than its own code.
-# These headers are compiled once per kind of program, by a small object library of that kind, and every test
-# program of the kind reuses the result. A precompiled header is only valid for code compiled with the same
-# options, and Qt brings -fPIC: hence one kind without Qt, one with Qt's widgets and one with Qt's core only. All
-# test programs of a build folder share the other options (ZDZ_OPTIONS_ESSAIS, the sanitizers' flags added
-# for every target), so this works in the sanitizer builds too.
+# Precompiled headers of the test programs. Every test program parses GoogleTest again, and a program with Qt
+# the application and widget classes as well. These headers are compiled once per kind of program, by a small
+# object library of that kind, and every test program of the kind reuses the result. Loading a precompiled
+# header costs in proportion to its size, whoever uses it: it holds only what nearly every program of its kind
+# parses (with the JSON library, GoogleMock and Qt's whole modules in it, the test programs took more processor
+# time than without any). A precompiled header is only valid for code compiled with the same options, and Qt
+# brings -fPIC: hence one kind without Qt, one with Qt's widgets and one with Qt's core only. All test programs
+# of a build folder share the other options (ZDZ_OPTIONS_ESSAIS, the sanitizers' flags added for every target),
+# so this works in the sanitizer builds too.
 option(ZDZ_ENTETES_PRECOMPILEES "Precompile the headers shared by the test programs" ON)
 # The PulseAudio and xcb flags define _REENTRANT for some test programs, and the C library's headers test it, so
 # a precompiled header is refused where one side has it and the other not. Every test program gets it: with the
@@ -56,10 +58,9 @@ set(ZDZ_DEFINITIONS_ESSAIS _REENTRANT)
 if(ZDZ_ENTETES_PRECOMPILEES)
   list(APPEND ZDZ_OPTIONS_ESSAIS -Wno-array-bounds -Wno-stringop-overflow)
 endif()
-set(ZDZ_ENTETES_ESSAIS
-    <algorithm> <atomic> <chrono> <cmath> <cstdint> <filesystem> <fstream> <functional> <map> <memory>
-    <optional> <set> <sstream> <string> <string_view> <thread> <unordered_map> <variant> <vector>
-    <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>)
+set(ZDZ_ENTETES_ESSAIS <gtest/gtest.h>)
+set(ZDZ_ENTETES_ESSAIS_QT_WIDGETS <QtWidgets/QApplication> <QtWidgets/QWidget>)
+set(ZDZ_ENTETES_ESSAIS_QT_CORE <QtCore/QCoreApplication> <QtCore/QObject> <QtCore/QString>)
 
 # zdz_entetes_essais(CIBLE LIENS...): makes CIBLE, a test program or a test support library linked to LIENS,
 # reuse the precompiled headers of its kind.
@@ -85,16 +86,16 @@ function(zdz_entetes_essais cible)
     add_library(${modele} OBJECT ${vide})
     # The same options as the test programs themselves (see zdz_tests), but none of their own macros: the
     # compiler refuses a precompiled header made with a macro that the program using it does not define.
-    target_link_libraries(${modele} PRIVATE GTest::gtest GTest::gmock nlohmann_json::nlohmann_json ${qt})
+    target_link_libraries(${modele} PRIVATE GTest::gtest ${qt})
     target_compile_options(${modele} PRIVATE ${ZDZ_OPTIONS_ESSAIS})
     target_compile_definitions(${modele} PRIVATE ${ZDZ_DEFINITIONS_ESSAIS})
     set_target_properties(${modele} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
     zdz_avertissements(${modele})
     set(entetes ${ZDZ_ENTETES_ESSAIS})
     if(genre STREQUAL qt_widgets)
-      list(APPEND entetes <QtWidgets/QtWidgets>)
+      list(APPEND entetes ${ZDZ_ENTETES_ESSAIS_QT_WIDGETS})
     elseif(genre STREQUAL qt_core)
-      list(APPEND entetes <QtCore/QtCore>)
+      list(APPEND entetes ${ZDZ_ENTETES_ESSAIS_QT_CORE})
     endif()
     target_precompile_headers(${modele} PRIVATE ${entetes})
   endif()
