@@ -2,6 +2,7 @@
 #include "Sons/MoteurDeRendu.hpp"
 #include "Sons/SourceAmbiance.hpp"
 #include "Sons/SourceBruit.hpp"
+#include "Sons/support/BruitSeul.hpp"
 #include "Sons/support/RenduAmbiance.hpp"
 #include "Sons/support/RenduSources.hpp"
 
@@ -98,10 +99,7 @@ static void BM_BruitSeul(benchmark::State& state)
 {
     const auto couleur = static_cast<CouleurBruit>(state.range(0));
     MoteurDeRendu moteur;
-    auto voix = std::make_shared<Voix>(IdentifiantSon{1}, std::make_unique<SourceBruit>(couleur, 1),
-                                       Lisseur::auRepos(1.0f), EtatDerive(std::nullopt, 1, Sons::frequence));
-    moteur.poster(Commande::seance(1.0, 0));
-    moteur.poster(Commande::ajouter(voix, 0));
+    const auto voix = Essai::bruitSeul(moteur, couleur);
     std::vector<float> g(trames), d(trames);
     for (int i = 0; i < 50; ++i) // past the fades
         moteur.rendre(g.data(), d.data(), trames);

@@ -17,6 +17,7 @@
 #include "Sons/Melangeur.hpp"
 #include "Sons/MoteurDeRendu.hpp"
 #include "Sons/SourceBruit.hpp"
+#include "Sons/support/BruitSeul.hpp"
 
 #include <bit>
 #include <cstdint>
@@ -84,10 +85,7 @@ std::uint64_t direct(CouleurBruit couleur, std::uint64_t trames, Empreinte& empr
 {
     constexpr std::uint32_t tampon = 1024;
     MoteurDeRendu moteur;
-    auto voix = std::make_shared<Voix>(IdentifiantSon{1}, std::make_unique<SourceBruit>(couleur, 1),
-                                       Lisseur::auRepos(1.0f), EtatDerive(std::nullopt, 1, Sons::frequence));
-    moteur.poster(Commande::seance(1.0, 0));
-    moteur.poster(Commande::ajouter(voix, 0));
+    const auto voix = Essai::bruitSeul(moteur, couleur);
     std::vector<float> g(tampon), d(tampon);
     for (std::uint64_t fait = 0; fait < trames; fait += tampon) {
         const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(tampon, trames - fait));
