@@ -5,15 +5,18 @@
 #   - ours, live: the render engine in 1024-frame buffers (rendu-bruit direct);
 #   - ours, offline: the mixer's offline render into one buffer (rendu-bruit hors-ligne);
 #   - ours, offline by chunks, when the program has it (rendu-bruit par-morceaux);
+#   - ours, scripted offline render with an event every second (rendu-bruit scripte);
 #   - sox: `sox -n … synth N pinknoise` to the null output, when sox is installed;
 #   - GStreamer: `gst-launch-1.0 audiotestsrc wave=pink-noise … ! fakesink`, when gst-launch-1.0 is installed.
 # A missing peer is skipped with a message. Each command runs pinned to one core; the runs of all contenders
 # alternate, so that a slower moment of the machine falls on all of them. The cost per second of audio is the
 # difference of CPU time (user + system) between a long and a short render, divided by the difference of their
 # durations, so that start-up costs (large for gst-launch) cancel out; the median of the runs is kept.
-# Last, the scripted offline render's peak memory against the size of its output.
+# Last, the offline renders' peak memory against the size of their output.
+# With a second build folder (another version of the program, say before a change), its own contenders run too,
+# named "avant:…", alternated with all the others.
 #
-# Usage: bench/comparer-bruit.sh [BUILD_DIR]   (default: build/ at the root of the repository)
+# Usage: bench/comparer-bruit.sh [BUILD_DIR [BUILD_DIR_AVANT]]   (default: build/ at the root of the repository)
 #   TOURS   runs per contender and duration (default 7)
 #   COURT, LONG   the two durations in seconds (default 5 and 65)
 #   COEUR   the core to pin to (default 1)
@@ -21,15 +24,18 @@ set -euo pipefail
 racine=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-$racine/build}
 programme="$build/bench/Sons/rendu-bruit"
+avant=${2:+$2/bench/Sons/rendu-bruit}
 tours=${TOURS:-7}
 court=${COURT:-5}
 long=${LONG:-65}
 coeur=${COEUR:-1}
 
-if [ ! -x "$programme" ]; then
-  echo "Programme introuvable : $programme (construire d'abord la cible rendu-bruit)" >&2
-  exit 1
-fi
+for p in "$programme" ${avant:+"$avant"}; do
+  if [ ! -x "$p" ]; then
+    echo "Programme introuvable : $p (construire d'abord la cible rendu-bruit)" >&2
+    exit 1
+  fi
+done
 
 epingler=()
 if command -v taskset >/dev/null; then epingler=(taskset -c "$coeur"); fi
@@ -38,7 +44,8 @@ if command -v taskset >/dev/null; then epingler=(taskset -c "$coeur"); fi
 commande() {
   local nom=$1 couleur=$2 secondes=$3
   case "$nom" in
-    direct | hors-ligne | par-morceaux) echo "$programme $nom $couleur $secondes" ;;
+    direct | hors-ligne | par-morceaux | scripte) echo "$programme $nom $couleur $secondes" ;;
+    avant:*) echo "$avant ${nom#avant:} $couleur $secondes" ;;
     sox)
       local s
       case "$couleur" in blanc) s=whitenoise ;; rose) s=pinknoise ;; brun) s=brownnoise ;; esac
@@ -61,8 +68,16 @@ cpu() {
   awk '{ printf "%.4f\n", $1 + $2 }' <<<"$mesure"
 }
 
-candidats=(direct hors-ligne)
-if "$programme" par-morceaux rose 0.01 >/dev/null 2>&1; then candidats+=(par-morceaux); fi
+# les_notres PROGRAMME PREFIXE: our contenders that PROGRAMME has.
+les_notres() {
+  local mode
+  for mode in direct hors-ligne par-morceaux scripte; do
+    if "$1" "$mode" rose 0.01 >/dev/null 2>&1; then candidats+=("$2$mode"); fi
+  done
+}
+candidats=()
+les_notres "$programme" ""
+if [ -n "$avant" ]; then les_notres "$avant" avant:; fi
 if command -v sox >/dev/null; then candidats+=(sox); else echo "sox absent : comparaison sautée" >&2; fi
 if command -v gst-launch-1.0 >/dev/null && gst-launch-1.0 -q audiotestsrc num-buffers=1 ! fakesink >/dev/null 2>&1; then
   candidats+=(gst)
@@ -92,25 +107,35 @@ done
 
 printf '\nCPU par seconde de son (ms, médiane de %d tours, cœur %s)\n' "$tours" "$coeur"
 printf '%-8s' couleur
-for nom in "${candidats[@]}"; do printf '%14s' "$nom"; done
+for nom in "${candidats[@]}"; do printf '%19s' "$nom"; done
 printf '\n'
 for couleur in blanc rose brun; do
   printf '%-8s' "$couleur"
-  for nom in "${candidats[@]}"; do printf '%14.3f' "$(awk -v x="${parSeconde[$couleur,$nom]}" 'BEGIN { print x * 1000 }')"; done
+  for nom in "${candidats[@]}"; do printf '%19.3f' "$(awk -v x="${parSeconde[$couleur,$nom]}" 'BEGIN { print x * 1000 }')"; done
   printf '\n'
 done
 
 printf '\nRapports (le nôtre / le pair ; moins de 1 : le nôtre coûte moins)\n'
 for couleur in blanc rose brun; do
-  for nom in direct hors-ligne par-morceaux; do
-    [[ " ${candidats[*]} " == *" $nom "* ]] || continue
-    for pair in sox gst; do
+  for nom in "${candidats[@]}"; do
+    [[ $nom == sox || $nom == gst ]] && continue
+    pairs=(sox gst)
+    # The scripted render against the plain one of the same program.
+    [[ $nom == *scripte ]] && pairs+=("${nom%scripte}hors-ligne")
+    for pair in "${pairs[@]}"; do
       [[ " ${candidats[*]} " == *" $pair "* ]] || continue
-      printf '%-6s %-13s / %-4s %6.2f\n' "$couleur" "$nom" "$pair" \
+      printf '%-6s %-19s / %-16s %6.2f\n' "$couleur" "$nom" "$pair" \
         "$(awk -v a="${parSeconde[$couleur,$nom]}" -v b="${parSeconde[$couleur,$pair]}" 'BEGIN { print a / b }')"
     done
   done
 done
 
-printf '\nMémoire du rendu scripté de %s s (bruit rose, un événement par seconde)\n' "$long"
-"$programme" scripte rose "$long"
+printf '\nMémoire des rendus hors ligne de %s s (bruit rose ; scripté : un événement par seconde)\n' "$long"
+for nom in "${candidats[@]}"; do
+  case "$nom" in
+    *hors-ligne | *par-morceaux | *scripte)
+      # shellcheck disable=SC2046,SC2091 # runs the command line built above
+      printf '%-19s %s\n' "$nom" "$($(commande "$nom" rose "$long"))"
+      ;;
+  esac
+done

@@ -107,6 +107,18 @@ function(zdz_entetes_essais cible)
   target_precompile_headers(${cible} REUSE_FROM ${modele})
 endfunction()
 
+# zdz_regler_essai(CIBLE LIENS...): the folders, macros, options, warnings and precompiled headers of the test
+# program CIBLE, linked to LIENS (they tell its kind of precompiled headers). zdz_tests uses it for every program;
+# a test program made by hand (its own main, say) uses it too.
+function(zdz_regler_essai cible)
+  target_include_directories(${cible} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${cible} PRIVATE ZDZ_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                              ZDZ_BINARY_DIR="${PROJECT_BINARY_DIR}" ${ZDZ_DEFINITIONS_ESSAIS})
+  target_compile_options(${cible} PRIVATE ${ZDZ_OPTIONS_ESSAIS})
+  zdz_avertissements(${cible})
+  zdz_entetes_essais(${cible} ${ARGN})
+endfunction()
+
 # zdz_tests(MODULE LIENS cibles... [QT] [PROPRIETES ...])
 # One test program per *Test.cpp file of the current folder, discovered by CTest with the label MODULE.
 # Files of a "support" sub-folder are built once into a library linked to every program of the module.
@@ -149,13 +161,8 @@ function(zdz_tests module)
     get_filename_component(base ${fichier} NAME_WE)
     set(cible ${module}_${base})
     add_executable(${cible} ${fichier})
-    target_include_directories(${cible} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${cible} PRIVATE ${liens})
-    target_compile_definitions(${cible} PRIVATE ZDZ_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-                                                ZDZ_BINARY_DIR="${PROJECT_BINARY_DIR}" ${ZDZ_DEFINITIONS_ESSAIS})
-    target_compile_options(${cible} PRIVATE ${ZDZ_OPTIONS_ESSAIS})
-    zdz_avertissements(${cible})
-    zdz_entetes_essais(${cible} ${genre})
+    zdz_regler_essai(${cible} ${genre})
     gtest_discover_tests(${cible} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES LABELS ${module} ${A_PROPRIETES})
   endforeach()
