@@ -191,9 +191,10 @@ AmbianceChargee preparer(const DescriptionAmbiance& description)
         try {
             TamponPartage tampon = lireEtRogner(fichier);
             ChargeurAudio::Raccord raccord = ChargeurAudio::raccorder(tampon, description.fonduRaccord, frequence);
+            tampon.reset(); // a clean seam keeps the same buffer: let the layer be its only holder, scaled in place
             if (raccord.raccorde) resultat.couchesRaccordees.push_back(fichier);
             const float gain = gainVersSonie(*raccord.tampon, sonieCible, fichier);
-            resultat.couches.push_back(raccord.tampon->multiplie(poids[i] * gain / norme));
+            resultat.couches.push_back(TamponStereo::multiplie(std::move(raccord.tampon), poids[i] * gain / norme));
         } catch (const std::bad_alloc&) {
             throw ErreurChargement::illisible(fichier.filename().string());
         }
@@ -203,7 +204,7 @@ AmbianceChargee preparer(const DescriptionAmbiance& description)
         try {
             TamponPartage tampon = ChargeurAudio::adoucirBords(lireEtRogner(fichier), bordsPonctuel, frequence);
             const float gain = gainVersSonie(*tampon, sonieCible + description.reglagesPonctuels.volume, fichier);
-            resultat.ponctuels.push_back(tampon->multiplie(gain));
+            resultat.ponctuels.push_back(TamponStereo::multiplie(std::move(tampon), gain));
         } catch (const std::bad_alloc&) {
             throw ErreurChargement::illisible(fichier.filename().string());
         }

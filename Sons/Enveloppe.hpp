@@ -21,6 +21,15 @@ struct Enveloppe
             position = std::max(position - pas, cible);
     }
 
+    /// True when `avancer()` leaves `position` as it is: at its target, or with a step too small to move it. It
+    /// then stays so until `cible` or `pas` changes, and `gain()` with it.
+    bool immobile() const noexcept
+    {
+        Enveloppe suivante = *this;
+        suivante.avancer();
+        return suivante.position == position;
+    }
+
     /// (p² (3 - 2p))²: 0 at position 0, 1 at position 1.
     float gain() const noexcept
     {

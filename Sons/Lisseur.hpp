@@ -1,6 +1,8 @@
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace Sons {
 
@@ -38,6 +40,15 @@ struct Lisseur
             valeur = cible;
         else
             valeur = valeur + (cible - valeur) * coefficient;
+    }
+
+    /// True when `avancer()` leaves `valeur` as it is, to the bit: on its target, or stalled so close to it that
+    /// a step rounds to nothing. It then stays so until `cible` or `coefficient` changes.
+    bool immobile() const noexcept
+    {
+        Lisseur suivant = *this;
+        suivant.avancer();
+        return std::bit_cast<std::uint32_t>(suivant.valeur) == std::bit_cast<std::uint32_t>(valeur);
     }
 };
 

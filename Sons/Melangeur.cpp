@@ -24,8 +24,6 @@ double delaiBorne(double d)
     return d > 0 ? d : 0.0;
 }
 
-/// Frames per call of the offline render.
-constexpr std::uint32_t tramesHorsLigne = 4096;
 /// Margins after a fade before the deferred action and the clean-up, in seconds.
 constexpr double margeAction = 0.15;
 constexpr double margeNettoyage = 0.25;
@@ -245,53 +243,96 @@ TamponPCM nouveauTampon(std::size_t capacite)
 
 } // namespace
 
+/// A stretch of `trames` frames to render (then the finished voices are collected), or, with `evenement`, an
+/// event whose action runs.
+struct Melangeur::Etape
+{
+    std::uint32_t trames = 0;
+    const Evenement* evenement = nullptr;
+};
+
+// Sorts `evenements` by instant (the steps point into it) and drops those at no instant. Each stretch is rounded
+// to whole frames on its own, as a render of its own duration would be.
+std::vector<Melangeur::Etape> Melangeur::etapes(double duree, std::vector<Evenement>& evenements)
+{
+    tramesPour(duree); // the whole duration must be renderable before any action runs
+    std::erase_if(evenements, [](const Evenement& e) { return std::isnan(e.instant); });
+    std::stable_sort(evenements.begin(), evenements.end(),
+                     [](const Evenement& a, const Evenement& b) { return a.instant < b.instant; });
+    std::vector<Etape> resultat;
+    double ecoule = 0;
+    for (const Evenement& evenement : evenements) {
+        if (evenement.instant > duree) continue;
+        if (ecoule < evenement.instant) {
+            resultat.push_back({tramesPour(evenement.instant - ecoule)});
+            ecoule = evenement.instant;
+        }
+        resultat.push_back({0, &evenement});
+    }
+    if (ecoule < duree) resultat.push_back({tramesPour(duree - ecoule)});
+    return resultat;
+}
+
 TamponPCM Melangeur::rendre(double duree)
 {
     if (mode_ != Mode::horsLigne) throw Erreur::pasHorsLigne();
-    const std::uint32_t n = tramesPour(duree);
-    TamponPCM resultat = nouveauTampon(std::max<std::size_t>(n, 1));
-    float* const gauche = resultat.canaux[0].data();
-    float* const droite = resultat.canaux[1].data();
-    while (resultat.longueur < n) {
-        const auto morceau = static_cast<std::uint32_t>(std::min<std::size_t>(n - resultat.longueur, tramesHorsLigne));
-        const int statut = moteur_->rendre(gauche + resultat.longueur, droite + resultat.longueur, morceau);
-        if (statut != 0) throw Erreur::rendu("statut " + std::to_string(statut));
-        resultat.longueur += morceau;
-    }
-    recolterTerminees();
-    return resultat;
+    return rendreEnUnTampon({{tramesPour(duree)}});
 }
 
 TamponPCM Melangeur::rendre(double duree, std::vector<Evenement> evenements)
 {
     if (mode_ != Mode::horsLigne) throw Erreur::pasHorsLigne();
-    tramesPour(duree); // the whole duration must be renderable before any action runs
-    std::erase_if(evenements, [](const Evenement& e) { return std::isnan(e.instant); });
-    std::stable_sort(evenements.begin(), evenements.end(),
-                     [](const Evenement& a, const Evenement& b) { return a.instant < b.instant; });
+    return rendreEnUnTampon(etapes(duree, evenements));
+}
 
-    double ecoule = 0;
-    std::vector<TamponPCM> morceaux;
-    for (const Evenement& evenement : evenements) {
-        if (evenement.instant > duree) continue;
-        if (ecoule < evenement.instant) {
-            morceaux.push_back(rendre(evenement.instant - ecoule));
-            ecoule = evenement.instant;
-        }
-        if (evenement.action) evenement.action(*this);
-    }
-    if (ecoule < duree) morceaux.push_back(rendre(duree - ecoule));
-
+TamponPCM Melangeur::rendreEnUnTampon(const std::vector<Etape>& etapes)
+{
+    // Every stretch is rendered in its place in the one buffer, made at the render's full length up front.
     std::size_t total = 0;
-    for (const TamponPCM& m : morceaux)
-        total += m.longueur;
+    for (const Etape& e : etapes)
+        if (!e.evenement) total += e.trames;
     TamponPCM resultat = nouveauTampon(std::max<std::size_t>(total, 1));
-    for (const TamponPCM& m : morceaux) {
-        for (std::size_t c = 0; c < 2; ++c)
-            std::copy_n(m.canaux[c].begin(), m.longueur, resultat.canaux[c].begin() + resultat.longueur);
-        resultat.longueur += m.longueur;
-    }
+    jouer(etapes, [&](std::uint32_t n) {
+        rendreDans(resultat.canaux[0].data() + resultat.longueur, resultat.canaux[1].data() + resultat.longueur, n);
+        resultat.longueur += n;
+    });
     return resultat;
+}
+
+void Melangeur::rendre(double duree, std::vector<Evenement> evenements, const Recepteur& recevoir)
+{
+    if (mode_ != Mode::horsLigne) throw Erreur::pasHorsLigne();
+    const std::vector<Etape> lesEtapes = etapes(duree, evenements);
+    std::vector<float> gauche(tramesParMorceau);
+    std::vector<float> droite(tramesParMorceau);
+    jouer(lesEtapes, [&](std::uint32_t n) {
+        for (std::uint32_t fait = 0; fait < n; fait += tramesParMorceau) {
+            const std::uint32_t k = std::min(n - fait, tramesParMorceau);
+            rendreDans(gauche.data(), droite.data(), k);
+            recevoir({gauche.data(), k}, {droite.data(), k});
+        }
+    });
+}
+
+void Melangeur::jouer(const std::vector<Etape>& etapes, const std::function<void(std::uint32_t)>& rendreTrames)
+{
+    for (const Etape& etape : etapes) {
+        if (!etape.evenement) {
+            rendreTrames(etape.trames);
+            recolterTerminees();
+        } else if (etape.evenement->action) {
+            etape.evenement->action(*this);
+        }
+    }
+}
+
+void Melangeur::rendreDans(float* gauche, float* droite, std::uint32_t n)
+{
+    for (std::uint32_t fait = 0; fait < n; fait += tramesParMorceau) {
+        const std::uint32_t morceau = std::min(n - fait, tramesParMorceau);
+        const int statut = moteur_->rendre(gauche + fait, droite + fait, morceau);
+        if (statut != 0) throw Erreur::rendu("statut " + std::to_string(statut));
+    }
 }
 
 } // namespace Sons

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -119,14 +120,25 @@ public:
     /// back in over `fondu`.
     void reprendre(double fondu);
 
+    /// Takes the audio of a render chunk by chunk, in order: `gauche` and `droite` hold the same number of frames
+    /// (at most `tramesParMorceau`), and are valid during the call only.
+    using Recepteur = std::function<void(std::span<const float> gauche, std::span<const float> droite)>;
+    /// Frames per call of the render engine in an offline render, and at most per chunk handed to a `Recepteur`.
+    static constexpr std::uint32_t tramesParMorceau = 4096;
+
     /// Offline only: `duree` seconds of the mix (48000 Hz, stereo). A negative duration renders nothing; a
     /// duration that is not finite or beyond 2^32 - 1 frames fails with `Erreur::rendu`, a real-time mixer with
     /// `Erreur::pasHorsLigne`.
     TamponPCM rendre(double duree);
     /// Offline only: `duree` seconds, running each event's action when the render reaches its instant (in the
     /// order of the instants, events at the same instant in the given order; those after `duree`, or at an
-    /// instant that is not a number, are skipped). An action's failure is passed on.
+    /// instant that is not a number, are skipped). An action's failure is passed on. The result is the only
+    /// buffer of the length of the render: every stretch between two events is rendered in its place.
     TamponPCM rendre(double duree, std::vector<Evenement> evenements);
+    /// The same render as `rendre(duree, evenements)`, handed to `recevoir` chunk by chunk instead of as one
+    /// buffer, for callers that only consume the audio (writing a file, measuring it): the memory taken does not
+    /// grow with the duration. A failure of `recevoir` is passed on and ends the render.
+    void rendre(double duree, std::vector<Evenement> evenements, const Recepteur& recevoir);
 
     /// The render engine, for the audio output and tests.
     MoteurDeRendu& moteur() { return *moteur_; }
@@ -143,6 +155,17 @@ private:
     void planifier(double delai, std::function<void()> action);
     void recolterTerminees();
     void surConfigurationChangee();
+
+    /// One step of an offline render: a stretch of frames, or an event.
+    struct Etape;
+    /// The steps of a scripted render, all known before the first is taken (see the .cpp).
+    static std::vector<Etape> etapes(double duree, std::vector<Evenement>& evenements);
+    TamponPCM rendreEnUnTampon(const std::vector<Etape>& etapes);
+    /// Takes the steps in order: `rendreTrames(n)` for a stretch of n frames, then the collection of the
+    /// finished voices; an event's action.
+    void jouer(const std::vector<Etape>& etapes, const std::function<void(std::uint32_t)>& rendreTrames);
+    /// `n` frames of the render engine into two arrays, at most `tramesParMorceau` per call.
+    void rendreDans(float* gauche, float* droite, std::uint32_t n);
 
     Mode mode_;
     Fondation::Planificateur& planificateur_;

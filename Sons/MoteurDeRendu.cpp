@@ -180,25 +180,71 @@ void MoteurDeRendu::terminer(IdentifiantSon id) noexcept
     termineesEnAttente_.push_back(id); // room kept by poster()
 }
 
+namespace {
+
+/// sortie[i] += source[i] × gain, for `nombre` frames.
+void ajouter(float* sortie, const float* source, float gain, std::size_t nombre) noexcept
+{
+    for (std::size_t i = 0; i < nombre; ++i)
+        sortie[i] += source[i] * gain;
+}
+
+/// sortie[i] += source[i] × gains[i], for `nombre` frames.
+void ajouter(float* sortie, const float* source, const float* gains, std::size_t nombre) noexcept
+{
+    for (std::size_t i = 0; i < nombre; ++i)
+        sortie[i] += source[i] * gains[i];
+}
+
+/// Whether every sample lies where the soft clipper leaves it unchanged (finite, within ±seuil).
+bool dansLaPartieLineaire(const float* echantillons, std::size_t nombre, float seuil) noexcept
+{
+    bool lineaire = true;
+    for (std::size_t i = 0; i < nombre; ++i)
+        lineaire &= std::fabs(echantillons[i]) <= seuil; // false for NaN
+    return lineaire;
+}
+
+} // namespace
+
 void MoteurDeRendu::melanger(float* gauche, float* droite, std::size_t nombre) noexcept
 {
+    // Each gain is the per-frame product of its smoothers, drift and envelopes, always multiplied in the same
+    // order. A stage whose smoothers and envelopes do not move during the chunk computes that product once: the
+    // same value every frame would have computed, so the output does not change by a single bit.
     std::fill_n(gauche, nombre, 0.0f);
     std::fill_n(droite, nombre, 0.0f);
     float* const bg = brouillonGauche_.get();
     float* const bd = brouillonDroite_.get();
-    float* const gainsDerive = gainsDerive_.get();
+    float* const gains = gainsDerive_.get();
 
     // From the last voice down, so that removing one does not disturb the walk.
     for (std::size_t index = voix_.size(); index-- > 0;) {
         Voix& v = *voix_[index];
         v.source->remplir(bg, bd, nombre);
-        v.derive.avancer(gainsDerive, nombre);
-        for (std::size_t i = 0; i < nombre; ++i) {
-            v.volume.avancer();
-            v.enveloppe.avancer();
-            const float g = (v.volume.valeur * gainsDerive[i]) * v.enveloppe.gain();
-            gauche[i] += bg[i] * g;
-            droite[i] += bd[i] * g;
+        if (v.volume.immobile() && v.enveloppe.immobile()) {
+            const float volume = v.volume.valeur;
+            const float enveloppe = v.enveloppe.gain();
+            if (v.derive.pas == 0) {
+                const float g = (volume * v.derive.valeur) * enveloppe;
+                ajouter(gauche, bg, g, nombre);
+                ajouter(droite, bd, g, nombre);
+            } else {
+                v.derive.avancer(gains, nombre);
+                for (std::size_t i = 0; i < nombre; ++i)
+                    gains[i] = (volume * gains[i]) * enveloppe;
+                ajouter(gauche, bg, gains, nombre);
+                ajouter(droite, bd, gains, nombre);
+            }
+        } else {
+            v.derive.avancer(gains, nombre);
+            for (std::size_t i = 0; i < nombre; ++i) {
+                v.volume.avancer();
+                v.enveloppe.avancer();
+                gains[i] = (v.volume.valeur * gains[i]) * v.enveloppe.gain();
+            }
+            ajouter(gauche, bg, gains, nombre);
+            ajouter(droite, bd, gains, nombre);
         }
         if (v.enSortie && v.enveloppe.position == 0.0) {
             const IdentifiantSon id = v.id;
@@ -207,19 +253,35 @@ void MoteurDeRendu::melanger(float* gauche, float* droite, std::size_t nombre) n
         }
     }
 
-    for (std::size_t i = 0; i < nombre; ++i) {
-        volumeGeneral_.avancer();
-        seance_.avancer();
-        pause_.avancer();
+    if (volumeGeneral_.immobile() && seance_.immobile() && pause_.immobile()) {
         const float g = (volumeGeneral_.valeur * seance_.gain()) * pause_.gain();
-        gauche[i] = adoucir(gauche[i] * g);
-        droite[i] = adoucir(g * droite[i]);
+        for (std::size_t i = 0; i < nombre; ++i) {
+            gauche[i] = gauche[i] * g;
+            droite[i] = g * droite[i];
+        }
+    } else {
+        for (std::size_t i = 0; i < nombre; ++i) {
+            volumeGeneral_.avancer();
+            seance_.avancer();
+            pause_.avancer();
+            const float g = (volumeGeneral_.valeur * seance_.gain()) * pause_.gain();
+            gauche[i] = gauche[i] * g;
+            droite[i] = g * droite[i];
+        }
+    }
+    // The clipper's curve only for a chunk that reaches it: below its knee it returns its input.
+    if (!dansLaPartieLineaire(gauche, nombre, seuilAdoucisseur) ||
+        !dansLaPartieLineaire(droite, nombre, seuilAdoucisseur)) {
+        for (std::size_t i = 0; i < nombre; ++i) {
+            gauche[i] = adoucir(gauche[i]);
+            droite[i] = adoucir(droite[i]);
+        }
     }
 }
 
 float MoteurDeRendu::adoucir(float x) noexcept
 {
-    constexpr float seuil = 0.8f;
+    constexpr float seuil = seuilAdoucisseur;
     constexpr float marge = 1.0f - seuil; // 0.19999999 in float, not 0.2
     if (!std::isfinite(x)) return 0.0f;
     const float a = std::fabs(x);

@@ -26,6 +26,10 @@ namespace Sons {
 /// under `verrou`. The render thread calls `rendre` for every output buffer; it only ever *tries* the lock and,
 /// when it is busy, leaves everything for the next buffer.
 ///
+/// Every gain is defined frame by frame; where a voice's volume and fade, or the general gains, are settled for a
+/// whole chunk, the product is taken once for the chunk, and the clipper's curve only runs for a chunk that
+/// reaches its knee. The output is the same to the bit.
+///
 /// The render path (`rendre` and everything it calls) is its own small world: every array is allocated up
 /// front, nothing is allocated or freed, no lock is waited for, nothing throws, nothing is logged.
 class MoteurDeRendu
@@ -62,6 +66,8 @@ public:
     /// The soft clipper: unchanged up to ±0.8, then a tanh knee that never reaches ±0.9998; infinities and NaN
     /// become 0.
     static float adoucir(float x) noexcept;
+    /// Where the soft clipper's knee begins: it returns every finite sample within ±seuilAdoucisseur unchanged.
+    static constexpr float seuilAdoucisseur = 0.8f;
 
     /// Frames rendered so far; may be read from any thread.
     std::int64_t horloge() const noexcept { return horloge_.load(std::memory_order_relaxed); }
@@ -95,7 +101,7 @@ private:
     Enveloppe pause_{1, 1, 0};
     std::unique_ptr<float[]> brouillonGauche_;
     std::unique_ptr<float[]> brouillonDroite_;
-    /// One voice's drift gains for the chunk being mixed.
+    /// One voice's gains for the chunk being mixed: its drift's, then its whole gain, frame by frame.
     std::unique_ptr<float[]> gainsDerive_;
     /// Written by the render thread only; atomic so that other threads may watch progress.
     std::atomic<std::int64_t> horloge_{0};

@@ -1,6 +1,7 @@
 #include "Sons/TamponStereo.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Sons {
 
@@ -12,12 +13,26 @@ TamponStereo::TamponStereo(std::vector<float> gauche, std::vector<float> droite)
     droite_.resize(n);
 }
 
-std::shared_ptr<const TamponStereo> TamponStereo::multiplie(float gain) const
+std::shared_ptr<const TamponStereo> TamponStereo::multiplie(std::shared_ptr<const TamponStereo> tampon, float gain)
 {
-    std::vector<float> g(gauche_.size());
-    std::vector<float> d(droite_.size());
-    std::transform(gauche_.begin(), gauche_.end(), g.begin(), [gain](float x) { return x * gain; });
-    std::transform(droite_.begin(), droite_.end(), d.begin(), [gain](float x) { return x * gain; });
+    if (!tampon) return tampon;
+    const auto fois = [gain](float x) { return x * gain; };
+    // No weak references are ever taken on buffers, so a count of one means no other thread can reach it.
+    if (tampon.use_count() == 1) {
+        // The buffer object is const, but the samples themselves were made by the vectors' allocator as plain
+        // floats: writing them through the vectors' data is allowed, and nobody else can be reading them.
+        for (const std::vector<float>* canal : {&tampon->gauche_, &tampon->droite_}) {
+            float* const x = const_cast<float*>(canal->data());
+            std::transform(x, x + canal->size(), x, fois);
+        }
+        return tampon;
+    }
+    std::vector<float> g;
+    std::vector<float> d;
+    g.reserve(tampon->longueur());
+    d.reserve(tampon->longueur());
+    std::transform(tampon->gauche_.begin(), tampon->gauche_.end(), std::back_inserter(g), fois);
+    std::transform(tampon->droite_.begin(), tampon->droite_.end(), std::back_inserter(d), fois);
     return std::make_shared<const TamponStereo>(std::move(g), std::move(d));
 }
 

@@ -9,8 +9,8 @@ namespace Sons {
 /// A stereo buffer of 32-bit float samples at 48000 frames per second.
 ///
 /// Built once by the loader, then shared read-only (through `std::shared_ptr<const TamponStereo>`) by the main
-/// thread and the render thread: nothing modifies a buffer after it has been handed out, every operation below
-/// returns a new one.
+/// thread and the render thread: nothing modifies a buffer after it has been handed out. Only `multiplie` may
+/// change samples, and only those of a buffer that nobody else holds.
 class TamponStereo
 {
 public:
@@ -23,8 +23,11 @@ public:
     std::size_t longueur() const { return gauche_.size(); }
     bool estVide() const { return gauche_.empty(); }
 
-    /// A new buffer with every sample of both channels multiplied by `gain`.
-    std::shared_ptr<const TamponStereo> multiplie(float gain) const;
+    /// `tampon` with every sample of both channels multiplied by `gain`. When `tampon` is the only reference to
+    /// its buffer, as the loader's freshly made buffers are, the samples are scaled where they lie and the same
+    /// buffer comes back; a buffer held elsewhere too is left as it is and a scaled copy comes back. Null stays
+    /// null.
+    static std::shared_ptr<const TamponStereo> multiplie(std::shared_ptr<const TamponStereo> tampon, float gain);
     /// A new buffer holding frames `de` up to, not including, `a` (0 <= de <= a <= longueur(); clamped).
     std::shared_ptr<const TamponStereo> extrait(std::size_t de, std::size_t a) const;
     /// Mean power of frames `de` up to, not including, `a`: the sum of left² + right² (each term in 32-bit,

@@ -37,6 +37,88 @@ else()
   set(ZDZ_OPTIONS_ESSAIS $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
 endif()
 
+# Precompiled headers of the test programs. Every test program parses GoogleTest again, and a program with Qt
+# the application and widget classes as well. These headers are compiled once per kind of program, by a small
+# object library of that kind, and every test program of the kind reuses the result. Loading a precompiled
+# header costs in proportion to its size, whoever uses it: it holds only what nearly every program of its kind
+# parses (with the JSON library, GoogleMock and Qt's whole modules in it, the test programs took more processor
+# time than without any). A precompiled header is only valid for code compiled with the same options, and Qt
+# brings -fPIC: hence one kind without Qt, one with Qt's widgets and one with Qt's core only. All test programs
+# of a build folder share the other options (ZDZ_OPTIONS_ESSAIS, the sanitizers' flags added for every target),
+# so this works in the sanitizer builds too.
+option(ZDZ_ENTETES_PRECOMPILEES "Precompile the headers shared by the test programs" ON)
+# The PulseAudio and xcb flags define _REENTRANT for some test programs, and the C library's headers test it, so
+# a precompiled header is refused where one side has it and the other not. Every test program gets it: with the
+# GNU extensions g++ turns on, it changes nothing in those headers.
+set(ZDZ_DEFINITIONS_ESSAIS _REENTRANT)
+# Under a precompiled header g++ 12 sees out-of-bounds copies in the inlined code of std::string's operator+ that
+# it does not see otherwise (`std::string(a) + "-" + std::to_string(n)` in a test, for one). Those two warnings
+# only work on optimised code, which the test programs barely are (not at all under sanitizers, where
+# AddressSanitizer checks every access at run time instead); the libraries keep them.
+if(ZDZ_ENTETES_PRECOMPILEES)
+  list(APPEND ZDZ_OPTIONS_ESSAIS -Wno-array-bounds -Wno-stringop-overflow)
+endif()
+set(ZDZ_ENTETES_ESSAIS <gtest/gtest.h>)
+set(ZDZ_ENTETES_ESSAIS_QT_WIDGETS <QtWidgets/QApplication> <QtWidgets/QWidget>)
+set(ZDZ_ENTETES_ESSAIS_QT_CORE <QtCore/QCoreApplication> <QtCore/QObject> <QtCore/QString>)
+
+# zdz_entetes_essais(CIBLE LIENS...): makes CIBLE, a test program or a test support library linked to LIENS,
+# reuse the precompiled headers of its kind.
+function(zdz_entetes_essais cible)
+  if(NOT ZDZ_ENTETES_PRECOMPILEES)
+    return()
+  endif()
+  set(genre gtest)
+  set(qt "")
+  if(ARGN MATCHES "(^|;)Qt6::Widgets(;|$)")
+    set(genre qt_widgets)
+    set(qt Widgets)
+  elseif(ARGN MATCHES "(^|;)Qt6::")
+    set(genre qt_core)
+    set(qt Core)
+  endif()
+  set(modele zdz_entetes_${genre})
+  if(NOT TARGET ${modele})
+    set(vide ${PROJECT_BINARY_DIR}/zdz_entetes_essais.cpp)
+    if(NOT EXISTS ${vide})
+      file(WRITE ${vide} "// The headers are the whole of this unit.\n")
+    endif()
+    add_library(${modele} OBJECT ${vide})
+    if(qt)
+      # Qt's targets are only known in the folders that looked for them.
+      find_package(Qt6 REQUIRED COMPONENTS ${qt})
+      set(qt Qt6::${qt})
+    endif()
+    # The same options as the test programs themselves (see zdz_tests), but none of their own macros: the
+    # compiler refuses a precompiled header made with a macro that the program using it does not define.
+    target_link_libraries(${modele} PRIVATE GTest::gtest ${qt})
+    target_compile_options(${modele} PRIVATE ${ZDZ_OPTIONS_ESSAIS})
+    target_compile_definitions(${modele} PRIVATE ${ZDZ_DEFINITIONS_ESSAIS})
+    set_target_properties(${modele} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+    zdz_avertissements(${modele})
+    set(entetes ${ZDZ_ENTETES_ESSAIS})
+    if(genre STREQUAL qt_widgets)
+      list(APPEND entetes ${ZDZ_ENTETES_ESSAIS_QT_WIDGETS})
+    elseif(genre STREQUAL qt_core)
+      list(APPEND entetes ${ZDZ_ENTETES_ESSAIS_QT_CORE})
+    endif()
+    target_precompile_headers(${modele} PRIVATE ${entetes})
+  endif()
+  target_precompile_headers(${cible} REUSE_FROM ${modele})
+endfunction()
+
+# zdz_regler_essai(CIBLE LIENS...): the folders, macros, options, warnings and precompiled headers of the test
+# program CIBLE, linked to LIENS (they tell its kind of precompiled headers). zdz_tests uses it for every program;
+# a test program made by hand (its own main, say) uses it too.
+function(zdz_regler_essai cible)
+  target_include_directories(${cible} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${cible} PRIVATE ZDZ_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                              ZDZ_BINARY_DIR="${PROJECT_BINARY_DIR}" ${ZDZ_DEFINITIONS_ESSAIS})
+  target_compile_options(${cible} PRIVATE ${ZDZ_OPTIONS_ESSAIS})
+  zdz_avertissements(${cible})
+  zdz_entetes_essais(${cible} ${ARGN})
+endfunction()
+
 # zdz_tests(MODULE LIENS cibles... [QT] [PROPRIETES ...])
 # One test program per *Test.cpp file of the current folder, discovered by CTest with the label MODULE.
 # Files of a "support" sub-folder are built once into a library linked to every program of the module.
@@ -52,13 +134,20 @@ function(zdz_tests module)
     set(principal GTest::gtest_main)
   endif()
   set(liens ${A_LIENS} GTest::gtest GTest::gmock ${principal} Threads::Threads)
+  # What tells the kind of precompiled headers: the main of the QT option brings Qt's widgets.
+  set(genre ${A_LIENS})
+  if(A_QT)
+    list(APPEND genre Qt6::Widgets)
+  endif()
   if(support)
     set(nomSupport tests_${module}_support)
     add_library(${nomSupport} STATIC ${support})
     target_include_directories(${nomSupport} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${nomSupport} PUBLIC ${A_LIENS} GTest::gtest GTest::gmock)
     target_compile_options(${nomSupport} PRIVATE ${ZDZ_OPTIONS_ESSAIS})
+    target_compile_definitions(${nomSupport} PRIVATE ${ZDZ_DEFINITIONS_ESSAIS})
     zdz_avertissements(${nomSupport})
+    zdz_entetes_essais(${nomSupport} ${A_LIENS})
     list(PREPEND liens ${nomSupport})
   endif()
   file(GLOB fichiers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
@@ -72,12 +161,8 @@ function(zdz_tests module)
     get_filename_component(base ${fichier} NAME_WE)
     set(cible ${module}_${base})
     add_executable(${cible} ${fichier})
-    target_include_directories(${cible} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${cible} PRIVATE ${liens})
-    target_compile_definitions(${cible} PRIVATE ZDZ_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-                                                ZDZ_BINARY_DIR="${PROJECT_BINARY_DIR}")
-    target_compile_options(${cible} PRIVATE ${ZDZ_OPTIONS_ESSAIS})
-    zdz_avertissements(${cible})
+    zdz_regler_essai(${cible} ${genre})
     gtest_discover_tests(${cible} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES LABELS ${module} ${A_PROPRIETES})
   endforeach()

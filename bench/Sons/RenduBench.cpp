@@ -2,6 +2,7 @@
 #include "Sons/MoteurDeRendu.hpp"
 #include "Sons/SourceAmbiance.hpp"
 #include "Sons/SourceBruit.hpp"
+#include "Sons/support/BruitSeul.hpp"
 #include "Sons/support/RenduAmbiance.hpp"
 #include "Sons/support/RenduSources.hpp"
 
@@ -92,3 +93,31 @@ static void BM_PireCas64Voix(benchmark::State& state)
     mesurer(state, moteur);
 }
 BENCHMARK(BM_PireCas64Voix);
+
+/// One noise at rest (no drift, volume and fades settled), per colour: the engine's own cost around a source.
+static void BM_BruitSeul(benchmark::State& state)
+{
+    const auto couleur = static_cast<CouleurBruit>(state.range(0));
+    MoteurDeRendu moteur;
+    const auto voix = Essai::bruitSeul(moteur, couleur);
+    std::vector<float> g(trames), d(trames);
+    for (int i = 0; i < 50; ++i) // past the fades
+        moteur.rendre(g.data(), d.data(), trames);
+    state.SetLabel(std::string(valeur(couleur)));
+    mesurer(state, moteur);
+}
+BENCHMARK(BM_BruitSeul)->DenseRange(0, 2);
+
+/// The same noise drifting, as the sound library adds every sound.
+static void BM_BruitDerivant(benchmark::State& state)
+{
+    MoteurDeRendu moteur;
+    auto voix = voixDerivante(1, std::make_unique<SourceBruit>(CouleurBruit::rose, 1));
+    moteur.poster(Commande::seance(1.0, 0));
+    moteur.poster(Commande::ajouter(voix, 0));
+    std::vector<float> g(trames), d(trames);
+    for (int i = 0; i < 50; ++i)
+        moteur.rendre(g.data(), d.data(), trames);
+    mesurer(state, moteur);
+}
+BENCHMARK(BM_BruitDerivant);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -305,6 +306,73 @@ TEST(MelangeurHorsLigne, LeRenduScripteEgaleLesMemesEtapesALaMain)
             ASSERT_EQ(a.canaux[c][debut.longueur + i], fin.canaux[c][i]);
     }
     EXPECT_GT(niveauMoyen(a, 48000, 72000), 1e-6);
+}
+
+TEST(MelangeurHorsLigne, LeRenduParMorceauxEgaleLeRenduEnUnTampon)
+{
+    // Events 0.6 frame apart: each stretch is rounded on its own, so the render holds one frame more than its
+    // duration would. The one buffer must be made at exactly that length, and the chunks must add up to it.
+    auto scenario = [](Melangeur& m) {
+        const Id bruit = m.ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 0.8f, Derive::standard, 0.5);
+        m.ajouter(Melangeur::Son::ambiance(Essai::ambianceEnMemoire()), 0.7f, Derive::ample, 1.0);
+        m.commencerSeance(0.2);
+        std::vector<Melangeur::Evenement> evenements;
+        for (int k = 1; k <= 3; ++k)
+            evenements.push_back({k * 0.6 / 48000, [](Melangeur& x) { x.volumeGeneral(0.9f); }});
+        evenements.push_back({1.7, [bruit](Melangeur& x) { x.retirer(bruit, 0.5); }});
+        evenements.push_back({0.3, [bruit](Melangeur& x) { x.regler(0.3f, bruit); }});
+        return evenements;
+    };
+    Fondation::PlanificateurManuel p1, p2;
+    Melangeur enUnTampon(Melangeur::Mode::horsLigne, 5, p1);
+    Melangeur parMorceaux(Melangeur::Mode::horsLigne, 5, p2);
+    const TamponPCM attendu = enUnTampon.rendre(2.5, scenario(enUnTampon));
+    EXPECT_EQ(attendu.longueur, 120001u);
+    EXPECT_EQ(attendu.capacite, attendu.longueur);
+
+    std::vector<float> gauche, droite;
+    std::size_t plusGrandMorceau = 0;
+    parMorceaux.rendre(2.5, scenario(parMorceaux), [&](std::span<const float> g, std::span<const float> d) {
+        ASSERT_EQ(g.size(), d.size());
+        plusGrandMorceau = std::max(plusGrandMorceau, g.size());
+        gauche.insert(gauche.end(), g.begin(), g.end());
+        droite.insert(droite.end(), d.begin(), d.end());
+    });
+    EXPECT_EQ(plusGrandMorceau, std::size_t{Melangeur::tramesParMorceau});
+    ASSERT_EQ(gauche.size(), attendu.longueur);
+    for (std::size_t i = 0; i < gauche.size(); ++i) {
+        ASSERT_EQ(gauche[i], attendu.canaux[0][i]) << i;
+        ASSERT_EQ(droite[i], attendu.canaux[1][i]) << i;
+    }
+    EXPECT_GT(niveauMoyen(attendu, 48000, 72000), 1e-5);
+    EXPECT_EQ(parMorceaux.moteur().horloge(), enUnTampon.moteur().horloge());
+    EXPECT_EQ(parMorceaux.sons(), enUnTampon.sons()); // the removed noise was collected on both
+}
+
+TEST(MelangeurHorsLigne, UnRenduParMorceauxSArreteALaPremiereErreur)
+{
+    Fondation::PlanificateurManuel planificateur;
+    Melangeur m(Melangeur::Mode::horsLigne, 1, planificateur);
+    int morceaux = 0;
+    EXPECT_THROW(m.rendre(1.0, {},
+                          [&](std::span<const float>, std::span<const float>) {
+                              ++morceaux;
+                              throw std::runtime_error("disque plein");
+                          }),
+                 std::runtime_error);
+    EXPECT_EQ(morceaux, 1);
+    EXPECT_EQ(m.moteur().horloge(), Melangeur::tramesParMorceau);
+
+    Melangeur tempsReel(Melangeur::Mode::tempsReel, 1, planificateur,
+                        [](MoteurDeRendu& moteur, Fondation::Planificateur&) {
+                            return std::make_unique<SortieFactice>(moteur, std::make_shared<SortieFactice::Etat>());
+                        });
+    try {
+        tempsReel.rendre(1.0, {}, [](std::span<const float>, std::span<const float>) {});
+        ADD_FAILURE() << "no error";
+    } catch (const Melangeur::Erreur& e) {
+        EXPECT_EQ(e.cas(), Melangeur::Erreur::Cas::pasHorsLigne);
+    }
 }
 
 TEST_F(HorsLigne, UneActionQuiEchoueArreteLeRendu)

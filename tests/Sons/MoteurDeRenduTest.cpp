@@ -1,8 +1,11 @@
 #include "Sons/MoteurDeRendu.hpp"
 
+#include "Sons/Bornes.hpp"
+#include "Sons/Hasard.hpp"
 #include "support/RenduSources.hpp"
 
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -370,4 +373,268 @@ TEST(MoteurDeRendu, LesVolumesSeLissentEnTrenteMillisecondesAToutesLesFrequences
         }
     }
     EXPECT_EQ(Lisseur::coefficientPour(Sons::frequence), Lisseur::coefficientCommun);
+}
+
+namespace {
+
+/// Samples drawn from a seed, so that two sources with the same seed play the same; with `nonFinis`, one sample
+/// in 4000 is infinite.
+class SourceHasardeuse : public SourceAudio
+{
+public:
+    SourceHasardeuse(std::uint64_t graine, float amplitude, bool nonFinis)
+        : hasard_(graine), amplitude_(amplitude), nonFinis_(nonFinis)
+    {}
+    void remplir(float* g, float* d, std::size_t n) noexcept override
+    {
+        for (std::size_t i = 0; i < n; ++i) {
+            g[i] = amplitude_ * (2 * hasard_.unitaire() - 1);
+            d[i] = nonFinis_ && hasard_.suivant32() % 4000 == 0 ? infini : amplitude_ * (2 * hasard_.unitaire() - 1);
+        }
+    }
+
+private:
+    Hasard hasard_;
+    float amplitude_;
+    bool nonFinis_;
+};
+
+/// The engine's mix written frame by frame without any shortcut: every smoother and envelope advanced and every
+/// gain multiplied on every frame, every sample through the clipper, in chunks of 1024 frames with the drift
+/// gains of a chunk drawn at once. Given the same sources and commands, the engine must give the same bits.
+class MelangeImageParImage
+{
+public:
+    void ajouter(IdentifiantSon id, std::unique_ptr<SourceAudio> source, float volume, std::optional<Derive> derive,
+                 double fondu)
+    {
+        voix_.push_back({id, std::move(source), Lisseur::auRepos(volume), EtatDerive(derive, id.valeur, frequence),
+                         Enveloppe{0, 1, Enveloppe::pasPour(fondu, frequence)}, false});
+    }
+
+    void appliquer(const Commande& commande)
+    {
+        std::visit(
+            [this](const auto& c) {
+                using C = std::decay_t<decltype(c)>;
+                if constexpr (std::is_same_v<C, Commande::Retirer>) {
+                    for (VoixSimple& v : voix_)
+                        if (v.id == c.id) v.enSortie = true, v.enveloppe.cible = 0, v.enveloppe.pas = pas(c.fondu);
+                } else if constexpr (std::is_same_v<C, Commande::Volume>) {
+                    for (VoixSimple& v : voix_)
+                        if (v.id == c.id) v.volume.cible = borne01(c.volume);
+                } else if constexpr (std::is_same_v<C, Commande::ReglageDerive>) {
+                    for (VoixSimple& v : voix_)
+                        if (v.id == c.id) v.derive.reglage = c.reglage, v.derive.nouveauTrajet();
+                } else if constexpr (std::is_same_v<C, Commande::VolumeGeneral>) {
+                    general_.cible = borne01(c.volume);
+                } else if constexpr (std::is_same_v<C, Commande::Seance>) {
+                    seance_.cible = borne01(c.niveau), seance_.pas = pas(c.fondu);
+                } else if constexpr (std::is_same_v<C, Commande::Pause>) {
+                    pause_.cible = c.enPause ? 0.0 : 1.0, pause_.pas = pas(c.fondu);
+                }
+            },
+            commande.cas);
+    }
+
+    void rendre(float* gauche, float* droite, std::size_t nombre)
+    {
+        for (std::size_t debut = 0; debut < nombre; debut += 1024)
+            melanger(gauche + debut, droite + debut, std::min<std::size_t>(1024, nombre - debut));
+    }
+
+private:
+    struct VoixSimple
+    {
+        IdentifiantSon id;
+        std::unique_ptr<SourceAudio> source;
+        Lisseur volume;
+        EtatDerive derive;
+        Enveloppe enveloppe;
+        bool enSortie;
+    };
+    static constexpr double frequence = Sons::frequence;
+    static double pas(double fondu) { return Enveloppe::pasPour(fondu, frequence); }
+
+    void melanger(float* gauche, float* droite, std::size_t n)
+    {
+        float bg[1024], bd[1024], derive[1024];
+        std::fill_n(gauche, n, 0.0f);
+        std::fill_n(droite, n, 0.0f);
+        for (std::size_t index = voix_.size(); index-- > 0;) {
+            VoixSimple& v = voix_[index];
+            v.source->remplir(bg, bd, n);
+            v.derive.avancer(derive, n);
+            for (std::size_t i = 0; i < n; ++i) {
+                v.volume.avancer();
+                v.enveloppe.avancer();
+                const float g = (v.volume.valeur * derive[i]) * v.enveloppe.gain();
+                gauche[i] += bg[i] * g;
+                droite[i] += bd[i] * g;
+            }
+            if (v.enSortie && v.enveloppe.position == 0.0) voix_.erase(voix_.begin() + static_cast<long>(index));
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            general_.avancer();
+            seance_.avancer();
+            pause_.avancer();
+            const float g = (general_.valeur * seance_.gain()) * pause_.gain();
+            gauche[i] = MoteurDeRendu::adoucir(gauche[i] * g);
+            droite[i] = MoteurDeRendu::adoucir(g * droite[i]);
+        }
+    }
+
+    std::vector<VoixSimple> voix_;
+    Lisseur general_ = Lisseur::auRepos(1.0f);
+    Enveloppe seance_{0, 0, 0};
+    Enveloppe pause_{1, 1, 0};
+};
+
+template <class T, std::size_t N> const T& tirer(Hasard& h, const T (&valeurs)[N])
+{
+    return valeurs[h.suivant32() % N];
+}
+
+/// The engine and the frame-by-frame mix fed alike.
+struct DeuxMelanges
+{
+    MoteurDeRendu moteur;
+    MelangeImageParImage reference;
+    std::vector<std::shared_ptr<Voix>> tenues;
+    /// Over every comparison: samples beyond the clipper's knee, and buffers entirely below it.
+    std::size_t echantillonsAuDelaDuCoude = 0;
+    std::size_t tamponsLineaires = 0;
+
+    void poster(const Commande& c)
+    {
+        reference.appliquer(c);
+        moteur.poster(c);
+    }
+
+    IdentifiantSon ajouter(float amplitude, bool nonFinis, float volume, std::optional<Derive> derive, double fondu)
+    {
+        const IdentifiantSon id{tenues.size() + 1};
+        const float v = borne01(volume);
+        tenues.push_back(std::make_shared<Voix>(id, std::make_unique<SourceHasardeuse>(id.valeur, amplitude, nonFinis),
+                                                Lisseur::auRepos(v), EtatDerive(derive, id.valeur, Sons::frequence)));
+        reference.ajouter(id, std::make_unique<SourceHasardeuse>(id.valeur, amplitude, nonFinis), v, derive, fondu);
+        moteur.poster(Commande::ajouter(tenues.back(), fondu));
+        return id;
+    }
+
+    /// Renders `n` frames on both sides and checks that every sample has the same bits.
+    void comparer(std::uint32_t n)
+    {
+        Stereo attendu{std::vector<float>(n), std::vector<float>(n)};
+        reference.rendre(attendu.gauche.data(), attendu.droite.data(), n);
+        const Stereo obtenu = rendre(moteur, n);
+        bool lineaire = n > 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(obtenu.gauche[i]), std::bit_cast<std::uint32_t>(attendu.gauche[i]))
+                << "gauche, image " << i << " : " << obtenu.gauche[i] << " au lieu de " << attendu.gauche[i];
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(obtenu.droite[i]), std::bit_cast<std::uint32_t>(attendu.droite[i]))
+                << "droite, image " << i << " : " << obtenu.droite[i] << " au lieu de " << attendu.droite[i];
+            const float plusFort = std::max(std::fabs(attendu.gauche[i]), std::fabs(attendu.droite[i]));
+            echantillonsAuDelaDuCoude += plusFort > MoteurDeRendu::seuilAdoucisseur;
+            lineaire &= plusFort <= MoteurDeRendu::seuilAdoucisseur;
+        }
+        tamponsLineaires += lineaire;
+    }
+};
+
+} // namespace
+
+TEST(MoteurDeRendu, LeMelangeEgaleAuBitPresLeMelangeImageParImage)
+{
+    // Random sessions: voices come and go with and without drift, volumes and fades move or settle (signed
+    // zeros and a smoother that stalls short of its target included), sums cross the clipper's knee or stay
+    // below it, a source sometimes sends an infinity; buffers of every size, some long enough for everything
+    // to settle. Whatever shortcut the engine takes, every sample must have the same bits as frame by frame.
+    const float volumes[] = {0.0f, -0.0f, 0.25f, 0.5f, 1.0f, 1.7f, 0.8f};
+    const float amplitudes[] = {0.05f, 0.3f, 0.7f, 1.5f};
+    const std::optional<Derive> derives[] = {std::nullopt, Derive::standard, Derive(0.5f, 0.5f, {0.5, 0.5})};
+    const double fondus[] = {0.0, 0.01, 0.3, 2.0};
+    const double niveaux[] = {1.0, 0.0, 0.5};
+    const std::uint32_t tailles[] = {0, 1, 300, 1024, 1500, 2500, 12000, 48000};
+
+    std::size_t echantillonsAuDelaDuCoude = 0;
+    std::size_t tamponsLineaires = 0;
+    for (std::uint64_t graine = 1; graine <= 6; ++graine) {
+        DeuxMelanges m;
+        Hasard h(graine);
+        m.poster(Commande::seance(1.0, tirer(h, fondus)));
+        for (int etape = 0; etape < 60; ++etape) {
+            SCOPED_TRACE(testing::Message() << "graine " << graine << ", étape " << etape);
+            const IdentifiantSon quelconque{1 + h.suivant32() % (m.tenues.size() + 1)};
+            switch (h.suivant32() % 8) {
+            case 0:
+            case 1: {
+                const float amplitude = tirer(h, amplitudes);
+                const bool nonFinis = h.suivant32() % 6 == 0;
+                const float volume = tirer(h, volumes);
+                const std::optional<Derive> derive = tirer(h, derives);
+                m.ajouter(amplitude, nonFinis, volume, derive, tirer(h, fondus));
+                break;
+            }
+            case 2:
+                m.poster(Commande::retirer(quelconque, tirer(h, fondus)));
+                break;
+            case 3:
+                m.poster(Commande::volume(quelconque, tirer(h, volumes)));
+                break;
+            case 4:
+                m.poster(Commande::derive(quelconque, tirer(h, derives)));
+                break;
+            case 5:
+                m.poster(Commande::volumeGeneral(tirer(h, volumes)));
+                break;
+            case 6:
+                m.poster(h.suivant32() % 2 ? Commande::seance(tirer(h, niveaux), tirer(h, fondus))
+                                           : Commande::pause(h.suivant32() % 3 == 0, tirer(h, fondus)));
+                break;
+            default:
+                break; // only render
+            }
+            m.comparer(tirer(h, tailles));
+            if (HasFatalFailure()) return;
+        }
+        echantillonsAuDelaDuCoude += m.echantillonsAuDelaDuCoude;
+        tamponsLineaires += m.tamponsLineaires;
+    }
+    // Both sides of the clipper's shortcut were taken.
+    EXPECT_GT(echantillonsAuDelaDuCoude, 1000u);
+    EXPECT_GT(tamponsLineaires, 20u);
+}
+
+TEST(MoteurDeRendu, LesGainsAuReposRestentAuBitPresCeuxDuMelangeImageParImage)
+{
+    // Settled gains that a step would still change, however little: a zero of the other sign, a smoother
+    // stalled short of its target, a fade too slow to move.
+    struct Etape
+    {
+        const char* quoi;
+        std::optional<Commande> commande;
+        std::uint32_t trames;
+    };
+    DeuxMelanges m;
+    m.ajouter(0.3f, false, 0.5f, std::nullopt, 0);
+    m.ajouter(0.3f, false, -0.0f, std::nullopt, 0);
+    const Etape etapes[] = {
+        {"séance ouverte", Commande::seance(1.0, 0), 4800},
+        {"volume général vers -0", Commande::volumeGeneral(-0.0f), 48000},
+        {"puis vers +0", Commande::volumeGeneral(0.0f), 2048},
+        {"volume général rétabli", Commande::volumeGeneral(1.0f), 48000},
+        {"voix muette à -0 mise à +0", Commande::volume(IdentifiantSon{2}, 0.0f), 2048},
+        {"voix vers 1, où le lisseur cale", Commande::volume(IdentifiantSon{1}, 1.0f), 96000},
+        {"au repos, calé", std::nullopt, 5000},
+        {"séance à mi-niveau en dix heures", Commande::seance(0.5, 36000), 5000},
+        {"pause en un fondu de dix heures", Commande::pause(true, 36000), 5000},
+        {"reprise en un fondu trop lent pour bouger", Commande::pause(false, 1e12), 5000},
+    };
+    for (const Etape& e : etapes) {
+        SCOPED_TRACE(e.quoi);
+        if (e.commande) m.poster(*e.commande);
+        m.comparer(e.trames);
+        if (HasFatalFailure()) return;
+    }
 }
