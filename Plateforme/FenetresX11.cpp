@@ -15,7 +15,7 @@ template <class T> std::vector<T> valeurs32(const std::optional<std::string>& oc
 {
     static_assert(sizeof(T) == 4);
     std::vector<T> liste;
-    if (!octets) return liste;
+    if (!octets || octets->size() < 4) return liste; // an empty list has no data to copy into
     liste.resize(octets->size() / 4);
     std::memcpy(liste.data(), octets->data(), liste.size() * 4);
     return liste;
