@@ -20,12 +20,17 @@ Orchestre::Parties Orchestre::partiesReelles()
     return parties;
 }
 
-Orchestre& Orchestre::partage(Fondation::Planificateur& planificateur)
+Orchestre& Orchestre::partage(Fondation::Planificateur& planificateur, std::shared_ptr<Compagnon> compagnon,
+                              std::shared_ptr<Respiration> respiration)
 {
     // Never destroyed: it lives as long as the process, and nothing it owns has to be undone at exit (the running
     // session is on disk), while its destruction could run after the scheduler's.
-    static Orchestre* const instance =
-        new Orchestre(Preferences::partage(planificateur), planificateur, partiesReelles());
+    static Orchestre* const instance = [&] {
+        Parties parties = partiesReelles();
+        parties.compagnon = std::move(compagnon);
+        parties.respiration = std::move(respiration);
+        return new Orchestre(Preferences::partage(planificateur), planificateur, std::move(parties));
+    }();
     return *instance;
 }
 

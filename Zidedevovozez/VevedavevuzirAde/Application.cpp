@@ -1,0 +1,180 @@
+#include "Zidedevovozez/VevedavevuzirAde/Application.hpp"
+
+#include "Fondation/Loc.hpp"
+#include "Plateforme/Apparence.hpp"
+#include "Plateforme/FenetresX11.hpp"
+#include "Plateforme/ResolveurIdentite.hpp"
+#include "RozuriruveUI/Hint.hpp"
+#include "RozuriruveUI/HintPanel.hpp"
+#include "Zidedevovozez/Coeur/MisesAJour.hpp"
+#include "Zidedevovozez/Coeur/Verification.hpp"
+#include "Zidedevovozez/Fenetres/Encoche.hpp"
+#include "Zidedevovozez/VevedavevuzirAde/FabriquePanneau.hpp"
+#include "Zidedevovozez/VevedavevuzirAde/Lancement.hpp"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QMessageBox>
+#include <iostream>
+
+namespace Zidedevovozez {
+
+namespace {
+
+/// The main window's height cap and corners.
+constexpr double hauteurMaxPanneau = 460;
+constexpr double arrondiPanneau = 0;
+
+} // namespace
+
+Application::Application(std::vector<std::string> arguments)
+    : arguments_(std::move(arguments)), planificateur_(RozuriruveUI::planificateurDuKit()),
+      compagnon_(std::make_shared<CompagnonRelais>(planificateur_)),
+      respiration_(std::make_shared<RespirationRelais>()),
+      orchestre_(Orchestre::partage(planificateur_, compagnon_, respiration_)), prefs_(orchestre_.prefs()),
+      bureau_(Bureau::application(planificateur_)), x11_(Plateforme::ConnexionX11::ouvrir()),
+      fenetres_(std::make_unique<FenetresFlottantes>(
+          bureau_, prefs_, orchestre_.mascotte(),
+          [this](double hauteurMax, double arrondi) {
+              return fabriquerPanneau(orchestre_, prefs_, services(), hauteurMax, arrondi);
+          },
+          x11_
+              ? std::make_shared<Plateforme::FenetresX11>(x11_, std::make_shared<Plateforme::ResolveurIdentite>(
+                                                                    Plateforme::ResolveurIdentite::dossiersParDefaut()))
+              : nullptr)),
+      fenetreCarnet_(bureau_, RozuriruveUI::HintPanel::shared()), premierPlan_(x11_),
+      carnet_({[this] { return !orchestre_.seance().etat().estAucuneSeance(); },
+               [this](const std::string& texte) { orchestre_.noter(texte); }},
+              fenetres_->panneauSeance, fenetreCarnet_, &premierPlan_, planificateur_, bureau_.horloge),
+      sortie_(planificateur_,
+              {[this] { return !orchestre_.seance().etat().estAucuneSeance(); }, [this] { orchestre_.terminer(); },
+               [this](ProtocoleDeSortie::Suite puis) { compagnon_->rentrerFenetresTitrees(std::move(puis)); },
+               [this](ProtocoleDeSortie::Suite puis) { compagnon_->quitter(std::move(puis)); },
+               [this] { prefs_.vider(); }, [] { QCoreApplication::exit(0); }, [] { return verificationEnCours; }}),
+      veille_(QDBusConnection::systemBus())
+{
+    // The coordinator was built before the windows that show its mascot: from now on it reaches them.
+    compagnon_->relier(&fenetres_->compagnon);
+    respiration_->relier(&fenetres_->respiration);
+
+    fenetre_ = std::make_unique<FenetrePrincipale>(
+        fabriquerPanneau(orchestre_, prefs_, services(), hauteurMaxPanneau, arrondiPanneau), [this] { quitter(); },
+        [this] { rechercherMisesAJour(); });
+    barre_ =
+        std::make_unique<ElementBarre>(ElementBarre::Actions{[this] { fenetre_->basculer(); },
+                                                             [this] { rechercherMisesAJour(); }, [this] { quitter(); }},
+                                       Plateforme::Apparence::partagee().estSombre(nullptr));
+
+    connexions_.push_back(signaux_.recu.connecter([this](int) { quitter(); }));
+    // The power-off: nothing may wait any more, and the session must be on disk before the system goes.
+    connexions_.push_back(veille_.extinctionAnnoncee.connecter([this] {
+        sortie_.annoncerExtinction();
+        quitter();
+    }));
+    // Back from sleep: an elapsed phase is told at once rather than at the follow loop's next wake-up.
+    connexions_.push_back(veille_.veille.connecter([this](bool endormi) {
+        if (!endormi) orchestre_.seance().actualiser();
+    }));
+}
+
+Application::~Application()
+{
+    compagnon_->relier(nullptr);
+    respiration_->relier(nullptr);
+}
+
+bool Application::modeEncoche() const
+{
+    return Encoche::mode(prefs_.emplacement(), bureau_.ecrans.liste());
+}
+
+ServicesPanneau Application::services()
+{
+    ServicesPanneau services = ServicesPanneau::application();
+    services.ouvrirCarnet = [this] { carnet_.ouvrir(); };
+    services.quitter = [this] { quitter(); };
+    return services;
+}
+
+void Application::lancer()
+{
+    Lancement::Parties parties{arguments_,
+                               [this] { return modeEncoche(); },
+                               [this] { return !orchestre_.seance().etat().estAucuneSeance(); },
+                               [this] { return prefs_.mascotteToujours(); },
+                               [] { MisesAJour::partage().demarrer(); },
+                               [this] { installerRaccourci(); },
+                               *compagnon_,
+                               fenetres_->panneauSeance};
+    Lancement::lancer(planificateur_, parties);
+    suivreEmplacement();
+    // The window opens at launch except in notch mode, where the session panel under the wing is the way in.
+    if (!modeEncoche() || verificationEnCours) fenetre_->presenter();
+}
+
+void Application::suivreEmplacement()
+{
+    // The tray item is there exactly while the mascot does not live in the notch.
+    barre_->montrer(!modeEncoche());
+    connexions_.push_back(prefs_.emplacement.changement().connecter(
+        [this](const Preferences::Emplacement&) { barre_->montrer(!modeEncoche()); }));
+}
+
+void Application::installerRaccourci()
+{
+    if (!raccourci_) {
+        // A connection of its own: the detectable auto-repeat it asks for holds for a whole connection.
+        raccourci_ = std::make_unique<Plateforme::RaccourciGlobalX11>(Plateforme::ConnexionX11::ouvrir());
+        connexions_.push_back(
+            raccourci_->inscriptionChangee.connecter([](const Plateforme::RaccourciGlobal::Inscription& inscription) {
+                if (!inscription.estInscrite()) std::cerr << inscription.message << std::endl;
+            }));
+    }
+    raccourci_->definirAction([this] { carnet_.ouvrir(); });
+    const auto inscription = raccourci_->inscrire();
+    if (!inscription.estInscrite()) std::cerr << inscription.message << std::endl;
+}
+
+void Application::recevoir(Plateforme::MessageInstance message)
+{
+    switch (message) {
+    case Plateforme::MessageInstance::rouvrir:
+        reouvrir();
+        return;
+    case Plateforme::MessageInstance::ouvrirCarnet:
+        carnet_.ouvrir();
+        return;
+    }
+}
+
+void Application::reouvrir()
+{
+    switch (Lancement::reouverture(modeEncoche(), fenetres_->panneauSeance.visible())) {
+    case Lancement::Reouverture::rien:
+        return;
+    case Lancement::Reouverture::ouvrirPanneauSeance:
+        fenetres_->panneauSeance.ouvrir();
+        return;
+    case Lancement::Reouverture::montrerFenetre:
+        fenetre_->presenter();
+        return;
+    }
+}
+
+void Application::rechercherMisesAJour()
+{
+    // The updater is made at the first check when the launch did not start it (a developer run).
+    auto& controleur = MisesAJour::partage().controleur();
+    if (!reponsesBranchees_) {
+        reponsesBranchees_ = true;
+        reponses_ = controleur.reponse.connecter([](const ControleurMisesAJour::Reponse& reponse) {
+            auto* boite = new QMessageBox(QMessageBox::Information, QString::fromStdString(reponse.titre),
+                                          QString::fromStdString(reponse.detail));
+            boite->setAttribute(Qt::WA_DeleteOnClose);
+            boite->show();
+        });
+    }
+    controleur.rechercher();
+}
+
+} // namespace Zidedevovozez

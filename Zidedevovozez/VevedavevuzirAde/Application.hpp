@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Fondation/Planificateur.hpp"
+#include "Fondation/Signal.hpp"
+#include "Plateforme/ConnexionX11.hpp"
+#include "Plateforme/InstanceUnique.hpp"
+#include "Plateforme/RaccourciGlobalX11.hpp"
+#include "Plateforme/SignauxUnix.hpp"
+#include "Plateforme/VeilleLogind.hpp"
+#include "Zidedevovozez/Carnet/Carnet.hpp"
+#include "Zidedevovozez/Carnet/FenetreCarnet.hpp"
+#include "Zidedevovozez/Carnet/PremierPlanX11.hpp"
+#include "Zidedevovozez/Coeur/Orchestre.hpp"
+#include "Zidedevovozez/Coeur/Preferences.hpp"
+#include "Zidedevovozez/Fenetres/Bureau.hpp"
+#include "Zidedevovozez/Fenetres/FenetresFlottantes.hpp"
+#include "Zidedevovozez/Panneau/ServicesPanneau.hpp"
+#include "Zidedevovozez/VevedavevuzirAde/CompagnonRelais.hpp"
+#include "Zidedevovozez/VevedavevuzirAde/ElementBarre.hpp"
+#include "Zidedevovozez/VevedavevuzirAde/FenetrePrincipale.hpp"
+#include "Zidedevovozez/VevedavevuzirAde/ProtocoleDeSortie.hpp"
+#include "Zidedevovozez/VevedavevuzirAde/RespirationRelais.hpp"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Zidedevovozez {
+
+/// The running application, once the Qt application exists and this process holds the single instance: the
+/// coordinator (which restores a session left running), the floating windows on its mascot, the notebook, the
+/// main window, the tray item, and the ways out (quit commands, termination signals, the system's power-off),
+/// all tied together. Built on the main thread, kept for the life of the process.
+class Application
+{
+public:
+    explicit Application(std::vector<std::string> arguments);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    /// The launch sequence: the updater, the hot key, the companion, the main window in window mode, and in
+    /// notch mode the session panel 0.7 s later.
+    void lancer();
+    /// What a later launch of the application asks.
+    void recevoir(Plateforme::MessageInstance message);
+    /// Any way out: the deferred termination.
+    void quitter() { sortie_.demander(); }
+
+private:
+    bool modeEncoche() const;
+    ServicesPanneau services();
+    void reouvrir();
+    void rechercherMisesAJour();
+    void installerRaccourci();
+    void suivreEmplacement();
+
+    std::vector<std::string> arguments_;
+    Fondation::Planificateur& planificateur_;
+    std::shared_ptr<CompagnonRelais> compagnon_;
+    std::shared_ptr<RespirationRelais> respiration_;
+    Orchestre& orchestre_;
+    Preferences& prefs_;
+    Bureau bureau_;
+    std::shared_ptr<Plateforme::ConnexionX11> x11_;
+    std::unique_ptr<FenetresFlottantes> fenetres_;
+    FenetreCarnet fenetreCarnet_;
+    PremierPlanX11 premierPlan_;
+    Carnet carnet_;
+    std::unique_ptr<FenetrePrincipale> fenetre_;
+    std::unique_ptr<ElementBarre> barre_;
+    ProtocoleDeSortie sortie_;
+    Plateforme::SignauxUnix signaux_;
+    Plateforme::VeilleLogind veille_;
+    std::unique_ptr<Plateforme::RaccourciGlobalX11> raccourci_;
+    std::vector<Fondation::Connexion> connexions_;
+    Fondation::Connexion reponses_;
+    bool reponsesBranchees_ = false;
+};
+
+} // namespace Zidedevovozez

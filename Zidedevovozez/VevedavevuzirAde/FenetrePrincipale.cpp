@@ -1,0 +1,74 @@
+#include "Zidedevovozez/VevedavevuzirAde/FenetrePrincipale.hpp"
+
+#include "Fondation/Loc.hpp"
+#include "RozuriruveUI/Theme.hpp"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace Zidedevovozez {
+
+namespace {
+
+QString qs(const std::string& texte)
+{
+    return QString::fromStdString(texte);
+}
+
+} // namespace
+
+FenetrePrincipale::FenetrePrincipale(std::unique_ptr<QWidget> contenu, std::function<void()> quitter,
+                                     std::function<void()> rechercherMisesAJour)
+{
+    setObjectName("panneau");
+    setWindowTitle("Zidedevovozez");
+    RozuriruveUI::Theme::themeRoot(*this);
+    auto* disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    // The window takes its content's size and follows it; the user cannot resize it.
+    disposition->setSizeConstraint(QLayout::SetFixedSize);
+    contenu_ = contenu.release();
+    disposition->addWidget(contenu_);
+
+    misesAJour_ = new QAction(qs(Fondation::Loc::texte("Rechercher les mises à jour…")), this);
+    connect(misesAJour_, &QAction::triggered, this, [f = std::move(rechercherMisesAJour)] {
+        if (f) f();
+    });
+    quitter_ = new QAction(qs(Fondation::Loc::texte("Quitter")), this);
+    quitter_->setShortcut(QKeySequence::Quit);
+    quitter_->setShortcutContext(Qt::ApplicationShortcut);
+    connect(quitter_, &QAction::triggered, this, [f = std::move(quitter)] {
+        if (f) f();
+    });
+    addAction(misesAJour_);
+    addAction(quitter_);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void FenetrePrincipale::presenter()
+{
+    if (!dejaMontree_) {
+        dejaMontree_ = true;
+        adjustSize();
+        if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
+            QRect cadre = frameGeometry();
+            cadre.moveCenter(ecran->availableGeometry().center());
+            move(cadre.topLeft());
+        }
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void FenetrePrincipale::basculer()
+{
+    if (isVisible())
+        hide();
+    else
+        presenter();
+}
+
+} // namespace Zidedevovozez

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QAction;
+
+namespace Zidedevovozez {
+
+/// The main window "panneau", titled "Zidedevovozez": the main panel's content on the kit's canvas, its size
+/// following the content's (the user does not resize it), centred on the screen the first time it shows, no
+/// geometry kept between runs. Closing it only hides it. Ctrl+Q asks the application to quit; its context menu
+/// holds the update check and the quit, for a desktop without a tray. Main thread only.
+class FenetrePrincipale : public QWidget
+{
+public:
+    /// `contenu` is owned by the window from now on.
+    FenetrePrincipale(std::unique_ptr<QWidget> contenu, std::function<void()> quitter,
+                      std::function<void()> rechercherMisesAJour);
+
+    /// Shows the window (centred the first time), brings it to the front and gives it the keyboard.
+    void presenter();
+    /// Hides it when it shows, else presents it.
+    void basculer();
+
+    QWidget* contenu() const { return contenu_.data(); }
+    QAction& actionQuitter() { return *quitter_; }
+    QAction& actionMisesAJour() { return *misesAJour_; }
+
+private:
+    QPointer<QWidget> contenu_;
+    QAction* misesAJour_;
+    QAction* quitter_;
+    bool dejaMontree_ = false;
+};
+
+} // namespace Zidedevovozez

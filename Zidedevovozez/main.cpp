@@ -1,0 +1,75 @@
+// Zidedevovozez's entry: one instance per user, the theme and fonts, the test values, then the application and
+// its event loop. The process ends with status 0 once the deferred termination has run.
+
+#include "Fondation/HorlogeReglable.hpp"
+#include "Fondation/Instant.hpp"
+#include "Fondation/Uuid.hpp"
+#include "Plateforme/InstanceUnique.hpp"
+#include "RozuriruveReverie/ReveriePolices.hpp"
+#include "RozuriruveUI/Theme.hpp"
+#include "Zidedevovozez/Coeur/Verification.hpp"
+#include "Zidedevovozez/VevedavevuzirAde/Application.hpp"
+#include "Zidedevovozez/VevedavevuzirAde/Arguments.hpp"
+#include "tokens/Tokens.hpp"
+
+#include <QApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// On a Wayland session with XWayland, the application runs as an X11 client: its floating windows, the hot key
+/// and the window in front all need X11.
+void preferX11()
+{
+    const char* plateforme = std::getenv("QT_QPA_PLATFORM");
+    if ((plateforme == nullptr || *plateforme == '\0') && std::getenv("WAYLAND_DISPLAY") != nullptr &&
+        std::getenv("DISPLAY") != nullptr)
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace Zidedevovozez;
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+
+    preferX11();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Zidedevovozez");
+    QApplication::setDesktopFileName("zidedevovozez");
+    // Closing the last window never quits: the application lives in its tray item or beside the notch.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // First of all: a second process must never share the journal and the settings with the first.
+    Plateforme::InstanceUnique instance;
+    const auto message = Arguments::contient(arguments, Arguments::carnet) ? Plateforme::MessageInstance::ouvrirCarnet
+                                                                           : Plateforme::MessageInstance::rouvrir;
+    const auto place = instance.etablir(message);
+    if (place.issue == Plateforme::InstanceUnique::Issue::transmis) return 0;
+    if (place.issue != Plateforme::InstanceUnique::Issue::principale) {
+        std::cerr << place.message << std::endl;
+        return 1;
+    }
+    if (!place.message.empty()) std::cerr << place.message << std::endl;
+
+    Tokens::installerBrume();
+    RozuriruveUI::BundledFonts::registerFonts();
+    RozuriruveReverie::ReveriePolices::inscrire();
+
+    if (Arguments::contient(arguments, Arguments::essaiFin)) {
+        dossierEssai =
+            std::filesystem::temp_directory_path() / ("concentration-fin-" + Fondation::Uuid::aleatoire().texte());
+        horlogeEssai = std::make_shared<Fondation::HorlogeReglable>(Fondation::Instant::maintenant());
+    }
+
+    Application zidedevovozez(arguments);
+    auto messages = instance.messageRecu.connecter(
+        [&zidedevovozez](Plateforme::MessageInstance recu) { zidedevovozez.recevoir(recu); });
+    zidedevovozez.lancer();
+    return QApplication::exec();
+}
