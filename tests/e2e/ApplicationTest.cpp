@@ -1,0 +1,151 @@
+// The real application on a private X server with a window manager, a private session bus and a throw-away home,
+// used as a person would: an intention typed in its window, a thought noted behind Ctrl+Alt+P, a second launch,
+// then SIGTERM.
+
+#include "Plateforme/support/BureauX11DeTest.hpp"
+#include "Plateforme/support/ClavierDeTest.hpp"
+#include "Signaux/Sources/support/Processus.hpp"
+#include "Signaux/Sources/support/Serveurs.hpp"
+#include "commun/DossierTemporaire.hpp"
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+#include <xcb/xcb.h>
+
+namespace {
+
+using Horloge = std::chrono::steady_clock;
+
+/// X keysyms of the keys the test presses.
+constexpr xcb_keysym_t controleGauche = 0xffe3;
+constexpr xcb_keysym_t altGauche = 0xffe9;
+constexpr xcb_keysym_t lettreP = 0x0070;
+
+std::string lire(const std::filesystem::path& chemin)
+{
+    std::ifstream f(chemin);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+/// Waits until `condition` holds, at most `secondes`.
+bool attendre(const std::function<bool()>& condition, double secondes)
+{
+    const auto fin = Horloge::now() + std::chrono::duration<double>(secondes);
+    while (!condition()) {
+        if (Horloge::now() > fin) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+struct ApplicationTest : testing::Test
+{
+    void SetUp() override
+    {
+        std::string erreur;
+        if (!Essai::programmeDisponible("xdotool")) GTEST_SKIP() << "xdotool est introuvable";
+        bureau = Essai::BureauX11DeTest::demarrer(erreur);
+        if (!bureau) GTEST_SKIP() << erreur;
+        bus = Essai::BusDeTest::demarrer(erreur);
+        if (!bus) GTEST_SKIP() << erreur;
+        std::filesystem::create_directories(maison / "runtime");
+        std::filesystem::permissions(maison / "runtime", std::filesystem::perms::owner_all);
+        environnement = {
+            {"DISPLAY", bureau->affichage()},
+            {"DBUS_SESSION_BUS_ADDRESS", bus->adresse()},
+            {"HOME", maison.chemin().string()},
+            {"XDG_DATA_HOME", (maison / "donnees").string()},
+            {"XDG_CONFIG_HOME", (maison / "reglages").string()},
+            {"XDG_RUNTIME_DIR", (maison / "runtime").string()},
+            {"QT_QPA_PLATFORM", "xcb"},
+            {"SDL_AUDIODRIVER", "dummy"},
+            {"WAYLAND_DISPLAY", ""},
+        };
+    }
+
+    std::filesystem::path journal() const { return maison / "donnees/Zidedevovozez"; }
+    std::filesystem::path enCours() const { return journal() / "seance-en-cours.json"; }
+
+    /// Runs xdotool on the test's display; true when it succeeded.
+    bool xdotool(std::vector<std::string> arguments, double secondes = 5)
+    {
+        arguments.insert(arguments.begin(), "xdotool");
+        return Essai::executer(arguments, {{"DISPLAY", bureau->affichage()}}, secondes);
+    }
+    /// Whether a window of that exact name is mapped now.
+    bool fenetreVisible(const std::string& nom)
+    {
+        return xdotool({"search", "--onlyvisible", "--name", "^" + nom + "$"}, 2);
+    }
+
+    std::unique_ptr<Essai::BureauX11DeTest> bureau;
+    std::unique_ptr<Essai::BusDeTest> bus;
+    Essai::DossierTemporaire maison;
+    std::map<std::string, std::string> environnement;
+};
+
+} // namespace
+
+TEST_F(ApplicationTest, UneSeanceUnePenseeUnSecondLancementPuisSIGTERM)
+{
+    // The shell says the application's process number, then its exit status once it has ended.
+    const std::string sortieErreur = (maison / "application.log").string();
+    Essai::Processus coquille({"sh", "-c", "\"$0\" & p=$!; echo $p; wait $p; echo \"statut $?\"", ZDZ_APPLICATION},
+                              environnement, sortieErreur);
+    const auto ligne = coquille.lireLigne(5);
+    ASSERT_TRUE(ligne);
+    const pid_t application = std::stoi(*ligne);
+
+    // The window opens at launch (window mode: a desktop without a notch).
+    ASSERT_TRUE(attendre([&] { return fenetreVisible("Zidedevovozez"); }, 10)) << lire(sortieErreur);
+    ASSERT_TRUE(xdotool({"search", "--onlyvisible", "--name", "^Zidedevovozez$", "windowactivate", "--sync"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(xdotool({"type", "--delay", "15", "Relire le chapitre"}));
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    ASSERT_TRUE(attendre([&] { return std::filesystem::exists(enCours()); }, 5)) << "the session started";
+    EXPECT_NE(lire(enCours()).find("Relire le chapitre"), std::string::npos);
+
+    // The global hot key, pressed through XTest as on the keyboard.
+    Essai::ClavierDeTest clavier(bureau->affichage());
+    ASSERT_TRUE(clavier.estPret());
+    clavier.taper({clavier.touche(controleGauche), clavier.touche(altGauche), clavier.touche(lettreP)});
+    clavier.synchroniser();
+    ASSERT_TRUE(attendre([&] { return fenetreVisible("Carnet"); }, 5)) << lire(sortieErreur);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the field takes the keyboard 0.05 s later
+    ASSERT_TRUE(xdotool({"type", "--delay", "15", "  Appeler Marc  "}));
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    ASSERT_TRUE(attendre([&] { return lire(enCours()).find("\"Appeler Marc\"") != std::string::npos; }, 5))
+        << "the running file holds the thought, trimmed";
+    EXPECT_TRUE(attendre([&] { return !fenetreVisible("Carnet"); }, 2)) << "the notebook went away";
+
+    // The main window went into the notch at the start; a second launch hands over and brings it back.
+    ASSERT_TRUE(attendre([&] { return !fenetreVisible("Zidedevovozez"); }, 3));
+    EXPECT_TRUE(Essai::executer({ZDZ_APPLICATION}, environnement, 5)) << "a second launch exits 0";
+    EXPECT_TRUE(attendre([&] { return fenetreVisible("Zidedevovozez"); }, 3)) << "and brings the panel up";
+
+    // SIGTERM: the session is ended and recorded (a false start: the thought joins the day's loose ones).
+    const auto signal = Horloge::now();
+    ASSERT_EQ(::kill(application, SIGTERM), 0);
+    const auto statut = coquille.lireLigne(5);
+    const double duree = std::chrono::duration<double>(Horloge::now() - signal).count();
+    ASSERT_TRUE(statut) << "the application did not end";
+    EXPECT_EQ(*statut, "statut 0") << lire(sortieErreur);
+    EXPECT_LT(duree, 3.0);
+    EXPECT_FALSE(std::filesystem::exists(enCours())) << "no running file remains";
+    std::string jours;
+    for (const auto& entree : std::filesystem::directory_iterator(journal() / "journees"))
+        jours += lire(entree.path());
+    EXPECT_NE(jours.find("\"Appeler Marc\""), std::string::npos) << "the day holds the thought";
+}
