@@ -1,6 +1,7 @@
 // Zidedevovozez's entry: one instance per user, the theme and fonts, the test values, then the application and
 // its event loop. The process ends with status 0 once the deferred termination has run.
 
+#include "Fondation/Chemins.hpp"
 #include "Fondation/HorlogeReglable.hpp"
 #include "Fondation/Instant.hpp"
 #include "Fondation/Uuid.hpp"
@@ -13,6 +14,7 @@
 #include "tokens/Tokens.hpp"
 
 #include <QApplication>
+#include <QIcon>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -60,6 +62,8 @@ int main(int argc, char** argv)
     Tokens::installerBrume();
     RozuriruveUI::BundledFonts::registerFonts();
     RozuriruveReverie::ReveriePolices::inscrire();
+    QApplication::setWindowIcon(
+        QIcon(QString::fromStdString((Fondation::dossierRessources() / "zidedevovozez.svg").string())));
 
     if (Arguments::contient(arguments, Arguments::essaiFin)) {
         dossierEssai =
