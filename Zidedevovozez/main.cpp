@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -38,6 +39,7 @@ void preferX11()
 int main(int argc, char** argv)
 {
     using namespace Zidedevovozez;
+    const auto lancement = std::chrono::steady_clock::now();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
 
     preferX11();
@@ -71,7 +73,7 @@ int main(int argc, char** argv)
         horlogeEssai = std::make_shared<Fondation::HorlogeReglable>(Fondation::Instant::maintenant());
     }
 
-    Application zidedevovozez(arguments);
+    Application zidedevovozez(arguments, lancement);
     auto messages = instance.messageRecu.connecter(
         [&zidedevovozez](Plateforme::MessageInstance recu) { zidedevovozez.recevoir(recu); });
     zidedevovozez.lancer();

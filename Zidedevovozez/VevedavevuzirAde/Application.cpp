@@ -9,12 +9,14 @@
 #include "Zidedevovozez/Coeur/MisesAJour.hpp"
 #include "Zidedevovozez/Coeur/Verification.hpp"
 #include "Zidedevovozez/Fenetres/Encoche.hpp"
+#include "Zidedevovozez/Fenetres/SuiviImages.hpp"
 #include "Zidedevovozez/VevedavevuzirAde/FabriquePanneau.hpp"
 #include "Zidedevovozez/VevedavevuzirAde/Lancement.hpp"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QMessageBox>
+#include <fmt/format.h>
 #include <iostream>
 
 namespace Zidedevovozez {
@@ -27,7 +29,7 @@ constexpr double arrondiPanneau = 0;
 
 } // namespace
 
-Application::Application(std::vector<std::string> arguments)
+Application::Application(std::vector<std::string> arguments, std::chrono::steady_clock::time_point lancement)
     : arguments_(std::move(arguments)), planificateur_(RozuriruveUI::planificateurDuKit()),
       compagnon_(std::make_shared<CompagnonRelais>(planificateur_)),
       respiration_(std::make_shared<RespirationRelais>()),
@@ -60,11 +62,19 @@ Application::Application(std::vector<std::string> arguments)
     fenetre_ = std::make_unique<FenetrePrincipale>(
         fabriquerPanneau(orchestre_, prefs_, services(), hauteurMaxPanneau, arrondiPanneau), [this] { quitter(); },
         [this] { rechercherMisesAJour(); });
+    if (mesureDemandee()) {
+        fenetre_->quandPremiereImage = [lancement] {
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - lancement).count();
+            ecrireSurErreur(fmt::format("première image du panneau : {:.1f} ms\n", ms));
+        };
+    }
     barre_ =
         std::make_unique<ElementBarre>(ElementBarre::Actions{[this] { fenetre_->basculer(); },
                                                              [this] { rechercherMisesAJour(); }, [this] { quitter(); }},
                                        Plateforme::Apparence::partagee().estSombre(nullptr));
 
+    QCoreApplication::instance()->installEventFilter(&toucheQuitter_);
     connexions_.push_back(signaux_.recu.connecter([this](int) { quitter(); }));
     // The power-off: nothing may wait any more, and the session must be on disk before the system goes.
     connexions_.push_back(veille_.extinctionAnnoncee.connecter([this] {
@@ -79,6 +89,7 @@ Application::Application(std::vector<std::string> arguments)
 
 Application::~Application()
 {
+    QCoreApplication::instance()->removeEventFilter(&toucheQuitter_);
     compagnon_->relier(nullptr);
     respiration_->relier(nullptr);
 }

@@ -20,7 +20,9 @@
 #include "Zidedevovozez/VevedavevuzirAde/FenetrePrincipale.hpp"
 #include "Zidedevovozez/VevedavevuzirAde/ProtocoleDeSortie.hpp"
 #include "Zidedevovozez/VevedavevuzirAde/RespirationRelais.hpp"
+#include "Zidedevovozez/VevedavevuzirAde/ToucheQuitter.hpp"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,7 +36,8 @@ namespace Zidedevovozez {
 class Application
 {
 public:
-    explicit Application(std::vector<std::string> arguments);
+    /// `lancement`: when the process started, for the start-up's timing line.
+    Application(std::vector<std::string> arguments, std::chrono::steady_clock::time_point lancement);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -73,6 +76,7 @@ private:
     Plateforme::SignauxUnix signaux_;
     Plateforme::VeilleLogind veille_;
     std::unique_ptr<Plateforme::RaccourciGlobalX11> raccourci_;
+    ToucheQuitter toucheQuitter_{[this] { quitter(); }};
     std::vector<Fondation::Connexion> connexions_;
     Fondation::Connexion reponses_;
     bool reponsesBranchees_ = false;

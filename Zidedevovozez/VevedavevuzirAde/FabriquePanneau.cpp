@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -35,9 +36,10 @@ public:
         colonne->addWidget(terminer);
         auto* quitter = new QPushButton(qs(Fondation::Loc::texte("Quitter")));
         colonne->addWidget(quitter);
-        connect(intention, &QLineEdit::returnPressed, this, [this, intention] {
-            orchestre_.lancer(intention->text().toStdString());
-            if (!orchestre_.seance().etat().estAucuneSeance()) intention->clear();
+        connect(intention, &QLineEdit::returnPressed, this, [this, champ = QPointer<QLineEdit>(intention)] {
+            // The start may take the panel away (the session panel closes into the notch).
+            orchestre_.lancer(champ->text().toStdString());
+            if (champ && !orchestre_.seance().etat().estAucuneSeance()) champ->clear();
         });
         connect(terminer, &QPushButton::clicked, this, [this] { orchestre_.terminer(); });
         connect(quitter, &QPushButton::clicked, this, [quitter = std::move(services.quitter)] {

@@ -4,9 +4,11 @@
 #include "RozuriruveUI/Theme.hpp"
 
 #include <QAction>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace Zidedevovozez {
 
@@ -37,8 +39,6 @@ FenetrePrincipale::FenetrePrincipale(std::unique_ptr<QWidget> contenu, std::func
         if (f) f();
     });
     quitter_ = new QAction(qs(Fondation::Loc::texte("Quitter")), this);
-    quitter_->setShortcut(QKeySequence::Quit);
-    quitter_->setShortcutContext(Qt::ApplicationShortcut);
     connect(quitter_, &QAction::triggered, this, [f = std::move(quitter)] {
         if (f) f();
     });
@@ -61,6 +61,13 @@ void FenetrePrincipale::presenter()
     show();
     raise();
     activateWindow();
+}
+
+bool FenetrePrincipale::event(QEvent* evenement)
+{
+    const bool traite = QWidget::event(evenement);
+    if (evenement->type() == QEvent::Paint && quandPremiereImage) std::exchange(quandPremiereImage, nullptr)();
+    return traite;
 }
 
 void FenetrePrincipale::basculer()

@@ -11,8 +11,8 @@ namespace Zidedevovozez {
 
 /// The main window "panneau", titled "Zidedevovozez": the main panel's content on the kit's canvas, its size
 /// following the content's (the user does not resize it), centred on the screen the first time it shows, no
-/// geometry kept between runs. Closing it only hides it. Ctrl+Q asks the application to quit; its context menu
-/// holds the update check and the quit, for a desktop without a tray. Main thread only.
+/// geometry kept between runs. Closing it only hides it. Its context menu holds the update check and the quit,
+/// for a desktop without a tray. Main thread only.
 class FenetrePrincipale : public QWidget
 {
 public:
@@ -26,8 +26,14 @@ public:
     void basculer();
 
     QWidget* contenu() const { return contenu_.data(); }
+
+    /// Run once, right after the window's first paint (the start-up's timing line).
+    std::function<void()> quandPremiereImage;
     QAction& actionQuitter() { return *quitter_; }
     QAction& actionMisesAJour() { return *misesAJour_; }
+
+protected:
+    bool event(QEvent* evenement) override;
 
 private:
     QPointer<QWidget> contenu_;
