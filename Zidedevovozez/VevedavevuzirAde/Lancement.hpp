@@ -48,9 +48,9 @@ public:
     /// Seconds after the launch at which, in notch mode, the session panel opens by itself.
     static constexpr double delaiPanneau = 0.7;
 
-    /// The sequence, in this order: the updater unless a developer option is given; the hot key; the companion when the
-    /// mascot lives in the notch, stays on screen, or a session was restored; in notch mode without a developer option,
-    /// the session panel 0.7 s from now if no session runs then and it is not open yet.
+    /// The sequence, in this order: the updater unless a developer option is given; the hot key; the companion
+    /// when the mascot lives in the notch, stays on screen, or a session was restored; in notch mode without a
+    /// developer option, the session panel 0.7 s from now if no session runs then and it is not open yet.
     static void lancer(Fondation::Planificateur& planificateur, Parties& parties);
 
     /// A later launch: in notch mode, the session panel unless it is open; otherwise the main window.

@@ -130,6 +130,13 @@ TEST_F(ApplicationTest, UneSeanceUnePenseeUnSecondLancementPuisSIGTERM)
         << "the running file holds the thought, trimmed";
     EXPECT_TRUE(attendre([&] { return !fenetreVisible("Carnet"); }, 2)) << "the notebook went away";
 
+    // Where no key can be grabbed, a launch with --carnet opens it in the running instance.
+    EXPECT_TRUE(Essai::executer({ZDZ_APPLICATION, "--carnet"}, environnement, 5)) << "hands over and exits 0";
+    ASSERT_TRUE(attendre([&] { return fenetreVisible("Carnet"); }, 5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(xdotool({"key", "Escape"}));
+    EXPECT_TRUE(attendre([&] { return !fenetreVisible("Carnet"); }, 2)) << "Escape closes it";
+
     // The main window went into the notch at the start; a second launch hands over and brings it back.
     ASSERT_TRUE(attendre([&] { return !fenetreVisible("Zidedevovozez"); }, 3));
     EXPECT_TRUE(Essai::executer({ZDZ_APPLICATION}, environnement, 5)) << "a second launch exits 0";
@@ -148,4 +155,19 @@ TEST_F(ApplicationTest, UneSeanceUnePenseeUnSecondLancementPuisSIGTERM)
     for (const auto& entree : std::filesystem::directory_iterator(journal() / "journees"))
         jours += lire(entree.path());
     EXPECT_NE(jours.find("\"Appeler Marc\""), std::string::npos) << "the day holds the thought";
+}
+
+TEST_F(ApplicationTest, CtrlQSansSeanceQuitteAussitot)
+{
+    const std::string sortieErreur = (maison / "application.log").string();
+    Essai::Processus coquille({"sh", "-c", "\"$0\"; echo \"statut $?\"", ZDZ_APPLICATION}, environnement, sortieErreur);
+    ASSERT_TRUE(attendre([&] { return fenetreVisible("Zidedevovozez"); }, 10)) << lire(sortieErreur);
+    ASSERT_TRUE(xdotool({"search", "--onlyvisible", "--name", "^Zidedevovozez$", "windowactivate", "--sync"}));
+    const auto touche = Horloge::now();
+    ASSERT_TRUE(xdotool({"key", "ctrl+q"}));
+    const auto statut = coquille.lireLigne(5);
+    ASSERT_TRUE(statut) << "the application did not end";
+    EXPECT_EQ(*statut, "statut 0");
+    EXPECT_LT(std::chrono::duration<double>(Horloge::now() - touche).count(), 2.5);
+    EXPECT_FALSE(std::filesystem::exists(enCours()));
 }
