@@ -2,6 +2,7 @@
 // used as a person would: an intention typed in its window, a thought noted behind Ctrl+Alt+P, a second launch,
 // then SIGTERM.
 
+#include "Plateforme/support/ApplicationSurBureau.hpp"
 #include "Plateforme/support/BureauX11DeTest.hpp"
 #include "Plateforme/support/ClavierDeTest.hpp"
 #include "Signaux/Sources/support/Processus.hpp"
@@ -60,19 +61,7 @@ struct ApplicationTest : testing::Test
         if (!bureau) GTEST_SKIP() << erreur;
         bus = Essai::BusDeTest::demarrer(erreur);
         if (!bus) GTEST_SKIP() << erreur;
-        std::filesystem::create_directories(maison / "runtime");
-        std::filesystem::permissions(maison / "runtime", std::filesystem::perms::owner_all);
-        environnement = {
-            {"DISPLAY", bureau->affichage()},
-            {"DBUS_SESSION_BUS_ADDRESS", bus->adresse()},
-            {"HOME", maison.chemin().string()},
-            {"XDG_DATA_HOME", (maison / "donnees").string()},
-            {"XDG_CONFIG_HOME", (maison / "reglages").string()},
-            {"XDG_RUNTIME_DIR", (maison / "runtime").string()},
-            {"QT_QPA_PLATFORM", "xcb"},
-            {"SDL_AUDIODRIVER", "dummy"},
-            {"WAYLAND_DISPLAY", ""},
-        };
+        environnement = Essai::environnementApplication(maison.chemin(), bureau->affichage(), bus->adresse());
     }
 
     std::filesystem::path journal() const { return maison / "donnees/Zidedevovozez"; }
@@ -81,8 +70,7 @@ struct ApplicationTest : testing::Test
     /// Runs xdotool on the test's display; true when it succeeded.
     bool xdotool(std::vector<std::string> arguments, double secondes = 5)
     {
-        arguments.insert(arguments.begin(), "xdotool");
-        return Essai::executer(arguments, {{"DISPLAY", bureau->affichage()}}, secondes);
+        return Essai::xdotool(bureau->affichage(), std::move(arguments), secondes);
     }
     /// Whether a window of that exact name is mapped now.
     bool fenetreVisible(const std::string& nom)

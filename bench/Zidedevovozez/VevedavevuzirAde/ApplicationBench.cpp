@@ -8,6 +8,7 @@
 // - "EnSeance": the same during a session started from the window, the companion window shown and the sound
 //   playing (SDL's dummy driver still mixes in real time).
 
+#include "Plateforme/support/ApplicationSurBureau.hpp"
 #include "Plateforme/support/BureauX11DeTest.hpp"
 #include "Signaux/Sources/support/Processus.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
@@ -71,18 +72,7 @@ struct Lancement
     /// of the CPU measures).
     explicit Lancement(bool mesure)
     {
-        std::filesystem::create_directories(maison / "runtime");
-        std::filesystem::permissions(maison / "runtime", std::filesystem::perms::owner_all);
-        std::map<std::string, std::string> environnement{
-            {"DISPLAY", bureau->affichage()},
-            {"DBUS_SESSION_BUS_ADDRESS", bus->adresse()},
-            {"HOME", maison.chemin().string()},
-            {"XDG_DATA_HOME", (maison / "donnees").string()},
-            {"XDG_CONFIG_HOME", (maison / "reglages").string()},
-            {"XDG_RUNTIME_DIR", (maison / "runtime").string()},
-            {"QT_QPA_PLATFORM", "xcb"},
-            {"SDL_AUDIODRIVER", "dummy"},
-        };
+        auto environnement = Essai::environnementApplication(maison.chemin(), bureau->affichage(), bus->adresse());
         if (mesure) environnement["MESURE_GENIE"] = "1";
         debut = Horloge::now();
         processus = std::make_unique<Essai::Processus>(
@@ -117,8 +107,7 @@ struct Lancement
 
     bool xdotool(std::vector<std::string> arguments, double secondes = 5)
     {
-        arguments.insert(arguments.begin(), "xdotool");
-        return Essai::executer(arguments, {{"DISPLAY", bureau->affichage()}}, secondes);
+        return Essai::xdotool(bureau->affichage(), std::move(arguments), secondes);
     }
 
     Essai::DossierTemporaire maison;

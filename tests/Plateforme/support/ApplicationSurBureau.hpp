@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+/// What the tests and benchmarks that run the real application on a test desktop share.
+namespace Essai {
+
+/// The environment of the application run in the throw-away home `maison` (its data, settings and runtime
+/// folders inside it, the runtime folder made private) on the display `affichage` and the session bus `bus`,
+/// through X11, with SDL's silent audio driver.
+std::map<std::string, std::string> environnementApplication(const std::filesystem::path& maison,
+                                                            const std::string& affichage, const std::string& bus);
+
+/// Runs xdotool with `arguments` on `affichage`, at most `secondes`; true when it succeeded.
+bool xdotool(const std::string& affichage, std::vector<std::string> arguments, double secondes = 5);
+
+} // namespace Essai
