@@ -111,6 +111,8 @@ TEST_F(ApplicationTest, UneSeanceUnePenseeUnSecondLancementPuisSIGTERM)
     clavier.taper({clavier.touche(controleGauche), clavier.touche(altGauche), clavier.touche(lettreP)});
     clavier.synchroniser();
     ASSERT_TRUE(attendre([&] { return fenetreVisible("Carnet"); }, 5)) << lire(sortieErreur);
+    Essai::Processus xprop({"xprop", "-name", "Carnet", "_NET_WM_DESKTOP"}, {{"DISPLAY", bureau->affichage()}});
+    EXPECT_EQ(xprop.lireLigne(5), "_NET_WM_DESKTOP(CARDINAL) = 4294967295") << "on every workspace";
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the field takes the keyboard 0.05 s later
     ASSERT_TRUE(xdotool({"type", "--delay", "15", "  Appeler Marc  "}));
     ASSERT_TRUE(xdotool({"key", "Return"}));
