@@ -18,9 +18,11 @@ namespace {
 /// window is first mapped, which is when window managers read it). Nothing elsewhere.
 void surTousLesBureaux(QWidget& fenetre)
 {
+    // The offscreen platform may answer for X11 too, without a connection.
+    if (QGuiApplication::platformName() != "xcb") return;
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr) return;
-    xcb_connection_t* connexion = x11->connection();
+    xcb_connection_t* connexion = x11 != nullptr ? x11->connection() : nullptr;
+    if (connexion == nullptr) return;
     constexpr std::string_view nom = "_NET_WM_DESKTOP";
     auto* atome = xcb_intern_atom_reply(
         connexion, xcb_intern_atom(connexion, 0, static_cast<std::uint16_t>(nom.size()), nom.data()), nullptr);
