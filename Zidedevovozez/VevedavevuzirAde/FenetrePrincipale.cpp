@@ -70,6 +70,13 @@ bool FenetrePrincipale::event(QEvent* evenement)
     return traite;
 }
 
+void FenetrePrincipale::changeEvent(QEvent* evenement)
+{
+    QWidget::changeEvent(evenement);
+    // A minimised window stays "visible" to Qt: its views would go on stepping their frames for nobody.
+    if (evenement->type() == QEvent::WindowStateChange && contenu_) contenu_->setVisible(!isMinimized());
+}
+
 void FenetrePrincipale::basculer()
 {
     if (isVisible())

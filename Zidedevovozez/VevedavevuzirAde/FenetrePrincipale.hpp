@@ -12,7 +12,8 @@ namespace Zidedevovozez {
 /// The main window "panneau", titled "Zidedevovozez": the main panel's content on the kit's canvas, its size
 /// following the content's (the user does not resize it), centred on the screen the first time it shows, no
 /// geometry kept between runs. Closing it only hides it. Its context menu holds the update check and the quit,
-/// for a desktop without a tray. Main thread only.
+/// for a desktop without a tray. While it is minimised its content is hidden, so that the content's living views
+/// (the mascot, its bubble) stop their frames as when the window is closed. Main thread only.
 class FenetrePrincipale : public QWidget
 {
 public:
@@ -34,6 +35,7 @@ public:
 
 protected:
     bool event(QEvent* evenement) override;
+    void changeEvent(QEvent* evenement) override;
 
 private:
     QPointer<QWidget> contenu_;

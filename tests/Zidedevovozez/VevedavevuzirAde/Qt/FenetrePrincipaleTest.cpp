@@ -45,6 +45,15 @@ TEST(FenetrePrincipaleTest, PanneauTitreALaTailleDeSonContenuEtFermerNeFaitQueCa
     Essai::traiterEvenements();
     EXPECT_EQ(fenetre.size(), QSize(416, 420)) << "follows its content";
 
+    // Minimised, its content is hidden (its living views stop), and comes back with the window.
+    fenetre.setWindowState(Qt::WindowMinimized);
+    Essai::traiterEvenements();
+    EXPECT_FALSE(fenetre.contenu()->isVisible());
+    fenetre.setWindowState(Qt::WindowNoState);
+    Essai::traiterEvenements();
+    EXPECT_TRUE(fenetre.contenu()->isVisible());
+    EXPECT_EQ(fenetre.size(), QSize(416, 420));
+
     fenetre.close();
     EXPECT_FALSE(fenetre.isVisible());
     EXPECT_EQ(quitter, 0) << "closing never quits";
