@@ -1,0 +1,128 @@
+#include "Zidedevovozez/Verification/Photographe.hpp"
+
+#include "RozuriruveUI/Theme.hpp"
+#include "Zidedevovozez/Fenetres/PanneauFlottant.hpp"
+#include "Zidedevovozez/Fenetres/PanneauSeanceQt.hpp"
+
+#include <QEventLoop>
+#include <QImageWriter>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <cmath>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <fmt/format.h>
+#include <ostream>
+#include <system_error>
+#include <typeinfo>
+
+namespace Zidedevovozez::Verification {
+
+bool creerDossier(const std::filesystem::path& dossier, std::string& raison)
+{
+    if (dossier.empty()) {
+        raison = "le chemin est vide";
+        return false;
+    }
+    std::error_code erreur;
+    std::filesystem::create_directories(dossier, erreur);
+    // create_directories reports no error when the path exists, even as a file.
+    if (!erreur && !std::filesystem::is_directory(dossier, erreur) && !erreur)
+        erreur = std::make_error_code(std::errc::not_a_directory);
+    if (!erreur) return true;
+    switch (static_cast<std::errc>(erreur.value())) {
+    case std::errc::not_a_directory:
+    case std::errc::file_exists:
+        raison = "un fichier est à la place du dossier ou d'un dossier parent";
+        break;
+    case std::errc::permission_denied:
+    case std::errc::operation_not_permitted:
+        raison = "permission refusée";
+        break;
+    case std::errc::read_only_file_system:
+        raison = "le système de fichiers est en lecture seule";
+        break;
+    case std::errc::no_space_on_device:
+        raison = "plus de place sur le disque";
+        break;
+    case std::errc::filename_too_long:
+        raison = "le chemin est trop long";
+        break;
+    default:
+        raison = "erreur système " + std::to_string(erreur.value());
+        break;
+    }
+    return false;
+}
+
+bool ecrirePng(const QImage& image, const std::filesystem::path& dossier, const std::string& nom)
+{
+    if (image.isNull()) return false;
+    QImageWriter ecrivain(QString::fromStdString((dossier / (nom + ".png")).string()), "png");
+    return ecrivain.write(image);
+}
+
+void attendre(double secondes)
+{
+    if (!(secondes > 0)) return;
+    QEventLoop boucle;
+    QTimer minuterie;
+    minuterie.setSingleShot(true);
+    minuterie.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&minuterie, &QTimer::timeout, &boucle, &QEventLoop::quit);
+    minuterie.start(static_cast<int>(std::lround(secondes * 1000)));
+    boucle.exec();
+}
+
+void photographier(std::unique_ptr<QWidget> vue, const std::string& nom, double largeur, double hauteur,
+                   const std::filesystem::path& dossier)
+{
+    QWidget fenetre(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    fenetre.setAttribute(Qt::WA_ShowWithoutActivating);
+    RozuriruveUI::Theme::themeRoot(fenetre);
+    auto* colonne = new QVBoxLayout(&fenetre);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(0);
+    // The window keeps the size asked for, whatever the view would like.
+    colonne->setSizeConstraint(QLayout::SetNoConstraint);
+    colonne->addWidget(vue.release());
+    fenetre.setFixedSize(static_cast<int>(std::lround(largeur)), static_cast<int>(std::lround(hauteur)));
+    fenetre.move(horsEcran, horsEcran);
+    fenetre.show();
+    attendre(delaiPhotographie);
+    ecrirePng(fenetre.grab().toImage(), dossier, nom);
+    fenetre.hide();
+}
+
+void photographierPanneau(const std::string& nom, const PanneauSeanceQt& panneau, const std::filesystem::path& dossier,
+                          std::ostream& sortie)
+{
+    const PanneauFlottant* fenetre = panneau.panneau();
+    if (fenetre == nullptr || panneau.contenu() == nullptr) return;
+    ecrirePng(panneau.contenu()->grab().toImage(), dossier, nom);
+    const QWidget* focus = fenetre->focusWidget();
+    sortie << ligneDuPanneau(nom, fenetre->width(), fenetre->height(), fenetre->isActiveWindow(),
+                             focus ? std::optional(nomDeType(*focus)) : std::nullopt)
+           << '\n'
+           << std::flush;
+}
+
+std::string ligneDuPanneau(const std::string& nom, double largeur, double hauteur, bool cle,
+                           const std::optional<std::string>& clavier)
+{
+    return fmt::format("{} : fenêtre {:.0f}×{:.0f}, clé {}, clavier à {}", nom, largeur, hauteur, cle ? "oui" : "non",
+                       clavier.value_or("-"));
+}
+
+std::string nomDeType(const QWidget& widget)
+{
+    const char* brut = typeid(widget).name();
+    int etat = 0;
+    char* lisible = abi::__cxa_demangle(brut, nullptr, nullptr, &etat);
+    std::string nom = etat == 0 && lisible != nullptr ? lisible : brut;
+    std::free(lisible);
+    return nom;
+}
+
+} // namespace Zidedevovozez::Verification

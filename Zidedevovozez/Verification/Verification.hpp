@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Zidedevovozez/Verification/ChoixDuMode.hpp"
+#include "Zidedevovozez/Verification/PanneauSombre.hpp"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+/// The developer modes' entry, called once at start-up after the kit's palette and fonts are installed and before
+/// any window of the application exists. A mode runs to its end on the main thread, headless, and the process ends
+/// with status 0; without one the call returns and the application starts as usual.
+namespace Zidedevovozez::Verification {
+
+/// The command line as the program received it, program path included. Copy it before the Qt application takes
+/// its own options out of `argv`.
+std::vector<std::string> argumentsDe(int argc, const char* const* argv);
+
+/// Returns only when `arguments` ask for no mode. Otherwise sets `verificationEnCours`, runs the mode and ends
+/// the process with status 0, its output flushed, without running the destructors of the application's shared
+/// objects (they may still hold windows and timers).
+void lancerSiDemande(const std::vector<std::string>& arguments);
+
+/// What `lancerSiDemande` does before it ends the process: false when no mode is asked for. A mode that writes
+/// files first creates its folder with the folders above it; when that fails, it writes nothing and says why in
+/// one French line on `erreurs`. Result lines go to `sortie`. `fabrique` makes the main panel for the modes that
+/// show it; without one, those modes say so on `erreurs` and write nothing.
+bool executerSiDemande(const std::vector<std::string>& arguments, const FabriquePanneau& fabrique, std::ostream& sortie,
+                       std::ostream& erreurs);
+
+/// Makes the application's main panel for the capture modes: on the shared coordinator and settings, capped at
+/// 460 points, corner radius 26, on the session tab. Empty in a build without the main panel.
+FabriquePanneau fabriquePanneauPrincipal();
+
+/// Keeps Qt's notices that the offscreen platform lacks a feature off standard error, which then carries only the
+/// modes' own lines; every other message goes on as before.
+void filtrerAvisHorsEcran();
+
+} // namespace Zidedevovozez::Verification

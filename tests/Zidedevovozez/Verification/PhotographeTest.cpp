@@ -1,0 +1,150 @@
+#include "Zidedevovozez/Verification/Photographe.hpp"
+
+#include "Plateforme/Apparence.hpp"
+#include "RozuriruveUI/Color.hpp"
+#include "Zidedevovozez/Fenetres/Genie.hpp"
+#include "Zidedevovozez/Fenetres/PanneauFlottant.hpp"
+#include "Zidedevovozez/Fenetres/PanneauSeanceQt.hpp"
+#include "Zidedevovozez/Fenetres/support/BureauEssai.hpp"
+#include "commun/DossierTemporaire.hpp"
+#include "commun/qt/ApplicationEssai.hpp"
+
+#include <QImage>
+#include <QLineEdit>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Zidedevovozez;
+using namespace Zidedevovozez::Verification;
+
+namespace {
+
+QImage lire(const std::filesystem::path& chemin)
+{
+    return QImage(QString::fromStdString(chemin.string())).convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+TEST(Photographe, PhotoALaTailleDemandeeSurLeCanevas)
+{
+    Essai::DossierTemporaire dossier;
+    for (const bool sombre : {false, true}) {
+        SCOPED_TRACE(sombre ? "sombre" : "clair");
+        Plateforme::Apparence::partagee().forcerSombre(sombre);
+        // A small view in the middle: the window's corner shows the canvas behind it.
+        auto vue = std::make_unique<QWidget>();
+        auto* tache = new QWidget(vue.get());
+        tache->setAutoFillBackground(true);
+        tache->setStyleSheet("background: #d02020");
+        tache->setGeometry(40, 20, 20, 20);
+        const std::string nom = sombre ? "vue-sombre" : "vue-claire";
+        photographier(std::move(vue), nom, 100, 60, dossier.chemin());
+        const QImage image = lire(dossier / (nom + ".png"));
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), QSize(100, 60));
+        EXPECT_EQ(image.pixelColor(1, 1), RozuriruveUI::Color::canvas().pour(sombre));
+        EXPECT_EQ(image.pixelColor(50, 30), QColor(0xd0, 0x20, 0x20));
+        Essai::enregistrer(image, "verification-photographe-" + nom);
+    }
+    Plateforme::Apparence::partagee().forcerSombre(std::nullopt);
+}
+
+TEST(Photographe, DossierImpossibleOuVide)
+{
+    Essai::DossierTemporaire dossier;
+    std::string raison;
+    EXPECT_TRUE(creerDossier(dossier / "a/b/c", raison));
+    EXPECT_TRUE(std::filesystem::is_directory(dossier / "a/b/c"));
+    EXPECT_TRUE(creerDossier(dossier / "a/b/c", raison)) << "un dossier qui existe est repris";
+
+    const auto fichier = dossier.toucher("fichier");
+    struct Cas
+    {
+        std::filesystem::path chemin;
+        const char* raison;
+    };
+    const Cas cas[] = {{fichier, "un fichier est à la place du dossier ou d'un dossier parent"},
+                       {fichier / "dessous", "un fichier est à la place du dossier ou d'un dossier parent"},
+                       {{}, "le chemin est vide"}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.chemin.string());
+        raison.clear();
+        EXPECT_FALSE(creerDossier(c.chemin, raison));
+        EXPECT_EQ(raison, c.raison);
+    }
+    if (::geteuid() != 0) {
+        const auto ferme = dossier / "ferme";
+        std::filesystem::create_directory(ferme);
+        ::chmod(ferme.c_str(), 0500);
+        EXPECT_FALSE(creerDossier(ferme / "x", raison));
+        EXPECT_EQ(raison, "permission refusée");
+    }
+}
+
+TEST(Photographe, PngEcritOuManquantSansBruit)
+{
+    Essai::DossierTemporaire dossier;
+    QImage image(8, 4, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::blue);
+    EXPECT_TRUE(ecrirePng(image, dossier.chemin(), "bleu"));
+    EXPECT_EQ(lire(dossier / "bleu.png").size(), QSize(8, 4));
+    // Replaced by a later picture of the same name.
+    image = QImage(3, 3, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::red);
+    EXPECT_TRUE(ecrirePng(image, dossier.chemin(), "bleu"));
+    EXPECT_EQ(lire(dossier / "bleu.png").size(), QSize(3, 3));
+    EXPECT_FALSE(ecrirePng(QImage(), dossier.chemin(), "nulle"));
+    EXPECT_FALSE(std::filesystem::exists(dossier / "nulle.png"));
+    EXPECT_FALSE(ecrirePng(image, dossier / "absent", "x"));
+}
+
+TEST(PhotographierPanneau, LigneDuPanneau)
+{
+    EXPECT_EQ(ligneDuPanneau("a-0400ms", 436, 512.4, true, "Zidedevovozez::ChampLignes"),
+              "a-0400ms : fenêtre 436×512, clé oui, clavier à Zidedevovozez::ChampLignes");
+    EXPECT_EQ(ligneDuPanneau("c-sons", 435.6, 300, false, std::nullopt),
+              "c-sons : fenêtre 436×300, clé non, clavier à -");
+}
+
+TEST(PhotographierPanneau, SansFenetreNiFichierNiLignePuisPhotoEtLigne)
+{
+    Essai::BureauEssai b;
+    Genie genie{b.bureau(), b.preferences, b.mascotte};
+    PanneauSeanceQt panneau(b.bureau(), genie, [](double, double) {
+        auto contenu = std::make_unique<QWidget>();
+        contenu->setFixedSize(420, 200);
+        auto* champ = new QLineEdit(contenu.get());
+        champ->setGeometry(10, 10, 300, 30);
+        return contenu;
+    });
+    Essai::DossierTemporaire dossier;
+    std::ostringstream sortie;
+    photographierPanneau("avant", panneau, dossier.chemin(), sortie);
+    EXPECT_EQ(sortie.str(), "");
+    EXPECT_TRUE(std::filesystem::is_empty(dossier.chemin()));
+
+    panneau.horsEcran = true;
+    panneau.ouvrir();
+    for (int i = 0; i < 20; ++i) {
+        b.temps.avancer(0.05);
+        Essai::traiterEvenements();
+    }
+    photographierPanneau("ouvert", panneau, dossier.chemin(), sortie);
+    const std::regex ligne(R"(^ouvert : fenêtre (\d+)×(\d+), clé (oui|non), clavier à (\S+)\n$)");
+    std::smatch m;
+    const std::string texte = sortie.str();
+    ASSERT_TRUE(std::regex_match(texte, m, ligne)) << texte;
+    EXPECT_EQ(m[1], std::to_string(panneau.panneau()->width()));
+    EXPECT_EQ(m[4], m[3] == "oui" ? "QLineEdit" : m[4].str());
+    EXPECT_EQ(lire(dossier / "ouvert.png").size(), panneau.contenu()->size() * panneau.contenu()->devicePixelRatioF());
+
+    // A folder that takes no file: the line is still written.
+    sortie.str("");
+    photographierPanneau("perdu", panneau, dossier / "absent", sortie);
+    EXPECT_EQ(sortie.str().rfind("perdu : fenêtre ", 0), 0u);
+}

@@ -1,0 +1,367 @@
+// The developer modes through their program: each run in a home of its own, on the offscreen platform with one
+// screen of 1512 × 982, under a time limit; its exit status, its lines and its files checked.
+
+#include "commun/DossierTemporaire.hpp"
+
+#include <QImage>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Resultat
+{
+    int statut = -1;
+    std::string sortie;
+    std::string erreurs;
+
+    std::vector<std::string> lignes() const
+    {
+        std::vector<std::string> l;
+        std::istringstream flux(sortie);
+        for (std::string ligne; std::getline(flux, ligne);)
+            l.push_back(ligne);
+        return l;
+    }
+};
+
+std::string lireFichier(const fs::path& chemin)
+{
+    std::ifstream f(chemin, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+/// A home of its own: HOME, the XDG folders and TMPDIR inside one throw-away folder.
+class Maison
+{
+public:
+    Maison()
+    {
+        for (const char* d : {"home", "config", "data", "cache", "runtime", "tmp", "travail"})
+            fs::create_directories(dossier_ / d);
+        fs::permissions(dossier_ / "runtime", fs::perms::owner_all);
+        std::ofstream(dossier_ / "ecran.json")
+            << R"({"synthesizedWindows": false, "windowFrameMargins": false, "screens": [{"name": "Principal", "x": 0,
+ "y": 0, "width": 1512, "height": 982, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    }
+
+    fs::path travail() const { return dossier_ / "travail"; }
+    fs::path tmp() const { return dossier_ / "tmp"; }
+
+    /// Runs the program with `arguments` in the working folder; killed after `limite` seconds.
+    Resultat lancer(const std::vector<std::string>& arguments, double limite = 240) const
+    {
+        const fs::path sortie = dossier_ / "sortie.txt", erreurs = dossier_ / "erreurs.txt";
+        std::vector<std::string> env{
+            "HOME=" + (dossier_ / "home").string(),
+            "XDG_CONFIG_HOME=" + (dossier_ / "config").string(),
+            "XDG_DATA_HOME=" + (dossier_ / "data").string(),
+            "XDG_CACHE_HOME=" + (dossier_ / "cache").string(),
+            "XDG_RUNTIME_DIR=" + (dossier_ / "runtime").string(),
+            "TMPDIR=" + tmp().string(),
+            "QT_QPA_PLATFORM=offscreen:configfile=" + (dossier_ / "ecran.json").string(),
+            "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/zdz-essai-bus",
+            "LANG=C.UTF-8",
+            "PATH=/usr/bin:/bin",
+        };
+        std::vector<std::string> argv{ZDZ_PROGRAMME_MODES};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        std::vector<char*> pa, pe;
+        for (auto& a : argv)
+            pa.push_back(a.data());
+        pa.push_back(nullptr);
+        for (auto& e : env)
+            pe.push_back(e.data());
+        pe.push_back(nullptr);
+
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int so = ::open(sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int se = ::open(erreurs.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (so < 0 || se < 0 || ::chdir(travail().c_str()) != 0) ::_exit(127);
+            ::dup2(so, 1);
+            ::dup2(se, 2);
+            ::execve(pa[0], pa.data(), pe.data());
+            ::_exit(127);
+        }
+        Resultat r;
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::duration<double>(limite);
+        int statut = 0;
+        while (::waitpid(pid, &statut, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > fin) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &statut, 0);
+                ADD_FAILURE() << "délai dépassé";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        r.statut = WIFEXITED(statut) ? WEXITSTATUS(statut) : 128 + WTERMSIG(statut);
+        r.sortie = lireFichier(sortie);
+        r.erreurs = lireFichier(erreurs);
+        return r;
+    }
+
+private:
+    Essai::DossierTemporaire dossier_;
+};
+
+/// The file names of a folder, sorted.
+std::set<std::string> fichiers(const fs::path& dossier)
+{
+    std::set<std::string> noms;
+    if (!fs::is_directory(dossier)) return noms;
+    for (const auto& e : fs::directory_iterator(dossier))
+        noms.insert(e.path().filename().string());
+    return noms;
+}
+
+QImage image(const fs::path& chemin)
+{
+    return QImage(QString::fromStdString(chemin.string())).convertToFormat(QImage::Format_ARGB32);
+}
+
+/// The names a film should write: `format` filled with each of `numeros`.
+std::set<std::string> noms(const char* format, int premier, int dernier, int pas = 1)
+{
+    std::set<std::string> n;
+    for (int i = premier; i <= dernier; i += pas) {
+        char tampon[64];
+        std::snprintf(tampon, sizeof tampon, format, i);
+        n.insert(tampon);
+    }
+    return n;
+}
+
+[[maybe_unused]] bool uniforme(const QImage& i)
+{
+    for (int y = 0; y < i.height(); y += 3)
+        for (int x = 0; x < i.width(); x += 3)
+            if (i.pixel(x, y) != i.pixel(0, 0)) return false;
+    return true;
+}
+
+/// Standard error carries only the modes' own lines: never Qt's notices about the offscreen platform.
+void erreursPropres(const Resultat& r)
+{
+    EXPECT_EQ(r.erreurs.find("This plugin does not support"), std::string::npos) << r.erreurs;
+}
+
+} // namespace
+
+TEST(ModesDeveloppeur, TableDuChoix)
+{
+    Maison m;
+    {
+        SCOPED_TRACE("sans option : l'application démarrerait");
+        const Resultat r = m.lancer({});
+        EXPECT_EQ(r.statut, 2);
+        EXPECT_NE(r.erreurs.find("aucun mode de développement demandé"), std::string::npos);
+    }
+    {
+        SCOPED_TRACE("--capture en dernier");
+        const Resultat r = m.lancer({"--capture"});
+        EXPECT_EQ(r.statut, 2);
+        EXPECT_TRUE(fichiers(m.travail()).empty());
+    }
+    {
+        SCOPED_TRACE("--capture --banc : la série dans un dossier « --banc », pas le banc");
+        const Resultat r = m.lancer({"--capture", "--banc"});
+        EXPECT_EQ(r.statut, 0);
+        EXPECT_TRUE(fs::is_directory(m.travail() / "--banc"));
+        EXPECT_EQ(r.sortie.find("éveillée"), std::string::npos);
+    }
+    {
+        SCOPED_TRACE("un dossier impossible : rien d'écrit, une ligne en français, statut 0");
+        std::ofstream(m.travail() / "un-fichier") << "x";
+        const Resultat r = m.lancer({"--film-balancement", "un-fichier/films"});
+        EXPECT_EQ(r.statut, 0);
+        EXPECT_EQ(r.sortie, "");
+        EXPECT_NE(r.erreurs.find("--film-balancement : le dossier « un-fichier/films » n'a pas pu être créé"),
+                  std::string::npos)
+            << r.erreurs;
+        EXPECT_EQ(fichiers(m.travail()), (std::set<std::string>{"--banc", "un-fichier"}));
+    }
+}
+
+TEST(ModesDeveloppeur, FilmDuBalancementReproductible)
+{
+    Maison m;
+    const std::regex ligne(R"(^centre final de la mascotte : x = -?\d+\.\d unités \(0 = au milieu\)$)");
+    std::vector<std::string> centres;
+    for (const char* dossier : {"balancement", "encore"}) {
+        SCOPED_TRACE(dossier);
+        const Resultat r = m.lancer({"--film-balancement", dossier});
+        EXPECT_EQ(r.statut, 0);
+        erreursPropres(r);
+        const auto lignes = r.lignes();
+        ASSERT_EQ(lignes.size(), 1u) << r.sortie;
+        EXPECT_TRUE(std::regex_match(lignes[0], ligne)) << lignes[0];
+        centres.push_back(lignes[0]);
+        EXPECT_EQ(fichiers(m.travail() / dossier), noms("%02d.png", 0, 53));
+        for (const char* n : {"00.png", "27.png", "53.png"})
+            EXPECT_EQ(image(m.travail() / dossier / n).size(), QSize(520, 128)) << n;
+    }
+    EXPECT_EQ(centres[0], centres[1]);
+}
+
+TEST(ModesDeveloppeur, FilmDeLaMascotte)
+{
+    Maison m;
+    const Resultat r = m.lancer({"--film-mascotte", "vie/films"});
+    EXPECT_EQ(r.statut, 0);
+    EXPECT_EQ(r.sortie, "");
+    erreursPropres(r);
+    EXPECT_EQ(fichiers(m.travail() / "vie/films"), noms("%04d.png", 0, 779));
+    const QImage debut = image(m.travail() / "vie/films/0000.png");
+    EXPECT_EQ(debut.size(), QSize(720, 560));
+    // Awake at first, asleep and sagged at 11.5 s: the two frames differ.
+    EXPECT_NE(debut, image(m.travail() / "vie/films/0345.png"));
+}
+
+TEST(ModesDeveloppeur, Banc)
+{
+    Maison m;
+    const Resultat r = m.lancer({"x", "--banc"});
+    EXPECT_EQ(r.statut, 0);
+    erreursPropres(r);
+    const auto lignes = r.lignes();
+    ASSERT_EQ(lignes.size(), 2u) << r.sortie;
+    const std::regex format(R"(^(éveillée|endormie) : (\d+\.\d) ms de calcul par seconde de vie$)");
+    std::smatch a, b;
+    ASSERT_TRUE(std::regex_match(lignes[0], a, format)) << lignes[0];
+    ASSERT_TRUE(std::regex_match(lignes[1], b, format)) << lignes[1];
+    EXPECT_EQ(a[1], "éveillée");
+    EXPECT_EQ(b[1], "endormie");
+    EXPECT_TRUE(std::isfinite(std::stod(a[2])) && std::isfinite(std::stod(b[2])));
+    EXPECT_TRUE(fichiers(m.travail()).empty());
+}
+
+#ifdef ZDZ_AVEC_PANNEAU
+
+TEST(ModesDeveloppeur, PremiereImage)
+{
+    Maison m;
+    {
+        SCOPED_TRACE("l'ordre de la table décide");
+        const Resultat r = m.lancer({"--film-balancement", "a", "--essai-premiere-image", "b"});
+        EXPECT_EQ(r.statut, 0);
+        EXPECT_EQ(r.sortie, "");
+        erreursPropres(r);
+        EXPECT_FALSE(fs::exists(m.travail() / "a"));
+        EXPECT_EQ(fichiers(m.travail() / "b"),
+                  (std::set<std::string>{"0000ms.png", "0016ms.png", "0050ms.png", "0100ms.png", "0200ms.png",
+                                         "0400ms.png", "0800ms.png", "1500ms.png"}));
+        const QImage premiere = image(m.travail() / "b/0000ms.png");
+        EXPECT_EQ(premiere.size(), QSize(436, 560));
+        EXPECT_FALSE(uniforme(premiere)) << "la première image montre déjà le panneau";
+        // Never the user's journal.
+        EXPECT_TRUE(fichiers(m.travail() / "../data").empty());
+    }
+    {
+        SCOPED_TRACE("transparente : huit images aussi");
+        const Resultat r = m.lancer({"transparente", "--essai-premiere-image", "t"});
+        EXPECT_EQ(r.statut, 0);
+        EXPECT_EQ(fichiers(m.travail() / "t").size(), 8u);
+    }
+}
+
+TEST(ModesDeveloppeur, FilmDuGenie)
+{
+    Maison m;
+    const Resultat compose = m.lancer({"--film-genie", "genie"});
+    EXPECT_EQ(compose.statut, 0);
+    EXPECT_EQ(compose.sortie, "");
+    erreursPropres(compose);
+    std::set<std::string> attendus = noms("0-%02d.png", 0, 24);
+    attendus.merge(noms("1-%02d.png", 0, 24));
+    EXPECT_EQ(fichiers(m.travail() / "genie"), attendus);
+    const QImage debut = image(m.travail() / "genie/0-00.png");
+    ASSERT_EQ(debut.size(), QSize(1512, 982));
+    // The panel stands at the window's place (570, 440, 436, 500), y up: dark, not the desktop.
+    const QColor bureau = debut.pixelColor(5, 5);
+    const QColor milieu = debut.pixelColor(570 + 218, 982 - 1 - (440 + 250));
+    EXPECT_LT(milieu.lightness(), bureau.lightness() - 60);
+    // The panel's coordinator keeps its journal in the temporary folder, never in the user's.
+    EXPECT_TRUE(fichiers(m.travail() / "../data").empty());
+
+    const Resultat calques = m.lancer({"--calques", "--film-genie", "genie"});
+    EXPECT_EQ(calques.statut, 0);
+    EXPECT_EQ(calques.sortie, "");
+    std::set<std::string> lesCalques;
+    for (const int n : {0, 6, 10, 14, 20})
+        for (const int s : {0, 1}) {
+            char nom[32];
+            std::snprintf(nom, sizeof nom, "calques-%d-%02d.png", s, n);
+            lesCalques.insert(nom);
+        }
+    std::set<std::string> tous = attendus;
+    tous.merge(std::set<std::string>(lesCalques));
+    EXPECT_EQ(fichiers(m.travail() / "genie"), tous) << "les images composées restent, les calques s'ajoutent";
+    // Each layered render agrees with the composed frame of the same step, outside the notch and the target that
+    // only the composed frames draw.
+    for (const auto& nom : lesCalques) {
+        SCOPED_TRACE(nom);
+        const QImage c = image(m.travail() / "genie" / nom);
+        ASSERT_EQ(c.size(), QSize(1512, 982));
+        const QImage d = image(m.travail() / "genie" / nom.substr(std::string("calques-").size()));
+        double somme = 0;
+        long n = 0;
+        for (int y = 60; y < 982; ++y) // below the notch and the target (their top 40 rows and more)
+            for (int x = 0; x < 1512; ++x) {
+                const QRgb p = c.pixel(x, y), q = d.pixel(x, y);
+                somme += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+                n += 3;
+            }
+        EXPECT_LT(somme / n, 1.0);
+    }
+}
+
+TEST(ModesDeveloppeur, RapportDeContactDuGenie)
+{
+    Maison m;
+    const Resultat r = m.lancer({"--film-genie", "encoche", "--encoche", "--calques"});
+    EXPECT_EQ(r.statut, 0);
+    erreursPropres(r);
+    const auto lignes = r.lignes();
+    ASSERT_EQ(lignes.size(), 10u) << r.sortie;
+    EXPECT_EQ(r.sortie.back(), '\n');
+    const std::regex format(
+        R"(^(aller  fenêtre|retour fenêtre) \d+,\d+ \d+×\d+ : (ne touche jamais l'encoche|TOUCHE l'encoche de \d\.\d\d à \d\.\d\d s)$)");
+    for (std::size_t i = 0; i < lignes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(std::regex_match(lignes[i], format)) << lignes[i];
+        EXPECT_EQ(lignes[i].rfind(i < 5 ? "aller  fenêtre " : "retour fenêtre ", 0), 0u);
+    }
+    EXPECT_EQ(lignes[2].rfind("aller  fenêtre 600,520 360×430 : TOUCHE", 0), 0u);
+    EXPECT_EQ(lignes[7].rfind("retour fenêtre 600,520 360×430 : TOUCHE", 0), 0u);
+    EXPECT_TRUE(fichiers(m.travail() / "encoche").empty());
+}
+
+#else
+
+TEST(ModesDeveloppeur, ModesDuPanneauAbsentsDisentPourquoi)
+{
+    Maison m;
+    for (const char* option : {"--essai-premiere-image", "--film-genie"}) {
+        SCOPED_TRACE(option);
+        const Resultat r = m.lancer({option, "d"});
+        EXPECT_EQ(r.statut, 0);
+        EXPECT_NE(r.erreurs.find("absent de cette version"), std::string::npos) << r.erreurs;
+        EXPECT_FALSE(fs::exists(m.travail() / "d"));
+    }
+}
+
+#endif
