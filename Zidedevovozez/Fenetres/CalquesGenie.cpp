@@ -1,29 +1,14 @@
 #include "Zidedevovozez/Fenetres/CalquesGenie.hpp"
 
-#include "Zidedevovozez/Fenetres/Couleurs.hpp"
+#include "Zidedevovozez/Fenetres/GeleeGenie.hpp"
 
-#include <QLinearGradient>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPolygonF>
-#include <algorithm>
-#include <cmath>
-#include <numbers>
 
 namespace Zidedevovozez {
 
 namespace {
-
-/// The same thresholds as the one-drawing road: the picture shows while the jelly is below the first, the jelly
-/// while it is above the second; the gradient overflows the outline by `debordGelee` on every side.
-constexpr double geleePleine = 0.999;
-constexpr double geleeNulle = 0.001;
-constexpr double debordGelee = 2;
-
-double degres(double radians)
-{
-    return radians * 180 / std::numbers::pi;
-}
 
 /// From the view's y-up points to the painter's y-down ones.
 QTransform retournement(double hauteur)
@@ -48,51 +33,32 @@ void CalquesGenie::poser(const VueGenie& modele, bool avecImage, bool reduire, d
     hauteur = hauteurVue;
     if (modele.etats.empty()) return;
 
+    using namespace GeleeGenie;
     if (reduire) {
-        const double f = std::clamp(modele.duree > 0 ? temps / modele.duree : 1.0, 0.0, 1.0);
         conteneur.opacite = 1;
         const auto& r = modele.fenetre;
         calqueImage.visible = avecImage;
         if (avecImage) calqueImage.transformation = droite(QRectF(r.x, r.y, r.largeur, r.hauteur));
-        calqueImage.opacite = modele.sortie ? f : 1 - f;
+        calqueImage.opacite = fondu(modele, temps);
         return;
     }
 
-    const auto n = static_cast<long>(modele.etats.size());
-    const long i = std::min(n - 1, std::max(0L, static_cast<long>(temps * VueGenie::echantillonsParSeconde)));
-    const VueGenie::Etat& e = modele.etats[static_cast<std::size_t>(i)];
-    QPolygonF polygone;
-    for (const V2& p : VueGenie::chemin(e))
-        polygone << QPointF(p.x, p.y);
-    masque.contour.addPolygon(polygone);
-    masque.contour.closeSubpath();
-    masque.contour.setFillRule(Qt::WindingFill);
+    const VueGenie::Etat& e = etatA(modele, temps);
+    const QPolygonF polygone = contour(e);
+    masque.contour = chemin(polygone);
     masque.actif = true;
     conteneur.opacite = e.opacite;
 
-    if (e.gelee < geleePleine && avecImage) {
+    if (e.gelee < pleine && avecImage) {
         calqueImage.visible = true;
         calqueImage.opacite = 1;
-        const double k = 1 + e.etirement;
-        QTransform etirement;
-        etirement.translate(e.centre.x, e.centre.y);
-        etirement.rotate(degres(e.angle));
-        etirement.scale(k, 1 / k);
-        etirement.rotate(-degres(e.angle));
-        const QRectF rect(-e.taille.largeur / 2, -e.taille.hauteur / 2, e.taille.largeur, e.taille.hauteur);
-        calqueImage.transformation = droite(rect) * etirement;
+        calqueImage.transformation = droite(rectImage(e)) * etirement(e);
     }
-    if (e.gelee > geleeNulle) {
-        using namespace Couleurs;
+    if (e.gelee > nulle) {
         calqueGelee.visible = true;
         calqueGelee.opacite = e.gelee;
-        const QRectF b = polygone.boundingRect().adjusted(-debordGelee, -debordGelee, debordGelee, debordGelee);
-        calqueGelee.rect = b;
-        // From the top-left corner on screen to the bottom-right one (y is up here).
-        calqueGelee.debut = QPointF(b.left(), b.bottom());
-        calqueGelee.fin = QPointF(b.right(), b.top());
-        calqueGelee.arrets = {
-            {arretBleu, Couleurs::qt(bleu)}, {arretLavande, Couleurs::qt(lavande)}, {arretPeche, Couleurs::qt(peche)}};
+        calqueGelee.rect = rectGelee(polygone.boundingRect());
+        calqueGelee.degrade = degrade(calqueGelee.rect);
     }
 }
 
@@ -130,9 +96,7 @@ void CalquesGenie::composer(QPainter& peintre, const QImage& image) const
     if (calqueGelee.visible) {
         plat.setOpacity(calqueGelee.opacite);
         plat.setTransform(versTampon);
-        QLinearGradient degrade(calqueGelee.debut, calqueGelee.fin);
-        degrade.setStops(calqueGelee.arrets);
-        plat.fillRect(calqueGelee.rect, degrade);
+        plat.fillRect(calqueGelee.rect, calqueGelee.degrade);
     }
     if (masque.actif) {
         // Keeps the flattened layers where the outline covers them. The mask is a picture of its own laid over

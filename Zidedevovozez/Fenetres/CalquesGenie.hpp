@@ -2,8 +2,8 @@
 
 #include "Zidedevovozez/Mascotte/VueGenie.hpp"
 
-#include <QGradientStops>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainterPath>
 #include <QRectF>
 #include <QTransform>
@@ -43,11 +43,9 @@ struct CalquesGenie
     };
     struct CalqueGelee
     {
-        /// The filled rectangle and the gradient's ends, in the view.
+        /// The filled rectangle and its gradient, in the view.
         QRectF rect;
-        QPointF debut;
-        QPointF fin;
-        QGradientStops arrets;
+        QLinearGradient degrade;
         double opacite = 0;
         bool visible = false;
     };

@@ -159,6 +159,14 @@ void erreursPropres(const Resultat& r)
     EXPECT_EQ(r.erreurs.find("This plugin does not support"), std::string::npos) << r.erreurs;
 }
 
+/// A film that ran to its end: status 0, nothing on standard output, a clean standard error.
+void filmReussi(const Resultat& r)
+{
+    EXPECT_EQ(r.statut, 0);
+    EXPECT_EQ(r.sortie, "");
+    erreursPropres(r);
+}
+
 } // namespace
 
 TEST(ModesDeveloppeur, TableDuChoix)
@@ -221,9 +229,7 @@ TEST(ModesDeveloppeur, FilmDeLaMascotte)
 {
     Maison m;
     const Resultat r = m.lancer({"--film-mascotte", "vie/films"});
-    EXPECT_EQ(r.statut, 0);
-    EXPECT_EQ(r.sortie, "");
-    erreursPropres(r);
+    filmReussi(r);
     EXPECT_EQ(fichiers(m.travail() / "vie/films"), noms("%04d.png", 0, 779));
     const QImage debut = image(m.travail() / "vie/films/0000.png");
     EXPECT_EQ(debut.size(), QSize(720, 560));
@@ -257,9 +263,7 @@ TEST(ModesDeveloppeur, PremiereImage)
     {
         SCOPED_TRACE("l'ordre de la table décide");
         const Resultat r = m.lancer({"--film-balancement", "a", "--essai-premiere-image", "b"});
-        EXPECT_EQ(r.statut, 0);
-        EXPECT_EQ(r.sortie, "");
-        erreursPropres(r);
+        filmReussi(r);
         EXPECT_FALSE(fs::exists(m.travail() / "a"));
         EXPECT_EQ(fichiers(m.travail() / "b"),
                   (std::set<std::string>{"0000ms.png", "0016ms.png", "0050ms.png", "0100ms.png", "0200ms.png",
@@ -282,9 +286,7 @@ TEST(ModesDeveloppeur, FilmDuGenie)
 {
     Maison m;
     const Resultat compose = m.lancer({"--film-genie", "genie"});
-    EXPECT_EQ(compose.statut, 0);
-    EXPECT_EQ(compose.sortie, "");
-    erreursPropres(compose);
+    filmReussi(compose);
     std::set<std::string> attendus = noms("0-%02d.png", 0, 24);
     attendus.merge(noms("1-%02d.png", 0, 24));
     EXPECT_EQ(fichiers(m.travail() / "genie"), attendus);
@@ -298,8 +300,7 @@ TEST(ModesDeveloppeur, FilmDuGenie)
     EXPECT_TRUE(fichiers(m.travail() / "../data").empty());
 
     const Resultat calques = m.lancer({"--calques", "--film-genie", "genie"});
-    EXPECT_EQ(calques.statut, 0);
-    EXPECT_EQ(calques.sortie, "");
+    filmReussi(calques);
     std::set<std::string> lesCalques;
     for (const int n : {0, 6, 10, 14, 20})
         for (const int s : {0, 1}) {
