@@ -8,8 +8,8 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <cassert>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <unistd.h>
@@ -49,9 +49,12 @@ bool executerSiDemande(const std::vector<std::string>& arguments, const Fabrique
 {
     const std::optional<Choix> choix = choisirMode(arguments);
     if (!choix) return false;
-    // The modes drive windows and the event loop: only the main thread may.
-    assert(QCoreApplication::instance() == nullptr ||
-           QThread::currentThread() == QCoreApplication::instance()->thread());
+    // The modes drive windows and the event loop: only the main thread of the Qt application may, whatever the
+    // build.
+    if (QCoreApplication::instance() == nullptr || QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        std::fputs("Les modes de développement se lancent sur le fil principal de l'application Qt.\n", stderr);
+        std::abort();
+    }
     verificationEnCours = true;
     filtrerAvisHorsEcran();
 

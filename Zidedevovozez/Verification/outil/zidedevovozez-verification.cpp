@@ -14,8 +14,8 @@ int main(int argc, char** argv)
 {
     const auto arguments = Zidedevovozez::Verification::argumentsDe(argc, argv);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
     Zidedevovozez::Verification::filtrerAvisHorsEcran();
+    QApplication application(argc, argv);
     Tokens::installerBrume();
     RozuriruveUI::BundledFonts::registerFonts();
     RozuriruveReverie::ReveriePolices::inscrire();

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
+#include <thread>
 
 using namespace Zidedevovozez;
 using namespace Zidedevovozez::Verification;
@@ -165,4 +166,17 @@ TEST_F(ModesTest, DossierImpossibleEtPanneauAbsent)
     EXPECT_TRUE(executerSiDemande({"z", "--essai-premiere-image", (dossier / "p").string()}, {}, sortie, erreurs));
     EXPECT_EQ(erreurs.str(), "--essai-premiere-image : ce mode montre le panneau principal, absent de cette version.\n");
     EXPECT_FALSE(fs::exists(dossier / "p"));
+}
+
+TEST(ModesDeveloppeurFil, HorsDuFilPrincipalLeProcessusSArrete)
+{
+    EXPECT_DEATH(
+        {
+            std::thread fil([] {
+                std::ostringstream sortie, erreurs;
+                executerSiDemande({"z", "--banc"}, {}, sortie, erreurs);
+            });
+            fil.join();
+        },
+        "fil principal");
 }
