@@ -140,7 +140,9 @@ TEST(PhotographierPanneau, SansFenetreNiFichierNiLignePuisPhotoEtLigne)
     const std::string texte = sortie.str();
     ASSERT_TRUE(std::regex_match(texte, m, ligne)) << texte;
     EXPECT_EQ(m[1], std::to_string(panneau.panneau()->width()));
-    EXPECT_EQ(m[4], m[3] == "oui" ? "QLineEdit" : m[4].str());
+    // Opened in capture mode, it took the keyboard into its field.
+    EXPECT_EQ(m[3], "oui");
+    EXPECT_EQ(m[4], "QLineEdit");
     EXPECT_EQ(lire(dossier / "ouvert.png").size(), panneau.contenu()->size() * panneau.contenu()->devicePixelRatioF());
 
     // A folder that takes no file: the line is still written.
