@@ -11,6 +11,8 @@ std::unique_ptr<QWidget> fenetrePanneauSombre(const FabriquePanneau& fabrique, i
 {
     auto fenetre = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
     fenetre->setAttribute(Qt::WA_ShowWithoutActivating);
+    // Nothing of the window shows around the panel: its pictures are the panel's shape alone.
+    fenetre->setAttribute(Qt::WA_TranslucentBackground);
     Plateforme::Apparence::forcerSombre(*fenetre);
     auto* colonne = new QVBoxLayout(fenetre.get());
     colonne->setContentsMargins(margePanneau, margePanneau, margePanneau, margePanneau);

@@ -13,7 +13,7 @@ namespace Zidedevovozez::Verification {
 using FabriquePanneau = std::function<std::unique_ptr<QWidget>()>;
 
 /// A borderless window of `largeur` × `hauteur` points at (−20000, −20000), dark whatever the appearance, holding
-/// the panel made by `fabrique` with 8 points around it. Not shown yet.
+/// the panel made by `fabrique` with 8 points around it, at its top; the window itself is clear. Not shown yet.
 std::unique_ptr<QWidget> fenetrePanneauSombre(const FabriquePanneau& fabrique, int largeur, int hauteur);
 
 /// The padding around the panel.

@@ -146,6 +146,9 @@ TEST_F(ModesTest, PremiereImage)
         EXPECT_EQ(premiere.size(), QSize(largeurPremiereImage, hauteurPremiereImage));
         // Laid out before the first picture: the panel sits inside its padding.
         EXPECT_EQ(premiere.pixelColor(8 + 210, 8 + 150), QColor(0x30a050));
+        // Around it, the window shows nothing of its own.
+        EXPECT_EQ(premiere.pixelColor(2, 2).alpha(), 0);
+        EXPECT_EQ(premiere.pixelColor(200, 400).alpha(), 0);
         EXPECT_EQ(dossierEssai->filename().string().rfind("concentration-essai-", 0), 0u);
     }
     EXPECT_EQ(nomPremiereImage(16), "0016ms");
@@ -164,7 +167,8 @@ TEST_F(ModesTest, DossierImpossibleEtPanneauAbsent)
 
     erreurs.str("");
     EXPECT_TRUE(executerSiDemande({"z", "--essai-premiere-image", (dossier / "p").string()}, {}, sortie, erreurs));
-    EXPECT_EQ(erreurs.str(), "--essai-premiere-image : ce mode montre le panneau principal, absent de cette version.\n");
+    EXPECT_EQ(erreurs.str(),
+              "--essai-premiere-image : ce mode montre le panneau principal, absent de cette version.\n");
     EXPECT_FALSE(fs::exists(dossier / "p"));
 }
 
