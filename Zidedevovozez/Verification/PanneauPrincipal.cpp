@@ -1,5 +1,4 @@
-// The main panel the capture modes show, apart from the rest of the modes: built only when the application has
-// its main panel.
+// The main panel the capture modes show: the application's own, on its shared coordinator and settings.
 
 #include "RozuriruveUI/Hint.hpp"
 #include "Zidedevovozez/Coeur/Orchestre.hpp"

@@ -58,13 +58,6 @@ bool executerSiDemande(const std::vector<std::string>& arguments, const Fabrique
     verificationEnCours = true;
     filtrerAvisHorsEcran();
 
-    const bool montreLePanneau = choix->mode == Mode::essaiPremiereImage || choix->mode == Mode::filmGenie;
-    if (montreLePanneau && !fabrique) {
-        erreurs << option(choix->mode) << " : ce mode montre le panneau principal, absent de cette version.\n"
-                << std::flush;
-        return true;
-    }
-
     std::filesystem::path dossier;
     if (prendUnDossier(choix->mode)) {
         std::string raison;

@@ -24,12 +24,12 @@ void lancerSiDemande(const std::vector<std::string>& arguments);
 /// What `lancerSiDemande` does before it ends the process: false when no mode is asked for. A mode that writes
 /// files first creates its folder with the folders above it; when that fails, it writes nothing and says why in
 /// one French line on `erreurs`. Result lines go to `sortie`. `fabrique` makes the main panel for the modes that
-/// show it; without one, those modes say so on `erreurs` and write nothing.
+/// show it.
 bool executerSiDemande(const std::vector<std::string>& arguments, const FabriquePanneau& fabrique, std::ostream& sortie,
                        std::ostream& erreurs);
 
 /// Makes the application's main panel for the capture modes: on the shared coordinator and settings, capped at
-/// 460 points, corner radius 26, on the session tab. Empty in a build without the main panel.
+/// 460 points, corner radius 26, on the session tab.
 FabriquePanneau fabriquePanneauPrincipal();
 
 /// Keeps Qt's notices that the offscreen platform lacks a feature off standard error, which then carries only the

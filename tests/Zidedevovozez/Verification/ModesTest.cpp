@@ -155,7 +155,7 @@ TEST_F(ModesTest, PremiereImage)
     EXPECT_EQ(nomPremiereImage(1500), "1500ms");
 }
 
-TEST_F(ModesTest, DossierImpossibleEtPanneauAbsent)
+TEST_F(ModesTest, DossierImpossible)
 {
     std::ofstream(dossier / "f") << "x";
     ASSERT_TRUE(lancer({"--film-genie", (dossier / "f/g").string()}));
@@ -164,12 +164,6 @@ TEST_F(ModesTest, DossierImpossibleEtPanneauAbsent)
                                  " » n'a pas pu être créé (un fichier est à la place du dossier ou d'un dossier "
                                  "parent) ; aucun fichier n'est écrit.\n");
     EXPECT_EQ(sortie.str(), "");
-
-    erreurs.str("");
-    EXPECT_TRUE(executerSiDemande({"z", "--essai-premiere-image", (dossier / "p").string()}, {}, sortie, erreurs));
-    EXPECT_EQ(erreurs.str(),
-              "--essai-premiere-image : ce mode montre le panneau principal, absent de cette version.\n");
-    EXPECT_FALSE(fs::exists(dossier / "p"));
 }
 
 TEST(ModesDeveloppeurFil, HorsDuFilPrincipalLeProcessusSArrete)

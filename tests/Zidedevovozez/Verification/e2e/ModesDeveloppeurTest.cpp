@@ -255,8 +255,6 @@ TEST(ModesDeveloppeur, Banc)
     EXPECT_TRUE(fichiers(m.travail()).empty());
 }
 
-#ifdef ZDZ_AVEC_PANNEAU
-
 TEST(ModesDeveloppeur, PremiereImage)
 {
     Maison m;
@@ -350,19 +348,3 @@ TEST(ModesDeveloppeur, RapportDeContactDuGenie)
     EXPECT_EQ(lignes[7].rfind("retour fenêtre 600,520 360×430 : TOUCHE", 0), 0u);
     EXPECT_TRUE(fichiers(m.travail() / "encoche").empty());
 }
-
-#else
-
-TEST(ModesDeveloppeur, ModesDuPanneauAbsentsDisentPourquoi)
-{
-    Maison m;
-    for (const char* option : {"--essai-premiere-image", "--film-genie"}) {
-        SCOPED_TRACE(option);
-        const Resultat r = m.lancer({option, "d"});
-        EXPECT_EQ(r.statut, 0);
-        EXPECT_NE(r.erreurs.find("absent de cette version"), std::string::npos) << r.erreurs;
-        EXPECT_FALSE(fs::exists(m.travail() / "d"));
-    }
-}
-
-#endif
