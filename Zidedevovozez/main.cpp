@@ -9,6 +9,7 @@
 #include "RozuriruveReverie/ReveriePolices.hpp"
 #include "RozuriruveUI/Theme.hpp"
 #include "Zidedevovozez/Coeur/Verification.hpp"
+#include "Zidedevovozez/Verification/Verification.hpp"
 #include "Zidedevovozez/VevedavevuzirAde/Application.hpp"
 #include "Zidedevovozez/VevedavevuzirAde/Arguments.hpp"
 #include "tokens/Tokens.hpp"
@@ -34,6 +35,14 @@ void preferX11()
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
 }
 
+/// The kit's palette and the fonts of both kits, before any view exists.
+void installerTheme()
+{
+    Tokens::installerBrume();
+    RozuriruveUI::BundledFonts::registerFonts();
+    RozuriruveReverie::ReveriePolices::inscrire();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -41,6 +50,8 @@ int main(int argc, char** argv)
     using namespace Zidedevovozez;
     const auto lancement = std::chrono::steady_clock::now();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // Copied before Qt takes its own options out: the developer modes look at the whole command line.
+    const std::vector<std::string> ligneDeCommande = Verification::argumentsDe(argc, argv);
 
     preferX11();
     QApplication application(argc, argv);
@@ -48,6 +59,12 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName("zidedevovozez");
     // Closing the last window never quits: the application lives in its tray item or beside the notch.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // A developer mode runs on its own and ends the process: it never hands over to a running instance.
+    if (Verification::choisirMode(ligneDeCommande)) {
+        installerTheme();
+        Verification::lancerSiDemande(ligneDeCommande);
+    }
 
     // First of all: a second process must never share the journal and the settings with the first.
     Plateforme::InstanceUnique instance;
@@ -61,9 +78,7 @@ int main(int argc, char** argv)
     }
     if (!place.message.empty()) std::cerr << place.message << std::endl;
 
-    Tokens::installerBrume();
-    RozuriruveUI::BundledFonts::registerFonts();
-    RozuriruveReverie::ReveriePolices::inscrire();
+    installerTheme();
     QApplication::setWindowIcon(
         QIcon(QString::fromStdString((Fondation::dossierRessources() / "zidedevovozez.svg").string())));
 

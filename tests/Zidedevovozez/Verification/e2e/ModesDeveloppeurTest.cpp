@@ -60,8 +60,10 @@ public:
     fs::path travail() const { return dossier_ / "travail"; }
     fs::path tmp() const { return dossier_ / "tmp"; }
 
-    /// Runs the program with `arguments` in the working folder; killed after `limite` seconds.
-    Resultat lancer(const std::vector<std::string>& arguments, double limite = 240) const
+    /// Runs `programme` (by default the modes' own) with `arguments` in the working folder; killed after
+    /// `limite` seconds.
+    Resultat lancer(const std::vector<std::string>& arguments, double limite = 240,
+                    const char* programme = ZDZ_PROGRAMME_MODES) const
     {
         const fs::path sortie = dossier_ / "sortie.txt", erreurs = dossier_ / "erreurs.txt";
         std::vector<std::string> env{
@@ -76,7 +78,7 @@ public:
             "LANG=C.UTF-8",
             "PATH=/usr/bin:/bin",
         };
-        std::vector<std::string> argv{ZDZ_PROGRAMME_MODES};
+        std::vector<std::string> argv{programme};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         std::vector<char*> pa, pe;
         for (auto& a : argv)
@@ -348,3 +350,24 @@ TEST(ModesDeveloppeur, RapportDeContactDuGenie)
     EXPECT_EQ(lignes[7].rfind("retour fenêtre 600,520 360×430 : TOUCHE", 0), 0u);
     EXPECT_TRUE(fichiers(m.travail() / "encoche").empty());
 }
+
+#ifdef ZDZ_APPLICATION
+
+TEST(ModesDeveloppeur, LApplicationPasseLaMain)
+{
+    Maison m;
+    const Resultat banc = m.lancer({"--banc"}, 60, ZDZ_APPLICATION);
+    EXPECT_EQ(banc.statut, 0);
+    erreursPropres(banc);
+    ASSERT_EQ(banc.lignes().size(), 2u) << banc.sortie << banc.erreurs;
+    EXPECT_EQ(banc.lignes()[0].rfind("éveillée : ", 0), 0u);
+
+    const Resultat film = m.lancer({"--film-balancement", "b"}, 60, ZDZ_APPLICATION);
+    EXPECT_EQ(film.statut, 0);
+    EXPECT_EQ(film.lignes().size(), 1u) << film.sortie;
+    EXPECT_EQ(fichiers(m.travail() / "b").size(), 54u);
+    // The mode never went through the application: no settings, no journal, no instance's socket in use.
+    EXPECT_TRUE(fichiers(m.travail() / "../data").empty());
+}
+
+#endif
