@@ -1,6 +1,7 @@
 #include "RozuriruveUI/CommitField.hpp"
 
 #include "RozuriruveUI/Color.hpp"
+#include "RozuriruveUI/EditeurTexteBrut.hpp"
 #include "RozuriruveUI/FieldChrome.hpp"
 #include "RozuriruveUI/Texte.hpp"
 
@@ -32,18 +33,7 @@ public:
 
     EditeurMultiligne()
     {
-        setAcceptRichText(false);
-        setFrameShape(QFrame::NoFrame);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setLineWrapMode(QTextEdit::WidgetWidth);
-        setTabChangesFocus(true);
-        document()->setDocumentMargin(0);
-        viewport()->setAutoFillBackground(false);
-        setAttribute(Qt::WA_TranslucentBackground);
-        QSizePolicy politique(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        politique.setHeightForWidth(true);
-        setSizePolicy(politique);
+        preparerEditeurTexteBrut(*this);
         connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
                 [this] { suivreHauteur(); });
     }

@@ -1,6 +1,7 @@
 #include "Zidedevovozez/Panneau/ChampLignes.hpp"
 
 #include "RozuriruveReverie/Reverie.hpp"
+#include "RozuriruveUI/EditeurTexteBrut.hpp"
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
@@ -14,21 +15,10 @@ namespace Zidedevovozez {
 ChampLignes::ChampLignes(QString invite, QFont police, RozuriruveUI::Color couleur, int lignesMax, QWidget* parent)
     : QTextEdit(parent), couleur_(couleur), lignesMax_(std::max(1, lignesMax))
 {
-    setAcceptRichText(false);
-    setFrameShape(QFrame::NoFrame);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setLineWrapMode(QTextEdit::WidgetWidth);
-    setTabChangesFocus(true);
+    RozuriruveUI::preparerEditeurTexteBrut(*this);
     setFont(police);
     document()->setDefaultFont(police);
-    document()->setDocumentMargin(0);
-    viewport()->setAutoFillBackground(false);
-    setAttribute(Qt::WA_TranslucentBackground);
     setPlaceholderText(invite);
-    QSizePolicy politique(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    politique.setHeightForWidth(true);
-    setSizePolicy(politique);
     appliquerCouleurs();
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             [this] { updateGeometry(); });
