@@ -1,0 +1,136 @@
+#include "Zidedevovozez/Panneau/CarteSeance.hpp"
+
+#include "Fondation/Loc.hpp"
+#include "RozuriruveReverie/Reverie.hpp"
+#include "RozuriruveUI/ButtonStyle.hpp"
+#include "RozuriruveUI/Texte.hpp"
+#include "RozuriruveUI/Theme.hpp"
+#include "Zidedevovozez/Panneau/Ciels.hpp"
+#include "Zidedevovozez/Panneau/Dates.hpp"
+#include "Zidedevovozez/Panneau/Filet.hpp"
+#include "Zidedevovozez/Panneau/LignePensee.hpp"
+#include "Zidedevovozez/Panneau/Mots.hpp"
+
+#include <QBoxLayout>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+namespace Zidedevovozez {
+
+namespace Reverie = RozuriruveReverie::Reverie;
+using RozuriruveUI::Texte;
+
+namespace {
+
+/// The ink's share in a chip's fill.
+constexpr double opacitePuce = 0.07;
+constexpr int margeHorizontalePuce = 10;
+constexpr int margeVerticalePuce = 4;
+
+/// A chip: its text at 11 in ink, 10 points each side and 4 above and below, on a capsule of `fond`.
+class PastillePuce : public QWidget
+{
+public:
+    PastillePuce(const QString& texte, RozuriruveUI::Color fond) : fond_(fond)
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+        auto* libelle = new Texte(texte);
+        libelle->setPolice(RozuriruveUI::Theme::themeFont(11, 400));
+        libelle->setCouleur(Reverie::encre());
+        libelle->setLignesMax(1);
+        auto* boite = new QHBoxLayout(this);
+        boite->setContentsMargins(margeHorizontalePuce, margeVerticalePuce, margeHorizontalePuce, margeVerticalePuce);
+        boite->addWidget(libelle);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        setAccessibleName(texte);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter peintre(this);
+        peintre.setRenderHint(QPainter::Antialiasing);
+        peintre.fillPath(RozuriruveUI::capsule(QRectF(rect())), fond_.resoudre(this));
+    }
+
+private:
+    RozuriruveUI::Color fond_;
+};
+
+Texte* texteEnEncre(const QString& texte, double taille)
+{
+    auto* t = new Texte(texte);
+    t->setPolice(RozuriruveUI::Theme::themeFont(taille, 400));
+    t->setCouleur(Reverie::encre());
+    return t;
+}
+
+} // namespace
+
+std::vector<CarteSeance::Puce> CarteSeance::puces(const Seance::Bilan& bilan)
+{
+    std::vector<Puce> puces{{Fondation::Loc::texte("%@ concentrée", {texteDuree(bilan.tempsConcentre)}), false}};
+    if (bilan.decrochages >= 1)
+        puces.push_back({texteAvecCompte(bilan.decrochages, "%lld décrochage", "%lld décrochages"), false});
+    if (bilan.aboutissement == Seance::Aboutissement::inachevee)
+        puces.push_back({Fondation::Loc::texte("à reprendre"), true});
+    return puces;
+}
+
+CarteSeance::CarteSeance(const Seance::Bilan& bilan, QWidget* parent)
+    : Carte(new QWidget, rayonParDefaut, paddingParDefaut, parent),
+      intention_(texteEnEncre(QString::fromStdString(bilan.intention), 15)),
+      heure_(new Texte(Dates::texteHeure(bilan.debut)))
+{
+    auto* colonne = new QVBoxLayout(&contenu());
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(espacement);
+
+    // The time sits on the intention's first baseline: both texts draw their first line from their top.
+    heure_->setPolice(RozuriruveUI::Theme::themeFont(11, 400));
+    heure_->setCouleur(Reverie::encreDouce());
+    heure_->setChiffresTabulaires(true);
+    heure_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    const double decalage = QFontMetricsF(RozuriruveUI::Theme::themeFont(15, 400)).ascent() -
+                            QFontMetricsF(RozuriruveUI::Theme::themeFont(11, 400)).ascent();
+    auto* entete = new QHBoxLayout;
+    entete->setSpacing(ecartMinimal);
+    entete->addWidget(intention_, 1, Qt::AlignTop);
+    auto* cadreHeure = new QVBoxLayout;
+    cadreHeure->setContentsMargins(0, static_cast<int>(std::lround(decalage)), 0, 0);
+    cadreHeure->addWidget(heure_);
+    cadreHeure->addStretch(1);
+    entete->addLayout(cadreHeure);
+    colonne->addLayout(entete);
+
+    auto* rangeePuces = new QHBoxLayout;
+    rangeePuces->setSpacing(espacementPuces);
+    for (const Puce& puce : puces(bilan)) {
+        auto* pastille =
+            new PastillePuce(QString::fromStdString(puce.texte),
+                             puce.surAplat ? Ciels::journee().aplat : Reverie::encre().opacite(opacitePuce));
+        pastilles_.push_back(pastille);
+        rangeePuces->addWidget(pastille, 0, Qt::AlignVCenter);
+    }
+    rangeePuces->addStretch(1);
+    colonne->addLayout(rangeePuces);
+
+    if (bilan.ceQueJaiFait) {
+        ceQueJaiFait_ = texteEnEncre(QString::fromStdString(*bilan.ceQueJaiFait), 13);
+        colonne->addWidget(ceQueJaiFait_);
+    }
+    if (!bilan.pensees.empty()) {
+        filet_ = new Filet(Reverie::surfaceCreuse());
+        auto* cadreFilet = new QVBoxLayout;
+        cadreFilet->setContentsMargins(0, 2, 0, 2);
+        cadreFilet->addWidget(filet_);
+        colonne->addLayout(cadreFilet);
+        for (const Seance::Pensee& pensee : bilan.pensees) {
+            pensees_.push_back(new LignePensee(QString::fromStdString(pensee.texte)));
+            colonne->addWidget(pensees_.back());
+        }
+    }
+}
+
+} // namespace Zidedevovozez

@@ -1,0 +1,27 @@
+#include "Zidedevovozez/Panneau/LignePensee.hpp"
+
+#include "RozuriruveReverie/Reverie.hpp"
+#include "RozuriruveUI/Texte.hpp"
+#include "RozuriruveUI/Theme.hpp"
+#include "Zidedevovozez/Panneau/Couleurs.hpp"
+#include "Zidedevovozez/Panneau/PastilleIcone.hpp"
+
+#include <QBoxLayout>
+
+namespace Zidedevovozez {
+
+LignePensee::LignePensee(const QString& texte, QWidget* parent)
+    : QWidget(parent), pastille_(new PastilleIcone("lightbulb", Couleurs::pensee(), taillePastille)),
+      texte_(new RozuriruveUI::Texte(texte))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    texte_->setPolice(RozuriruveUI::Theme::themeFont(13, 400));
+    texte_->setCouleur(RozuriruveReverie::Reverie::encre());
+    auto* rangee = new QHBoxLayout(this);
+    rangee->setContentsMargins(0, 0, 0, 0);
+    rangee->setSpacing(espacement);
+    rangee->addWidget(pastille_, 0, Qt::AlignVCenter);
+    rangee->addWidget(texte_, 1, Qt::AlignVCenter);
+}
+
+} // namespace Zidedevovozez
