@@ -1,10 +1,9 @@
 #include "Zidedevovozez/Panneau/BasculeReglage.hpp"
 
-#include "Fondation/Loc.hpp"
 #include "RozuriruveReverie/Reverie.hpp"
 #include "RozuriruveUI/Texte.hpp"
-#include "RozuriruveUI/Theme.hpp"
 #include "Zidedevovozez/Panneau/InterrupteurDoux.hpp"
+#include "Zidedevovozez/Panneau/Libelles.hpp"
 #include "Zidedevovozez/Panneau/Pont.hpp"
 
 #include <QBoxLayout>
@@ -18,11 +17,9 @@ BasculeReglage::BasculeReglage(std::string_view cle, Preference<bool>& reglage,
     : QWidget(parent), reglage_(reglage), apres_(std::move(apres))
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    const QString texte = QString::fromStdString(Fondation::Loc::texte(cle));
+    const QString texte = texteQt(cle);
     interrupteur_ = new InterrupteurDoux(texte, reglage_(), environnement);
-    libelle_ = new RozuriruveUI::Texte(texte);
-    libelle_->setPolice(RozuriruveUI::Theme::themeFont(13, 400));
-    libelle_->setCouleur(RozuriruveReverie::Reverie::encre());
+    libelle_ = texteTheme(texte, 13, RozuriruveReverie::Reverie::encre());
     auto* rangee = new QHBoxLayout(this);
     rangee->setContentsMargins(0, 0, 0, 0);
     rangee->setSpacing(espacement);

@@ -8,6 +8,7 @@
 #include "Zidedevovozez/Panneau/Ciels.hpp"
 #include "Zidedevovozez/Panneau/Dates.hpp"
 #include "Zidedevovozez/Panneau/Filet.hpp"
+#include "Zidedevovozez/Panneau/Libelles.hpp"
 #include "Zidedevovozez/Panneau/LignePensee.hpp"
 #include "Zidedevovozez/Panneau/Mots.hpp"
 
@@ -19,7 +20,6 @@
 namespace Zidedevovozez {
 
 namespace Reverie = RozuriruveReverie::Reverie;
-using RozuriruveUI::Texte;
 
 namespace {
 
@@ -35,9 +35,7 @@ public:
     PastillePuce(const QString& texte, RozuriruveUI::Color fond) : fond_(fond)
     {
         setAttribute(Qt::WA_TranslucentBackground);
-        auto* libelle = new Texte(texte);
-        libelle->setPolice(RozuriruveUI::Theme::themeFont(11, 400));
-        libelle->setCouleur(Reverie::encre());
+        auto* libelle = texteTheme(texte, 11, Reverie::encre());
         libelle->setLignesMax(1);
         auto* boite = new QHBoxLayout(this);
         boite->setContentsMargins(margeHorizontalePuce, margeVerticalePuce, margeHorizontalePuce, margeVerticalePuce);
@@ -58,14 +56,6 @@ private:
     RozuriruveUI::Color fond_;
 };
 
-Texte* texteEnEncre(const QString& texte, double taille)
-{
-    auto* t = new Texte(texte);
-    t->setPolice(RozuriruveUI::Theme::themeFont(taille, 400));
-    t->setCouleur(Reverie::encre());
-    return t;
-}
-
 } // namespace
 
 std::vector<CarteSeance::Puce> CarteSeance::puces(const Seance::Bilan& bilan)
@@ -80,16 +70,14 @@ std::vector<CarteSeance::Puce> CarteSeance::puces(const Seance::Bilan& bilan)
 
 CarteSeance::CarteSeance(const Seance::Bilan& bilan, QWidget* parent)
     : Carte(new QWidget, rayonParDefaut, paddingParDefaut, parent),
-      intention_(texteEnEncre(QString::fromStdString(bilan.intention), 15)),
-      heure_(new Texte(Dates::texteHeure(bilan.debut)))
+      intention_(texteTheme(qt(bilan.intention), 15, Reverie::encre())),
+      heure_(texteTheme(Dates::texteHeure(bilan.debut), 11, Reverie::encreDouce()))
 {
     auto* colonne = new QVBoxLayout(&contenu());
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(espacement);
 
     // The time sits on the intention's first baseline: both texts draw their first line from their top.
-    heure_->setPolice(RozuriruveUI::Theme::themeFont(11, 400));
-    heure_->setCouleur(Reverie::encreDouce());
     heure_->setChiffresTabulaires(true);
     heure_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     const double decalage = QFontMetricsF(RozuriruveUI::Theme::themeFont(15, 400)).ascent() -
@@ -107,9 +95,8 @@ CarteSeance::CarteSeance(const Seance::Bilan& bilan, QWidget* parent)
     auto* rangeePuces = new QHBoxLayout;
     rangeePuces->setSpacing(espacementPuces);
     for (const Puce& puce : puces(bilan)) {
-        auto* pastille =
-            new PastillePuce(QString::fromStdString(puce.texte),
-                             puce.surAplat ? Ciels::journee().aplat : Reverie::encre().opacite(opacitePuce));
+        auto* pastille = new PastillePuce(qt(puce.texte), puce.surAplat ? Ciels::journee().aplat
+                                                                        : Reverie::encre().opacite(opacitePuce));
         pastilles_.push_back(pastille);
         rangeePuces->addWidget(pastille, 0, Qt::AlignVCenter);
     }
@@ -117,7 +104,7 @@ CarteSeance::CarteSeance(const Seance::Bilan& bilan, QWidget* parent)
     colonne->addLayout(rangeePuces);
 
     if (bilan.ceQueJaiFait) {
-        ceQueJaiFait_ = texteEnEncre(QString::fromStdString(*bilan.ceQueJaiFait), 13);
+        ceQueJaiFait_ = texteTheme(qt(*bilan.ceQueJaiFait), 13, Reverie::encre());
         colonne->addWidget(ceQueJaiFait_);
     }
     if (!bilan.pensees.empty()) {
@@ -127,7 +114,7 @@ CarteSeance::CarteSeance(const Seance::Bilan& bilan, QWidget* parent)
         cadreFilet->addWidget(filet_);
         colonne->addLayout(cadreFilet);
         for (const Seance::Pensee& pensee : bilan.pensees) {
-            pensees_.push_back(new LignePensee(QString::fromStdString(pensee.texte)));
+            pensees_.push_back(new LignePensee(qt(pensee.texte)));
             colonne->addWidget(pensees_.back());
         }
     }

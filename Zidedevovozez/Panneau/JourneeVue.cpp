@@ -1,19 +1,18 @@
 #include "Zidedevovozez/Panneau/JourneeVue.hpp"
 
-#include "Fondation/Loc.hpp"
 #include "RozuriruveReverie/EncadreReverie.hpp"
-#include "RozuriruveReverie/PastilleCiel.hpp"
 #include "RozuriruveReverie/Reverie.hpp"
 #include "RozuriruveUI/Texte.hpp"
-#include "RozuriruveUI/Theme.hpp"
 #include "Seance/Journal.hpp"
 #include "Zidedevovozez/Panneau/Carte.hpp"
 #include "Zidedevovozez/Panneau/CarteSeance.hpp"
 #include "Zidedevovozez/Panneau/ChiffreReverie.hpp"
 #include "Zidedevovozez/Panneau/Ciels.hpp"
 #include "Zidedevovozez/Panneau/Dates.hpp"
+#include "Zidedevovozez/Panneau/Libelles.hpp"
 #include "Zidedevovozez/Panneau/LignePensee.hpp"
 #include "Zidedevovozez/Panneau/Mots.hpp"
+#include "Zidedevovozez/Panneau/PastilleTexte.hpp"
 #include "Zidedevovozez/Panneau/Pont.hpp"
 #include "Zidedevovozez/Panneau/TitreEncadre.hpp"
 #include "Zidedevovozez/Panneau/TitreSection.hpp"
@@ -23,19 +22,12 @@
 namespace Zidedevovozez {
 
 namespace Reverie = RozuriruveReverie::Reverie;
-namespace Loc = Fondation::Loc;
-using RozuriruveUI::Texte;
 
 namespace {
 
 constexpr double tailleTitre = 32;
 constexpr double tailleChiffres = 28;
 constexpr int espacementChiffres = 24;
-
-QString q(const std::string& texte)
-{
-    return QString::fromStdString(texte);
-}
 
 /// A section title, 4 points below what precedes it and 2 points in from each side.
 QWidget* titreDeSection(std::string_view cle)
@@ -106,7 +98,7 @@ void JourneeVue::reconstruire()
         lignes->setContentsMargins(0, 0, 0, 0);
         lignes->setSpacing(LignePensee::espacement);
         for (const Seance::Pensee& pensee : pensees) {
-            penseesHorsSeance_.push_back(new LignePensee(q(pensee.texte)));
+            penseesHorsSeance_.push_back(new LignePensee(qt(pensee.texte)));
             lignes->addWidget(penseesHorsSeance_.back());
         }
         pile->addWidget(new Carte(liste, Carte::rayonParDefaut, Carte::paddingParDefaut));
@@ -129,20 +121,15 @@ QWidget* JourneeVue::construireCarteDuJour(const TotauxJournee& totaux, bool vid
     pile->setSpacing(espacement);
 
     texteDate_ = Dates::texteJour(Dates::dateLocale(dateDuSysteme_()));
-    auto* date = new Texte(texteDate_);
-    date->setPolice(RozuriruveUI::Theme::themeFont(11, 400));
-    date->setCouleur(Reverie::encre());
-    pile->addWidget(new RozuriruveReverie::PastilleCiel(date), 0, Qt::AlignLeft);
+    pile->addWidget(new PastilleTexte(texteDate_), 0, Qt::AlignLeft);
 
     if (vide) {
-        pile->addWidget(new TitreEncadre(q(Loc::texte("Pas encore de séance")), tailleTitre));
-        auto* invitation = new Texte(q(Loc::texte("Lance-en une dans l'onglet Séance : une phrase suffit.")));
-        invitation->setPolice(RozuriruveUI::Theme::themeFont(13, 400));
-        invitation->setCouleur(Reverie::encreDouce());
-        pile->addWidget(invitation);
+        pile->addWidget(new TitreEncadre(texteQt("Pas encore de séance"), tailleTitre));
+        pile->addWidget(
+            texteTheme(texteQt("Lance-en une dans l'onglet Séance : une phrase suffit."), 13, Reverie::encreDouce()));
     } else {
         auto* titre =
-            new TitreEncadre(q(Loc::texte("%@ de concentration", {texteDuree(totaux.tempsConcentre)})), tailleTitre);
+            new TitreEncadre(texteQt("%@ de concentration", {texteDuree(totaux.tempsConcentre)}), tailleTitre);
         auto* cadreTitre = new QHBoxLayout;
         cadreTitre->setContentsMargins(0, 0, 40, 0);
         cadreTitre->addWidget(titre);
@@ -153,7 +140,7 @@ QWidget* JourneeVue::construireCarteDuJour(const TotauxJournee& totaux, bool vid
                                                        {totaux.pensees, textePensees(totaux.pensees)},
                                                        {totaux.decrochages, texteDecrochages(totaux.decrochages)}};
         for (const auto& [nombre, mot] : figures)
-            chiffres->addWidget(new ChiffreReverie(QString::number(nombre), q(mot), tailleChiffres), 0, Qt::AlignTop);
+            chiffres->addWidget(new ChiffreReverie(QString::number(nombre), qt(mot), tailleChiffres), 0, Qt::AlignTop);
         chiffres->addStretch(1);
         pile->addLayout(chiffres);
     }

@@ -2,8 +2,8 @@
 
 #include "RozuriruveReverie/Reverie.hpp"
 #include "RozuriruveUI/Texte.hpp"
-#include "RozuriruveUI/Theme.hpp"
 #include "Zidedevovozez/Panneau/Couleurs.hpp"
+#include "Zidedevovozez/Panneau/Libelles.hpp"
 #include "Zidedevovozez/Panneau/PastilleIcone.hpp"
 
 #include <QBoxLayout>
@@ -12,11 +12,9 @@ namespace Zidedevovozez {
 
 LignePensee::LignePensee(const QString& texte, QWidget* parent)
     : QWidget(parent), pastille_(new PastilleIcone("lightbulb", Couleurs::pensee(), taillePastille)),
-      texte_(new RozuriruveUI::Texte(texte))
+      texte_(texteTheme(texte, 13, RozuriruveReverie::Reverie::encre()))
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    texte_->setPolice(RozuriruveUI::Theme::themeFont(13, 400));
-    texte_->setCouleur(RozuriruveReverie::Reverie::encre());
     auto* rangee = new QHBoxLayout(this);
     rangee->setContentsMargins(0, 0, 0, 0);
     rangee->setSpacing(espacement);

@@ -3,9 +3,9 @@
 #include "Fondation/Loc.hpp"
 #include "RozuriruveReverie/Reverie.hpp"
 #include "RozuriruveUI/Texte.hpp"
-#include "RozuriruveUI/Theme.hpp"
 #include "Zidedevovozez/Coeur/Orchestre.hpp"
 #include "Zidedevovozez/Panneau/InterrupteurDoux.hpp"
+#include "Zidedevovozez/Panneau/Libelles.hpp"
 #include "Zidedevovozez/Panneau/Pont.hpp"
 #include "Zidedevovozez/Panneau/RegletteDouce.hpp"
 
@@ -30,13 +30,11 @@ double LigneSon::volumePour(const Preferences& prefs, const std::string& id)
 LigneSon::LigneSon(Sonotheque::SonPropose son, Orchestre& orchestre, Preferences& prefs,
                    RozuriruveUI::Environnement environnement, QWidget* parent)
     : QWidget(parent), son_(std::move(son)), prefs_(prefs),
-      interrupteur_(new InterrupteurDoux(QString::fromStdString(son_.titre), actif(prefs, son_.id), environnement)),
-      titre_(new RozuriruveUI::Texte(QString::fromStdString(son_.titre))),
+      interrupteur_(new InterrupteurDoux(qt(son_.titre), actif(prefs, son_.id), environnement)),
+      titre_(texteTheme(qt(son_.titre), 13, RozuriruveReverie::Reverie::encre())),
       volume_(new RegletteDouce(Fondation::Loc::texte("Volume de %@", {son_.titre}), volumePour(prefs, son_.id)))
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    titre_->setPolice(RozuriruveUI::Theme::themeFont(13, 400));
-    titre_->setCouleur(RozuriruveReverie::Reverie::encre());
     volume_->setFixedWidth(largeurVolume);
     auto* rangee = new QHBoxLayout(this);
     rangee->setContentsMargins(14, 9, 14, 9);

@@ -1,11 +1,10 @@
 #include "Zidedevovozez/Panneau/PasAPas.hpp"
 
-#include "Fondation/Loc.hpp"
 #include "RozuriruveReverie/BoutonPilule.hpp"
 #include "RozuriruveReverie/Reverie.hpp"
 #include "RozuriruveUI/StyledButton.hpp"
 #include "RozuriruveUI/Texte.hpp"
-#include "RozuriruveUI/Theme.hpp"
+#include "Zidedevovozez/Panneau/Libelles.hpp"
 #include "Zidedevovozez/Panneau/Pont.hpp"
 
 #include <QBoxLayout>
@@ -32,15 +31,14 @@ std::int64_t PasAPas::valeurApres(std::int64_t valeur, int sens, Bornes b)
 
 PasAPas::PasAPas(std::string cle, Preference<std::int64_t>& reglage, Bornes bornes,
                  RozuriruveUI::Environnement environnement, QWidget* parent)
-    : QWidget(parent), cle_(std::move(cle)), reglage_(reglage), bornes_(bornes), libelle_(new RozuriruveUI::Texte),
+    : QWidget(parent), cle_(std::move(cle)), reglage_(reglage), bornes_(bornes),
+      libelle_(texteTheme({}, 13, RozuriruveReverie::Reverie::encre())),
       moins_(new RozuriruveUI::StyledButton({QStringLiteral("−"), {}}, styleBouton(), environnement)),
       plus_(new RozuriruveUI::StyledButton({QStringLiteral("+"), {}}, styleBouton(), environnement))
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    libelle_->setPolice(RozuriruveUI::Theme::themeFont(13, 400));
-    libelle_->setCouleur(RozuriruveReverie::Reverie::encre());
-    moins_->setAccessibleName(QString::fromStdString(Fondation::Loc::texte("Diminuer")));
-    plus_->setAccessibleName(QString::fromStdString(Fondation::Loc::texte("Augmenter")));
+    moins_->setAccessibleName(texteQt("Diminuer"));
+    plus_->setAccessibleName(texteQt("Augmenter"));
     auto* rangee = new QHBoxLayout(this);
     rangee->setContentsMargins(0, 0, 0, 0);
     rangee->setSpacing(6);
@@ -60,7 +58,7 @@ void PasAPas::presser(int sens)
 
 void PasAPas::actualiser()
 {
-    const QString texte = QString::fromStdString(Fondation::Loc::texte(cle_, {reglage_()}));
+    const QString texte = texteQt(cle_, {reglage_()});
     libelle_->setTexte(texte);
     moins_->setAccessibleDescription(texte);
     plus_->setAccessibleDescription(texte);

@@ -1,21 +1,20 @@
 #include "Zidedevovozez/Panneau/ReglagesVue.hpp"
 
-#include "Fondation/Loc.hpp"
 #include "RozuriruveReverie/BoutonPilule.hpp"
 #include "RozuriruveReverie/EncadreReverie.hpp"
-#include "RozuriruveReverie/PastilleCiel.hpp"
 #include "RozuriruveReverie/Reverie.hpp"
 #include "RozuriruveUI/SegmentedRow.hpp"
 #include "RozuriruveUI/StyledButton.hpp"
 #include "RozuriruveUI/Texte.hpp"
-#include "RozuriruveUI/Theme.hpp"
 #include "Zidedevovozez/Coeur/Compagnon.hpp"
 #include "Zidedevovozez/Coeur/ControleurMisesAJour.hpp"
 #include "Zidedevovozez/Coeur/Orchestre.hpp"
 #include "Zidedevovozez/Panneau/BasculeReglage.hpp"
 #include "Zidedevovozez/Panneau/Ciels.hpp"
+#include "Zidedevovozez/Panneau/Libelles.hpp"
 #include "Zidedevovozez/Panneau/Mots.hpp"
 #include "Zidedevovozez/Panneau/PasAPas.hpp"
+#include "Zidedevovozez/Panneau/PastilleTexte.hpp"
 #include "Zidedevovozez/Panneau/Pont.hpp"
 #include "Zidedevovozez/Panneau/SectionAppsDistrayantes.hpp"
 #include "Zidedevovozez/Panneau/SectionNotifications.hpp"
@@ -27,18 +26,11 @@
 
 namespace Zidedevovozez {
 
-namespace Loc = Fondation::Loc;
 namespace Reverie = RozuriruveReverie::Reverie;
-using RozuriruveUI::Texte;
 
 namespace {
 
 constexpr double tailleTitre = 32;
-
-QString q(const std::string& texte)
-{
-    return QString::fromStdString(texte);
-}
 
 constexpr Preferences::Emplacement emplacements[] = {
     Preferences::Emplacement::automatique, Preferences::Emplacement::encoche, Preferences::Emplacement::fenetre};
@@ -75,10 +67,8 @@ QWidget* ReglagesVue::construireEntete()
     auto* pile = new QVBoxLayout(contenu);
     pile->setContentsMargins(22, 20, 22, 22);
     pile->setSpacing(10);
-    pastille_ = new Texte;
-    pastille_->setPolice(RozuriruveUI::Theme::themeFont(11, 400));
-    pastille_->setCouleur(Reverie::encre());
-    pile->addWidget(new RozuriruveReverie::PastilleCiel(pastille_), 0, Qt::AlignLeft);
+    pastille_ = new PastilleTexte;
+    pile->addWidget(pastille_, 0, Qt::AlignLeft);
     titre_ = new TitreEncadre({}, tailleTitre);
     pile->addWidget(titre_);
     for (const auto* reglage : {&prefs_.minutesPauseCourte, &prefs_.cycles, &prefs_.minutesTravail})
@@ -89,8 +79,8 @@ QWidget* ReglagesVue::construireEntete()
 
 void ReglagesVue::actualiserEntete()
 {
-    pastille_->setTexte(q(Loc::texte("Pomodoro · pauses de %lld min", {prefs_.minutesPauseCourte()})));
-    titre_->setTexte(q(Loc::texte("%lld cycles de %lld minutes", {prefs_.cycles(), prefs_.minutesTravail()})));
+    pastille_->texte().setTexte(texteQt("Pomodoro · pauses de %lld min", {prefs_.minutesPauseCourte()}));
+    titre_->setTexte(texteQt("%lld cycles de %lld minutes", {prefs_.cycles(), prefs_.minutesTravail()}));
 }
 
 SectionReglages* ReglagesVue::construirePomodoro()
@@ -120,11 +110,11 @@ SectionReglages* ReglagesVue::construireMascotte()
     auto* section = new SectionReglages("La mascotte");
     std::vector<RozuriruveUI::Choix> choix;
     for (const Preferences::Emplacement e : emplacements)
-        choix.push_back({std::string(Fondation::texte(e)), q(Zidedevovozez::titre(e))});
+        choix.push_back({std::string(Fondation::texte(e)), qt(Zidedevovozez::titre(e))});
     // The picker's title names it for accessibility only.
     emplacement_ = new RozuriruveUI::SegmentedRow(
         {}, std::move(choix), std::string(Fondation::texte(prefs_.emplacement())), services_.environnement);
-    const QString nom = q(Loc::texte("Où elle vit"));
+    const QString nom = texteQt("Où elle vit");
     emplacement_->segments().setAccessibleName(nom);
     emplacement_->menu().setAccessibleName(nom);
     connect(emplacement_, &RozuriruveUI::SegmentedRow::selectionChanged, this, [this](const QString& id) {
@@ -158,19 +148,18 @@ SectionReglages* ReglagesVue::construireMascotte()
 void ReglagesVue::actualiserEncoche()
 {
     texteEncoche_->setTexte(
-        q(Loc::texte(reglages_.compagnon.largeurEncoche() > 0
-                         ? "Ton écran a une encoche : en automatique, elle dort dessous."
-                         : "Pas d'encoche sur cet écran : elle vit dans une petite fenêtre que tu peux déplacer.")));
+        texteQt(reglages_.compagnon.largeurEncoche() > 0
+                    ? "Ton écran a une encoche : en automatique, elle dort dessous."
+                    : "Pas d'encoche sur cet écran : elle vit dans une petite fenêtre que tu peux déplacer."));
 }
 
 SectionReglages* ReglagesVue::construireCarnet()
 {
     auto* section = new SectionReglages("Carnet");
-    texteCarnet_ = new Texte(q(Loc::texte("%@ de n'importe où pendant une séance : tu notes une pensée, Entrée, et tu "
-                                          "retournes à ton travail. Tu la retrouves à la fin.",
-                                          {raccourciCarnet})));
-    texteCarnet_->setPolice(RozuriruveUI::Theme::themeFont(13, 400));
-    texteCarnet_->setCouleur(Reverie::encre());
+    texteCarnet_ = texteTheme(texteQt("%@ de n'importe où pendant une séance : tu notes une pensée, Entrée, et tu "
+                                      "retournes à ton travail. Tu la retrouves à la fin.",
+                                      {raccourciCarnet}),
+                              13, Reverie::encre());
     section->ajouter(texteCarnet_);
     return section;
 }
@@ -179,11 +168,11 @@ SectionReglages* ReglagesVue::construireMisesAJour()
 {
     auto* section = new SectionReglages("Mises à jour");
     texteVersion_ = SectionReglages::indice(
-        q(Loc::texte("Version %@. Les nouvelles versions arrivent par le gestionnaire de paquets du système.",
-                     {versionAffichee(reglages_.version)})));
+        texteQt("Version %@. Les nouvelles versions arrivent par le gestionnaire de paquets du système.",
+                {versionAffichee(reglages_.version)}));
     section->ajouter(texteVersion_);
     misesAJour_ =
-        new RozuriruveUI::StyledButton({q(Loc::texte("Rechercher les mises à jour…")), {}},
+        new RozuriruveUI::StyledButton({texteQt("Rechercher les mises à jour…"), {}},
                                        RozuriruveReverie::BoutonPilule::piluleContour(), services_.environnement);
     connect(misesAJour_, &QAbstractButton::clicked, this, [this] { reglages_.misesAJour.rechercher(); });
     section->ajouter(misesAJour_, Qt::AlignLeft);

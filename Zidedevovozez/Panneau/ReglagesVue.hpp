@@ -17,6 +17,7 @@ namespace Zidedevovozez {
 class BasculeReglage;
 class Orchestre;
 class PasAPas;
+class PastilleTexte;
 class Preferences;
 class SectionAppsDistrayantes;
 class SectionNotifications;
@@ -44,7 +45,7 @@ public:
     ReglagesVue(Orchestre& orchestre, Preferences& prefs, const ServicesPanneau& services,
                 const ServicesReglages& reglages, QWidget* parent = nullptr);
 
-    RozuriruveUI::Texte& pastille() const { return *pastille_; }
+    PastilleTexte& pastille() const { return *pastille_; }
     TitreEncadre& titre() const { return *titre_; }
     /// Work, short pause, long pause, cycles, single session.
     const std::vector<PasAPas*>& pasAPas() const { return pasAPas_; }
@@ -78,7 +79,7 @@ private:
     Preferences& prefs_;
     ServicesPanneau services_;
     ServicesReglages reglages_;
-    RozuriruveUI::Texte* pastille_ = nullptr;
+    PastilleTexte* pastille_ = nullptr;
     TitreEncadre* titre_ = nullptr;
     std::vector<PasAPas*> pasAPas_;
     SectionAppsDistrayantes* apps_ = nullptr;

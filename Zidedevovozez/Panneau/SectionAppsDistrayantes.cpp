@@ -1,6 +1,5 @@
 #include "Zidedevovozez/Panneau/SectionAppsDistrayantes.hpp"
 
-#include "Fondation/Loc.hpp"
 #include "Plateforme/FenetresApplications.hpp"
 #include "RozuriruveReverie/BoutonPilule.hpp"
 #include "RozuriruveReverie/Reverie.hpp"
@@ -13,6 +12,7 @@
 #include "Zidedevovozez/Coeur/Orchestre.hpp"
 #include "Zidedevovozez/Panneau/BasculeReglage.hpp"
 #include "Zidedevovozez/Panneau/Dates.hpp"
+#include "Zidedevovozez/Panneau/Libelles.hpp"
 #include "Zidedevovozez/Panneau/Pont.hpp"
 
 #include <QBoxLayout>
@@ -20,22 +20,15 @@
 
 namespace Zidedevovozez {
 
-namespace Loc = Fondation::Loc;
-
 namespace {
 
 constexpr double hauteurBouton = 34;
 constexpr double tailleIcone = 18;
 
-QString q(const std::string& texte)
-{
-    return QString::fromStdString(texte);
-}
-
 /// A menu entry's title shows every "&" as it is, not as the mark of a keyboard accelerator.
 QString titreDEntree(const std::string& nom)
 {
-    return q(nom).replace(QLatin1Char('&'), QLatin1String("&&"));
+    return qt(nom).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
 } // namespace
@@ -46,8 +39,7 @@ SectionAppsDistrayantes::SectionAppsDistrayantes(Orchestre& orchestre, Preferenc
     : SectionReglages("Apps qui te détournent", parent), orchestre_(orchestre), prefs_(prefs), services_(services),
       reglages_(reglages), listees_(new QWidget)
 {
-    ajouter(
-        indice(q(Loc::texte("Quand l'une d'elles passe devant pendant le travail, la mascotte entrouvre un œil."))));
+    ajouter(indice(texteQt("Quand l'une d'elles passe devant pendant le travail, la mascotte entrouvre un œil.")));
 
     auto* lignes = new QVBoxLayout(listees_);
     lignes->setContentsMargins(0, 0, 0, 0);
@@ -55,8 +47,8 @@ SectionAppsDistrayantes::SectionAppsDistrayantes(Orchestre& orchestre, Preferenc
     ajouter(listees_);
 
     static const auto styleAjouter = std::make_shared<const RozuriruveReverie::BoutonPilule>(false, hauteurBouton);
-    ajouter_ = new RozuriruveUI::StyledButton({q(Loc::texte("Ajouter une app ouverte")), {}}, styleAjouter,
-                                              services_.environnement);
+    ajouter_ =
+        new RozuriruveUI::StyledButton({texteQt("Ajouter une app ouverte"), {}}, styleAjouter, services_.environnement);
     menu_ = new QMenu(ajouter_);
     {
         QPalette palette = menu_->palette();
@@ -100,16 +92,13 @@ void SectionAppsDistrayantes::construireRangees()
         auto* ligne = new QWidget;
         auto* rangee = new QHBoxLayout(ligne);
         rangee->setContentsMargins(0, 0, 0, 0);
-        auto* nom = new RozuriruveUI::Texte(q(nomDeLApp(identifiant)));
-        nom->setPolice(RozuriruveUI::Theme::themeFont(15, 400));
-        nom->setCouleur(RozuriruveReverie::Reverie::encre());
+        auto* nom = texteTheme(qt(nomDeLApp(identifiant)), 15, RozuriruveReverie::Reverie::encre());
         auto* retirer =
-            new RozuriruveUI::StyledButton({q(Loc::texte("Retirer")), RozuriruveUI::Theme::icon("trash"), tailleIcone},
+            new RozuriruveUI::StyledButton({texteQt("Retirer"), RozuriruveUI::Theme::icon("trash"), tailleIcone},
                                            RozuriruveUI::IconButtonStyle::icon(), services_.environnement);
         RozuriruveUI::hint(*retirer,
-                           {q(Loc::texte("Retirer")),
-                            q(Loc::texte("Cette app ne comptera plus comme une distraction.")), std::nullopt,
-                            Qt::AlignHCenter, RozuriruveUI::Edge::top},
+                           {texteQt("Retirer"), texteQt("Cette app ne comptera plus comme une distraction."),
+                            std::nullopt, Qt::AlignHCenter, RozuriruveUI::Edge::top},
                            services_.bulles, services_.environnement.planificateur);
         connect(retirer, &QAbstractButton::clicked, this,
                 [this, identifiant] { AppsDistrayantes::retirer(prefs_, orchestre_, identifiant); });
@@ -130,7 +119,7 @@ void SectionAppsDistrayantes::remplirMenu()
                                    Orchestre::identiteApplication, Dates::locale());
     for (const AppsDistrayantes::Candidat& candidat : candidats) {
         QAction* entree = menu_->addAction(titreDEntree(candidat.nom));
-        entree->setData(q(candidat.identifiant));
+        entree->setData(qt(candidat.identifiant));
         connect(entree, &QAction::triggered, this,
                 [this, id = candidat.identifiant] { AppsDistrayantes::ajouter(prefs_, orchestre_, id); });
     }

@@ -1,6 +1,5 @@
 #include "Zidedevovozez/Panneau/SectionNotifications.hpp"
 
-#include "Fondation/Loc.hpp"
 #include "Plateforme/GestionnaireFichiers.hpp"
 #include "RozuriruveReverie/BoutonPilule.hpp"
 #include "RozuriruveReverie/Reverie.hpp"
@@ -12,6 +11,7 @@
 #include "Zidedevovozez/Coeur/Preferences.hpp"
 #include "Zidedevovozez/Coeur/Raccourcis.hpp"
 #include "Zidedevovozez/Panneau/BasculeReglage.hpp"
+#include "Zidedevovozez/Panneau/Libelles.hpp"
 #include "Zidedevovozez/Panneau/MessageRaccourcis.hpp"
 #include "Zidedevovozez/Panneau/Pont.hpp"
 
@@ -19,27 +19,20 @@
 
 namespace Zidedevovozez {
 
-namespace Loc = Fondation::Loc;
-
 namespace {
 
 constexpr double hauteurBoutons = 34;
-
-QString q(const std::string& texte)
-{
-    return QString::fromStdString(texte);
-}
 
 /// A name field: its title is its prompt and its accessible name; each keystroke writes the setting.
 RozuriruveUI::CommitField* champ(std::string_view cle, Preference<std::string>& reglage,
                                  const RozuriruveUI::Environnement& environnement)
 {
-    const QString titre = q(Loc::texte(cle));
+    const QString titre = texteQt(cle);
     RozuriruveUI::CommitField::Options options;
     options.prompt = titre;
     options.live = true;
     auto* c = new RozuriruveUI::CommitField(
-        {}, q(reglage()), options, [&reglage](const QString& texte) { reglage.affecter(texte.toStdString()); },
+        {}, qt(reglage()), options, [&reglage](const QString& texte) { reglage.affecter(texte.toStdString()); },
         environnement);
     c->editor().setAccessibleName(titre);
     return c;
@@ -54,34 +47,34 @@ SectionNotifications::SectionNotifications(Preferences& prefs, const ServicesPan
     couper_ = new BasculeReglage("Couper les notifications pendant les séances", prefs_.couperNotifications,
                                  services.environnement);
     ajouter(couper_);
-    ajouter(indice(q(Loc::texte(
-        "Au début de chaque séance, Zidedevovozez lance un script de ton dossier Raccourcis qui active le mode « Ne "
-        "pas déranger » du bureau (GNOME, Xfce, dunst ou mako) ; à la fin, un autre le remet comme avant. Les deux "
-        "scripts fournis y sont déjà : tu peux les modifier ou en mettre d'autres. Indique leurs noms ici."))));
+    // Inside the guillemets, no-break spaces (U+00A0): a line never ends or starts inside them.
+    ajouter(indice(
+        texteQt("Zidedevovozez ne touche pas lui-même au mode « Ne pas déranger » du bureau : il lance deux scripts de "
+                "ton dossier Raccourcis, un qui l'active au début de la séance, un qui le remet comme avant à la fin. "
+                "« Ouvrir Raccourcis » crée le dossier avec deux scripts prêts (GNOME, Xfce, dunst, mako). Indique "
+                "leurs noms ici.")));
     debut_ = champ("Raccourci de début", prefs_.raccourciDebut, services.environnement);
     fin_ = champ("Raccourci de fin", prefs_.raccourciFin, services.environnement);
     ajouter(debut_);
     ajouter(fin_);
 
     const auto style = std::make_shared<const RozuriruveReverie::BoutonPilule>(false, hauteurBoutons);
-    ouvrir_ = new RozuriruveUI::StyledButton({q(Loc::texte("Ouvrir Raccourcis")), {}}, style, services.environnement);
-    verifier_ = new RozuriruveUI::StyledButton({q(Loc::texte("Vérifier les noms")), {}}, style, services.environnement);
+    ouvrir_ = new RozuriruveUI::StyledButton({texteQt("Ouvrir Raccourcis"), {}}, style, services.environnement);
+    verifier_ = new RozuriruveUI::StyledButton({texteQt("Vérifier les noms"), {}}, style, services.environnement);
     connect(ouvrir_, &QAbstractButton::clicked, this, [this] { ouvrirRaccourcis(); });
     connect(verifier_, &QAbstractButton::clicked, this, [this] { verifierRaccourcis(); });
     ajouter(new RozuriruveUI::ButtonRow({ouvrir_, verifier_}));
 
-    message_ = new RozuriruveUI::Texte;
-    message_->setPolice(RozuriruveUI::Theme::themeFont(13, 400));
-    message_->setCouleur(RozuriruveReverie::Reverie::encre());
+    message_ = texteTheme({}, 13, RozuriruveReverie::Reverie::encre());
     message_->setVisible(false);
     ajouter(message_);
 
     suivre(*this, prefs_.raccourciDebut.changement(), [this](const std::string& nom) {
-        debut_->setValue(q(nom));
+        debut_->setValue(qt(nom));
         actualiserMessage();
     });
     suivre(*this, prefs_.raccourciFin.changement(), [this](const std::string& nom) {
-        fin_->setValue(q(nom));
+        fin_->setValue(qt(nom));
         actualiserMessage();
     });
 }
@@ -104,7 +97,7 @@ void SectionNotifications::verifierRaccourcis()
 void SectionNotifications::actualiserMessage()
 {
     if (!raccourcisTrouves_) return;
-    message_->setTexte(q(messageRaccourcis(prefs_.raccourciDebut(), prefs_.raccourciFin(), *raccourcisTrouves_)));
+    message_->setTexte(qt(messageRaccourcis(prefs_.raccourciDebut(), prefs_.raccourciFin(), *raccourcisTrouves_)));
     message_->setVisible(true);
 }
 

@@ -3,7 +3,7 @@
 #include "RozuriruveReverie/Reverie.hpp"
 #include "RozuriruveReverie/ReveriePolices.hpp"
 #include "RozuriruveUI/Texte.hpp"
-#include "RozuriruveUI/Theme.hpp"
+#include "Zidedevovozez/Panneau/Libelles.hpp"
 #include "Zidedevovozez/Panneau/TitreSection.hpp"
 
 #include <QBoxLayout>
@@ -27,10 +27,7 @@ void SectionReglages::ajouter(QWidget* ligne, Qt::Alignment alignement)
 
 RozuriruveUI::Texte* SectionReglages::indice(const QString& texte)
 {
-    auto* t = new RozuriruveUI::Texte(texte);
-    t->setPolice(RozuriruveUI::Theme::themeFont(13, 400));
-    t->setCouleur(RozuriruveReverie::Reverie::encreDouce());
-    return t;
+    return texteTheme(texte, 13, RozuriruveReverie::Reverie::encreDouce());
 }
 
 } // namespace Zidedevovozez

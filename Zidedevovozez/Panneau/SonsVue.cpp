@@ -4,7 +4,6 @@
 #include "RozuriruveReverie/BoutonPilule.hpp"
 #include "RozuriruveReverie/CarteReverie.hpp"
 #include "RozuriruveReverie/EncadreReverie.hpp"
-#include "RozuriruveReverie/PastilleCiel.hpp"
 #include "RozuriruveReverie/Reverie.hpp"
 #include "RozuriruveUI/StyledButton.hpp"
 #include "RozuriruveUI/Texte.hpp"
@@ -14,8 +13,10 @@
 #include "Zidedevovozez/Panneau/Ciels.hpp"
 #include "Zidedevovozez/Panneau/Filet.hpp"
 #include "Zidedevovozez/Panneau/InterrupteurDoux.hpp"
+#include "Zidedevovozez/Panneau/Libelles.hpp"
 #include "Zidedevovozez/Panneau/LigneSon.hpp"
 #include "Zidedevovozez/Panneau/Mots.hpp"
+#include "Zidedevovozez/Panneau/PastilleTexte.hpp"
 #include "Zidedevovozez/Panneau/Pont.hpp"
 #include "Zidedevovozez/Panneau/RegletteDouce.hpp"
 #include "Zidedevovozez/Panneau/TitreEncadre.hpp"
@@ -26,30 +27,15 @@
 namespace Zidedevovozez {
 
 namespace Reverie = RozuriruveReverie::Reverie;
-namespace Loc = Fondation::Loc;
-using RozuriruveUI::Texte;
 
 namespace {
 
 constexpr double tailleTitre = 34;
 constexpr double tailleIcone = 16;
 
-QString q(const std::string& texte)
-{
-    return QString::fromStdString(texte);
-}
-
-Texte* texte(const std::string& cle, double taille, RozuriruveUI::Color couleur)
-{
-    auto* t = new Texte(q(Loc::texte(cle)));
-    t->setPolice(RozuriruveUI::Theme::themeFont(taille, 400));
-    t->setCouleur(couleur);
-    return t;
-}
-
 RozuriruveUI::ButtonLabel etiquetteEcoute(bool enEcoute)
 {
-    return {q(Loc::texte(enEcoute ? "Arrêter" : "Écouter")), RozuriruveUI::Theme::icon(enEcoute ? "pause" : "play"),
+    return {texteQt(enEcoute ? "Arrêter" : "Écouter"), RozuriruveUI::Theme::icon(enEcoute ? "pause" : "play"),
             tailleIcone};
 }
 
@@ -85,21 +71,19 @@ QWidget* SonsVue::construireCarteDuMelange(const RozuriruveUI::Environnement& en
     pile->setContentsMargins(22, 20, 22, 22);
     pile->setSpacing(12);
 
-    pastille_ = new Texte;
-    pastille_->setPolice(RozuriruveUI::Theme::themeFont(11, 400));
-    pastille_->setCouleur(Reverie::encre());
-    pile->addWidget(new RozuriruveReverie::PastilleCiel(pastille_), 0, Qt::AlignLeft);
+    pastille_ = new PastilleTexte;
+    pile->addWidget(pastille_, 0, Qt::AlignLeft);
     titre_ = new TitreEncadre({}, tailleTitre);
     pile->addWidget(titre_);
-    pile->addWidget(texte("Choisis un ou plusieurs sons : ils se mélangent et accompagnent tes séances, en douceur "
-                          "au début et à la fin.",
-                          11, Reverie::encreDouce()));
+    pile->addWidget(texteTheme(texteQt("Choisis un ou plusieurs sons : ils se mélangent et accompagnent tes séances, "
+                                       "en douceur au début et à la fin."),
+                               11, Reverie::encreDouce()));
 
     Sonotheque& sons = orchestre_.sons();
     ecouter_ = new RozuriruveUI::StyledButton(etiquetteEcoute(false), RozuriruveReverie::BoutonPilule::pilulePleine(),
                                               environnement);
     connect(ecouter_, &QAbstractButton::clicked, this, [&sons] { sons.ecouteHorsSeance(!sons.ecouteHorsSeance()); });
-    volumeGeneral_ = new RegletteDouce(Loc::texte("Volume"), prefs_.volumeGeneral());
+    volumeGeneral_ = new RegletteDouce(Fondation::Loc::texte("Volume"), prefs_.volumeGeneral());
     connect(volumeGeneral_, &RegletteDouce::valeurDemandee, this, [this, &sons](double valeur) {
         prefs_.volumeGeneral.affecter(valeur);
         if (Sons::Melangeur* melangeur = sons.melangeur()) melangeur->volumeGeneral(static_cast<float>(valeur));
@@ -118,15 +102,16 @@ QWidget* SonsVue::construireSonVivant(const RozuriruveUI::Environnement& environ
     auto* rangee = new QHBoxLayout(contenu);
     rangee->setContentsMargins(0, 0, 0, 0);
     rangee->setSpacing(12);
-    sonVivant_ = new InterrupteurDoux(q(Loc::texte("Son vivant")), prefs_.sonVivant(), environnement);
+    sonVivant_ = new InterrupteurDoux(texteQt("Son vivant"), prefs_.sonVivant(), environnement);
     connect(sonVivant_, &InterrupteurDoux::basculeDemandee, this, [this](bool vivant) {
         prefs_.sonVivant.affecter(vivant);
         // Every sound playing takes the slow drift, or loses it, at once.
         orchestre_.sons().synchroniser();
     });
     rangee->addWidget(sonVivant_, 0, Qt::AlignVCenter);
-    rangee->addWidget(texte("Son vivant : il varie doucement tout seul, pour ne pas lasser", 13, Reverie::encre()), 1,
-                      Qt::AlignVCenter);
+    rangee->addWidget(
+        texteTheme(texteQt("Son vivant : il varie doucement tout seul, pour ne pas lasser"), 13, Reverie::encre()), 1,
+        Qt::AlignVCenter);
     return new Carte(contenu, Carte::rayonParDefaut, Carte::paddingParDefaut);
 }
 
@@ -161,8 +146,8 @@ QWidget* SonsVue::construireSection(std::string_view titre, bool bruits,
 
 void SonsVue::actualiser()
 {
-    pastille_->setTexte(q(Loc::texte(prefs_.sonVivant() ? "Son vivant · il varie tout seul" : "Son fixe")));
-    titre_->setTexte(q(resumeSons(prefs_.sonsActifs(), orchestre_.sons().sonsProposes())));
+    pastille_->texte().setTexte(texteQt(prefs_.sonVivant() ? "Son vivant · il varie tout seul" : "Son fixe"));
+    titre_->setTexte(qt(resumeSons(prefs_.sonsActifs(), orchestre_.sons().sonsProposes())));
     const bool enEcoute = orchestre_.sons().ecouteHorsSeance();
     if (ecouter_->label().title != etiquetteEcoute(enEcoute).title) ecouter_->setLabel(etiquetteEcoute(enEcoute));
     ecouter_->setEnabled(orchestre_.seance().etat().estAucuneSeance());

@@ -14,6 +14,7 @@ namespace Zidedevovozez {
 
 class InterrupteurDoux;
 class LigneSon;
+class PastilleTexte;
 class Orchestre;
 class Preferences;
 class RegletteDouce;
@@ -40,7 +41,7 @@ public:
     /// `orchestre` and `prefs` must outlive the view.
     SonsVue(Orchestre& orchestre, Preferences& prefs, const ServicesPanneau& services, QWidget* parent = nullptr);
 
-    RozuriruveUI::Texte& pastille() const { return *pastille_; }
+    PastilleTexte& pastille() const { return *pastille_; }
     TitreEncadre& titre() const { return *titre_; }
     RozuriruveUI::StyledButton& ecouter() const { return *ecouter_; }
     RegletteDouce& volumeGeneral() const { return *volumeGeneral_; }
@@ -62,7 +63,7 @@ private:
 
     Orchestre& orchestre_;
     Preferences& prefs_;
-    RozuriruveUI::Texte* pastille_ = nullptr;
+    PastilleTexte* pastille_ = nullptr;
     TitreEncadre* titre_ = nullptr;
     RozuriruveUI::StyledButton* ecouter_ = nullptr;
     RegletteDouce* volumeGeneral_ = nullptr;

@@ -7,6 +7,7 @@
 #include "Zidedevovozez/Panneau/BasculeReglage.hpp"
 #include "Zidedevovozez/Panneau/InterrupteurDoux.hpp"
 #include "Zidedevovozez/Panneau/PasAPas.hpp"
+#include "Zidedevovozez/Panneau/PastilleTexte.hpp"
 #include "Zidedevovozez/Panneau/SectionReglages.hpp"
 #include "Zidedevovozez/Panneau/TitreEncadre.hpp"
 #include "Zidedevovozez/Panneau/TitreSection.hpp"
@@ -112,14 +113,14 @@ TEST_F(ReglagesVueTest, LesCinqPasAPasMontrentLaValeurStockeeEtEcriventUneFoisPa
 TEST_F(ReglagesVueTest, LEnteteSuitLesChiffresPomodoroDOuQuIlsViennent)
 {
     prefs.facon.affecter(Preferences::Facon::libre);
-    EXPECT_EQ(vue().pastille().texte(), "Pomodoro · pauses de 5 min");
+    EXPECT_EQ(vue().pastille().texte().texte(), "Pomodoro · pauses de 5 min");
     EXPECT_EQ(vue().titre().texte(), "4 cycles de 25 minutes");
     EXPECT_EQ(vue().titre().taille(), 32);
 
     prefs.cycles.affecter(5);
     EXPECT_EQ(vue().titre().texte(), "5 cycles de 25 minutes");
     cliquer(pas(1).plus());
-    EXPECT_EQ(vue().pastille().texte(), "Pomodoro · pauses de 6 min");
+    EXPECT_EQ(vue().pastille().texte().texte(), "Pomodoro · pauses de 6 min");
     cliquer(pas(0).plus());
     EXPECT_EQ(vue().titre().texte(), "5 cycles de 30 minutes");
 }

@@ -5,6 +5,7 @@
 #include "Zidedevovozez/Panneau/Filet.hpp"
 #include "Zidedevovozez/Panneau/InterrupteurDoux.hpp"
 #include "Zidedevovozez/Panneau/LigneSon.hpp"
+#include "Zidedevovozez/Panneau/PastilleTexte.hpp"
 #include "Zidedevovozez/Panneau/RegletteDouce.hpp"
 #include "Zidedevovozez/Panneau/TitreEncadre.hpp"
 #include "Zidedevovozez/Panneau/support/BancOnglets.hpp"
@@ -186,17 +187,17 @@ TEST_F(SonsVueTest, LeSonVivantChangeLaPastilleEtLaDeriveDesSonsQuiJouent)
     o().sons().synchroniser();
     temps.avancer(0);
     const auto rose = o().sons().dansLeMelange().at("bruit-rose");
-    EXPECT_EQ(vue().pastille().texte(), "Son fixe");
+    EXPECT_EQ(vue().pastille().texte().texte(), "Son fixe");
     EXPECT_FALSE(o().sons().melangeur()->derive(rose));
 
     cliquer(vue().sonVivant());
     EXPECT_TRUE(prefs.sonVivant());
-    EXPECT_EQ(vue().pastille().texte(), "Son vivant · il varie tout seul");
+    EXPECT_EQ(vue().pastille().texte().texte(), "Son vivant · il varie tout seul");
     temps.avancer(0);
     EXPECT_TRUE(o().sons().melangeur()->derive(rose));
 
     prefs.sonVivant.affecter(false);
-    EXPECT_EQ(vue().pastille().texte(), "Son fixe");
+    EXPECT_EQ(vue().pastille().texte().texte(), "Son fixe");
     EXPECT_FALSE(vue().sonVivant().isChecked());
 }
 

@@ -1,0 +1,21 @@
+#include "Zidedevovozez/Panneau/Libelles.hpp"
+
+#include "RozuriruveUI/Texte.hpp"
+#include "RozuriruveUI/Theme.hpp"
+
+namespace Zidedevovozez {
+
+QString texteQt(std::string_view cle, std::initializer_list<Fondation::Loc::Argument> arguments)
+{
+    return qt(Fondation::Loc::texte(cle, arguments));
+}
+
+RozuriruveUI::Texte* texteTheme(const QString& texte, double taille, RozuriruveUI::Color couleur)
+{
+    auto* t = new RozuriruveUI::Texte(texte);
+    t->setPolice(RozuriruveUI::Theme::themeFont(taille, 400));
+    t->setCouleur(couleur);
+    return t;
+}
+
+} // namespace Zidedevovozez
