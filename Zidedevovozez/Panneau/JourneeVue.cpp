@@ -64,6 +64,8 @@ JourneeVue::JourneeVue(const Seance::Journal& journal, SourceDeDate dateDuSystem
     setAttribute(Qt::WA_TranslucentBackground);
     colonne_->setContentsMargins(0, 0, 0, 0);
     colonne_->setSpacing(0);
+    // Given more height than it needs (a scrolling area filled to its view), the tab keeps to the top.
+    colonne_->addStretch(1);
     suivre(*this, journal_.changementSeancesDuJour(), [this](const std::vector<Seance::Bilan>&) { reconstruire(); });
     suivre(*this, journal_.changementPenseesHorsSeance(),
            [this](const std::vector<Seance::Pensee>&) { reconstruire(); });
@@ -110,7 +112,7 @@ void JourneeVue::reconstruire()
             pile->addWidget(cartes_.back());
         }
     }
-    colonne_->addWidget(contenu_);
+    colonne_->insertWidget(0, contenu_);
 }
 
 QWidget* JourneeVue::construireCarteDuJour(const TotauxJournee& totaux, bool vide)

@@ -59,6 +59,8 @@ ReglagesVue::ReglagesVue(Orchestre& orchestre, Preferences& prefs, const Service
     pile->addWidget(construireMascotte());
     pile->addWidget(construireCarnet());
     pile->addWidget(construireMisesAJour());
+    // Given more height than it needs (a scrolling area filled to its view), the tab keeps to the top.
+    pile->addStretch(1);
 }
 
 QWidget* ReglagesVue::construireEntete()

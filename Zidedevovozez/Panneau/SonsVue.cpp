@@ -53,6 +53,8 @@ SonsVue::SonsVue(Orchestre& orchestre, Preferences& prefs, const ServicesPanneau
     pile->addWidget(construireSonVivant(environnement));
     pile->addWidget(construireSection("Bruits", true, environnement));
     pile->addWidget(construireSection("Ambiance", false, environnement));
+    // Given more height than it needs (a scrolling area filled to its view), the tab keeps to the top.
+    pile->addStretch(1);
 
     Sonotheque& sons = orchestre_.sons();
     suivre(*this, prefs_.sonsActifs.changement(), [this](const std::vector<std::string>&) { actualiser(); });

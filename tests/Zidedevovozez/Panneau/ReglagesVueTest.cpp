@@ -139,6 +139,16 @@ TEST_F(ReglagesVueTest, LesSectionsSeSuiventSousLEnteteDansLOrdre)
     EXPECT_THAT(titres, ElementsAre("Pomodoro", "Apps qui te détournent", "Notifications", "La mascotte", "Carnet",
                                     "Mises à jour"));
     EXPECT_TRUE(std::is_sorted(hauts.begin(), hauts.end()));
+
+    // Given more height than it needs, as a scrolling area filled to its view does, the tab keeps to the top.
+    const auto sections = vue().findChildren<SectionReglages*>();
+    vue().resize(largeur, vue().height() + 600);
+    Essai::traiterEvenements();
+    for (qsizetype i = 1; i < sections.size(); ++i) {
+        EXPECT_EQ(sections[i]->y() - sections[i - 1]->geometry().bottom() - 1, ReglagesVue::espacement);
+        EXPECT_EQ(sections[i]->height(), sections[i]->heightForWidth(largeur))
+            << sections[i]->titre().texte().toStdString();
+    }
 }
 
 TEST_F(ReglagesVueTest, LEmplacementRafraichitLeCompagnonUneFoisParChoixEtJamaisALaPremiereVue)
