@@ -29,16 +29,6 @@ constexpr double tailleTitre = 32;
 constexpr double tailleChiffres = 28;
 constexpr int espacementChiffres = 24;
 
-/// A section title, 4 points below what precedes it and 2 points in from each side.
-QWidget* titreDeSection(std::string_view cle)
-{
-    auto* cadre = new QWidget;
-    auto* boite = new QVBoxLayout(cadre);
-    boite->setContentsMargins(2, 4, 2, 0);
-    boite->addWidget(new TitreSection(cle));
-    return cadre;
-}
-
 } // namespace
 
 TotauxJournee totauxJournee(const std::vector<Seance::Bilan>& seances, const std::vector<Seance::Pensee>& pensees)
@@ -94,7 +84,7 @@ void JourneeVue::reconstruire()
     pile->addWidget(carteDuJour_);
 
     if (!pensees.empty()) {
-        pile->addWidget(titreDeSection("Mises de côté"));
+        pile->addWidget(TitreSection::encadre("Mises de côté"));
         auto* liste = new QWidget;
         auto* lignes = new QVBoxLayout(liste);
         lignes->setContentsMargins(0, 0, 0, 0);
@@ -106,7 +96,7 @@ void JourneeVue::reconstruire()
         pile->addWidget(new Carte(liste, Carte::rayonParDefaut, Carte::paddingParDefaut));
     }
     if (!seances.empty()) {
-        pile->addWidget(titreDeSection("Séances"));
+        pile->addWidget(TitreSection::encadre("Séances"));
         for (auto bilan = seances.rbegin(); bilan != seances.rend(); ++bilan) {
             cartes_.push_back(new CarteSeance(*bilan));
             pile->addWidget(cartes_.back());

@@ -17,7 +17,7 @@ std::string messageRaccourcis(const std::string& debut, const std::string& fin, 
         manquants += Loc::texte("« %@ »", {*nom});
     }
     if (manquants.empty()) return Loc::texte("Les deux raccourcis sont bien là.");
-    return Loc::texte("Introuvable dans le dossier Raccourcis : %@.", {manquants});
+    return Loc::texte("Introuvable dans Raccourcis : %@.", {manquants});
 }
 
 } // namespace Zidedevovozez

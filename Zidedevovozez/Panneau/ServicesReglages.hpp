@@ -34,6 +34,12 @@ struct ServicesReglages
     std::string version;
     /// The user's shortcuts folder, made and seeded with the shipped shortcuts when empty.
     std::function<std::filesystem::path()> dossierRaccourcis = &ouvrirDossierRaccourcis;
+
+    /// The application's, around `compagnon`: the windows of the X display (none without one) named by the
+    /// desktop's one resolver, the desktop's file manager, the shortcuts tool beside the executable on the
+    /// kit's scheduler, the updater and the version of the application's information file. Made at the first
+    /// call and kept for the process.
+    static ServicesReglages application(Compagnon& compagnon);
 };
 
 } // namespace Zidedevovozez

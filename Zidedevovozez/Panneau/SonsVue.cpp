@@ -124,10 +124,7 @@ QWidget* SonsVue::construireSection(std::string_view titre, bool bruits,
     auto* pile = new QVBoxLayout(section);
     pile->setContentsMargins(0, 0, 0, 0);
     pile->setSpacing(8);
-    auto* cadreTitre = new QVBoxLayout;
-    cadreTitre->setContentsMargins(2, 4, 2, 0);
-    cadreTitre->addWidget(new TitreSection(titre));
-    pile->addLayout(cadreTitre);
+    pile->addWidget(TitreSection::encadre(titre));
 
     auto* liste = new QWidget;
     RozuriruveReverie::carteReverie(*liste, Carte::rayonParDefaut);

@@ -29,14 +29,13 @@ TEST(MessageRaccourcisRegle, NommeLesManquantsDansLOrdreAvecLeursGuillemets)
         const char* message;
     } cas[] = {
         {"Zidedevovozez début", "Zidedevovozez fin", trouves, "Les deux raccourcis sont bien là."},
-        {"Zidedevovozez début", "Zidedevovozez fim", trouves,
-         "Introuvable dans le dossier Raccourcis : « Zidedevovozez fim »."},
-        {"Début", "Fin", trouves, "Introuvable dans le dossier Raccourcis : « Début », « Fin »."},
-        {"Début", "Fin", {}, "Introuvable dans le dossier Raccourcis : « Début », « Fin »."},
-        {"", "Zidedevovozez fin", trouves, "Introuvable dans le dossier Raccourcis : «  »."},
+        {"Zidedevovozez début", "Zidedevovozez fim", trouves, "Introuvable dans Raccourcis : « Zidedevovozez fim »."},
+        {"Début", "Fin", trouves, "Introuvable dans Raccourcis : « Début », « Fin »."},
+        {"Début", "Fin", {}, "Introuvable dans Raccourcis : « Début », « Fin »."},
+        {"", "Zidedevovozez fin", trouves, "Introuvable dans Raccourcis : «  »."},
         {"zidedevovozez début", "Zidedevovozez fin ", trouves,
-         "Introuvable dans le dossier Raccourcis : « zidedevovozez début », « Zidedevovozez fin  »."},
-        {"Pareil", "Pareil", trouves, "Introuvable dans le dossier Raccourcis : « Pareil », « Pareil »."},
+         "Introuvable dans Raccourcis : « zidedevovozez début », « Zidedevovozez fin  »."},
+        {"Pareil", "Pareil", trouves, "Introuvable dans Raccourcis : « Pareil », « Pareil »."},
     };
     for (const auto& c : cas)
         EXPECT_EQ(messageRaccourcis(c.debut, c.fin, c.trouves), c.message) << c.debut << " / " << c.fin;
@@ -113,7 +112,7 @@ TEST_F(NotificationsTest, LaVerificationListeLeDossierEtLeMessageSuitLesNoms)
     EXPECT_TRUE(section().raccourcisTrouves()->empty());
     EXPECT_TRUE(section().message().isVisible());
     EXPECT_EQ(section().message().texte(),
-              "Introuvable dans le dossier Raccourcis : « Zidedevovozez début », « Zidedevovozez fin ».");
+              "Introuvable dans Raccourcis : « Zidedevovozez début », « Zidedevovozez fin ».");
 
     QTest::mouseClick(&section().boutonOuvrir(), Qt::LeftButton);
     verifier();
@@ -124,7 +123,7 @@ TEST_F(NotificationsTest, LaVerificationListeLeDossierEtLeMessageSuitLesNoms)
     fin.setFocus(Qt::MouseFocusReason);
     fin.end(false);
     QTest::keyClick(&fin, Qt::Key_Backspace);
-    EXPECT_EQ(section().message().texte(), "Introuvable dans le dossier Raccourcis : « Zidedevovozez fi ».");
+    EXPECT_EQ(section().message().texte(), "Introuvable dans Raccourcis : « Zidedevovozez fi ».");
     QTest::keyClicks(&fin, "n");
     EXPECT_EQ(section().message().texte(), "Les deux raccourcis sont bien là.");
 }

@@ -1,9 +1,12 @@
 #include "Zidedevovozez/Panneau/ReglagesVue.hpp"
 
+#include "Fondation/Chemins.hpp"
 #include "RozuriruveUI/SegmentedControl.hpp"
 #include "RozuriruveUI/SegmentedRow.hpp"
 #include "RozuriruveUI/StyledButton.hpp"
 #include "RozuriruveUI/Texte.hpp"
+#include "Signaux/Sources/AccesSysteme.hpp"
+#include "Zidedevovozez/Coeur/MisesAJour.hpp"
 #include "Zidedevovozez/Panneau/BasculeReglage.hpp"
 #include "Zidedevovozez/Panneau/InterrupteurDoux.hpp"
 #include "Zidedevovozez/Panneau/PasAPas.hpp"
@@ -225,6 +228,24 @@ TEST_F(ReglagesVueTest, LeCarnetCommenceParLeRaccourciEtLaVersionVientDeLApplica
     cliquer(vue().boutonMisesAJour());
     EXPECT_EQ(misesAJour.recherches, 1);
     EXPECT_EQ(misesAJour.demarrages, 0);
+}
+
+TEST(ServicesReglagesApplication, LesAppsOuvertesSontNommeesCommeLeFaitLaSourceDuPremierPlan)
+{
+    Essai::CompagnonNote compagnon;
+    const ServicesReglages services = ServicesReglages::application(compagnon);
+    // One resolver for the frontmost source and the settings: an application added from the running ones is the
+    // one recognised when it comes to the front.
+    EXPECT_EQ(&services.resolveur, Signaux::AccesSysteme::duBureau().resolveur.get());
+    EXPECT_EQ(&services.compagnon, &compagnon);
+    // The same desktop at each call.
+    const ServicesReglages encore = ServicesReglages::application(compagnon);
+    EXPECT_EQ(&encore.fenetres, &services.fenetres);
+    EXPECT_EQ(&encore.raccourcis, &services.raccourcis);
+    // The version of the shipped information file.
+    const std::string version = MisesAJour::version(MisesAJour::lireInfo(Fondation::dossierRessources() / "Info.json"));
+    EXPECT_FALSE(version.empty());
+    EXPECT_EQ(services.version, version);
 }
 
 } // namespace
