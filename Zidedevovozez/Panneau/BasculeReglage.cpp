@@ -3,8 +3,8 @@
 #include "RozuriruveReverie/Reverie.hpp"
 #include "RozuriruveUI/Texte.hpp"
 #include "Zidedevovozez/Panneau/InterrupteurDoux.hpp"
-#include "Zidedevovozez/Panneau/Libelles.hpp"
 #include "Zidedevovozez/Panneau/Pont.hpp"
+#include "Zidedevovozez/Panneau/TextesPanneau.hpp"
 
 #include <QBoxLayout>
 #include <QMouseEvent>

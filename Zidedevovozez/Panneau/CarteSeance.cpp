@@ -8,9 +8,9 @@
 #include "Zidedevovozez/Panneau/Ciels.hpp"
 #include "Zidedevovozez/Panneau/Dates.hpp"
 #include "Zidedevovozez/Panneau/Filet.hpp"
-#include "Zidedevovozez/Panneau/Libelles.hpp"
 #include "Zidedevovozez/Panneau/LignePensee.hpp"
 #include "Zidedevovozez/Panneau/Mots.hpp"
+#include "Zidedevovozez/Panneau/TextesPanneau.hpp"
 
 #include <QBoxLayout>
 #include <QFontMetricsF>
@@ -70,8 +70,8 @@ std::vector<CarteSeance::Puce> CarteSeance::puces(const Seance::Bilan& bilan)
 
 CarteSeance::CarteSeance(const Seance::Bilan& bilan, QWidget* parent)
     : Carte(new QWidget, rayonParDefaut, paddingParDefaut, parent),
-      intention_(texteTheme(qt(bilan.intention), 15, Reverie::encre())),
-      heure_(texteTheme(Dates::texteHeure(bilan.debut), 11, Reverie::encreDouce()))
+      intention_(texteTheme(versQt(bilan.intention), 15, Reverie::encre())),
+      heure_(legende(Dates::texteHeure(bilan.debut)))
 {
     auto* colonne = new QVBoxLayout(&contenu());
     colonne->setContentsMargins(0, 0, 0, 0);
@@ -95,8 +95,8 @@ CarteSeance::CarteSeance(const Seance::Bilan& bilan, QWidget* parent)
     auto* rangeePuces = new QHBoxLayout;
     rangeePuces->setSpacing(espacementPuces);
     for (const Puce& puce : puces(bilan)) {
-        auto* pastille = new PastillePuce(qt(puce.texte), puce.surAplat ? Ciels::journee().aplat
-                                                                        : Reverie::encre().opacite(opacitePuce));
+        auto* pastille = new PastillePuce(versQt(puce.texte), puce.surAplat ? Ciels::journee().aplat
+                                                                            : Reverie::encre().opacite(opacitePuce));
         pastilles_.push_back(pastille);
         rangeePuces->addWidget(pastille, 0, Qt::AlignVCenter);
     }
@@ -104,7 +104,7 @@ CarteSeance::CarteSeance(const Seance::Bilan& bilan, QWidget* parent)
     colonne->addLayout(rangeePuces);
 
     if (bilan.ceQueJaiFait) {
-        ceQueJaiFait_ = texteTheme(qt(*bilan.ceQueJaiFait), 13, Reverie::encre());
+        ceQueJaiFait_ = texteTheme(versQt(*bilan.ceQueJaiFait), 13, Reverie::encre());
         colonne->addWidget(ceQueJaiFait_);
     }
     if (!bilan.pensees.empty()) {
@@ -114,7 +114,7 @@ CarteSeance::CarteSeance(const Seance::Bilan& bilan, QWidget* parent)
         cadreFilet->addWidget(filet_);
         colonne->addLayout(cadreFilet);
         for (const Seance::Pensee& pensee : bilan.pensees) {
-            pensees_.push_back(new LignePensee(qt(pensee.texte)));
+            pensees_.push_back(new LignePensee(versQt(pensee.texte)));
             colonne->addWidget(pensees_.back());
         }
     }

@@ -9,11 +9,11 @@
 #include "Zidedevovozez/Panneau/ChiffreReverie.hpp"
 #include "Zidedevovozez/Panneau/Ciels.hpp"
 #include "Zidedevovozez/Panneau/Dates.hpp"
-#include "Zidedevovozez/Panneau/Libelles.hpp"
 #include "Zidedevovozez/Panneau/LignePensee.hpp"
 #include "Zidedevovozez/Panneau/Mots.hpp"
 #include "Zidedevovozez/Panneau/PastilleTexte.hpp"
 #include "Zidedevovozez/Panneau/Pont.hpp"
+#include "Zidedevovozez/Panneau/TextesPanneau.hpp"
 #include "Zidedevovozez/Panneau/TitreEncadre.hpp"
 #include "Zidedevovozez/Panneau/TitreSection.hpp"
 
@@ -90,7 +90,7 @@ void JourneeVue::reconstruire()
         lignes->setContentsMargins(0, 0, 0, 0);
         lignes->setSpacing(LignePensee::espacement);
         for (const Seance::Pensee& pensee : pensees) {
-            penseesHorsSeance_.push_back(new LignePensee(qt(pensee.texte)));
+            penseesHorsSeance_.push_back(new LignePensee(versQt(pensee.texte)));
             lignes->addWidget(penseesHorsSeance_.back());
         }
         pile->addWidget(new Carte(liste, Carte::rayonParDefaut, Carte::paddingParDefaut));
@@ -132,7 +132,8 @@ QWidget* JourneeVue::construireCarteDuJour(const TotauxJournee& totaux, bool vid
                                                        {totaux.pensees, textePensees(totaux.pensees)},
                                                        {totaux.decrochages, texteDecrochages(totaux.decrochages)}};
         for (const auto& [nombre, mot] : figures)
-            chiffres->addWidget(new ChiffreReverie(QString::number(nombre), qt(mot), tailleChiffres), 0, Qt::AlignTop);
+            chiffres->addWidget(new ChiffreReverie(QString::number(nombre), versQt(mot), tailleChiffres), 0,
+                                Qt::AlignTop);
         chiffres->addStretch(1);
         pile->addLayout(chiffres);
     }

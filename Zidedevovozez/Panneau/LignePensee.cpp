@@ -3,8 +3,8 @@
 #include "RozuriruveReverie/Reverie.hpp"
 #include "RozuriruveUI/Texte.hpp"
 #include "Zidedevovozez/Panneau/Couleurs.hpp"
-#include "Zidedevovozez/Panneau/Libelles.hpp"
 #include "Zidedevovozez/Panneau/PastilleIcone.hpp"
+#include "Zidedevovozez/Panneau/TextesPanneau.hpp"
 
 #include <QBoxLayout>
 

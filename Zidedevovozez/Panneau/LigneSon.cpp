@@ -5,9 +5,9 @@
 #include "RozuriruveUI/Texte.hpp"
 #include "Zidedevovozez/Coeur/Orchestre.hpp"
 #include "Zidedevovozez/Panneau/InterrupteurDoux.hpp"
-#include "Zidedevovozez/Panneau/Libelles.hpp"
 #include "Zidedevovozez/Panneau/Pont.hpp"
 #include "Zidedevovozez/Panneau/RegletteDouce.hpp"
+#include "Zidedevovozez/Panneau/TextesPanneau.hpp"
 
 #include <QBoxLayout>
 #include <algorithm>
@@ -30,8 +30,8 @@ double LigneSon::volumePour(const Preferences& prefs, const std::string& id)
 LigneSon::LigneSon(Sonotheque::SonPropose son, Orchestre& orchestre, Preferences& prefs,
                    RozuriruveUI::Environnement environnement, QWidget* parent)
     : QWidget(parent), son_(std::move(son)), prefs_(prefs),
-      interrupteur_(new InterrupteurDoux(qt(son_.titre), actif(prefs, son_.id), environnement)),
-      titre_(texteTheme(qt(son_.titre), 13, RozuriruveReverie::Reverie::encre())),
+      interrupteur_(new InterrupteurDoux(versQt(son_.titre), actif(prefs, son_.id), environnement)),
+      titre_(texteTheme(versQt(son_.titre), 13, RozuriruveReverie::Reverie::encre())),
       volume_(new RegletteDouce(Fondation::Loc::texte("Volume de %@", {son_.titre}), volumePour(prefs, son_.id)))
 {
     setAttribute(Qt::WA_TranslucentBackground);

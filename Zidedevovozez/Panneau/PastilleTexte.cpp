@@ -2,13 +2,13 @@
 
 #include "RozuriruveReverie/Reverie.hpp"
 #include "RozuriruveUI/Texte.hpp"
-#include "Zidedevovozez/Panneau/Libelles.hpp"
+#include "Zidedevovozez/Panneau/TextesPanneau.hpp"
 
 namespace Zidedevovozez {
 
 namespace {
 
-RozuriruveUI::Texte* legende(const QString& texte)
+RozuriruveUI::Texte* libelleDePastille(const QString& texte)
 {
     auto* t = texteTheme(texte, PastilleTexte::taille, RozuriruveReverie::Reverie::encre());
     t->setLignesMax(1);
@@ -17,7 +17,7 @@ RozuriruveUI::Texte* legende(const QString& texte)
 
 } // namespace
 
-PastilleTexte::PastilleTexte(const QString& texte, QWidget* parent) : PastilleTexte(legende(texte), parent)
+PastilleTexte::PastilleTexte(const QString& texte, QWidget* parent) : PastilleTexte(libelleDePastille(texte), parent)
 {}
 
 PastilleTexte::PastilleTexte(RozuriruveUI::Texte* texte, QWidget* parent) : PastilleCiel(texte, parent), texte_(texte)

@@ -11,7 +11,6 @@
 #include "Zidedevovozez/Coeur/Orchestre.hpp"
 #include "Zidedevovozez/Panneau/BasculeReglage.hpp"
 #include "Zidedevovozez/Panneau/Ciels.hpp"
-#include "Zidedevovozez/Panneau/Libelles.hpp"
 #include "Zidedevovozez/Panneau/Mots.hpp"
 #include "Zidedevovozez/Panneau/PasAPas.hpp"
 #include "Zidedevovozez/Panneau/PastilleTexte.hpp"
@@ -19,6 +18,7 @@
 #include "Zidedevovozez/Panneau/SectionAppsDistrayantes.hpp"
 #include "Zidedevovozez/Panneau/SectionNotifications.hpp"
 #include "Zidedevovozez/Panneau/SectionReglages.hpp"
+#include "Zidedevovozez/Panneau/TextesPanneau.hpp"
 #include "Zidedevovozez/Panneau/TitreEncadre.hpp"
 
 #include <QBoxLayout>
@@ -112,7 +112,7 @@ SectionReglages* ReglagesVue::construireMascotte()
     auto* section = new SectionReglages("La mascotte");
     std::vector<RozuriruveUI::Choix> choix;
     for (const Preferences::Emplacement e : emplacements)
-        choix.push_back({std::string(Fondation::texte(e)), qt(Zidedevovozez::titre(e))});
+        choix.push_back({std::string(Fondation::texte(e)), versQt(Zidedevovozez::titre(e))});
     // The picker's title names it for accessibility only.
     emplacement_ = new RozuriruveUI::SegmentedRow(
         {}, std::move(choix), std::string(Fondation::texte(prefs_.emplacement())), services_.environnement);

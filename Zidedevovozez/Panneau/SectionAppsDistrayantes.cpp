@@ -12,8 +12,8 @@
 #include "Zidedevovozez/Coeur/Orchestre.hpp"
 #include "Zidedevovozez/Panneau/BasculeReglage.hpp"
 #include "Zidedevovozez/Panneau/Dates.hpp"
-#include "Zidedevovozez/Panneau/Libelles.hpp"
 #include "Zidedevovozez/Panneau/Pont.hpp"
+#include "Zidedevovozez/Panneau/TextesPanneau.hpp"
 
 #include <QBoxLayout>
 #include <QMenu>
@@ -28,7 +28,7 @@ constexpr double tailleIcone = 18;
 /// A menu entry's title shows every "&" as it is, not as the mark of a keyboard accelerator.
 QString titreDEntree(const std::string& nom)
 {
-    return qt(nom).replace(QLatin1Char('&'), QLatin1String("&&"));
+    return versQt(nom).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
 } // namespace
@@ -92,7 +92,7 @@ void SectionAppsDistrayantes::construireRangees()
         auto* ligne = new QWidget;
         auto* rangee = new QHBoxLayout(ligne);
         rangee->setContentsMargins(0, 0, 0, 0);
-        auto* nom = texteTheme(qt(nomDeLApp(identifiant)), 15, RozuriruveReverie::Reverie::encre());
+        auto* nom = texteTheme(versQt(nomDeLApp(identifiant)), 15, RozuriruveReverie::Reverie::encre());
         auto* retirer =
             new RozuriruveUI::StyledButton({texteQt("Retirer"), RozuriruveUI::Theme::icon("trash"), tailleIcone},
                                            RozuriruveUI::IconButtonStyle::icon(), services_.environnement);
@@ -119,7 +119,7 @@ void SectionAppsDistrayantes::remplirMenu()
                                    Orchestre::identiteApplication, Dates::locale());
     for (const AppsDistrayantes::Candidat& candidat : candidats) {
         QAction* entree = menu_->addAction(titreDEntree(candidat.nom));
-        entree->setData(qt(candidat.identifiant));
+        entree->setData(versQt(candidat.identifiant));
         connect(entree, &QAction::triggered, this,
                 [this, id = candidat.identifiant] { AppsDistrayantes::ajouter(prefs_, orchestre_, id); });
     }

@@ -11,9 +11,9 @@
 #include "Zidedevovozez/Coeur/Preferences.hpp"
 #include "Zidedevovozez/Coeur/Raccourcis.hpp"
 #include "Zidedevovozez/Panneau/BasculeReglage.hpp"
-#include "Zidedevovozez/Panneau/Libelles.hpp"
 #include "Zidedevovozez/Panneau/MessageRaccourcis.hpp"
 #include "Zidedevovozez/Panneau/Pont.hpp"
+#include "Zidedevovozez/Panneau/TextesPanneau.hpp"
 
 #include <QLineEdit>
 
@@ -32,7 +32,7 @@ RozuriruveUI::CommitField* champ(std::string_view cle, Preference<std::string>& 
     options.prompt = titre;
     options.live = true;
     auto* c = new RozuriruveUI::CommitField(
-        {}, qt(reglage()), options, [&reglage](const QString& texte) { reglage.affecter(texte.toStdString()); },
+        {}, versQt(reglage()), options, [&reglage](const QString& texte) { reglage.affecter(texte.toStdString()); },
         environnement);
     c->editor().setAccessibleName(titre);
     return c;
@@ -70,11 +70,11 @@ SectionNotifications::SectionNotifications(Preferences& prefs, const ServicesPan
     ajouter(message_);
 
     suivre(*this, prefs_.raccourciDebut.changement(), [this](const std::string& nom) {
-        debut_->setValue(qt(nom));
+        debut_->setValue(versQt(nom));
         actualiserMessage();
     });
     suivre(*this, prefs_.raccourciFin.changement(), [this](const std::string& nom) {
-        fin_->setValue(qt(nom));
+        fin_->setValue(versQt(nom));
         actualiserMessage();
     });
 }
@@ -97,7 +97,7 @@ void SectionNotifications::verifierRaccourcis()
 void SectionNotifications::actualiserMessage()
 {
     if (!raccourcisTrouves_) return;
-    message_->setTexte(qt(messageRaccourcis(prefs_.raccourciDebut(), prefs_.raccourciFin(), *raccourcisTrouves_)));
+    message_->setTexte(versQt(messageRaccourcis(prefs_.raccourciDebut(), prefs_.raccourciFin(), *raccourcisTrouves_)));
     message_->setVisible(true);
 }
 

@@ -3,7 +3,7 @@
 #include "RozuriruveReverie/Reverie.hpp"
 #include "RozuriruveReverie/ReveriePolices.hpp"
 #include "RozuriruveUI/Texte.hpp"
-#include "Zidedevovozez/Panneau/Libelles.hpp"
+#include "Zidedevovozez/Panneau/TextesPanneau.hpp"
 #include "Zidedevovozez/Panneau/TitreSection.hpp"
 
 #include <QBoxLayout>

@@ -13,12 +13,12 @@
 #include "Zidedevovozez/Panneau/Ciels.hpp"
 #include "Zidedevovozez/Panneau/Filet.hpp"
 #include "Zidedevovozez/Panneau/InterrupteurDoux.hpp"
-#include "Zidedevovozez/Panneau/Libelles.hpp"
 #include "Zidedevovozez/Panneau/LigneSon.hpp"
 #include "Zidedevovozez/Panneau/Mots.hpp"
 #include "Zidedevovozez/Panneau/PastilleTexte.hpp"
 #include "Zidedevovozez/Panneau/Pont.hpp"
 #include "Zidedevovozez/Panneau/RegletteDouce.hpp"
+#include "Zidedevovozez/Panneau/TextesPanneau.hpp"
 #include "Zidedevovozez/Panneau/TitreEncadre.hpp"
 #include "Zidedevovozez/Panneau/TitreSection.hpp"
 
@@ -77,9 +77,8 @@ QWidget* SonsVue::construireCarteDuMelange(const RozuriruveUI::Environnement& en
     pile->addWidget(pastille_, 0, Qt::AlignLeft);
     titre_ = new TitreEncadre({}, tailleTitre);
     pile->addWidget(titre_);
-    pile->addWidget(texteTheme(texteQt("Choisis un ou plusieurs sons : ils se mélangent et accompagnent tes séances, "
-                                       "en douceur au début et à la fin."),
-                               11, Reverie::encreDouce()));
+    pile->addWidget(legende(texteQt("Choisis un ou plusieurs sons : ils se mélangent et accompagnent tes séances, "
+                                    "en douceur au début et à la fin.")));
 
     Sonotheque& sons = orchestre_.sons();
     ecouter_ = new RozuriruveUI::StyledButton(etiquetteEcoute(false), RozuriruveReverie::BoutonPilule::pilulePleine(),
@@ -146,7 +145,7 @@ QWidget* SonsVue::construireSection(std::string_view titre, bool bruits,
 void SonsVue::actualiser()
 {
     pastille_->texte().setTexte(texteQt(prefs_.sonVivant() ? "Son vivant · il varie tout seul" : "Son fixe"));
-    titre_->setTexte(qt(resumeSons(prefs_.sonsActifs(), orchestre_.sons().sonsProposes())));
+    titre_->setTexte(versQt(resumeSons(prefs_.sonsActifs(), orchestre_.sons().sonsProposes())));
     const bool enEcoute = orchestre_.sons().ecouteHorsSeance();
     if (ecouter_->label().title != etiquetteEcoute(enEcoute).title) ecouter_->setLabel(etiquetteEcoute(enEcoute));
     ecouter_->setEnabled(orchestre_.seance().etat().estAucuneSeance());

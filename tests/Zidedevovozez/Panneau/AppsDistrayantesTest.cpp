@@ -7,7 +7,7 @@
 #include "Zidedevovozez/Panneau/BasculeReglage.hpp"
 #include "Zidedevovozez/Panneau/InterrupteurDoux.hpp"
 #include "Zidedevovozez/Panneau/SectionAppsDistrayantes.hpp"
-#include "Zidedevovozez/Panneau/support/BancOnglets.hpp"
+#include "Zidedevovozez/Panneau/support/BancPanneau.hpp"
 #include "commun/qt/ApplicationEssai.hpp"
 
 #include <QMenu>
@@ -62,14 +62,14 @@ TEST(AppsDistrayantesRegles, SeulUnAppFinalQuitteLeNom)
         EXPECT_EQ(Apps::nomAffiche(nom), affiche) << nom;
 }
 
-class AppsDistrayantesTest : public Essai::BancOnglets
+class AppsDistrayantesTest : public Essai::BancPanneau
 {
 protected:
-    const std::set<std::string>& observees() { return o().observateur().reglages().appsDistrayantes; }
+    const std::set<std::string>& observees() { return orchestre().observateur().reglages().appsDistrayantes; }
     SectionAppsDistrayantes& section()
     {
         if (!section_) {
-            section_ = std::make_unique<SectionAppsDistrayantes>(o(), prefs, services(), reglages());
+            section_ = std::make_unique<SectionAppsDistrayantes>(orchestre(), prefs, services(), reglages());
             Essai::montrer(*section_, 392);
         }
         return *section_;
@@ -97,18 +97,18 @@ TEST_F(AppsDistrayantesTest, AjouterEtRetirerPassentALObservateurAvantDeRendreLa
 {
     int changements = 0;
     auto ecoute = prefs.appsDistrayantes.changement().connecter([&](const auto&) { ++changements; });
-    EXPECT_TRUE(Apps::ajouter(prefs, o(), "org.exemple.Notes"));
+    EXPECT_TRUE(Apps::ajouter(prefs, orchestre(), "org.exemple.Notes"));
     EXPECT_EQ(observees(), (std::set<std::string>{"org.exemple.Notes"}));
-    EXPECT_TRUE(Apps::ajouter(prefs, o(), "us.zoom.Zoom"));
+    EXPECT_TRUE(Apps::ajouter(prefs, orchestre(), "us.zoom.Zoom"));
     EXPECT_THAT(prefs.appsDistrayantes(), ElementsAre("org.exemple.Notes", "us.zoom.Zoom"));
     // Listed already: nothing changes, nothing is written.
-    EXPECT_FALSE(Apps::ajouter(prefs, o(), "org.exemple.Notes"));
+    EXPECT_FALSE(Apps::ajouter(prefs, orchestre(), "org.exemple.Notes"));
     EXPECT_EQ(changements, 2);
     EXPECT_THAT(prefs.appsDistrayantes(), ElementsAre("org.exemple.Notes", "us.zoom.Zoom"));
 
     // A list stored with the same identifier twice loses both.
     prefs.appsDistrayantes.affecter({"org.exemple.Notes", "us.zoom.Zoom", "org.exemple.Notes"});
-    Apps::retirer(prefs, o(), "org.exemple.Notes");
+    Apps::retirer(prefs, orchestre(), "org.exemple.Notes");
     EXPECT_THAT(prefs.appsDistrayantes(), ElementsAre("us.zoom.Zoom"));
     EXPECT_EQ(prefs.d().at("appsDistrayantes"), Fondation::Json::Valeur::array({"us.zoom.Zoom"}));
     EXPECT_EQ(observees(), (std::set<std::string>{"us.zoom.Zoom"}));

@@ -5,7 +5,7 @@
 #include "Signaux/Sources/support/Processus.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
 #include "Zidedevovozez/Panneau/SectionAppsDistrayantes.hpp"
-#include "Zidedevovozez/Panneau/support/BancOnglets.hpp"
+#include "Zidedevovozez/Panneau/support/BancPanneau.hpp"
 #include "commun/qt/ApplicationEssai.hpp"
 
 #include <QMenu>
@@ -17,7 +17,7 @@ namespace {
 
 /// The settings' section over a private desktop (Xvfb and a real window manager): the running applications
 /// come from the window manager's list, named by the resolver that the frontmost-application source uses too.
-class AppsOuvertesX11Test : public Essai::BancOnglets
+class AppsOuvertesX11Test : public Essai::BancPanneau
 {
 protected:
     void SetUp() override
@@ -38,7 +38,7 @@ protected:
             std::vector<std::filesystem::path>{dossierEntrees.chemin()});
         fenetresX11_ = std::make_unique<Plateforme::FenetresX11>(x11_, resolveurPartage_);
         premierPlan_ = std::make_unique<Signaux::SourcePremierPlan>(x11_, resolveurPartage_);
-        section_ = std::make_unique<SectionAppsDistrayantes>(o(), prefs, services(),
+        section_ = std::make_unique<SectionAppsDistrayantes>(orchestre(), prefs, services(),
                                                              reglagesSur(*fenetresX11_, *resolveurPartage_));
         Essai::montrer(*section_, 392);
     }
@@ -89,7 +89,7 @@ TEST_F(AppsOuvertesX11Test, UneFenetreOuverteEstOfferteSousLIdentiteQueLaSourceD
 
         // Chosen, it is what the observer now watches for, under that same identity.
         section_->menu().actions()[entree - offertes.begin()]->trigger();
-        EXPECT_TRUE(o().observateur().reglages().appsDistrayantes.contains(devant->identifiant));
+        EXPECT_TRUE(orchestre().observateur().reglages().appsDistrayantes.contains(devant->identifiant));
     }
     EXPECT_TRUE(entrees().empty());
 }

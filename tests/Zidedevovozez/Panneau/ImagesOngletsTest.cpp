@@ -6,7 +6,7 @@
 #include "Zidedevovozez/Panneau/ReglagesVue.hpp"
 #include "Zidedevovozez/Panneau/SectionNotifications.hpp"
 #include "Zidedevovozez/Panneau/SonsVue.hpp"
-#include "Zidedevovozez/Panneau/support/BancOnglets.hpp"
+#include "Zidedevovozez/Panneau/support/BancPanneau.hpp"
 #include "commun/qt/ApplicationEssai.hpp"
 
 #include <QBoxLayout>
@@ -45,11 +45,14 @@ Seance::Pensee pensee(const char* texte)
 }
 
 /// The three tabs as a person finds them after a morning's work, with the shipped ambiences in the catalogue.
-class ImagesOngletsTest : public Essai::BancOnglets
+class ImagesOngletsTest : public Essai::BancPanneau
 {
 protected:
-    ImagesOngletsTest() : BancOnglets(Sonotheque::dossierSonsParDefaut())
+    ImagesOngletsTest()
     {
+        // The catalogue with the generated ambiences.
+        banc.dossierSons = Sonotheque::dossierSonsParDefaut();
+        banc.construire();
         Seance::Bilan matin;
         matin.id = Fondation::Uuid::aleatoire();
         matin.intention = "Relire le chapitre trois";
@@ -101,13 +104,13 @@ TEST_F(ImagesOngletsTest, AujourdHui)
 
 TEST_F(ImagesOngletsTest, Sons)
 {
-    ASSERT_GT(o().sons().sonsProposes().size(), 3u) << "les ambiances générées manquent au dossier des sons";
-    photographier(new SonsVue(o(), prefs, services()), "onglet-sons");
+    ASSERT_GT(orchestre().sons().sonsProposes().size(), 3u) << "les ambiances générées manquent au dossier des sons";
+    photographier(new SonsVue(orchestre(), prefs, services()), "onglet-sons");
 }
 
 TEST_F(ImagesOngletsTest, Reglages)
 {
-    auto* vue = new ReglagesVue(o(), prefs, services(), reglages());
+    auto* vue = new ReglagesVue(orchestre(), prefs, services(), reglages());
     // A check that found nothing: both names reported missing.
     vue->notifications().verifierRaccourcis();
     ASSERT_TRUE(temps.planificateur.attendreTour(10));

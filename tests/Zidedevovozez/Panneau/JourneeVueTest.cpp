@@ -7,7 +7,7 @@
 #include "Zidedevovozez/Panneau/Dates.hpp"
 #include "Zidedevovozez/Panneau/LignePensee.hpp"
 #include "Zidedevovozez/Panneau/PastilleIcone.hpp"
-#include "Zidedevovozez/Panneau/support/BancOnglets.hpp"
+#include "Zidedevovozez/Panneau/support/BancPanneau.hpp"
 #include "commun/qt/ApplicationEssai.hpp"
 
 #include <QDateTime>

@@ -6,7 +6,7 @@
 #include "Zidedevovozez/Panneau/InterrupteurDoux.hpp"
 #include "Zidedevovozez/Panneau/MessageRaccourcis.hpp"
 #include "Zidedevovozez/Panneau/SectionNotifications.hpp"
-#include "Zidedevovozez/Panneau/support/BancOnglets.hpp"
+#include "Zidedevovozez/Panneau/support/BancPanneau.hpp"
 #include "commun/qt/ApplicationEssai.hpp"
 
 #include <QLineEdit>
@@ -42,7 +42,7 @@ TEST(MessageRaccourcisRegle, NommeLesManquantsDansLOrdreAvecLeursGuillemets)
 }
 
 /// The section over the real shortcuts tool, with the user's settings folder in a folder of its own.
-class NotificationsTest : public Essai::BancOnglets
+class NotificationsTest : public Essai::BancPanneau
 {
 protected:
     NotificationsTest()

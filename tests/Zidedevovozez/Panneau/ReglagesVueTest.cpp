@@ -14,7 +14,7 @@
 #include "Zidedevovozez/Panneau/SectionReglages.hpp"
 #include "Zidedevovozez/Panneau/TitreEncadre.hpp"
 #include "Zidedevovozez/Panneau/TitreSection.hpp"
-#include "Zidedevovozez/Panneau/support/BancOnglets.hpp"
+#include "Zidedevovozez/Panneau/support/BancPanneau.hpp"
 #include "commun/qt/ApplicationEssai.hpp"
 
 #include <QAccessible>
@@ -31,13 +31,13 @@ namespace {
 
 constexpr int largeur = 392;
 
-class ReglagesVueTest : public Essai::BancOnglets
+class ReglagesVueTest : public Essai::BancPanneau
 {
 protected:
     ReglagesVue& vue(std::string version = "0.1.0")
     {
         if (!vue_) {
-            vue_ = std::make_unique<ReglagesVue>(o(), prefs, services(), reglages(std::move(version)));
+            vue_ = std::make_unique<ReglagesVue>(orchestre(), prefs, services(), reglages(std::move(version)));
             Essai::montrer(*vue_, largeur);
         }
         return *vue_;
@@ -157,7 +157,7 @@ TEST_F(ReglagesVueTest, LesSectionsSeSuiventSousLEnteteDansLOrdre)
 TEST_F(ReglagesVueTest, LEmplacementRafraichitLeCompagnonUneFoisParChoixEtJamaisALaPremiereVue)
 {
     RozuriruveUI::SegmentedRow& emplacement = vue().emplacement();
-    EXPECT_THAT(compagnon.appels, IsEmpty());
+    EXPECT_THAT(compagnon().appels, IsEmpty());
     EXPECT_EQ(emplacement.selection(), "automatique");
     // Its title names it without being drawn.
     EXPECT_EQ(emplacement.segments().y(), 0);
@@ -169,12 +169,12 @@ TEST_F(ReglagesVueTest, LEmplacementRafraichitLeCompagnonUneFoisParChoixEtJamais
 
     cliquer(*emplacement.segments().segments()[2]);
     EXPECT_EQ(prefs.emplacement(), Preferences::Emplacement::fenetre);
-    EXPECT_THAT(compagnon.appels, ElementsAre("actualiser"));
+    EXPECT_THAT(compagnon().appels, ElementsAre("actualiser"));
     cliquer(*emplacement.segments().segments()[2]);
-    EXPECT_THAT(compagnon.appels, ElementsAre("actualiser"));
+    EXPECT_THAT(compagnon().appels, ElementsAre("actualiser"));
     cliquer(*emplacement.segments().segments()[1]);
     EXPECT_EQ(prefs.emplacement(), Preferences::Emplacement::encoche);
-    EXPECT_THAT(compagnon.appels, ElementsAre("actualiser", "actualiser"));
+    EXPECT_THAT(compagnon().appels, ElementsAre("actualiser", "actualiser"));
 
     // A change from elsewhere moves the selection.
     prefs.emplacement.affecter(Preferences::Emplacement::automatique);
@@ -185,10 +185,10 @@ TEST_F(ReglagesVueTest, LeTexteDeLEncocheDependDeLEcranPasDuChoix)
 {
     EXPECT_EQ(vue().texteEncoche().texte(),
               "Pas d'encoche sur cet écran : elle vit dans une petite fenêtre que tu peux déplacer.");
-    compagnon.largeur = 185;
+    compagnon().largeur = 185;
     prefs.emplacement.affecter(Preferences::Emplacement::fenetre);
     EXPECT_EQ(vue().texteEncoche().texte(), "Ton écran a une encoche : en automatique, elle dort dessous.");
-    compagnon.largeur = 0;
+    compagnon().largeur = 0;
     vue().hide();
     vue().show();
     EXPECT_EQ(vue().texteEncoche().texte(),
@@ -203,18 +203,18 @@ TEST_F(ReglagesVueTest, GarderLaMascotteLaMontreEtLaLacherLaCacheSeulementHorsSe
     cliquer(garder.interrupteur());
     EXPECT_TRUE(prefs.mascotteToujours());
     EXPECT_TRUE(garder.interrupteur().isChecked());
-    EXPECT_THAT(compagnon.appels, ElementsAre("montrer"));
+    EXPECT_THAT(compagnon().appels, ElementsAre("montrer"));
     // The caption flips it too.
     cliquer(garder.libelle());
     EXPECT_FALSE(prefs.mascotteToujours());
-    EXPECT_THAT(compagnon.appels, ElementsAre("montrer", "cacher(0)"));
+    EXPECT_THAT(compagnon().appels, ElementsAre("montrer", "cacher(0)"));
 
     cliquer(garder.interrupteur());
-    o().lancer("Écrire");
-    compagnon.appels.clear();
+    orchestre().lancer("Écrire");
+    compagnon().appels.clear();
     cliquer(garder.interrupteur());
     EXPECT_FALSE(prefs.mascotteToujours());
-    EXPECT_THAT(compagnon.appels, IsEmpty());
+    EXPECT_THAT(compagnon().appels, IsEmpty());
 }
 
 TEST_F(ReglagesVueTest, LeCarnetCommenceParLeRaccourciEtLaVersionVientDeLApplication)
@@ -230,9 +230,9 @@ TEST_F(ReglagesVueTest, LeCarnetCommenceParLeRaccourciEtLaVersionVientDeLApplica
     EXPECT_EQ(misesAJour.demarrages, 0);
 }
 
-TEST(ServicesReglagesApplication, LesAppsOuvertesSontNommeesCommeLeFaitLaSourceDuPremierPlan)
+TEST_F(ReglagesVueTest, LesServicesDeLApplicationNommentLesAppsCommeLaSourceDuPremierPlan)
 {
-    Essai::CompagnonNote compagnon;
+    Zidedevovozez::Compagnon& compagnon = orchestre().compagnon();
     const ServicesReglages services = ServicesReglages::application(compagnon);
     // One resolver for the frontmost source and the settings: an application added from the running ones is the
     // one recognised when it comes to the front.

@@ -8,7 +8,7 @@
 #include "Zidedevovozez/Panneau/PastilleTexte.hpp"
 #include "Zidedevovozez/Panneau/RegletteDouce.hpp"
 #include "Zidedevovozez/Panneau/TitreEncadre.hpp"
-#include "Zidedevovozez/Panneau/support/BancOnglets.hpp"
+#include "Zidedevovozez/Panneau/support/BancPanneau.hpp"
 #include "commun/qt/ApplicationEssai.hpp"
 
 #include <QTest>
@@ -23,7 +23,7 @@ namespace {
 constexpr int largeur = 392;
 
 /// The sounds tab on the coordinator of the fixture, whose catalogue holds the three noises only.
-class SonsVueTest : public Essai::BancOnglets
+class SonsVueTest : public Essai::BancPanneau
 {
 protected:
     SonsVueTest()
@@ -35,7 +35,7 @@ protected:
     SonsVue& vue()
     {
         if (!vue_) {
-            vue_ = std::make_unique<SonsVue>(o(), prefs, services());
+            vue_ = std::make_unique<SonsVue>(orchestre(), prefs, services());
             Essai::montrer(*vue_, largeur);
         }
         return *vue_;
@@ -59,7 +59,7 @@ protected:
     /// The root mean square of the mixer's next `duree` seconds, over their last half.
     double niveau(double duree)
     {
-        const Sons::TamponPCM tampon = o().sons().melangeur()->rendre(duree);
+        const Sons::TamponPCM tampon = orchestre().sons().melangeur()->rendre(duree);
         double somme = 0;
         std::size_t n = 0;
         for (const auto& canal : tampon.canaux)
@@ -100,7 +100,7 @@ TEST_F(SonsVueTest, LeTitreDuMelangeSuitLOrdreDesSonsActifsPasCeluiDuCatalogue)
 TEST_F(SonsVueTest, UnSonAllumeJoueApresLaSynchronisationEtSaRegletteSeLibere)
 {
     prefs.sonsActifs.affecter({"bruit-rose"});
-    o().sons().synchroniser();
+    orchestre().sons().synchroniser();
     temps.avancer(0);
     LigneSon& brun = ligne("bruit-brun");
     EXPECT_FALSE(brun.volume().isEnabled());
@@ -111,22 +111,23 @@ TEST_F(SonsVueTest, UnSonAllumeJoueApresLaSynchronisationEtSaRegletteSeLibere)
     EXPECT_TRUE(brun.interrupteur().isChecked());
     EXPECT_TRUE(brun.volume().isEnabled());
     EXPECT_EQ(vue().titre().texte(), "Bruit rose + Bruit brun");
-    EXPECT_FALSE(o().sons().dansLeMelange().contains("bruit-brun"));
+    EXPECT_FALSE(orchestre().sons().dansLeMelange().contains("bruit-brun"));
     temps.avancer(0);
-    EXPECT_TRUE(o().sons().dansLeMelange().contains("bruit-brun"));
+    EXPECT_TRUE(orchestre().sons().dansLeMelange().contains("bruit-brun"));
 
     // Its own volume: stored for it alone, and set on the playing sound.
     glisser(brun.volume(), 0.5);
     EXPECT_NEAR(prefs.volumes().at("bruit-brun"), 0.5, 0.01);
     EXPECT_FALSE(prefs.volumes().contains("bruit-rose"));
-    EXPECT_NEAR(*o().sons().melangeur()->volume(o().sons().dansLeMelange().at("bruit-brun")), 0.5, 0.01);
+    EXPECT_NEAR(*orchestre().sons().melangeur()->volume(orchestre().sons().dansLeMelange().at("bruit-brun")), 0.5,
+                0.01);
     EXPECT_NEAR(brun.volume().valeur(), 0.5, 0.01);
 
     cliquer(brun.interrupteur());
     EXPECT_THAT(prefs.sonsActifs(), ElementsAre("bruit-rose"));
     EXPECT_FALSE(brun.volume().isEnabled());
     temps.avancer(0);
-    EXPECT_FALSE(o().sons().dansLeMelange().contains("bruit-brun"));
+    EXPECT_FALSE(orchestre().sons().dansLeMelange().contains("bruit-brun"));
 }
 
 TEST_F(SonsVueTest, EcouterSeDesactiveDesQuUneSeanceExiste)
@@ -136,23 +137,23 @@ TEST_F(SonsVueTest, EcouterSeDesactiveDesQuUneSeanceExiste)
     EXPECT_EQ(ecouter.label().title, "Écouter");
 
     cliquer(ecouter);
-    EXPECT_TRUE(o().sons().ecouteHorsSeance());
+    EXPECT_TRUE(orchestre().sons().ecouteHorsSeance());
     EXPECT_EQ(ecouter.label().title, "Arrêter");
     cliquer(ecouter);
-    EXPECT_FALSE(o().sons().ecouteHorsSeance());
+    EXPECT_FALSE(orchestre().sons().ecouteHorsSeance());
     EXPECT_EQ(ecouter.label().title, "Écouter");
 
-    o().lancer("Écrire");
-    ASSERT_TRUE(o().seance().etat().estTravail());
+    orchestre().lancer("Écrire");
+    ASSERT_TRUE(orchestre().seance().etat().estTravail());
     EXPECT_FALSE(ecouter.isEnabled());
-    o().seance().suspendre();
+    orchestre().seance().suspendre();
     EXPECT_FALSE(ecouter.isEnabled());
     // The other controls still work during a session.
     EXPECT_TRUE(vue().volumeGeneral().isEnabled());
     EXPECT_TRUE(vue().sonVivant().isEnabled());
     temps.avancer(400);
-    o().terminer();
-    ASSERT_TRUE(o().seance().etat().estAucuneSeance());
+    orchestre().terminer();
+    ASSERT_TRUE(orchestre().seance().etat().estAucuneSeance());
     EXPECT_TRUE(ecouter.isEnabled());
 }
 
@@ -162,14 +163,14 @@ TEST_F(SonsVueTest, LeVolumeGeneralVaAuMelangeurDesQuIlExiste)
     RegletteDouce& volume = vue().volumeGeneral();
     EXPECT_DOUBLE_EQ(volume.valeur(), 0.8);
     // No mixer yet: only the setting changes.
-    ASSERT_EQ(o().sons().melangeur(), nullptr);
+    ASSERT_EQ(orchestre().sons().melangeur(), nullptr);
     glisser(volume, 0.6);
     EXPECT_NEAR(prefs.volumeGeneral(), 0.6, 0.01);
-    EXPECT_EQ(o().sons().melangeur(), nullptr);
+    EXPECT_EQ(orchestre().sons().melangeur(), nullptr);
 
     cliquer(vue().ecouter());
     temps.avancer(0);
-    Sons::Melangeur* melangeur = o().sons().melangeur();
+    Sons::Melangeur* melangeur = orchestre().sons().melangeur();
     ASSERT_NE(melangeur, nullptr);
     EXPECT_NEAR(melangeur->volumeGeneral(), 0.6, 0.01);
     const double avant = niveau(4.0);
@@ -184,17 +185,17 @@ TEST_F(SonsVueTest, LeVolumeGeneralVaAuMelangeurDesQuIlExiste)
 TEST_F(SonsVueTest, LeSonVivantChangeLaPastilleEtLaDeriveDesSonsQuiJouent)
 {
     prefs.sonsActifs.affecter({"bruit-rose"});
-    o().sons().synchroniser();
+    orchestre().sons().synchroniser();
     temps.avancer(0);
-    const auto rose = o().sons().dansLeMelange().at("bruit-rose");
+    const auto rose = orchestre().sons().dansLeMelange().at("bruit-rose");
     EXPECT_EQ(vue().pastille().texte().texte(), "Son fixe");
-    EXPECT_FALSE(o().sons().melangeur()->derive(rose));
+    EXPECT_FALSE(orchestre().sons().melangeur()->derive(rose));
 
     cliquer(vue().sonVivant());
     EXPECT_TRUE(prefs.sonVivant());
     EXPECT_EQ(vue().pastille().texte().texte(), "Son vivant · il varie tout seul");
     temps.avancer(0);
-    EXPECT_TRUE(o().sons().melangeur()->derive(rose));
+    EXPECT_TRUE(orchestre().sons().melangeur()->derive(rose));
 
     prefs.sonVivant.affecter(false);
     EXPECT_EQ(vue().pastille().texte().texte(), "Son fixe");
