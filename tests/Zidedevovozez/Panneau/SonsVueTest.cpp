@@ -59,13 +59,7 @@ protected:
     /// The root mean square of the mixer's next `duree` seconds, over their last half.
     double niveau(double duree)
     {
-        const Sons::TamponPCM tampon = orchestre().sons().melangeur()->rendre(duree);
-        double somme = 0;
-        std::size_t n = 0;
-        for (const auto& canal : tampon.canaux)
-            for (std::size_t i = tampon.longueur / 2; i < tampon.longueur; ++i, ++n)
-                somme += static_cast<double>(canal[i]) * canal[i];
-        return n == 0 ? 0 : std::sqrt(somme / static_cast<double>(n));
+        return Essai::niveau(orchestre().sons().melangeur()->rendre(duree), duree / 2, duree);
     }
 
     std::unique_ptr<SonsVue> vue_;
