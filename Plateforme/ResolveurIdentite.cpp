@@ -149,6 +149,12 @@ std::vector<fs::path> dossiersDe(const char* variable, std::string_view defaut)
 ResolveurIdentite::ResolveurIdentite(std::vector<std::filesystem::path> dossiers) : dossiers_(std::move(dossiers))
 {}
 
+std::shared_ptr<ResolveurIdentite> ResolveurIdentite::duBureau()
+{
+    static const auto resolveur = std::make_shared<ResolveurIdentite>(dossiersParDefaut());
+    return resolveur;
+}
+
 std::vector<std::filesystem::path> ResolveurIdentite::dossiersParDefaut()
 {
     std::vector<fs::path> dossiers;

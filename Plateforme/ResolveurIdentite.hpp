@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ public:
     /// `$XDG_DATA_HOME/applications`, then `applications` in each folder of `$XDG_DATA_DIRS` (with the usual
     /// defaults when these variables are unset).
     static std::vector<std::filesystem::path> dossiersParDefaut();
+    /// The desktop's one resolver, on the default folders: the same object at each call, so that every part of
+    /// the application that names applications (the frontmost source, the running applications of the settings,
+    /// the iconifying of an application's windows) names them alike. Main thread only.
+    static std::shared_ptr<ResolveurIdentite> duBureau();
 
     /// The identity; both fields empty when the indices are all empty.
     Identite resoudre(const Indices& indices);

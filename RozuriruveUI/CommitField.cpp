@@ -131,6 +131,7 @@ CommitField::CommitField(QString title, QString value, Options options, std::fun
     rangee->setContentsMargins(0, 0, 0, 0);
     rangee->setSpacing(12);
     titre_->setCouleur(Color::ink());
+    titre_->setVisible(!title.isEmpty());
     rangee->addWidget(titre_, 0, axis_ == Axis::horizontal ? Qt::AlignVCenter : Qt::AlignTop);
     rangee->addWidget(chrome_, 1);
 

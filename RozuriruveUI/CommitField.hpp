@@ -21,7 +21,8 @@ class Texte;
 ///
 /// Horizontal: one line. Vertical: the field wraps and grows with its text; Return still submits, Shift+Return
 /// breaks the line. The window losing the keyboard (another application in front, a context menu) is not a focus
-/// loss: the field keeps its edit. The owner tells the field about new values with `setValue`.
+/// loss: the field keeps its edit. The owner tells the field about new values with `setValue`. An empty title
+/// shows no label (the prompt then names the field to the eye; the owner names the editor for accessibility).
 class CommitField : public QWidget
 {
     Q_OBJECT

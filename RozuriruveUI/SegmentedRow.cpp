@@ -18,6 +18,7 @@ SegmentedRow::SegmentedRow(QString title, std::vector<Choix> choix, std::string 
       segments_(new SegmentedControl(choix_, selection_, environnement, this)), menu_(new QComboBox(this))
 {
     titre_->setCouleur(Color::ink());
+    titre_->setVisible(!title.isEmpty());
     menu_->setAccessibleName(title);
     segments_->setAccessibleName(title);
     for (const Choix& c : choix_) {
@@ -80,7 +81,7 @@ int SegmentedRow::heightForWidth(int largeur) const
     // Layouts offer the width they have; the row never gets more than its own maximum.
     largeur = std::min(largeur, maximumWidth());
     const int controle = tient(largeur) ? segments_->sizeHint().height() : menu_->sizeHint().height();
-    return titre_->heightForWidth(largeur) + espacement + controle;
+    return hauteurTitre(largeur) + controle;
 }
 
 QSize SegmentedRow::sizeHint() const
@@ -94,6 +95,11 @@ QSize SegmentedRow::minimumSizeHint() const
     return {std::max(titre_->minimumSizeHint().width(), menu_->minimumSizeHint().width()), heightForWidth(0)};
 }
 
+int SegmentedRow::hauteurTitre(int largeur) const
+{
+    return titre_->isHidden() ? 0 : titre_->heightForWidth(largeur) + espacement;
+}
+
 void SegmentedRow::resizeEvent(QResizeEvent*)
 {
     disposer();
@@ -103,9 +109,8 @@ void SegmentedRow::disposer()
 {
     const int largeur = width();
     const bool segments = tient(largeur);
-    const int hauteurTitre = titre_->heightForWidth(largeur);
-    titre_->setGeometry(0, 0, largeur, hauteurTitre);
-    const int y = hauteurTitre + espacement;
+    titre_->setGeometry(0, 0, largeur, titre_->heightForWidth(largeur));
+    const int y = hauteurTitre(largeur);
     segments_->setVisible(segments);
     menu_->setVisible(!segments);
     if (segments)

@@ -13,7 +13,8 @@ class Texte;
 
 /// A titled picker: the title on its own line, then, 8 points below and leading-aligned, the choices as a
 /// segmented control when it fits the width at its ideal size, else as a pop-up menu. Both show the same
-/// selection; the title stands in for the picker's own label.
+/// selection; the title stands in for the picker's own label. An empty title takes no room (the owner names the
+/// picker for accessibility itself).
 class SegmentedRow : public QWidget
 {
     Q_OBJECT
@@ -49,6 +50,8 @@ private:
     void disposer();
     void appliquerCouleurs();
     bool tient(int largeur) const;
+    /// The room above the control: the title and the spacing, or nothing without a title.
+    int hauteurTitre(int largeur) const;
 
     std::vector<Choix> choix_;
     std::string selection_;

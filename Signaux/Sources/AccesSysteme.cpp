@@ -14,8 +14,7 @@ AccesSysteme AccesSysteme::duBureau()
     acces.busSession = QDBusConnection::sessionBus();
     acces.sessionWayland = SourceInactivite::sessionWaylandSelonEnvironnement();
     if (const char* session = std::getenv("XDG_SESSION_ID")) acces.idSession = session;
-    acces.resolveur =
-        std::make_shared<Plateforme::ResolveurIdentite>(Plateforme::ResolveurIdentite::dossiersParDefaut());
+    acces.resolveur = Plateforme::ResolveurIdentite::duBureau();
     return acces;
 }
 

@@ -33,7 +33,7 @@ struct AccesSysteme
     std::shared_ptr<Plateforme::ResolveurIdentite> resolveur;
 
     /// The real desktop: `$DISPLAY`, the system and session buses, /proc, /dev, the default sound server, and
-    /// the usual folders of desktop entries.
+    /// the desktop's one resolver (`ResolveurIdentite::duBureau`).
     static AccesSysteme duBureau();
 };
 

@@ -10,10 +10,7 @@ namespace Signaux {
 
 std::vector<std::shared_ptr<SourceDeSignaux>> sourcesParDefaut(const AccesSysteme& acces)
 {
-    auto resolveur =
-        acces.resolveur
-            ? acces.resolveur
-            : std::make_shared<Plateforme::ResolveurIdentite>(Plateforme::ResolveurIdentite::dossiersParDefaut());
+    auto resolveur = acces.resolveur ? acces.resolveur : Plateforme::ResolveurIdentite::duBureau();
     return {
         std::make_shared<SourcePremierPlan>(acces.x11, resolveur),
         std::make_shared<SourceInactivite>(acces.x11, acces.busSession, acces.sessionWayland),

@@ -38,6 +38,8 @@ public:
     /// Starts the updater when `cleValable`; otherwise does nothing, silently.
     void demarrer();
     ControleurMisesAJour& controleur() { return *controleur_; }
+    /// The information file's object, as read.
+    const Fondation::Json::Valeur& info() const { return info_; }
 
 private:
     Fondation::Json::Valeur info_;

@@ -126,6 +126,8 @@ public:
     Seance::MoteurDeSeance& seance() { return seance_; }
     const Seance::MoteurDeSeance& seance() const { return seance_; }
     Mascotte& mascotte() { return mascotte_; }
+    /// The companion that holds the mascot on the screen (the null one of an application without windows).
+    Compagnon& compagnon() { return *compagnon_; }
     Signaux::Observateur& observateur() { return observateur_; }
     Sonotheque& sons() { return sons_; }
     /// Whether a session is followed: the follow loop and the progress timer run (from the session's start-up

@@ -1,34 +1,28 @@
 #include "Zidedevovozez/Panneau/ContenuOnglets.hpp"
 
-#include <QWidget>
+#include "Zidedevovozez/Coeur/Orchestre.hpp"
+#include "Zidedevovozez/Panneau/JourneeVue.hpp"
+#include "Zidedevovozez/Panneau/ReglagesVue.hpp"
+#include "Zidedevovozez/Panneau/ServicesPanneau.hpp"
+#include "Zidedevovozez/Panneau/SonsVue.hpp"
 
 namespace Zidedevovozez {
 
-namespace {
-
-/// The place of a tab whose views are not built yet: empty.
-QWidget* emplacementVide()
+QWidget* vueJournee(Orchestre& orchestre, Preferences&, const ServicesPanneau&)
 {
-    auto* vue = new QWidget;
-    vue->setAttribute(Qt::WA_TranslucentBackground);
-    return vue;
+    return new JourneeVue(orchestre.seance().journal());
 }
 
-} // namespace
-
-QWidget* vueJournee(Orchestre&, Preferences&, const ServicesPanneau&)
+QWidget* vueSons(Orchestre& orchestre, Preferences& prefs, const ServicesPanneau& services)
 {
-    return emplacementVide();
+    return new SonsVue(orchestre, prefs, services);
 }
 
-QWidget* vueSons(Orchestre&, Preferences&, const ServicesPanneau&)
+QWidget* vueReglages(Orchestre& orchestre, Preferences& prefs, const ServicesPanneau& services)
 {
-    return emplacementVide();
-}
-
-QWidget* vueReglages(Orchestre&, Preferences&, const ServicesPanneau&)
-{
-    return emplacementVide();
+    return new ReglagesVue(orchestre, prefs, services,
+                           services.reglages ? *services.reglages
+                                             : ServicesReglages::application(orchestre.compagnon()));
 }
 
 } // namespace Zidedevovozez

@@ -1,6 +1,5 @@
 #include "Zidedevovozez/Panneau/HauteurBornee.hpp"
 
-#include <QBoxLayout>
 #include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -22,9 +21,9 @@ HauteurBornee::HauteurBornee(double maximum, QWidget* contenu, QWidget* parent)
     defilement_->setWidget(contenu_);
     contenu_->setAutoFillBackground(false);
     contenu_->installEventFilter(this);
-    auto* boite = new QVBoxLayout(this);
-    boite->setContentsMargins(0, 0, 0, 0);
-    boite->addWidget(defilement_);
+    // Placed by hand, without a layout: a parent's layout asks a widget that has one for that layout's height
+    // for a width (the scrolling area's, which has none), never for the widget's own capped height.
+    defilement_->setParent(this);
     QSizePolicy politique(QSizePolicy::Expanding, QSizePolicy::Fixed);
     politique.setHeightForWidth(true);
     setSizePolicy(politique);
@@ -58,6 +57,11 @@ bool HauteurBornee::eventFilter(QObject* objet, QEvent* evenement)
     // The content's height for its width changed: the cap must be measured again.
     if (objet == contenu_ && evenement->type() == QEvent::LayoutRequest) updateGeometry();
     return QWidget::eventFilter(objet, evenement);
+}
+
+void HauteurBornee::resizeEvent(QResizeEvent*)
+{
+    defilement_->setGeometry(rect());
 }
 
 } // namespace Zidedevovozez

@@ -29,6 +29,7 @@ public:
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
+    void resizeEvent(QResizeEvent* evenement) override;
 
 private:
     int hauteurContenu(int largeur) const;

@@ -12,6 +12,7 @@ class HintPanel;
 namespace Zidedevovozez {
 
 struct Bureau;
+struct ServicesReglages;
 
 /// What the panel's views take from the application besides the coordinator and the settings: the kit's clocks
 /// and appearance, the hint panel, the desktop the mascot's views live on, and the few actions that reach outside
@@ -32,6 +33,9 @@ struct ServicesPanneau
     /// Shows a problem to the user as an error notice of the panel that holds the view; none: the application's
     /// queue of notices.
     std::function<void(const std::string& message)> signalerErreur;
+    /// What the settings tab reaches outside the panel (the companion, the running applications, the file manager,
+    /// the shortcuts, the updater); none: the application's, around the coordinator's companion.
+    const ServicesReglages* reglages = nullptr;
 
     /// The application's: its scheduler, the display's frame clock and the desktop's appearance and screens, the
     /// shared hint panel; the notebook and the quit until the application gives its own (nothing, and Qt's quit

@@ -6,12 +6,22 @@
 
 namespace Zidedevovozez {
 
+QString texteQt(std::string_view cle, std::initializer_list<Fondation::Loc::Argument> arguments)
+{
+    return versQt(Fondation::Loc::texte(cle, arguments));
+}
+
+RozuriruveUI::Texte* texteTheme(const QString& texte, double taille, RozuriruveUI::Color couleur)
+{
+    auto* t = new RozuriruveUI::Texte(texte);
+    t->setPolice(RozuriruveUI::Theme::themeFont(taille, 400));
+    t->setCouleur(couleur);
+    return t;
+}
+
 RozuriruveUI::Texte* legende(const QString& texte)
 {
-    auto* legende = new RozuriruveUI::Texte(texte);
-    legende->setPolice(RozuriruveUI::Theme::themeFont(11, 400));
-    legende->setCouleur(RozuriruveReverie::Reverie::encreDouce());
-    return legende;
+    return texteTheme(texte, 11, RozuriruveReverie::Reverie::encreDouce());
 }
 
 } // namespace Zidedevovozez

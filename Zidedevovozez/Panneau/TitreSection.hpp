@@ -15,6 +15,9 @@ class TitreSection : public RozuriruveUI::Texte
 public:
     explicit TitreSection(std::string_view cle, QWidget* parent = nullptr);
 
+    /// The title as a tab places it over its list: 4 points below what precedes it and 2 in from each side.
+    static QWidget* encadre(std::string_view cle);
+
     static constexpr double taille = 17;
     static constexpr double poids = 600;
 };

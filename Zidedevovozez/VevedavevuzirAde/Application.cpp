@@ -40,10 +40,7 @@ Application::Application(std::vector<std::string> arguments, std::chrono::steady
           [this](double hauteurMax, double arrondi) {
               return fabriquerPanneau(orchestre_, prefs_, services(), hauteurMax, arrondi);
           },
-          x11_
-              ? std::make_shared<Plateforme::FenetresX11>(x11_, std::make_shared<Plateforme::ResolveurIdentite>(
-                                                                    Plateforme::ResolveurIdentite::dossiersParDefaut()))
-              : nullptr)),
+          x11_ ? std::make_shared<Plateforme::FenetresX11>(x11_, Plateforme::ResolveurIdentite::duBureau()) : nullptr)),
       fenetreCarnet_(bureau_, RozuriruveUI::HintPanel::shared()), premierPlan_(x11_),
       carnet_({[this] { return !orchestre_.seance().etat().estAucuneSeance(); },
                [this](const std::string& texte) { orchestre_.noter(texte); }},

@@ -233,4 +233,26 @@ TEST_F(CommitFieldTest, LInviteEtLeBordQuiPasseALAccent)
     EXPECT_EQ(static_cast<QLineEdit&>(avecInvite.editor()).placeholderText(), "Sur quoi tu travailles ?");
 }
 
+TEST_F(CommitFieldTest, SansTitreLeChampPrendToutLaLargeur)
+{
+    QWidget fenetre;
+    auto* boite = new QVBoxLayout(&fenetre);
+    boite->setContentsMargins(0, 0, 0, 0);
+    CommitField::Options invite;
+    invite.prompt = "Raccourci de début";
+    auto* titre = new CommitField(
+        "Raccourci", "", {}, [](const QString&) {}, environnement());
+    auto* sansTitre = new CommitField(
+        "", "", invite, [](const QString&) {}, environnement());
+    boite->addWidget(titre);
+    boite->addWidget(sansTitre);
+    fenetre.resize(300, 100);
+    fenetre.show();
+    Essai::traiterEvenements();
+    EXPECT_GT(titre->chrome().x(), 12);
+    EXPECT_EQ(sansTitre->chrome().x(), 0);
+    EXPECT_EQ(sansTitre->chrome().width(), 300);
+    EXPECT_EQ(static_cast<QLineEdit&>(sansTitre->editor()).placeholderText(), "Raccourci de début");
+}
+
 } // namespace

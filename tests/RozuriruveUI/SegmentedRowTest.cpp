@@ -54,4 +54,24 @@ TEST_F(SegmentedRowTest, EtroitLeChoixEstUnMenuLargeDesSegments)
     EXPECT_EQ(choix.count(), 0);
 }
 
+TEST_F(SegmentedRowTest, SansTitreLeControleEstEnHaut)
+{
+    QWidget fenetre;
+    auto* titree = new SegmentedRow("Façon de travailler", facons, "libre", environnement(), &fenetre);
+    auto* rangee = new SegmentedRow("", facons, "libre", environnement(), &fenetre);
+    const int ideale = rangee->segments().sizeHint().width();
+    fenetre.show();
+    for (SegmentedRow* r : {titree, rangee})
+        r->setGeometry(0, 0, ideale, r->heightForWidth(ideale));
+    Essai::traiterEvenements();
+    EXPECT_EQ(rangee->segments().y(), 0);
+    EXPECT_EQ(rangee->heightForWidth(ideale), rangee->segments().sizeHint().height());
+    EXPECT_EQ(titree->heightForWidth(ideale) - rangee->heightForWidth(ideale), titree->segments().y());
+    EXPECT_GE(titree->segments().y(), 8 + 1);
+
+    rangee->setGeometry(0, 0, ideale - 1, rangee->heightForWidth(ideale - 1));
+    Essai::traiterEvenements();
+    EXPECT_EQ(rangee->menu().y(), 0);
+}
+
 } // namespace

@@ -59,7 +59,7 @@ TEST(OrchestreSeanceComplete, DuLancementAuJournal)
     ASSERT_NE(o.sons().melangeur(), nullptr);
     EXPECT_TRUE(o.sons().melangeur()->seanceEnCours());
     EXPECT_GT(Essai::niveau(o.sons().melangeur()->rendre(6), 5.5, 6), 0.01) << "the sounds play";
-    EXPECT_TRUE(Essai::attendreQue([&] { return !Essai::lignes(journalOutil).empty(); }));
+    EXPECT_TRUE(Essai::attendreHorsQt([&] { return !Essai::lignes(journalOutil).empty(); }));
     EXPECT_EQ(Essai::lignes(journalOutil), Textes{"run|Zidedevovozez début"});
 
     // A distracting application in front for 4 s: past the 3 s tolerance.
@@ -82,7 +82,7 @@ TEST(OrchestreSeanceComplete, DuLancementAuJournal)
     o.terminer();
 
     // The end shortcut was started inside `terminer`: it reaches the tool without any further turn.
-    EXPECT_TRUE(Essai::attendreQue([&] { return Essai::lignes(journalOutil).size() >= 2; }));
+    EXPECT_TRUE(Essai::attendreHorsQt([&] { return Essai::lignes(journalOutil).size() >= 2; }));
     EXPECT_EQ(Essai::lignes(journalOutil), (Textes{"run|Zidedevovozez début", "run|Zidedevovozez fin"}));
 
     ASSERT_TRUE(o.bilanAMontrer());

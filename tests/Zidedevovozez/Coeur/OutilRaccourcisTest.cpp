@@ -101,7 +101,7 @@ TEST_F(OutilRaccourcisTest, UnRaccourciQuiNeFinitPasEstArreteAvecCeQuIlALance)
     EXPECT_GT(execution.code, 128); // ended by a signal
     const pid_t dormeur = Essai::pidEcrit(pid);
     ASSERT_GT(dormeur, 0);
-    EXPECT_TRUE(Essai::attendreQue([&] { return Essai::estMort(dormeur); }));
+    EXPECT_TRUE(Essai::attendreHorsQt([&] { return Essai::estMort(dormeur); }));
 }
 
 TEST_F(OutilRaccourcisTest, LeDossierEstGarniDesRaccourcisLivresQuandIlEstVide)

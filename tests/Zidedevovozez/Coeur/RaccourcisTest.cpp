@@ -32,7 +32,7 @@ struct RaccourcisTest : testing::Test
     /// Waits for the journal to hold `n` lines.
     Noms journalDe(std::size_t n) const
     {
-        Essai::attendreQue([&] { return Essai::lignes(journal).size() >= n; });
+        Essai::attendreHorsQt([&] { return Essai::lignes(journal).size() >= n; });
         return Essai::lignes(journal);
     }
 
@@ -95,7 +95,7 @@ TEST_F(RaccourcisTest, LancerNAttendPasEtNeLaissePasDeZombie)
     const pid_t enfant = Essai::pidEcrit(pid);
     ASSERT_GT(enfant, 0);
     // Collected by us once it ends, so it does not linger as a zombie.
-    EXPECT_TRUE(Essai::attendreQue([&] { return Essai::aDisparu(enfant); }));
+    EXPECT_TRUE(Essai::attendreHorsQt([&] { return Essai::aDisparu(enfant); }));
 }
 
 TEST_F(RaccourcisTest, UnRaccourciLanceJusteAvantLaFinDuProgrammeSExecuteQuandMeme)
@@ -175,5 +175,5 @@ TEST_F(RaccourcisTest, UnOutilQuiNeFinitPasEstArreteAvecCeQuIlAEcrit)
     EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(4));
     const pid_t dormeur = Essai::pidEcrit(pid);
     ASSERT_GT(dormeur, 0);
-    EXPECT_TRUE(Essai::attendreQue([&] { return Essai::estMort(dormeur); }));
+    EXPECT_TRUE(Essai::attendreHorsQt([&] { return Essai::estMort(dormeur); }));
 }

@@ -38,7 +38,7 @@ std::vector<std::string> lignes(const fs::path& fichier)
     return resultat;
 }
 
-bool attendreQue(const std::function<bool()>& condition, double secondes)
+bool attendreHorsQt(const std::function<bool()>& condition, double secondes)
 {
     const auto fin = std::chrono::steady_clock::now() + std::chrono::duration<double>(secondes);
     while (!condition()) {
@@ -65,7 +65,7 @@ bool estMort(pid_t pid)
 pid_t pidEcrit(const fs::path& fichier)
 {
     pid_t pid = -1;
-    attendreQue([&] {
+    attendreHorsQt([&] {
         const std::string texte = lireTout(fichier);
         if (texte.empty() || texte.back() != '\n') return false;
         pid = static_cast<pid_t>(std::stol(texte));

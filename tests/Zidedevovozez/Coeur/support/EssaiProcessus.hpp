@@ -18,8 +18,9 @@ std::string lireTout(const std::filesystem::path& fichier);
 std::vector<std::string> lignes(const std::filesystem::path& fichier);
 
 /// Looks at `condition` every few milliseconds until it holds or `secondes` of real time have passed: the only
-/// way to wait for another process. True when it held.
-bool attendreQue(const std::function<bool()>& condition, double secondes = 5.0);
+/// way to wait for another process. True when it held. Runs no event loop (the core's tests have none); the
+/// desktop's tests wait with their own `attendreQue`, which lets Qt's events run, and a test may link both.
+bool attendreHorsQt(const std::function<bool()>& condition, double secondes = 5.0);
 
 /// True when the process no longer runs: gone, or dead and waiting for a parent that is not us to collect it.
 bool estMort(pid_t pid);

@@ -1,6 +1,7 @@
 #include "Zidedevovozez/Panneau/support/BancPanneau.hpp"
 
 #include "RozuriruveReverie/ReveriePolices.hpp"
+#include "RozuriruveUI/Texte.hpp"
 #include "RozuriruveUI/Theme.hpp"
 #include "commun/qt/ApplicationEssai.hpp"
 #include "tokens/Tokens.hpp"
@@ -10,6 +11,7 @@
 #include <QLocale>
 #include <QWidget>
 #include <algorithm>
+#include <fstream>
 
 namespace Essai {
 
@@ -75,7 +77,26 @@ Zidedevovozez::ServicesPanneau BancPanneau::services()
             [this] { ++carnetsOuverts; },
             [this] { ++demandesDeQuitter; },
             &bureau_,
-            [this](const std::string& message) { erreursSignalees.push_back(message); }};
+            [this](const std::string& message) { erreursSignalees.push_back(message); },
+            &(reglages_ ? *reglages_ : reglages_.emplace(reglages()))};
+}
+
+Zidedevovozez::ServicesReglages BancPanneau::reglages(std::string version)
+{
+    return reglagesSur(fenetres, resolveur, std::move(version));
+}
+
+Zidedevovozez::ServicesReglages BancPanneau::reglagesSur(Plateforme::FenetresApplications& desFenetres,
+                                                         Plateforme::ResolveurIdentite& unResolveur,
+                                                         std::string version)
+{
+    if (!raccourcis) raccourcis = std::make_unique<Zidedevovozez::Raccourcis>(temps.planificateur, outilRaccourcis);
+    return {compagnon(), desFenetres, unResolveur, fichiers, *raccourcis, misesAJour, std::move(version)};
+}
+
+void BancPanneau::entree(const std::string& id, const std::string& contenu)
+{
+    std::ofstream(dossierEntrees.chemin() / (id + ".desktop")) << contenu;
 }
 
 void BancPanneau::avancer(double secondes)
@@ -110,6 +131,32 @@ void taper(QWidget& widget, const QString& texte)
         QApplication::sendEvent(&widget, &appui);
         QApplication::sendEvent(&widget, &relache);
     }
+}
+
+std::vector<QString> textesVisibles(const QWidget& racine)
+{
+    struct Place
+    {
+        QPoint coin;
+        QString texte;
+    };
+    std::vector<Place> places;
+    for (const auto* texte : racine.findChildren<RozuriruveUI::Texte*>())
+        if (texte->isVisibleTo(&racine) && !texte->texte().isEmpty())
+            places.push_back({texte->mapTo(&racine, QPoint(0, 0)), texte->texte()});
+    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        return a.coin.y() != b.coin.y() ? a.coin.y() < b.coin.y() : a.coin.x() < b.coin.x();
+    });
+    std::vector<QString> textes;
+    for (const Place& p : places)
+        textes.push_back(p.texte);
+    return textes;
+}
+
+bool montre(const QWidget& racine, const QString& texte)
+{
+    const auto textes = textesVisibles(racine);
+    return std::find(textes.begin(), textes.end(), texte) != textes.end();
 }
 
 void montrer(QWidget& widget, int largeur)

@@ -1,0 +1,32 @@
+#include "Zidedevovozez/Panneau/ServicesReglages.hpp"
+
+#include "Plateforme/ConnexionX11.hpp"
+#include "Plateforme/FenetresX11.hpp"
+#include "Plateforme/GestionnaireFichiersFreedesktop.hpp"
+#include "RozuriruveUI/Hint.hpp"
+#include "Zidedevovozez/Coeur/MisesAJour.hpp"
+#include "Zidedevovozez/Coeur/Raccourcis.hpp"
+
+#include <QDBusConnection>
+
+namespace Zidedevovozez {
+
+ServicesReglages ServicesReglages::application(Compagnon& compagnon)
+{
+    // Live as long as the process, like the desktop they stand for.
+    static auto* const resolveur = Plateforme::ResolveurIdentite::duBureau().get();
+    static auto* const fenetres =
+        new Plateforme::FenetresX11(Plateforme::ConnexionX11::ouvrir(), Plateforme::ResolveurIdentite::duBureau());
+    static auto* const fichiers = new Plateforme::GestionnaireFichiersFreedesktop(QDBusConnection::sessionBus());
+    static const auto* const raccourcis = new Raccourcis(RozuriruveUI::planificateurDuKit());
+    MisesAJour& misesAJour = MisesAJour::partage();
+    return {compagnon,
+            *fenetres,
+            *resolveur,
+            *fichiers,
+            *raccourcis,
+            misesAJour.controleur(),
+            MisesAJour::version(misesAJour.info())};
+}
+
+} // namespace Zidedevovozez

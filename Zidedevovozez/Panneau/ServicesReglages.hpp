@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Zidedevovozez/Coeur/DossierRaccourcis.hpp"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace Plateforme {
+class FenetresApplications;
+class GestionnaireFichiers;
+class ResolveurIdentite;
+} // namespace Plateforme
+
+namespace Zidedevovozez {
+
+class Compagnon;
+class ControleurMisesAJour;
+class Raccourcis;
+
+/// What the settings tab reaches outside the panel: the companion that holds the mascot, the desktop's
+/// applications and the one identity resolver (the frontmost-application source's own, so that an application
+/// added from the running ones is the one recognised in front), the file manager, the shortcuts runner, the
+/// updater and the installed version. Each must outlive the tab.
+struct ServicesReglages
+{
+    Compagnon& compagnon;
+    Plateforme::FenetresApplications& fenetres;
+    Plateforme::ResolveurIdentite& resolveur;
+    Plateforme::GestionnaireFichiers& fichiers;
+    const Raccourcis& raccourcis;
+    ControleurMisesAJour& misesAJour;
+    /// The installed version; empty when unknown.
+    std::string version;
+    /// The user's shortcuts folder, made and seeded with the shipped shortcuts when empty.
+    std::function<std::filesystem::path()> dossierRaccourcis = &ouvrirDossierRaccourcis;
+
+    /// The application's, around `compagnon`: the windows of the X display (none without one) named by the
+    /// desktop's one resolver, the desktop's file manager, the shortcuts tool beside the executable on the
+    /// kit's scheduler, the updater and the version of the application's information file. Made at the first
+    /// call and kept for the process.
+    static ServicesReglages application(Compagnon& compagnon);
+};
+
+} // namespace Zidedevovozez
