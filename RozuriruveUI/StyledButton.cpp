@@ -1,9 +1,9 @@
 #include "RozuriruveUI/StyledButton.hpp"
 
 #include "RozuriruveUI/EffetDebord.hpp"
+#include "RozuriruveUI/PeintureAttenuee.hpp"
 
 #include <QEvent>
-#include <QImage>
 #include <QPainter>
 #include <cmath>
 
@@ -95,26 +95,9 @@ double StyledButton::currentOpacity() const
 
 void StyledButton::peindre(QPainter& peintre) const
 {
-    const double opacite = currentOpacity();
-    if (opacite >= 1) {
-        peindreEntier(peintre);
-        return;
-    }
     // A dimmed button fades as one picture: its shadow must not show through its own fill.
-    const QRectF zone = QRectF(rect()).marginsAdded(style_->overflow());
-    const double ratio = peintre.device() != nullptr ? peintre.device()->devicePixelRatioF() : 1.0;
-    QImage calque(
-        QSize(static_cast<int>(std::ceil(zone.width() * ratio)), static_cast<int>(std::ceil(zone.height() * ratio))),
-        QImage::Format_ARGB32_Premultiplied);
-    calque.setDevicePixelRatio(ratio);
-    calque.fill(Qt::transparent);
-    {
-        QPainter p(&calque);
-        p.translate(-zone.topLeft());
-        peindreEntier(p);
-    }
-    peintre.setOpacity(peintre.opacity() * opacite);
-    peintre.drawImage(zone.topLeft(), calque);
+    peindreAttenue(peintre, QRectF(rect()).marginsAdded(style_->overflow()), currentOpacity(),
+                   [this](QPainter& p) { peindreEntier(p); });
 }
 
 void StyledButton::peindreEntier(QPainter& peintre) const

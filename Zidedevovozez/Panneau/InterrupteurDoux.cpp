@@ -3,7 +3,7 @@
 #include "RozuriruveReverie/Reverie.hpp"
 #include "RozuriruveUI/ButtonStyle.hpp"
 #include "RozuriruveUI/Motion.hpp"
-#include "Zidedevovozez/Panneau/PeintureAttenuee.hpp"
+#include "RozuriruveUI/PeintureAttenuee.hpp"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -52,7 +52,8 @@ void InterrupteurDoux::paintEvent(QPaintEvent*)
 {
     QPainter peintre(this);
     peintre.setRenderHint(QPainter::Antialiasing);
-    peindreAttenue(peintre, QRectF(rect()), isEnabled() ? 1 : opaciteInactif, [this](QPainter& p) { peindre(p); });
+    RozuriruveUI::peindreAttenue(peintre, QRectF(rect()), isEnabled() ? 1 : opaciteInactif,
+                                 [this](QPainter& p) { peindre(p); });
 }
 
 void InterrupteurDoux::peindre(QPainter& peintre) const

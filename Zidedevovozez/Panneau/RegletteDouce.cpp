@@ -2,8 +2,8 @@
 
 #include "Fondation/Loc.hpp"
 #include "RozuriruveReverie/Reverie.hpp"
+#include "RozuriruveUI/PeintureAttenuee.hpp"
 #include "Zidedevovozez/Panneau/AccessibilitePanneau.hpp"
-#include "Zidedevovozez/Panneau/PeintureAttenuee.hpp"
 
 #include <QAccessible>
 #include <QMouseEvent>
@@ -96,7 +96,8 @@ void RegletteDouce::paintEvent(QPaintEvent*)
 {
     QPainter peintre(this);
     peintre.setRenderHint(QPainter::Antialiasing);
-    peindreAttenue(peintre, QRectF(rect()), isEnabled() ? 1 : opaciteInactif, [this](QPainter& p) { peindre(p); });
+    RozuriruveUI::peindreAttenue(peintre, QRectF(rect()), isEnabled() ? 1 : opaciteInactif,
+                                 [this](QPainter& p) { peindre(p); });
 }
 
 void RegletteDouce::peindre(QPainter& peintre) const

@@ -1,11 +1,11 @@
-#include "Zidedevovozez/Panneau/PeintureAttenuee.hpp"
+#include "RozuriruveUI/PeintureAttenuee.hpp"
 
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <cmath>
 
-namespace Zidedevovozez {
+namespace RozuriruveUI {
 
 void peindreAttenue(QPainter& peintre, const QRectF& zone, double opacite,
                     const std::function<void(QPainter&)>& peindre)
@@ -32,4 +32,4 @@ void peindreAttenue(QPainter& peintre, const QRectF& zone, double opacite,
     peintre.restore();
 }
 
-} // namespace Zidedevovozez
+} // namespace RozuriruveUI
