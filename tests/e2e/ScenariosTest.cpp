@@ -7,6 +7,8 @@
 #include "Signaux/Sources/support/Processus.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
 #include "commun/DossierTemporaire.hpp"
+#include "commun/Patienter.hpp"
+#include "commun/Texte.hpp"
 
 #include <QImage>
 #include <chrono>
@@ -29,23 +31,8 @@ namespace fs = std::filesystem;
 namespace {
 
 using Horloge = std::chrono::steady_clock;
-
-std::string lire(const fs::path& chemin)
-{
-    std::ifstream f(chemin);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> lignes(const std::string& texte)
-{
-    std::vector<std::string> l;
-    std::istringstream flux(texte);
-    for (std::string ligne; std::getline(flux, ligne);)
-        l.push_back(ligne);
-    return l;
-}
+using Essai::lignes;
+using Essai::lireTexte;
 
 /// The lines of `texte` that match `motif` whole.
 std::vector<std::string> lignesQui(const std::string& texte, const std::string& motif)
@@ -55,16 +42,6 @@ std::vector<std::string> lignesQui(const std::string& texte, const std::string& 
     for (const auto& ligne : lignes(texte))
         if (std::regex_match(ligne, re)) l.push_back(ligne);
     return l;
-}
-
-bool attendre(const std::function<bool()>& condition, double secondes)
-{
-    const auto fin = Horloge::now() + std::chrono::duration<double>(secondes);
-    while (!condition()) {
-        if (Horloge::now() > fin) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
 }
 
 /// One home of its own: data, settings, runtime and temporary folders inside it (a second instance needs another
@@ -116,7 +93,7 @@ public:
         return std::stoi(ligne->substr(7));
     }
     void terminer() const { ::kill(pid_, SIGTERM); }
-    std::string erreurs() const { return lire(erreurs_); }
+    std::string erreurs() const { return lireTexte(erreurs_); }
 
 private:
     static inline int compteur = 0;
@@ -170,7 +147,7 @@ TEST_F(ScenariosTest, UnNombreIllisibleOuUneOptionSansValeurNeLanceRien)
     Lancee lisible(*temoin, {"--essai-direct", "12", "--photos", (temoin->dossier / "photos").string()});
 
     // The photo run's first picture comes 1 s after the launch, the session at once.
-    ASSERT_TRUE(attendre([&] { return fs::exists(temoin->dossier / "photos/t1s-notes.txt"); }, 15))
+    ASSERT_TRUE(Essai::patienter([&] { return fs::exists(temoin->dossier / "photos/t1s-notes.txt"); }, 15))
         << lisible.erreurs();
     EXPECT_TRUE(fs::exists(temoin->journal() / "seance-en-cours.json"));
     std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -206,7 +183,7 @@ TEST_F(ScenariosTest, LeTourDesOngletsAvecSesPhotos)
 
     for (const char* onglet : {"sons", "reglages"}) {
         SCOPED_TRACE(onglet);
-        const auto notes = lignes(lire(photos / (std::string(onglet) + "-notes.txt")));
+        const auto notes = lignes(lireTexte(photos / (std::string(onglet) + "-notes.txt")));
         ASSERT_FALSE(notes.empty());
         EXPECT_EQ(notes[0], "écran (0.0, 0.0, 1512.0, 982.0) · encoche 0.0 pt · marge haute 0.0");
         // The session panel, listed with its level and pictured at its size.
@@ -222,7 +199,7 @@ TEST_F(ScenariosTest, LeTourDesOngletsAvecSesPhotos)
                 EXPECT_EQ(image.width(), std::stod(m[2].str()));
                 EXPECT_EQ(image.height(), std::stod(m[3].str()));
             }
-        EXPECT_TRUE(trouve) << lire(photos / (std::string(onglet) + "-notes.txt"));
+        EXPECT_TRUE(trouve) << lireTexte(photos / (std::string(onglet) + "-notes.txt"));
     }
 }
 
@@ -254,7 +231,7 @@ TEST_F(ScenariosTest, LaFinDeSeanceAvecEtSansBilan)
         std::string jours;
         if (fs::exists(dossiers[0] / "journees"))
             for (const auto& e : fs::directory_iterator(dossiers[0] / "journees"))
-                jours += lire(e.path());
+                jours += lireTexte(e.path());
         const auto concentre = lignesQui(jours, R"(\s*"tempsConcentre" : .*)");
         if (avecBilan) {
             ASSERT_EQ(concentre.size(), 1u) << jours;
@@ -279,7 +256,7 @@ TEST_F(ScenariosTest, LaCourseDeCinqSecondesPrendDeuxPhotosEtQuitte)
     EXPECT_TRUE(fs::exists(photos / "t1s-notes.txt"));
     EXPECT_TRUE(fs::exists(photos / "t6s-notes.txt"));
     EXPECT_FALSE(fs::exists(photos / "t14s-notes.txt")) << "the application quits at 8 s";
-    EXPECT_NE(lire(photos / "t6s-notes.txt").find(" PanneauFlottant fenetre cadre "), std::string::npos)
+    EXPECT_NE(lireTexte(photos / "t6s-notes.txt").find(" PanneauFlottant fenetre cadre "), std::string::npos)
         << "the mascot's window";
     EXPECT_FALSE(fs::exists(m->journal() / "seance-en-cours.json"));
 }
@@ -310,18 +287,18 @@ TEST_F(ScenariosTest, LesFenetresFermeesPuisRouvertesParUnSecondLancement)
     auto m = maison();
     const fs::path captures = m->dossier / "captures";
     Lancee lancee(*m, {"--essai-fenetres", captures.string()});
-    ASSERT_TRUE(attendre([&] { return fs::exists(captures / "2-fermee-notes.txt"); }, 15)) << lancee.erreurs();
+    ASSERT_TRUE(Essai::patienter([&] { return fs::exists(captures / "2-fermee-notes.txt"); }, 15)) << lancee.erreurs();
     // What a click on the application's icon does on this desktop: a plain launch, handed to the running one.
     EXPECT_TRUE(Essai::executer({ZDZ_APPLICATION}, m->environnement, 5));
     ASSERT_EQ(lancee.statut(20), 0) << lancee.erreurs();
 
     const std::regex panneau(R"(fenêtre \d+ FenetrePrincipale panneau cadre \(.*\) niveau 0)");
     auto listePanneau = [&](const char* nom) {
-        for (const auto& ligne : lignes(lire(captures / (std::string(nom) + "-notes.txt"))))
+        for (const auto& ligne : lignes(lireTexte(captures / (std::string(nom) + "-notes.txt"))))
             if (std::regex_match(ligne, panneau)) return true;
         return false;
     };
     EXPECT_TRUE(listePanneau("1-lancement"));
     EXPECT_FALSE(listePanneau("2-fermee")) << "closed as by its close button";
-    EXPECT_TRUE(listePanneau("3-apres-clic-dock")) << lire(captures / "3-apres-clic-dock-notes.txt");
+    EXPECT_TRUE(listePanneau("3-apres-clic-dock")) << lireTexte(captures / "3-apres-clic-dock-notes.txt");
 }

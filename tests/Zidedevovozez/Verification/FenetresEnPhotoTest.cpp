@@ -6,6 +6,7 @@
 #include "Plateforme/RegistreFenetres.hpp"
 #include "Zidedevovozez/Fenetres/PanneauFlottant.hpp"
 #include "commun/DossierTemporaire.hpp"
+#include "commun/Texte.hpp"
 #include "commun/qt/ApplicationEssai.hpp"
 
 #include <QImage>
@@ -15,26 +16,11 @@
 
 using namespace Zidedevovozez;
 using namespace Zidedevovozez::Verification;
+using Essai::lignes;
+using Essai::lireTexte;
 using Plateforme::RegistreFenetres;
 
 namespace {
-
-std::string lireTexte(const std::filesystem::path& chemin)
-{
-    std::ifstream f(chemin);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> lignes(const std::string& texte)
-{
-    std::vector<std::string> l;
-    std::istringstream flux(texte);
-    for (std::string ligne; std::getline(flux, ligne);)
-        l.push_back(ligne);
-    return l;
-}
 
 /// The index a window has in the registry now.
 std::optional<std::size_t> indice(const QWidget& fenetre)
