@@ -24,6 +24,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -301,4 +302,21 @@ TEST_F(ScenariosTest, LesFenetresFermeesPuisRouvertesParUnSecondLancement)
     EXPECT_TRUE(listePanneau("1-lancement"));
     EXPECT_FALSE(listePanneau("2-fermee")) << "closed as by its close button";
     EXPECT_TRUE(listePanneau("3-apres-clic-dock")) << lireTexte(captures / "3-apres-clic-dock-notes.txt");
+}
+
+TEST_F(ScenariosTest, UnEssaiPendantQueLApplicationTourneRefuseDeDemarrerSansRienLuiTransmettre)
+{
+    auto m = maison();
+    Lancee application(*m, {});
+    const fs::path socket = m->dossier / ("runtime/zidedevovozez-" + std::to_string(::getuid()) + ".socket");
+    ASSERT_TRUE(Essai::patienter([&] { return fs::exists(socket); }, 10)) << application.erreurs();
+
+    Lancee essai(*m, {"--essai-direct", "1"});
+    ASSERT_EQ(essai.statut(10), 1);
+    EXPECT_NE(essai.erreurs().find("Zidedevovozez est déjà lancé : quitte-le avant de lancer un essai."),
+              std::string::npos)
+        << essai.erreurs();
+    EXPECT_FALSE(fs::exists(m->journal() / "seance-en-cours.json")) << "no session started in the running one";
+    application.terminer();
+    EXPECT_EQ(application.statut(5), 0);
 }
