@@ -20,6 +20,14 @@ std::string formaterExact(double valeur)
     return fmt::format("{}", valeur);
 }
 
+std::string formaterReel(double valeur)
+{
+    std::string texte = fmt::format("{}", valeur);
+    // An exponent, "inf" or "nan" already say it is no integer text.
+    if (texte.find_first_of(".en") == std::string::npos) texte += ".0";
+    return texte;
+}
+
 std::optional<double> lire(std::string_view texte)
 {
     if (texte.empty() || texte.front() == '+') return std::nullopt;

@@ -11,6 +11,9 @@ namespace Fondation::Nombres {
 std::string formater(double valeur, int decimales);
 /// The shortest text that reads back as exactly `valeur` ("0.1", "1500", "-2.5e-07").
 std::string formaterExact(double valeur);
+/// The shortest text that reads back as exactly `valeur`, a whole number keeping a trailing ".0" ("0.3", "1.0",
+/// "-20000.0", "1e+16"); "-0.0" for negative zero.
+std::string formaterReel(double valeur);
 /// A whole decimal number or a number with a full stop and an optional exponent; the whole text must be used.
 std::optional<double> lire(std::string_view texte);
 

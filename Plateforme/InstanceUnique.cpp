@@ -106,7 +106,7 @@ InstanceUnique::~InstanceUnique()
     if (verrou_ >= 0) ::close(verrou_);
 }
 
-InstanceUnique::Resultat InstanceUnique::etablir(MessageInstance message)
+InstanceUnique::Resultat InstanceUnique::etablir(std::optional<MessageInstance> message)
 {
     if (principale_) return {Issue::principale, avertissement_};
     const auto impossible = [](const std::string& raison) {
@@ -126,9 +126,13 @@ InstanceUnique::Resultat InstanceUnique::etablir(MessageInstance message)
             resultat = impossible(erreur);
             break;
         }
+        if (!message) {
+            resultat = Resultat{Issue::occupee, "Zidedevovozez est déjà lancé : quitte-le avant de lancer un essai."};
+            break;
+        }
         // The place is held: by a primary that listens, or one that is starting (it has the lock and is about to
         // listen) or ending (the lock will be free in a moment).
-        resultat = transmettre(message, resteJusquA(fin));
+        resultat = transmettre(*message, resteJusquA(fin));
         if (resultat) break;
         if (resteJusquA(fin) <= 0) {
             resultat = Resultat{Issue::sansReponse, "Zidedevovozez est déjà lancé mais ne répond pas."};

@@ -48,6 +48,8 @@ public:
         refusee,
         /// Neither: the socket's folder or the lock cannot be used safely.
         impossible,
+        /// Another instance holds the place, and this launch had nothing to hand over: it must run on its own.
+        occupee,
     };
 
     struct Resultat
@@ -72,9 +74,10 @@ public:
     InstanceUnique& operator=(const InstanceUnique&) = delete;
 
     /// Becomes the primary instance, or hands `message` to the running one and waits at most the delay for its
-    /// receipt. A primary must call this on the main thread; the later launch's call (blocking) may come from
-    /// any thread. Once primary, a second call answers `principale` again.
-    Resultat etablir(MessageInstance message);
+    /// receipt; without a message, answers `occupee` at once when another instance holds the place. A primary
+    /// must call this on the main thread; the later launch's call (blocking) may come from any thread. Once
+    /// primary, a second call answers `principale` again.
+    Resultat etablir(std::optional<MessageInstance> message);
 
     /// On the primary, each message of a later launch, on the main thread, after its receipt was sent.
     Fondation::Signal<MessageInstance> messageRecu;

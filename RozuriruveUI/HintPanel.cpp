@@ -3,6 +3,7 @@
 #include "Plateforme/EcransQt.hpp"
 #include "Plateforme/EspaceEcran.hpp"
 #include "Plateforme/HorlogeImagesQt.hpp"
+#include "Plateforme/RegistreFenetres.hpp"
 #include "RozuriruveUI/Theme.hpp"
 
 #include <QEvent>
@@ -29,6 +30,7 @@ HintPanel::HintPanel(Services services)
     panneau_->setAttribute(Qt::WA_ShowWithoutActivating);
     panneau_->setAttribute(Qt::WA_TransparentForMouseEvents);
     panneau_->setObjectName("HintPanel");
+    Plateforme::RegistreFenetres::inscrire(*panneau_, "bulle", Plateforme::RegistreFenetres::niveauInfobulle, false);
     panneau_->setFont(Theme::font(13, 400));
     alpha_.surChangement = [this] { panneau_->setWindowOpacity(alpha_.valeur()); };
     QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState etat) {

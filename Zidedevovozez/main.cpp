@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,10 +67,13 @@ int main(int argc, char** argv)
         Verification::lancerSiDemande(ligneDeCommande);
     }
 
-    // First of all: a second process must never share the journal and the settings with the first.
+    // First of all: a second process must never share the journal and the settings with the first. A developer
+    // run hands nothing over: it runs on its own or not at all.
     Plateforme::InstanceUnique instance;
-    const auto message = Arguments::contient(arguments, Arguments::carnet) ? Plateforme::MessageInstance::ouvrirCarnet
-                                                                           : Plateforme::MessageInstance::rouvrir;
+    std::optional<Plateforme::MessageInstance> message;
+    if (!Arguments::contientUnEssai(arguments))
+        message = Arguments::contient(arguments, Arguments::carnet) ? Plateforme::MessageInstance::ouvrirCarnet
+                                                                    : Plateforme::MessageInstance::rouvrir;
     const auto place = instance.etablir(message);
     if (place.issue == Plateforme::InstanceUnique::Issue::transmis) return 0;
     if (place.issue != Plateforme::InstanceUnique::Issue::principale) {

@@ -58,7 +58,7 @@ CalqueGenie::CalqueGenie(const Bureau& bureau, QImage image, bool sortie, bool r
                          const Fondation::Rectangle& ecran, const std::optional<Fondation::Rectangle>& encoche)
     : bureau_(bureau), sortie_(sortie), duree_(sortie ? dureeSortie : dureeRentree),
       cadre_(arrondiVersLExterieur(cadre(fenetre, cible, ecran))),
-      panneau_(std::make_unique<PanneauFlottant>(false, PanneauFlottant::niveauCalque))
+      panneau_(std::make_unique<PanneauFlottant>(false, PanneauFlottant::niveauCalque, QString(), "calque"))
 {
     VueGenie modele;
     modele.fenetre = dansLaVue(fenetre, cadre_);

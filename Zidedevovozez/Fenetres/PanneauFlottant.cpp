@@ -2,6 +2,7 @@
 
 #include "Plateforme/Composition.hpp"
 #include "Plateforme/EspaceEcran.hpp"
+#include "Plateforme/RegistreFenetres.hpp"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -51,7 +52,7 @@ QWidget* premierChamp(QWidget& racine)
 
 } // namespace
 
-PanneauFlottant::PanneauFlottant(bool prendClavier, int niveau, const QString& identifiant)
+PanneauFlottant::PanneauFlottant(bool prendClavier, int niveau, const QString& identifiant, std::string_view role)
     : QWidget(nullptr, drapeaux(prendClavier)), prendClavier_(prendClavier), niveau_(niveau)
 {
     setObjectName(identifiant);
@@ -60,6 +61,8 @@ PanneauFlottant::PanneauFlottant(bool prendClavier, int niveau, const QString& i
     if (!prendClavier) setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(prendClavier ? Qt::StrongFocus : Qt::NoFocus);
     panneaux().push_back(this);
+    Plateforme::RegistreFenetres::inscrire(*this, role.empty() ? identifiant.toStdString() : std::string(role), niveau,
+                                           false);
 }
 
 PanneauFlottant::~PanneauFlottant()

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace Zidedevovozez {
@@ -35,8 +36,9 @@ public:
     static constexpr int niveauCalque = 27;
     static constexpr int niveauEncoche = 28;
 
-    /// `identifiant` names the window ("encoche", "fenetre"…; the sweeps look windows up by it).
-    PanneauFlottant(bool prendClavier, int niveau, const QString& identifiant = {});
+    /// `identifiant` names the window ("encoche", "fenetre"…; the sweeps look windows up by it). The panel is
+    /// listed among the application's windows under `role`, or under its identifier when no role is given.
+    PanneauFlottant(bool prendClavier, int niveau, const QString& identifiant = {}, std::string_view role = {});
     ~PanneauFlottant() override;
 
     /// Whether the panel may take the keyboard.

@@ -89,7 +89,7 @@ bool PanneauSeanceQt::visible() const
 void PanneauSeanceQt::ouvrir()
 {
     if (!panneau_) {
-        panneau_ = std::make_unique<PanneauFlottant>(true, PanneauFlottant::niveauBarre);
+        panneau_ = std::make_unique<PanneauFlottant>(true, PanneauFlottant::niveauBarre, QString(), "panneau-seance");
         Plateforme::Apparence::forcerSombre(*panneau_);
         disposition_ = new QVBoxLayout(panneau_.get());
         disposition_->setContentsMargins(marge, marge, marge, marge);

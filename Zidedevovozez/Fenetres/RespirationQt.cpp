@@ -44,7 +44,7 @@ void RespirationQt::montrer(const Signaux::FicheApp& app, const std::string& int
         [this, temoin] { temoin.pendant([this] { continuer(); }); }, maintenant);
 
     if (!panneau_) {
-        panneau_ = std::make_unique<PanneauFlottant>(false, PanneauFlottant::niveauFlottant);
+        panneau_ = std::make_unique<PanneauFlottant>(false, PanneauFlottant::niveauFlottant, QString(), "respiration");
         Plateforme::Apparence::forcerSombre(*panneau_);
     }
     retirerCarte();

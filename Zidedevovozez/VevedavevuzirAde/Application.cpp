@@ -3,19 +3,26 @@
 #include "Fondation/Loc.hpp"
 #include "Plateforme/Apparence.hpp"
 #include "Plateforme/FenetresX11.hpp"
+#include "Plateforme/RegistreFenetres.hpp"
 #include "Plateforme/ResolveurIdentite.hpp"
 #include "RozuriruveUI/Hint.hpp"
 #include "RozuriruveUI/HintPanel.hpp"
 #include "Zidedevovozez/Coeur/MisesAJour.hpp"
 #include "Zidedevovozez/Coeur/Verification.hpp"
 #include "Zidedevovozez/Fenetres/Encoche.hpp"
+#include "Zidedevovozez/Fenetres/MoniteurImages.hpp"
+#include "Zidedevovozez/Fenetres/PanneauFlottant.hpp"
 #include "Zidedevovozez/Fenetres/SuiviImages.hpp"
+#include "Zidedevovozez/Panneau/CentreDeNotifications.hpp"
+#include "Zidedevovozez/Verification/FenetresEnPhoto.hpp"
 #include "Zidedevovozez/VevedavevuzirAde/FabriquePanneau.hpp"
 #include "Zidedevovozez/VevedavevuzirAde/Lancement.hpp"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QMessageBox>
+#include <cstdlib>
 #include <fmt/format.h>
 #include <iostream>
 
@@ -118,6 +125,73 @@ void Application::lancer()
     suivreEmplacement();
     // The window opens at launch except in notch mode, where the session panel under the wing is the way in.
     if (!modeEncoche() || verificationEnCours) fenetre_->presenter();
+    // Last: the scenarios find the application as a user would.
+    essais_ = std::make_unique<EssaisDeLancement>(partiesDesEssais());
+    essais_->demarrer(analyserScenarios(arguments_));
+}
+
+EssaisDeLancement::Parties Application::partiesDesEssais()
+{
+    using Vue = EssaisDeLancement::Vue;
+    auto& panneau = fenetres_->panneauSeance;
+    return {
+        planificateur_,
+        bureau_.horloge,
+        [](const std::string& ligne) { ecrireSurErreur(ligne); },
+        [](const char* nom) -> std::optional<std::string> {
+            const char* valeur = std::getenv(nom);
+            return valeur != nullptr ? std::optional<std::string>(valeur) : std::nullopt;
+        },
+        [](const std::filesystem::path& dossier, const std::string& nom) {
+            Verification::capturerFenetre(dossier, nom);
+        },
+        [] {
+            for (const auto& f : Plateforme::RegistreFenetres::liste())
+                if (f.titree && f.fenetre && f.fenetre->isVisible()) f.fenetre->close(); // its owner may refuse
+        },
+        [&panneau] { panneau.ouvrir(); },
+        [&panneau] { panneau.fermer(); },
+        [&panneau]() -> std::optional<Fondation::Rectangle> {
+            if (panneau.panneau() == nullptr) return std::nullopt;
+            return Verification::cadreDe(*panneau.panneau());
+        },
+        [](const std::string& onglet) { CentreDeNotifications::defaut().poster(notificationChangerOnglet, onglet); },
+        [this](Vue vue, const std::string& nom, double duree) {
+            const QWidget* fenetre = vue == Vue::panneauSeance
+                                         ? static_cast<const QWidget*>(fenetres_->panneauSeance.panneau())
+                                         : static_cast<const QWidget*>(fenetres_->compagnon.panneau());
+            MoniteurImages::mesurer(bureau_, fenetre, nom, duree);
+        },
+        [this] { carnet_.ouvrir(); },
+        [this] { return etatCarnet(); },
+        [this](std::string_view intention) { orchestre_.lancer(intention); },
+        [this] { orchestre_.terminer(); },
+        [this](bool fort) { orchestre_.mascotte().reveiller(fort); },
+        [this] { orchestre_.mascotte().endormir(); },
+        horlogeEssai ? std::function<void(double)>([horloge = horlogeEssai](double s) { horloge->avancer(s); })
+                     : nullptr,
+        [this] { quitter(); },
+    };
+}
+
+EssaisDeLancement::EtatCarnet Application::etatCarnet()
+{
+    EssaisDeLancement::EtatCarnet etat;
+    const PanneauFlottant* panneau = fenetres_->panneauSeance.panneau();
+    etat.panneauOuvert = panneau != nullptr && panneau->isVisible();
+    if (const QWidget* cle = QApplication::activeWindow()) {
+        etat.cle = EssaisDeLancement::FenetreCle{Verification::classeDe(*cle), Verification::cadreDe(*cle)};
+        etat.active = true;
+    }
+    // The notebook is known by what it is, not by its size.
+    for (const auto& f : Plateforme::RegistreFenetres::liste())
+        if (f.role == Plateforme::RegistreFenetres::roleCarnet && f.fenetre && f.fenetre->isVisible())
+            etat.carnetVisible = true;
+    if (!devant_ && x11_ && x11_->estValide())
+        devant_ = std::make_unique<Signaux::SourcePremierPlan>(x11_, Plateforme::ResolveurIdentite::duBureau());
+    if (devant_)
+        if (const auto app = devant_->applicationActive()) etat.devant = app->nom;
+    return etat;
 }
 
 void Application::suivreEmplacement()

@@ -7,6 +7,7 @@
 #include "Plateforme/RaccourciGlobalX11.hpp"
 #include "Plateforme/SignauxUnix.hpp"
 #include "Plateforme/VeilleLogind.hpp"
+#include "Signaux/Sources/SourcePremierPlan.hpp"
 #include "Zidedevovozez/Carnet/Carnet.hpp"
 #include "Zidedevovozez/Carnet/FenetreCarnet.hpp"
 #include "Zidedevovozez/Carnet/PremierPlanX11.hpp"
@@ -17,6 +18,7 @@
 #include "Zidedevovozez/Panneau/ServicesPanneau.hpp"
 #include "Zidedevovozez/VevedavevuzirAde/CompagnonRelais.hpp"
 #include "Zidedevovozez/VevedavevuzirAde/ElementBarre.hpp"
+#include "Zidedevovozez/VevedavevuzirAde/EssaisDeLancement.hpp"
 #include "Zidedevovozez/VevedavevuzirAde/FenetrePrincipale.hpp"
 #include "Zidedevovozez/VevedavevuzirAde/ProtocoleDeSortie.hpp"
 #include "Zidedevovozez/VevedavevuzirAde/RespirationRelais.hpp"
@@ -42,8 +44,8 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    /// The launch sequence: the updater, the hot key, the companion, the main window in window mode, and in
-    /// notch mode the session panel 0.7 s later.
+    /// The launch sequence: the updater, the hot key, the companion, the main window in window mode, in notch
+    /// mode the session panel 0.7 s later, and last the launch scenarios the command line asks for.
     void lancer();
     /// What a later launch of the application asks.
     void recevoir(Plateforme::MessageInstance message);
@@ -57,6 +59,8 @@ private:
     void rechercherMisesAJour();
     void installerRaccourci();
     void suivreEmplacement();
+    EssaisDeLancement::Parties partiesDesEssais();
+    EssaisDeLancement::EtatCarnet etatCarnet();
 
     std::vector<std::string> arguments_;
     Fondation::Planificateur& planificateur_;
@@ -80,6 +84,8 @@ private:
     std::vector<Fondation::Connexion> connexions_;
     Fondation::Connexion reponses_;
     bool reponsesBranchees_ = false;
+    std::unique_ptr<EssaisDeLancement> essais_;
+    std::unique_ptr<Signaux::SourcePremierPlan> devant_;
 };
 
 } // namespace Zidedevovozez

@@ -1,6 +1,7 @@
 #include "Zidedevovozez/VevedavevuzirAde/FenetrePrincipale.hpp"
 
 #include "Fondation/Loc.hpp"
+#include "Plateforme/RegistreFenetres.hpp"
 #include "RozuriruveUI/Theme.hpp"
 
 #include <QAction>
@@ -26,6 +27,8 @@ FenetrePrincipale::FenetrePrincipale(std::unique_ptr<QWidget> contenu, std::func
 {
     setObjectName("panneau");
     setWindowTitle("Zidedevovozez");
+    Plateforme::RegistreFenetres::inscrire(*this, Plateforme::RegistreFenetres::rolePanneau,
+                                           Plateforme::RegistreFenetres::niveauNormal, true);
     RozuriruveUI::Theme::themeRoot(*this);
     auto* disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);

@@ -55,3 +55,14 @@ TEST(Nombres, LeFormatNeDependPasDeLaLangue)
         EXPECT_FALSE(Nombres::lire(refus)) << refus;
     std::setlocale(LC_ALL, sauvegarde.c_str());
 }
+
+TEST(Nombres, UnReelGardeSonPointZeroQuandIlEstEntier)
+{
+    const std::pair<double, const char*> cas[] = {
+        {0.3, "0.3"},         {1, "1.0"},          {0, "0.0"},
+        {-20000, "-20000.0"}, {1512, "1512.0"},    {0.1 + 0.2, "0.30000000000000004"},
+        {1e16, "1e+16"},      {2.5e-7, "2.5e-07"}, {-0.0, "-0.0"},
+    };
+    for (const auto& [valeur, texte] : cas)
+        EXPECT_EQ(Nombres::formaterReel(valeur), texte) << texte;
+}

@@ -107,6 +107,23 @@ TEST_F(InstanceUniqueTest, LePremierDevientPrincipalEtLesSuivantsLuiTransmettent
     EXPECT_EQ(principale.etablir(MessageInstance::rouvrir).issue, Issue::principale) << "toujours principale";
 }
 
+TEST_F(InstanceUniqueTest, UnLancementSansMessageNeTransmetRienEtTrouveLaPlacePrise)
+{
+    InstanceUnique principale(socket_);
+    ASSERT_EQ(principale.etablir(MessageInstance::rouvrir).issue, Issue::principale);
+    ecouter(principale);
+
+    const auto essai = InstanceUnique(socket_).etablir(std::nullopt);
+    EXPECT_EQ(essai.issue, Issue::occupee);
+    EXPECT_EQ(essai.message, "Zidedevovozez est déjà lancé : quitte-le avant de lancer un essai.");
+    EXPECT_FALSE(Essai::attendreQue([&] { return !recus_.empty(); }, 0.3)) << "nothing reaches the primary";
+
+    // Alone, it becomes the primary as any launch does.
+    const fs::path autre = dossier_ / "autre.socket";
+    InstanceUnique seule(autre);
+    EXPECT_EQ(seule.etablir(std::nullopt).issue, Issue::principale);
+}
+
 TEST_F(InstanceUniqueTest, LaPlaceRendueEstRepriseEtUneSocketAbandonneeEstRemplacee)
 {
     {

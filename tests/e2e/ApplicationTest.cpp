@@ -8,6 +8,7 @@
 #include "Signaux/Sources/support/Processus.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
 #include "commun/DossierTemporaire.hpp"
+#include "commun/Patienter.hpp"
 
 #include <chrono>
 #include <csignal>
@@ -38,17 +39,6 @@ std::string lire(const std::filesystem::path& chemin)
     std::stringstream s;
     s << f.rdbuf();
     return s.str();
-}
-
-/// Waits until `condition` holds, at most `secondes`.
-bool attendre(const std::function<bool()>& condition, double secondes)
-{
-    const auto fin = Horloge::now() + std::chrono::duration<double>(secondes);
-    while (!condition()) {
-        if (Horloge::now() > fin) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
 }
 
 struct ApplicationTest : testing::Test
@@ -97,12 +87,12 @@ TEST_F(ApplicationTest, UneSeanceUnePenseeUnSecondLancementPuisSIGTERM)
     const pid_t application = std::stoi(*ligne);
 
     // The window opens at launch (window mode: a desktop without a notch).
-    ASSERT_TRUE(attendre([&] { return fenetreVisible("Zidedevovozez"); }, 10)) << lire(sortieErreur);
+    ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, 10)) << lire(sortieErreur);
     ASSERT_TRUE(xdotool({"search", "--onlyvisible", "--name", "^Zidedevovozez$", "windowactivate", "--sync"}));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(xdotool({"type", "--delay", "15", "Relire le chapitre"}));
     ASSERT_TRUE(xdotool({"key", "Return"}));
-    ASSERT_TRUE(attendre([&] { return std::filesystem::exists(enCours()); }, 5)) << "the session started";
+    ASSERT_TRUE(Essai::patienter([&] { return std::filesystem::exists(enCours()); }, 5)) << "the session started";
     EXPECT_NE(lire(enCours()).find("Relire le chapitre"), std::string::npos);
 
     // The global hot key, pressed through XTest as on the keyboard.
@@ -110,27 +100,27 @@ TEST_F(ApplicationTest, UneSeanceUnePenseeUnSecondLancementPuisSIGTERM)
     ASSERT_TRUE(clavier.estPret());
     clavier.taper({clavier.touche(controleGauche), clavier.touche(altGauche), clavier.touche(lettreP)});
     clavier.synchroniser();
-    ASSERT_TRUE(attendre([&] { return fenetreVisible("Carnet"); }, 5)) << lire(sortieErreur);
+    ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Carnet"); }, 5)) << lire(sortieErreur);
     Essai::Processus xprop({"xprop", "-name", "Carnet", "_NET_WM_DESKTOP"}, {{"DISPLAY", bureau->affichage()}});
     EXPECT_EQ(xprop.lireLigne(5), "_NET_WM_DESKTOP(CARDINAL) = 4294967295") << "on every workspace";
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the field takes the keyboard 0.05 s later
     ASSERT_TRUE(xdotool({"type", "--delay", "15", "  Appeler Marc  "}));
     ASSERT_TRUE(xdotool({"key", "Return"}));
-    ASSERT_TRUE(attendre([&] { return lire(enCours()).find("\"Appeler Marc\"") != std::string::npos; }, 5))
+    ASSERT_TRUE(Essai::patienter([&] { return lire(enCours()).find("\"Appeler Marc\"") != std::string::npos; }, 5))
         << "the running file holds the thought, trimmed";
-    EXPECT_TRUE(attendre([&] { return !fenetreVisible("Carnet"); }, 2)) << "the notebook went away";
+    EXPECT_TRUE(Essai::patienter([&] { return !fenetreVisible("Carnet"); }, 2)) << "the notebook went away";
 
     // Where no key can be grabbed, a launch with --carnet opens it in the running instance.
     EXPECT_TRUE(Essai::executer({ZDZ_APPLICATION, "--carnet"}, environnement, 5)) << "hands over and exits 0";
-    ASSERT_TRUE(attendre([&] { return fenetreVisible("Carnet"); }, 5));
+    ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Carnet"); }, 5));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(xdotool({"key", "Escape"}));
-    EXPECT_TRUE(attendre([&] { return !fenetreVisible("Carnet"); }, 2)) << "Escape closes it";
+    EXPECT_TRUE(Essai::patienter([&] { return !fenetreVisible("Carnet"); }, 2)) << "Escape closes it";
 
     // The main window went into the notch at the start; a second launch hands over and brings it back.
-    ASSERT_TRUE(attendre([&] { return !fenetreVisible("Zidedevovozez"); }, 3));
+    ASSERT_TRUE(Essai::patienter([&] { return !fenetreVisible("Zidedevovozez"); }, 3));
     EXPECT_TRUE(Essai::executer({ZDZ_APPLICATION}, environnement, 5)) << "a second launch exits 0";
-    EXPECT_TRUE(attendre([&] { return fenetreVisible("Zidedevovozez"); }, 3)) << "and brings the panel up";
+    EXPECT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, 3)) << "and brings the panel up";
 
     // SIGTERM: the session is ended and recorded (a false start: the thought joins the day's loose ones).
     const auto signal = Horloge::now();
@@ -151,7 +141,7 @@ TEST_F(ApplicationTest, CtrlQSansSeanceQuitteAussitot)
 {
     const std::string sortieErreur = (maison / "application.log").string();
     Essai::Processus coquille({"sh", "-c", "\"$0\"; echo \"statut $?\"", ZDZ_APPLICATION}, environnement, sortieErreur);
-    ASSERT_TRUE(attendre([&] { return fenetreVisible("Zidedevovozez"); }, 10)) << lire(sortieErreur);
+    ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, 10)) << lire(sortieErreur);
     ASSERT_TRUE(xdotool({"search", "--onlyvisible", "--name", "^Zidedevovozez$", "windowactivate", "--sync"}));
     const auto touche = Horloge::now();
     ASSERT_TRUE(xdotool({"key", "ctrl+q"}));

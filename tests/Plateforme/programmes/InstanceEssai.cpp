@@ -1,7 +1,7 @@
 // A stand-in for the application's start, for the tests that need real processes:
 //   instance-essai SOCKET MESSAGE DELAI
 // It holds the one instance or hands MESSAGE over to it, says which on standard output ("principale",
-// "transmis", "sans-reponse", "refusee", "impossible"), and, as the primary, says each message received
+// "transmis", "sans-reponse", "refusee", "impossible", "occupee"), and, as the primary, says each message received
 // ("reçu MESSAGE") and each termination signal ("signal N") until a signal ends it with status 0.
 #include "Plateforme/InstanceUnique.hpp"
 #include "Plateforme/SignauxUnix.hpp"
@@ -27,6 +27,8 @@ const char* nom(InstanceUnique::Issue issue)
         return "refusee";
     case InstanceUnique::Issue::impossible:
         return "impossible";
+    case InstanceUnique::Issue::occupee:
+        return "occupee";
     }
     return "?";
 }
