@@ -143,7 +143,7 @@ TEST(PhotographierPanneau, SansFenetreNiFichierNiLignePuisPhotoEtLigne)
     // Opened in capture mode, it took the keyboard into its field.
     EXPECT_EQ(m[3], "oui");
     EXPECT_EQ(m[4], "QLineEdit");
-    EXPECT_EQ(lire(dossier / "ouvert.png").size(), panneau.contenu()->size() * panneau.contenu()->devicePixelRatioF());
+    EXPECT_EQ(lire(dossier / "ouvert.png").size(), panneau.panneau()->size() * panneau.panneau()->devicePixelRatioF());
 
     // A folder that takes no file: the line is still written.
     sortie.str("");
