@@ -14,6 +14,7 @@
 #include "Zidedevovozez/Verification/ImpulsionDatee.hpp"
 #include "Zidedevovozez/Verification/Photographe.hpp"
 
+#include <QGridLayout>
 #include <QPainter>
 #include <memory>
 
@@ -63,6 +64,17 @@ private:
     AileEncoche* aile_;
 };
 
+/// `vue` at its own `taille`, centred in whatever the window gives it, the window's background around it.
+std::unique_ptr<QWidget> auCentre(std::unique_ptr<QWidget> vue, QSize taille)
+{
+    auto cadre = std::make_unique<QWidget>();
+    auto* grille = new QGridLayout(cadre.get());
+    grille->setContentsMargins(0, 0, 0, 0);
+    vue->setFixedSize(taille);
+    grille->addWidget(vue.release(), 0, 0, Qt::AlignCenter);
+    return cadre;
+}
+
 std::unique_ptr<QWidget> vueDuCliche(const Cliche& cliche, Orchestre& orchestre, const ServicesPanneau& services)
 {
     const Bureau& bureau = *services.bureau;
@@ -73,9 +85,12 @@ std::unique_ptr<QWidget> vueDuCliche(const Cliche& cliche, Orchestre& orchestre,
         // A mascot of its own, breathing from its own clock's now, as the card's mascot does when it comes up.
         auto mascotte = std::make_unique<Mascotte>(bureau.planificateur);
         marquerAuDernierTic(*mascotte, ChampImpulsion::respiration);
-        return std::make_unique<CarteRespiration>(
+        auto carte = std::make_unique<CarteRespiration>(
             bureau, std::move(mascotte), std::string(appDistrayante), std::string(intentionDuDevis), [] {}, [] {},
             bureau.horloge.maintenant());
+        // At its own height, as on the desktop: the window is a little taller.
+        const QSize taille = carte->tailleIdeale();
+        return auCentre(std::move(carte), taille);
     }
     case SujetCliche::carnet:
         return std::make_unique<ChampCarnet>(
