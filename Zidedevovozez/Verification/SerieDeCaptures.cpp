@@ -31,8 +31,8 @@ template <class Commande> void sansRefus(Commande&& commande)
     }
 }
 
-/// The notch wing as its picture shows it: at the wing's size, centred, with 20 points of grey (a third opaque)
-/// all around, which fills whatever the window gives it.
+/// The notch wing as its picture shows it: at the wing's size, centred, with 20 points of grey at 30 % opacity
+/// all around, the grey filling whatever the window gives it.
 class CadreAile : public QWidget
 {
 public:

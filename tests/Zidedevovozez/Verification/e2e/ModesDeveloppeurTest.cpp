@@ -457,6 +457,14 @@ TEST(ModesDeveloppeur, SerieDeCapturesClaireEtSombre)
         for (const auto& [nom, taille] : clichesAttendus)
             EXPECT_EQ(image(m->travail() / "photos" / nom).size(), taille * dpr) << nom;
 
+        // The companions: the breathing card dark in both appearances; the wing's black left part (the mascot
+        // sits 20 points in) on its grey backing.
+        const QImage carte = image(m->travail() / "photos/9-tu-es-sur.png");
+        EXPECT_LT(carte.pixelColor(30 * dpr, 210 * dpr).lightness(), 90);
+        const QImage aile = image(m->travail() / "photos/11-encoche.png");
+        EXPECT_LT(aile.pixelColor(14 * dpr, 36 * dpr).lightness(), 25);
+        EXPECT_GT(aile.pixelColor(1, 1).lightness(), 40);
+
         EXPECT_EQ(arborescence(m->data()), journalAvant) << "le journal de l'utilisateur n'est pas touché";
         EXPECT_EQ(lireJson(m->config() / "Zidedevovozez/preferences.json")["facon"].toString(), "pomodoro");
 
