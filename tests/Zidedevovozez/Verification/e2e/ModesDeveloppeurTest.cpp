@@ -2,6 +2,7 @@
 // screen of 1512 × 982, under a time limit; its exit status, its lines and its files checked.
 
 #include "commun/DossierTemporaire.hpp"
+#include "commun/Texte.hpp"
 
 #include <QImage>
 #include <QJsonArray>
@@ -17,7 +18,6 @@
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -32,21 +32,8 @@ struct Resultat
     std::string sortie;
     std::string erreurs;
 
-    std::vector<std::string> lignes() const
-    {
-        std::vector<std::string> l;
-        std::istringstream flux(sortie);
-        for (std::string ligne; std::getline(flux, ligne);)
-            l.push_back(ligne);
-        return l;
-    }
+    std::vector<std::string> lignes() const { return Essai::lignes(sortie); }
 };
-
-std::string lireFichier(const fs::path& chemin)
-{
-    std::ifstream f(chemin, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
 
 /// A home of its own: HOME, the XDG folders and TMPDIR inside one throw-away folder.
 class Maison
@@ -120,8 +107,8 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         r.statut = WIFEXITED(statut) ? WEXITSTATUS(statut) : 128 + WTERMSIG(statut);
-        r.sortie = lireFichier(sortie);
-        r.erreurs = lireFichier(erreurs);
+        r.sortie = Essai::lireTexte(sortie);
+        r.erreurs = Essai::lireTexte(erreurs);
         return r;
     }
 
@@ -184,13 +171,13 @@ std::map<std::string, std::string> arborescence(const fs::path& dossier)
     std::map<std::string, std::string> contenu;
     if (!fs::is_directory(dossier)) return contenu;
     for (const auto& e : fs::recursive_directory_iterator(dossier))
-        if (e.is_regular_file()) contenu[fs::relative(e.path(), dossier).string()] = lireFichier(e.path());
+        if (e.is_regular_file()) contenu[fs::relative(e.path(), dossier).string()] = Essai::lireTexte(e.path());
     return contenu;
 }
 
 QJsonObject lireJson(const fs::path& chemin)
 {
-    const std::string texte = lireFichier(chemin);
+    const std::string texte = Essai::lireTexte(chemin);
     return QJsonDocument::fromJson(QByteArray(texte.data(), static_cast<qsizetype>(texte.size()))).object();
 }
 
