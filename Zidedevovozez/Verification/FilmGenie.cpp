@@ -1,6 +1,5 @@
 #include "Zidedevovozez/Verification/FilmGenie.hpp"
 
-#include "Fondation/Uuid.hpp"
 #include "Zidedevovozez/Coeur/Verification.hpp"
 #include "Zidedevovozez/Fenetres/VueGenieQt.hpp"
 #include "Zidedevovozez/Verification/ChoixDuMode.hpp"
@@ -153,8 +152,7 @@ void filmGenie(const std::filesystem::path& dossier, const std::vector<std::stri
                const FabriquePanneau& fabrique, std::ostream& sortie)
 {
     // The panel below builds the shared coordinator: its journal must never be the user's.
-    dossierEssai =
-        std::filesystem::temp_directory_path() / ("concentration-genie-" + Fondation::Uuid::aleatoire().texte());
+    dossierEssai = dossierJournalJetable("concentration-genie-");
     const QImage panneau = photoPanneau(fabrique);
     if (panneau.isNull()) return;
     if (present(arguments, "--encoche"))

@@ -1,5 +1,6 @@
 #include "Zidedevovozez/Verification/Photographe.hpp"
 
+#include "Fondation/Uuid.hpp"
 #include "RozuriruveUI/Theme.hpp"
 #include "Zidedevovozez/Fenetres/PanneauFlottant.hpp"
 #include "Zidedevovozez/Fenetres/PanneauSeanceQt.hpp"
@@ -56,6 +57,15 @@ bool creerDossier(const std::filesystem::path& dossier, std::string& raison)
     return false;
 }
 
+std::filesystem::path dossierJournalJetable(std::string_view prefixe)
+{
+    // A temporary folder that does not exist (TMPDIR set wrong) makes the standard call fail: the system's then.
+    std::error_code erreur;
+    std::filesystem::path temporaire = std::filesystem::temp_directory_path(erreur);
+    if (erreur) temporaire = "/tmp";
+    return temporaire / (std::string(prefixe) + Fondation::Uuid::aleatoire().texte());
+}
+
 bool ecrirePng(const QImage& image, const std::filesystem::path& dossier, const std::string& nom)
 {
     if (image.isNull()) return false;
@@ -98,9 +108,10 @@ void photographier(std::unique_ptr<QWidget> vue, const std::string& nom, double 
 void photographierPanneau(const std::string& nom, const PanneauSeanceQt& panneau, const std::filesystem::path& dossier,
                           std::ostream& sortie)
 {
-    const PanneauFlottant* fenetre = panneau.panneau();
+    PanneauFlottant* fenetre = panneau.panneau();
     if (fenetre == nullptr || panneau.contenu() == nullptr) return;
-    ecrirePng(panneau.contenu()->grab().toImage(), dossier, nom);
+    // The whole window: the content with the padding around it, as the panel shows it.
+    ecrirePng(fenetre->grab().toImage(), dossier, nom);
     const QWidget* focus = fenetre->focusWidget();
     sortie << ligneDuPanneau(nom, fenetre->width(), fenetre->height(), fenetre->isActiveWindow(),
                              focus ? std::optional(nomDeType(*focus)) : std::nullopt)

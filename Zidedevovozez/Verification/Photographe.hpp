@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class QWidget;
 
@@ -21,6 +22,10 @@ namespace Zidedevovozez::Verification {
 /// Creates `dossier` with the folders above it. False, with the French reason in `raison`, when it cannot be
 /// made (an empty path, a file in the way, no permission).
 bool creerDossier(const std::filesystem::path& dossier, std::string& raison);
+
+/// A fresh journal folder for a mode's shared coordinator, never the user's: "<prefixe><UUID>" in the temporary
+/// folder. Only named: the journal makes it when it first writes.
+std::filesystem::path dossierJournalJetable(std::string_view prefixe = "concentration-essai-");
 
 /// Writes `image` as "<nom>.png" in `dossier`, replacing a file of that name. False when the image is null or
 /// the file cannot be written.
@@ -42,9 +47,9 @@ void photographier(std::unique_ptr<QWidget> vue, const std::string& nom, double 
 /// The seconds `photographier` lets a view settle.
 inline constexpr double delaiPhotographie = 1.2;
 
-/// Photographs the session panel's content as it stands into "<nom>.png" in `dossier` and writes its line on
-/// `sortie` (`ligneDuPanneau`), also when the picture could not be written. Neither file nor line when the panel
-/// has no window yet, or its window no content.
+/// Photographs the session panel's window (its content and the padding around it) as it stands into "<nom>.png" in
+/// `dossier` and writes its line on `sortie` (`ligneDuPanneau`), also when the picture could not be written. Neither
+/// file nor line when the panel has no window yet, or its window no content.
 void photographierPanneau(const std::string& nom, const PanneauSeanceQt& panneau, const std::filesystem::path& dossier,
                           std::ostream& sortie);
 

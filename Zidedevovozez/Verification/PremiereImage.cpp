@@ -1,6 +1,5 @@
 #include "Zidedevovozez/Verification/PremiereImage.hpp"
 
-#include "Fondation/Uuid.hpp"
 #include "Zidedevovozez/Coeur/Verification.hpp"
 #include "Zidedevovozez/Verification/Photographe.hpp"
 
@@ -19,8 +18,7 @@ std::string nomPremiereImage(int ms)
 
 void essaiPremiereImage(const std::filesystem::path& dossier, bool transparente, const FabriquePanneau& fabrique)
 {
-    dossierEssai =
-        std::filesystem::temp_directory_path() / ("concentration-essai-" + Fondation::Uuid::aleatoire().texte());
+    dossierEssai = dossierJournalJetable();
     // Left to the end of the process: the last pictures show the window as it stands.
     QWidget* fenetre = fenetrePanneauSombre(fabrique, largeurPremiereImage, hauteurPremiereImage).release();
     if (transparente) fenetre->setWindowOpacity(0);

@@ -3,8 +3,10 @@
 #include "Zidedevovozez/Coeur/Verification.hpp"
 #include "Zidedevovozez/Verification/FilmGenie.hpp"
 #include "Zidedevovozez/Verification/FilmsMascotte.hpp"
+#include "Zidedevovozez/Verification/PanneauReel.hpp"
 #include "Zidedevovozez/Verification/Photographe.hpp"
 #include "Zidedevovozez/Verification/PremiereImage.hpp"
+#include "Zidedevovozez/Verification/SerieDeCaptures.hpp"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -88,8 +90,10 @@ bool executerSiDemande(const std::vector<std::string>& arguments, const Fabrique
         filmMascotte(dossier);
         break;
     case Mode::essaiPanneauReel:
+        essaiPanneauReel(dossier, sortie);
+        break;
     case Mode::capture:
-        erreurs << option(choix->mode) << " : ce mode n'est pas encore disponible dans cette version.\n" << std::flush;
+        capturer(dossier, present(arguments, "sombre"));
         break;
     }
     return true;

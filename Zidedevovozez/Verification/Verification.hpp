@@ -23,8 +23,9 @@ void lancerSiDemande(const std::vector<std::string>& arguments);
 
 /// What `lancerSiDemande` does before it ends the process: false when no mode is asked for. A mode that writes
 /// files first creates its folder with the folders above it; when that fails, it writes nothing and says why in
-/// one French line on `erreurs`. Result lines go to `sortie`. `fabrique` makes the main panel for the modes that
-/// show it.
+/// one French line on `erreurs`. Result lines go to `sortie`. `fabrique` makes the main panel for the first-frame
+/// check and the genie film; the screenshot series and the real panel check show the application's own panel on
+/// the shared coordinator, in the shapes they need.
 bool executerSiDemande(const std::vector<std::string>& arguments, const FabriquePanneau& fabrique, std::ostream& sortie,
                        std::ostream& erreurs);
 

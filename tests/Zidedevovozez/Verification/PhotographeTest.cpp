@@ -7,6 +7,7 @@
 #include "Zidedevovozez/Fenetres/PanneauSeanceQt.hpp"
 #include "Zidedevovozez/Fenetres/support/BureauEssai.hpp"
 #include "commun/DossierTemporaire.hpp"
+#include "commun/VariableTemporaire.hpp"
 #include "commun/qt/ApplicationEssai.hpp"
 
 #include <QImage>
@@ -143,10 +144,29 @@ TEST(PhotographierPanneau, SansFenetreNiFichierNiLignePuisPhotoEtLigne)
     // Opened in capture mode, it took the keyboard into its field.
     EXPECT_EQ(m[3], "oui");
     EXPECT_EQ(m[4], "QLineEdit");
-    EXPECT_EQ(lire(dossier / "ouvert.png").size(), panneau.contenu()->size() * panneau.contenu()->devicePixelRatioF());
+    EXPECT_EQ(lire(dossier / "ouvert.png").size(), panneau.panneau()->size() * panneau.panneau()->devicePixelRatioF());
 
     // A folder that takes no file: the line is still written.
     sortie.str("");
     photographierPanneau("perdu", panneau, dossier / "absent", sortie);
     EXPECT_EQ(sortie.str().rfind("perdu : fenêtre ", 0), 0u);
+}
+
+TEST(Photographe, DossierJournalJetable)
+{
+    Essai::DossierTemporaire dossier;
+    const std::regex nom(R"(^concentration-essai-[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$)");
+    {
+        Essai::VariableTemporaire tmp{"TMPDIR", dossier.chemin().string()};
+        const auto a = dossierJournalJetable(), b = dossierJournalJetable();
+        EXPECT_EQ(a.parent_path(), dossier.chemin());
+        EXPECT_TRUE(std::regex_match(a.filename().string(), nom)) << a;
+        EXPECT_NE(a, b);
+        EXPECT_FALSE(std::filesystem::exists(a)) << "le journal le crée quand il écrit";
+        EXPECT_EQ(dossierJournalJetable("concentration-genie-").filename().string().rfind("concentration-genie-", 0),
+                  0u);
+    }
+    // A temporary folder that does not exist: the system's, rather than a failure.
+    Essai::VariableTemporaire tmp{"TMPDIR", (dossier / "absent").string()};
+    EXPECT_EQ(dossierJournalJetable().parent_path(), std::filesystem::path("/tmp"));
 }

@@ -2,17 +2,22 @@
 // screen of 1512 × 982, under a time limit; its exit status, its lines and its files checked.
 
 #include "commun/DossierTemporaire.hpp"
+#include "commun/Texte.hpp"
 
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
+#include <future>
 #include <gtest/gtest.h>
+#include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -27,38 +32,29 @@ struct Resultat
     std::string sortie;
     std::string erreurs;
 
-    std::vector<std::string> lignes() const
-    {
-        std::vector<std::string> l;
-        std::istringstream flux(sortie);
-        for (std::string ligne; std::getline(flux, ligne);)
-            l.push_back(ligne);
-        return l;
-    }
+    std::vector<std::string> lignes() const { return Essai::lignes(sortie); }
 };
-
-std::string lireFichier(const fs::path& chemin)
-{
-    std::ifstream f(chemin, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
 
 /// A home of its own: HOME, the XDG folders and TMPDIR inside one throw-away folder.
 class Maison
 {
 public:
-    Maison()
+    /// `dpr`: the screen's device pixel ratio (2 for a high-density screen).
+    explicit Maison(int dpr = 1)
     {
         for (const char* d : {"home", "config", "data", "cache", "runtime", "tmp", "travail"})
             fs::create_directories(dossier_ / d);
         fs::permissions(dossier_ / "runtime", fs::perms::owner_all);
         std::ofstream(dossier_ / "ecran.json")
             << R"({"synthesizedWindows": false, "windowFrameMargins": false, "screens": [{"name": "Principal", "x": 0,
- "y": 0, "width": 1512, "height": 982, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+ "y": 0, "width": 1512, "height": 982, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": )"
+            << dpr << "}]}";
     }
 
     fs::path travail() const { return dossier_ / "travail"; }
     fs::path tmp() const { return dossier_ / "tmp"; }
+    fs::path config() const { return dossier_ / "config"; }
+    fs::path data() const { return dossier_ / "data"; }
 
     /// Runs `programme` (by default the modes' own) with `arguments` in the working folder; killed after
     /// `limite` seconds.
@@ -111,8 +107,8 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         r.statut = WIFEXITED(statut) ? WEXITSTATUS(statut) : 128 + WTERMSIG(statut);
-        r.sortie = lireFichier(sortie);
-        r.erreurs = lireFichier(erreurs);
+        r.sortie = Essai::lireTexte(sortie);
+        r.erreurs = Essai::lireTexte(erreurs);
         return r;
     }
 
@@ -167,6 +163,36 @@ void filmReussi(const Resultat& r)
     EXPECT_EQ(r.statut, 0);
     EXPECT_EQ(r.sortie, "");
     erreursPropres(r);
+}
+
+/// The files of a folder and of its sub-folders, with their contents, by relative path.
+std::map<std::string, std::string> arborescence(const fs::path& dossier)
+{
+    std::map<std::string, std::string> contenu;
+    if (!fs::is_directory(dossier)) return contenu;
+    for (const auto& e : fs::recursive_directory_iterator(dossier))
+        if (e.is_regular_file()) contenu[fs::relative(e.path(), dossier).string()] = Essai::lireTexte(e.path());
+    return contenu;
+}
+
+QJsonObject lireJson(const fs::path& chemin)
+{
+    const std::string texte = Essai::lireTexte(chemin);
+    return QJsonDocument::fromJson(QByteArray(texte.data(), static_cast<qsizetype>(texte.size()))).object();
+}
+
+/// Mean luminance of an image, 0 (black) to 1 (white).
+double luminanceMoyenne(const QImage& i)
+{
+    double somme = 0;
+    long n = 0;
+    for (int y = 0; y < i.height(); y += 2)
+        for (int x = 0; x < i.width(); x += 2) {
+            const QRgb p = i.pixel(x, y);
+            somme += (0.2126 * qRed(p) + 0.7152 * qGreen(p) + 0.0722 * qBlue(p)) / 255;
+            ++n;
+        }
+    return n > 0 ? somme / n : 0;
 }
 
 } // namespace
@@ -368,6 +394,134 @@ TEST(ModesDeveloppeur, LApplicationPasseLaMain)
     EXPECT_EQ(fichiers(m.travail() / "b").size(), 54u);
     // The mode never went through the application: no settings, no journal, no instance's socket in use.
     EXPECT_TRUE(fichiers(m.travail() / "../data").empty());
+}
+
+/// The screenshot series' pictures with their window sizes in points.
+const std::map<std::string, QSize> clichesAttendus{
+    {"1-panneau-nouvelle.png", {420, 520}},
+    {"2-panneau-travail.png", {420, 500}},
+    {"3-panneau-temps-ecoule.png", {420, 500}},
+    {"4-panneau-pause.png", {420, 480}},
+    {"5-panneau-bilan.png", {420, 620}},
+    {"6-onglet-journee.png", {420, 760}},
+    {"7-onglet-sons.png", {420, 1300}},
+    {"8-onglet-reglages.png", {420, 1700}},
+    {"8b-onglet-sons-defile.png", {420, 640}},
+    {"12-faux-depart-pensee.png", {420, 560}},
+    {"13-journee-pensee-gardee.png", {420, 900}},
+    {"9-tu-es-sur.png", {416, 420}},
+    {"10-carnet.png", {576, 72}},
+    {"11-encoche.png", {88, 72}},
+};
+
+TEST(ModesDeveloppeur, SerieDeCapturesClaireEtSombre)
+{
+    // Light on an ordinary screen, dark on a high-density one, side by side.
+    Maison claire, sombre(2);
+    for (const Maison* m : {&claire, &sombre}) {
+        fs::create_directories(m->config() / "Zidedevovozez");
+        std::ofstream(m->config() / "Zidedevovozez/preferences.json") << R"({"facon": "libre", "minutesTravail": 25})";
+        // The user's own journal, which the series must leave alone.
+        fs::create_directories(m->data() / "Zidedevovozez");
+        std::ofstream(m->data() / "Zidedevovozez/seance-en-cours.json") << "{}";
+    }
+    const auto journalAvant = arborescence(claire.data());
+    auto enSombre = std::async(std::launch::async, [&] {
+        return sombre.lancer({"sombre", "--capture", "photos"}, 200, ZDZ_APPLICATION);
+    });
+    const Resultat r = claire.lancer({"--capture", "photos"}, 200, ZDZ_APPLICATION);
+    const Resultat rs = enSombre.get();
+
+    for (const auto& [m, resultat, dpr] : {std::tuple{&claire, &r, 1}, std::tuple{&sombre, &rs, 2}}) {
+        SCOPED_TRACE(dpr == 1 ? "claire" : "sombre");
+        EXPECT_EQ(resultat->statut, 0) << resultat->erreurs;
+        EXPECT_EQ(resultat->sortie, "");
+        erreursPropres(*resultat);
+        std::set<std::string> noms;
+        for (const auto& [nom, taille] : clichesAttendus)
+            noms.insert(nom);
+        EXPECT_EQ(fichiers(m->travail() / "photos"), noms);
+        for (const auto& [nom, taille] : clichesAttendus)
+            EXPECT_EQ(image(m->travail() / "photos" / nom).size(), taille * dpr) << nom;
+
+        // The companions: the breathing card dark in both appearances; the wing's black left part (the mascot
+        // sits 20 points in) on its grey backing.
+        const QImage carte = image(m->travail() / "photos/9-tu-es-sur.png");
+        EXPECT_LT(carte.pixelColor(30 * dpr, 210 * dpr).lightness(), 90);
+        const QImage aile = image(m->travail() / "photos/11-encoche.png");
+        EXPECT_LT(aile.pixelColor(14 * dpr, 36 * dpr).lightness(), 25);
+        EXPECT_GT(aile.pixelColor(1, 1).lightness(), 40);
+
+        EXPECT_EQ(arborescence(m->data()), journalAvant) << "le journal de l'utilisateur n'est pas touché";
+        EXPECT_EQ(lireJson(m->config() / "Zidedevovozez/preferences.json")["facon"].toString(), "pomodoro");
+
+        // The throw-away journal of the temporary folder: the staged day, and no session left running.
+        std::vector<fs::path> journaux;
+        for (const auto& e : fs::directory_iterator(m->tmp()))
+            if (e.path().filename().string().rfind("concentration-essai-", 0) == 0) journaux.push_back(e.path());
+        ASSERT_EQ(journaux.size(), 1u);
+        QJsonArray seances, penseesLibres;
+        for (const auto& [chemin, contenu] : arborescence(journaux[0])) {
+            SCOPED_TRACE(chemin);
+            ASSERT_EQ(fs::path(chemin).extension(), ".json");
+            ASSERT_NE(fs::path(chemin).filename(), "seance-en-cours.json");
+            const QJsonObject jour = lireJson(journaux[0] / chemin);
+            for (const auto& s : jour["seances"].toArray())
+                seances.append(s);
+            for (const auto& p : jour["pensees"].toArray())
+                penseesLibres.append(p);
+        }
+        ASSERT_EQ(seances.size(), 1);
+        const QJsonObject seance = seances[0].toObject();
+        EXPECT_TRUE(seance["intention"].toString().startsWith("Rédiger le devis de la cuisine "));
+        EXPECT_EQ(seance["ceQueJaiFait"].toString(), "Devis envoyé, reste la variante en chêne");
+        ASSERT_EQ(seance["pensees"].toArray().size(), 1);
+        EXPECT_EQ(seance["pensees"].toArray()[0].toObject()["texte"].toString(), "Rappeler le plombier");
+        ASSERT_EQ(penseesLibres.size(), 1);
+        EXPECT_EQ(penseesLibres[0].toObject()["texte"].toString(), "Acheter des ampoules");
+    }
+
+    // Dark throughout, the panel's background included.
+    const QImage premiereClaire = image(claire.travail() / "photos/1-panneau-nouvelle.png");
+    const QImage premiereSombre = image(sombre.travail() / "photos/1-panneau-nouvelle.png");
+    const double lc = luminanceMoyenne(premiereClaire), ls = luminanceMoyenne(premiereSombre);
+    EXPECT_GT(lc, 0.6);
+    EXPECT_LT(ls, lc - 0.4);
+    EXPECT_LT(premiereSombre.pixelColor(premiereSombre.width() - 2, premiereSombre.height() - 2).lightness(), 60);
+    EXPECT_GT(premiereClaire.pixelColor(premiereClaire.width() - 2, premiereClaire.height() - 2).lightness(), 200);
+}
+
+TEST(ModesDeveloppeur, PanneauReel)
+{
+    Maison m;
+    const Resultat r = m.lancer({"--essai-panneau-reel", "reel"}, 120, ZDZ_APPLICATION);
+    EXPECT_EQ(r.statut, 0) << r.erreurs;
+    erreursPropres(r);
+    const std::vector<std::string> noms{"a-0100ms",      "a-0400ms", "a-1000ms",   "a-2000ms", "b-clic-0300ms",
+                                        "b-clic-1000ms", "c-sons",   "c-reglages", "c-seance"};
+    const auto lignes = r.lignes();
+    ASSERT_EQ(lignes.size(), noms.size()) << r.sortie;
+    const std::regex format(
+        R"(^(a-\d{4}ms|b-clic-\d{4}ms|c-(sons|reglages|seance)) : fenêtre (\d+)×(\d+), clé (oui|non), clavier à (\S+)$)");
+    std::set<std::string> attendus;
+    for (std::size_t i = 0; i < lignes.size(); ++i) {
+        SCOPED_TRACE(lignes[i]);
+        std::smatch l;
+        ASSERT_TRUE(std::regex_match(lignes[i], l, format));
+        EXPECT_EQ(l[1], noms[i]);
+        EXPECT_EQ(l[3], "436") << "le panneau, 420 points, et ses 8 points de part et d'autre";
+        if (noms[i] == "a-2000ms") {
+            EXPECT_EQ(l[5], "oui");
+            EXPECT_EQ(l[6], "Zidedevovozez::ChampLignes") << "le champ de l'intention a le clavier";
+        }
+        attendus.insert(noms[i] + ".png");
+        EXPECT_EQ(image(m.travail() / "reel" / (noms[i] + ".png")).width(), 436) << noms[i];
+    }
+    EXPECT_EQ(fichiers(m.travail() / "reel"), attendus);
+    // The sounds and the settings tabs are not the session tab.
+    EXPECT_NE(image(m.travail() / "reel/c-sons.png"), image(m.travail() / "reel/c-seance.png"));
+    EXPECT_NE(image(m.travail() / "reel/c-reglages.png"), image(m.travail() / "reel/c-sons.png"));
+    EXPECT_TRUE(fichiers(m.data()).empty()) << "jamais le journal de l'utilisateur";
 }
 
 #endif
