@@ -1,5 +1,7 @@
 #include "Zidedevovozez/Panneau/HauteurBornee.hpp"
 
+#include "RozuriruveUI/ScrollIndicatorStyle.hpp"
+
 #include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -19,6 +21,8 @@ HauteurBornee::HauteurBornee(double maximum, QWidget* contenu, QWidget* parent)
     defilement_->viewport()->setAutoFillBackground(false);
     defilement_->setAttribute(Qt::WA_TranslucentBackground);
     defilement_->setWidget(contenu_);
+    // A slim indicator over the content's right edge: the content keeps its width whether it scrolls or not.
+    RozuriruveUI::ScrollIndicatorStyle::install(*defilement_);
     contenu_->setAutoFillBackground(false);
     contenu_->installEventFilter(this);
     // Placed by hand, without a layout: a parent's layout asks a widget that has one for that layout's height

@@ -7,8 +7,8 @@ class QScrollArea;
 namespace Zidedevovozez {
 
 /// A tab's content in a vertical scrolling area whose height is the content's own height for the width, capped at
-/// `maximum`: a shorter content shows whole, a taller one scrolls inside exactly `maximum`. The scroll bar shows
-/// only when there is something to scroll.
+/// `maximum`: a shorter content shows whole, a taller one scrolls inside exactly `maximum`. The scroll indicator,
+/// a slim thumb over the content's right edge, shows only when there is something to scroll.
 class HauteurBornee : public QWidget
 {
     Q_OBJECT

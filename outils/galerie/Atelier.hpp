@@ -48,6 +48,7 @@ QWidget* planche(const QString& titre, QLayout* contenu);
 /// The plates of the second half of the kit.
 QWidget* boutons();
 QWidget* champs();
+QWidget* defilement();
 QWidget* notices();
 QWidget* onglets();
 QWidget* bulles();

@@ -19,6 +19,7 @@
 #include "RozuriruveUI/NoticeToast.hpp"
 #include "RozuriruveUI/PillButtonStyle.hpp"
 #include "RozuriruveUI/PillTabBar.hpp"
+#include "RozuriruveUI/ScrollIndicatorStyle.hpp"
 #include "RozuriruveUI/SegmentedRow.hpp"
 #include "RozuriruveUI/StyledButton.hpp"
 #include "RozuriruveUI/Texte.hpp"
@@ -31,7 +32,10 @@
 #include <QEnterEvent>
 #include <QGridLayout>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
+#include <cmath>
 #include <deque>
 
 using namespace RozuriruveUI;
@@ -210,6 +214,50 @@ QWidget* champs()
     pile->setFixedWidth(200);
     colonne->addWidget(pile);
     return planche("Champs, choix et rangées de boutons", colonne);
+}
+
+QWidget* defilement()
+{
+    auto* rangee = new QHBoxLayout;
+    rangee->setSpacing(22);
+    struct Cas
+    {
+        const char* titre;
+        double part;
+        bool survol;
+    };
+    for (const Cas& c :
+         {Cas{"en haut, au repos", 0, false}, Cas{"au milieu", 0.5, false}, Cas{"en bas, sous le pointeur", 1, true}}) {
+        auto* zone = new QScrollArea;
+        zone->setFrameShape(QFrame::NoFrame);
+        zone->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        zone->setWidgetResizable(true);
+        zone->viewport()->setAutoFillBackground(false);
+        auto* contenu = new QWidget;
+        auto* lignes = new QVBoxLayout(contenu);
+        lignes->setContentsMargins(0, 0, 0, 0);
+        for (int i = 1; i <= 12; ++i)
+            lignes->addWidget(
+                sur(texte(QString("Ligne %1, sous l'indicateur").arg(i), Theme::themeFont(13, 400)), Color::surface()));
+        zone->setWidget(contenu);
+        contenu->setAutoFillBackground(false);
+        ScrollIndicatorStyle::install(*zone);
+        zone->setFixedSize(220, 240);
+        QScrollBar* barre = zone->verticalScrollBar();
+        // The range is known once the content is laid out.
+        QObject::connect(barre, &QScrollBar::rangeChanged, barre, [barre, part = c.part](int min, int max) {
+            barre->setValue(min + static_cast<int>(std::lround((max - min) * part)));
+        });
+        // As Qt marks a widget that the pointer is over.
+        if (c.survol) barre->setAttribute(Qt::WA_UnderMouse);
+        auto* colonne = new QVBoxLayout;
+        colonne->setSpacing(8);
+        colonne->addWidget(legende(c.titre));
+        colonne->addWidget(zone);
+        rangee->addLayout(colonne);
+    }
+    rangee->addStretch();
+    return planche("Indicateur de défilement", rangee);
 }
 
 QWidget* notices()

@@ -326,16 +326,18 @@ int main(int argc, char** argv)
     BundledFonts::registerFonts();
     ReveriePolices::inscrire();
 
-    const std::vector<std::pair<const char*, std::function<QWidget*()>>> planches = {{"couleurs", couleurs},
-                                                                                     {"typographie", typographie},
-                                                                                     {"icones", icones},
-                                                                                     {"bulles", bulles},
-                                                                                     {"boutons", Galerie::boutons},
-                                                                                     {"champs", Galerie::champs},
-                                                                                     {"notices", Galerie::notices},
-                                                                                     {"onglets", Galerie::onglets},
-                                                                                     {"mascotte", Galerie::bulles},
-                                                                                     {"ciels", Galerie::ciels}};
+    const std::vector<std::pair<const char*, std::function<QWidget*()>>> planches = {
+        {"couleurs", couleurs},
+        {"typographie", typographie},
+        {"icones", icones},
+        {"bulles", bulles},
+        {"boutons", Galerie::boutons},
+        {"champs", Galerie::champs},
+        {"defilement", Galerie::defilement},
+        {"notices", Galerie::notices},
+        {"onglets", Galerie::onglets},
+        {"mascotte", Galerie::bulles},
+        {"ciels", Galerie::ciels}};
     for (const bool sombre : {false, true}) {
         Plateforme::Apparence::partagee().forcerSombre(sombre);
         for (const auto& [nom, fabriquer] : planches) {

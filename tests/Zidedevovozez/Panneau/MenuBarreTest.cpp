@@ -5,6 +5,7 @@
 #include "RozuriruveUI/Hint.hpp"
 #include "RozuriruveUI/Motion.hpp"
 #include "RozuriruveUI/NoticeToast.hpp"
+#include "RozuriruveUI/ScrollIndicatorStyle.hpp"
 #include "RozuriruveUI/StyledButton.hpp"
 #include "RozuriruveUI/Texte.hpp"
 #include "Seance/Journal.hpp"
@@ -22,13 +23,16 @@
 #include "commun/DossierTemporaire.hpp"
 #include "commun/qt/ApplicationEssai.hpp"
 
+#include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <tuple>
 
 using namespace Zidedevovozez;
 
@@ -323,6 +327,65 @@ TEST_F(MenuBarreTest, UneHauteurBorneeDefileAuDelaDeSonMaximum)
         poser();
         EXPECT_EQ(bornee.height(), c.attendu) << c.contenu;
         EXPECT_EQ(bornee.defilement().verticalScrollBar()->maximum() > 0, c.defile) << c.contenu;
+    }
+}
+
+TEST_F(MenuBarreTest, UnLongOngletDefileSousUnIndicateurFinQuiSuitLApparence)
+{
+    using Indicateur = RozuriruveUI::ScrollIndicatorStyle;
+    for (const bool sombre : {false, true}) {
+        SCOPED_TRACE(sombre ? "sombre" : "clair");
+        MenuBarre& p = panneau(300, 26, OngletRizaz::sons);
+        // The floating session panel is a dark scope on a light desktop.
+        if (sombre) Plateforme::Apparence::forcerSombre(p);
+        auto* bornee = qobject_cast<HauteurBornee*>(p.contenu());
+        ASSERT_NE(bornee, nullptr);
+        QScrollArea& zone = bornee->defilement();
+        QScrollBar& barre = *zone.verticalScrollBar();
+        ASSERT_EQ(bornee->height(), 300);
+        ASSERT_TRUE(barre.isVisible());
+        // The indicator lies over the content, which keeps the area's whole width.
+        EXPECT_EQ(zone.viewport()->width(), bornee->width());
+        EXPECT_EQ(bornee->contenu().width(), bornee->width());
+
+        // What the bar paints is what differs with it hidden: only the thumb, at the outer edge, from the top of
+        // its course down the visible share of the content; no arrows at the ends and no track.
+        auto peint = [&] {
+            const QImage avec = Essai::rendu(*bornee);
+            barre.hide();
+            const QImage sans = Essai::rendu(*bornee);
+            barre.show();
+            QRect zoneDiff;
+            for (int y = 0; y < avec.height(); ++y)
+                for (int x = 0; x < avec.width(); ++x)
+                    if (avec.pixel(x, y) != sans.pixel(x, y)) zoneDiff |= QRect(x, y, 1, 1);
+            return std::tuple(zoneDiff, avec, sans);
+        };
+        const auto [pouce, avec, sans] = peint();
+        const int droite = bornee->width() - static_cast<int>(Indicateur::edgeInset);
+        EXPECT_EQ(pouce.right() + 1, droite);
+        EXPECT_EQ(pouce.width(), static_cast<int>(Indicateur::thumbWidth));
+        EXPECT_EQ(pouce.top(), Indicateur::endInset);
+        const int course = 300 - 2 * Indicateur::endInset;
+        const double part = 300.0 / bornee->contenu().height();
+        EXPECT_NEAR(pouce.height(), std::max<double>(course * part, Indicateur::minimumThumbLength), 1.5);
+
+        // Translucent ink: it darkens what lies below in the light appearance and lightens it in the dark one.
+        const QPoint milieu = pouce.center();
+        const int ecart = avec.pixelColor(milieu).lightness() - sans.pixelColor(milieu).lightness();
+        if (sombre)
+            EXPECT_GT(ecart, 25);
+        else
+            EXPECT_LT(ecart, -25);
+
+        // The wheel still scrolls the content, and the thumb follows it down.
+        const QPointF centre(100, 150);
+        QWheelEvent molette(centre, zone.viewport()->mapToGlobal(centre), QPoint(), QPoint(0, -240), Qt::NoButton,
+                            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(zone.viewport(), &molette);
+        ASSERT_GT(barre.value(), 0);
+        EXPECT_EQ(bornee->contenu().y(), -barre.value());
+        EXPECT_GT(std::get<0>(peint()).top(), pouce.top());
     }
 }
 
