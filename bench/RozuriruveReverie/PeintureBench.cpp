@@ -6,6 +6,7 @@
 #include "Plateforme/Apparence.hpp"
 #include "Plateforme/Pointeur.hpp"
 #include "RozuriruveReverie/Ciel.hpp"
+#include "RozuriruveReverie/EncadreReverie.hpp"
 #include "RozuriruveReverie/FondCiel.hpp"
 #include "RozuriruveReverie/ImageCiel.hpp"
 #include "RozuriruveReverie/Reverie.hpp"
@@ -69,6 +70,22 @@ void FondCielSansCache(benchmark::State& etat)
     }
 }
 
+/// A 420 × 300 sky card repainted whole, and only over a 64 × 64 square where a mascot stands (what one of its
+/// frames asks of the card): the clip keeps the cut sky's cost to the square.
+void CarteReverieRepeinte(benchmark::State& etat)
+{
+    application();
+    RozuriruveReverie::EncadreReverie carte(ciel(), new QWidget);
+    carte.resize(420, 300);
+    QImage cible(420, 300, QImage::Format_ARGB32_Premultiplied);
+    carte.render(&cible);
+    const QRegion zone = etat.range(0) != 0 ? QRegion(320, 40, 64, 64) : QRegion(0, 0, 420, 300);
+    for (auto _ : etat) {
+        carte.render(&cible, QPoint(), zone, QWidget::DrawWindowBackground);
+        benchmark::DoNotOptimize(cible.constBits());
+    }
+}
+
 class PointeurImmobile : public Plateforme::Pointeur
 {
 public:
@@ -106,4 +123,5 @@ void ImageDeBulle(benchmark::State& etat)
 
 BENCHMARK(FondCielEnCache)->Arg(0)->Arg(1)->ArgName("sombre")->Unit(benchmark::kMicrosecond);
 BENCHMARK(FondCielSansCache)->Arg(0)->Arg(1)->ArgName("sombre")->Unit(benchmark::kMicrosecond);
+BENCHMARK(CarteReverieRepeinte)->Arg(0)->Arg(1)->ArgName("carre")->Unit(benchmark::kMicrosecond);
 BENCHMARK(ImageDeBulle)->Unit(benchmark::kMicrosecond);
