@@ -102,6 +102,19 @@ protected:
         for (int tour = 0; tour < 6; ++tour)
             Essai::traiterEvenements();
     }
+    /// Moves the toast onto `fond`, along its bottom edge as a panel lays it over its content, and shows it; the
+    /// toast's height.
+    int poserSur(QWidget& fond)
+    {
+        toast_->setParent(&fond);
+        const int hauteur = toast_->sizeHint().height();
+        fond.resize(640, hauteur + 60);
+        toast_->setGeometry(10, fond.height() - hauteur, 620, hauteur);
+        fond.show();
+        fond.activateWindow();
+        disposer();
+        return hauteur;
+    }
     /// A pixel of the capsule's outline, halfway along its top edge.
     QColor bord()
     {
@@ -214,13 +227,7 @@ TEST_F(NoticeToastTest, RienNeSeMontreTantQueSaFenetreNEstPasActive)
 TEST_F(NoticeToastTest, EnPlaceUneImageDeLaBulleNeRepeintQueSonRectangleEtLaisseLaMemeImageQuUnRepeintComplet)
 {
     FondEspion fond;
-    toast_->setParent(&fond);
-    const int hauteur = toast_->sizeHint().height();
-    fond.resize(640, hauteur + 60);
-    toast_->setGeometry(10, fond.height() - hauteur, 620, hauteur);
-    fond.show();
-    fond.activateWindow();
-    disposer();
+    poserSur(fond);
     notices_.info("Rizaz activé", "Les notifications attendront.");
     avancer(1.5);
     disposer();
@@ -260,13 +267,7 @@ TEST_F(NoticeToastTest, EnPlaceUneImageDeLaBulleNeRepeintQueSonRectangleEtLaisse
 TEST_F(NoticeToastTest, TombeeRienNeSeRepeintPlusEtLaBulleNeVitPlusJusquALaNoticeSuivante)
 {
     FondEspion fond;
-    toast_->setParent(&fond);
-    const int hauteur = toast_->sizeHint().height();
-    fond.resize(640, hauteur + 60);
-    toast_->setGeometry(10, fond.height() - hauteur, 620, hauteur);
-    fond.show();
-    fond.activateWindow();
-    disposer();
+    const int hauteur = poserSur(fond);
     notices_.info("Rizaz activé");
     avancer(1.5);
     QTest::mouseClick(&toast_->closeButton(), Qt::LeftButton, {}, toast_->closeButton().rect().center());
