@@ -84,6 +84,10 @@ NoticeToast::NoticeToast(Services services, QWidget* parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     capsule_ = new Capsule(*modele_);
+    // Put away while nothing shows, it keeps its room: the toast's size does not depend on a notice showing.
+    QSizePolicy politique = capsule_->sizePolicy();
+    politique.setRetainSizeWhenHidden(true);
+    capsule_->setSizePolicy(politique);
     auto* pile = new QVBoxLayout(this);
     pile->setContentsMargins(0, 0, 0, static_cast<int>(levee));
     pile->addWidget(capsule_);
@@ -160,12 +164,21 @@ void NoticeToast::montrer()
         montreConnu_ = montre;
         const bool reduire = services_.bulle.environnement.apparence.reduireMouvements();
         presentation_.animer(montre ? 1 : 0, Motion::adapt(montre ? Motion::bouncy : Motion::snappy, reduire));
+        appliquerPresentation(); // out at once, and drawn through the effect from the first frame
     }
 }
 
 void NoticeToast::appliquerPresentation()
 {
-    const Presentation p = presentationPour(presentation_.valeur());
+    const double niveau = presentation_.valeur();
+    const bool auRepos = !presentation_.enMouvement();
+    // Fallen away and faded out, the capsule draws nothing: put away, it paints nothing and its bubble rests (a
+    // bubble out of sight neither blinks nor looks around).
+    capsule_->setVisible(!(auRepos && niveau <= 0));
+    // Resting in place, the effect would only copy the capsule as it stands; without it, a frame of the bubble
+    // repaints the bubble's own rectangle, not the whole capsule and the band it falls through.
+    effet_->setEnabled(!(auRepos && niveau == 1));
+    const Presentation p = presentationPour(niveau);
     const QRectF cadre = capsule_->rect();
     QTransform transformation;
     // Scaled about the capsule's bottom centre, then moved down.
