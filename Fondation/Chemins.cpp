@@ -65,4 +65,12 @@ fs::path dossierRessources()
     return estUnDossier(construction) ? construction : fs::path();
 }
 
+std::filesystem::path dossierTemporaire()
+{
+    std::error_code erreur;
+    std::filesystem::path dossier = std::filesystem::temp_directory_path(erreur);
+    if (erreur) return "/tmp";
+    return dossier;
+}
+
 } // namespace Fondation

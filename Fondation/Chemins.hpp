@@ -20,6 +20,10 @@ std::filesystem::path dossierConfiguration();
 /// being `<prefix>/bin`); else the build tree's `resources` folder. Empty when none of them exists.
 std::filesystem::path dossierRessources();
 
+/// The system's temporary folder: `$TMPDIR` when it names a folder, else `/tmp` (never fails, unlike the standard
+/// call, which throws when `$TMPDIR` names a folder that does not exist).
+std::filesystem::path dossierTemporaire();
+
 /// The folder that holds the running executable (read from /proc/self/exe); empty if it cannot be read.
 std::filesystem::path dossierExecutable();
 

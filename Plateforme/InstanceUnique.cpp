@@ -1,5 +1,7 @@
 #include "Plateforme/InstanceUnique.hpp"
 
+#include "Fondation/Chemins.hpp"
+
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMetaObject>
@@ -74,7 +76,7 @@ fs::path InstanceUnique::cheminParDefaut()
         if (dossier.is_absolute() && fs::is_directory(dossier, erreur))
             return dossier / ("zidedevovozez-" + utilisateur + ".socket");
     }
-    return fs::temp_directory_path() / ("zidedevovozez-" + utilisateur) / "instance.socket";
+    return Fondation::dossierTemporaire() / ("zidedevovozez-" + utilisateur) / "instance.socket";
 }
 
 std::string_view InstanceUnique::texte(MessageInstance message)

@@ -4,11 +4,11 @@
 #include "Fondation/Chemins.hpp"
 #include "Fondation/HorlogeReglable.hpp"
 #include "Fondation/Instant.hpp"
-#include "Fondation/Uuid.hpp"
 #include "Plateforme/InstanceUnique.hpp"
 #include "RozuriruveReverie/ReveriePolices.hpp"
 #include "RozuriruveUI/Theme.hpp"
 #include "Zidedevovozez/Coeur/Verification.hpp"
+#include "Zidedevovozez/Verification/Photographe.hpp"
 #include "Zidedevovozez/Verification/Verification.hpp"
 #include "Zidedevovozez/VevedavevuzirAde/Application.hpp"
 #include "Zidedevovozez/VevedavevuzirAde/Arguments.hpp"
@@ -18,7 +18,6 @@
 #include <QIcon>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -87,8 +86,7 @@ int main(int argc, char** argv)
         QIcon(QString::fromStdString((Fondation::dossierRessources() / "zidedevovozez.svg").string())));
 
     if (Arguments::contient(arguments, Arguments::essaiFin)) {
-        dossierEssai =
-            std::filesystem::temp_directory_path() / ("concentration-fin-" + Fondation::Uuid::aleatoire().texte());
+        dossierEssai = Verification::dossierJournalJetable("concentration-fin-");
         horlogeEssai = std::make_shared<Fondation::HorlogeReglable>(Fondation::Instant::maintenant());
     }
 

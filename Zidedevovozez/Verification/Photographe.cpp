@@ -1,5 +1,6 @@
 #include "Zidedevovozez/Verification/Photographe.hpp"
 
+#include "Fondation/Chemins.hpp"
 #include "Fondation/Uuid.hpp"
 #include "RozuriruveUI/Theme.hpp"
 #include "Zidedevovozez/Fenetres/PanneauFlottant.hpp"
@@ -59,11 +60,7 @@ bool creerDossier(const std::filesystem::path& dossier, std::string& raison)
 
 std::filesystem::path dossierJournalJetable(std::string_view prefixe)
 {
-    // A temporary folder that does not exist (TMPDIR set wrong) makes the standard call fail: the system's then.
-    std::error_code erreur;
-    std::filesystem::path temporaire = std::filesystem::temp_directory_path(erreur);
-    if (erreur) temporaire = "/tmp";
-    return temporaire / (std::string(prefixe) + Fondation::Uuid::aleatoire().texte());
+    return Fondation::dossierTemporaire() / (std::string(prefixe) + Fondation::Uuid::aleatoire().texte());
 }
 
 bool ecrirePng(const QImage& image, const std::filesystem::path& dossier, const std::string& nom)

@@ -46,3 +46,17 @@ TEST(Chemins, RessourcesNommeesParLEnvironnementSinonCellesDeLaConstruction)
     EXPECT_EQ(Fondation::dossierRessources(), fs::path(ZDZ_BINARY_DIR) / "resources");
     EXPECT_FALSE(Fondation::dossierExecutable().empty());
 }
+
+TEST(Chemins, TemporaireNommeParTmpdirSinonCeluiDuSysteme)
+{
+    Essai::DossierTemporaire dossier;
+    {
+        VariableTemporaire tmp("TMPDIR", dossier.chemin().string().c_str());
+        EXPECT_EQ(Fondation::dossierTemporaire(), dossier.chemin());
+    }
+    {
+        // A folder that does not exist makes the standard call throw: the system's folder then.
+        VariableTemporaire tmp("TMPDIR", (dossier.chemin() / "absent").string().c_str());
+        EXPECT_EQ(Fondation::dossierTemporaire(), fs::path("/tmp"));
+    }
+}
