@@ -14,17 +14,15 @@ namespace RozuriruveUI {
 namespace {
 
 /// The options of a vertical scroll bar, or null for anything this style leaves to its base.
-const QStyleOptionSlider* verticale(QStyle::ComplexControl control, const QStyleOption* option)
+const QStyleOptionSlider* verticale(const QStyleOption* option)
 {
-    if (control != QStyle::CC_ScrollBar) return nullptr;
     const auto* barre = qstyleoption_cast<const QStyleOptionSlider*>(option);
     return barre != nullptr && barre->orientation == Qt::Vertical ? barre : nullptr;
 }
 
-bool verticale(const QStyleOption* option)
+const QStyleOptionSlider* verticale(QStyle::ComplexControl control, const QStyleOption* option)
 {
-    const auto* barre = qstyleoption_cast<const QStyleOptionSlider*>(option);
-    return barre != nullptr && barre->orientation == Qt::Vertical;
+    return control == QStyle::CC_ScrollBar ? verticale(option) : nullptr;
 }
 
 /// Hovered, or its thumb held by the pointer.
@@ -120,7 +118,7 @@ int ScrollIndicatorStyle::styleHint(StyleHint hint, const QStyleOption* option, 
 QSize ScrollIndicatorStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                                              const QWidget* widget) const
 {
-    if (type == CT_ScrollBar && verticale(option)) return size;
+    if (type == CT_ScrollBar && verticale(option) != nullptr) return size;
     return QProxyStyle::sizeFromContents(type, option, size, widget);
 }
 

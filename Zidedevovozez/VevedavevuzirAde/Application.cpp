@@ -184,9 +184,8 @@ EssaisDeLancement::EtatCarnet Application::etatCarnet()
         etat.active = true;
     }
     // The notebook is known by what it is, not by its size.
-    for (const auto& f : Plateforme::RegistreFenetres::liste())
-        if (f.role == Plateforme::RegistreFenetres::roleCarnet && f.fenetre && f.fenetre->isVisible())
-            etat.carnetVisible = true;
+    const QWidget* carnet = Plateforme::RegistreFenetres::premiere(Plateforme::RegistreFenetres::roleCarnet);
+    etat.carnetVisible = carnet != nullptr && carnet->isVisible();
     if (!devant_ && x11_ && x11_->estValide())
         devant_ = std::make_unique<Signaux::SourcePremierPlan>(x11_, Plateforme::ResolveurIdentite::duBureau());
     if (devant_)
