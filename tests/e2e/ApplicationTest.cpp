@@ -9,16 +9,15 @@
 #include "Signaux/Sources/support/Serveurs.hpp"
 #include "commun/DossierTemporaire.hpp"
 #include "commun/Patienter.hpp"
+#include "commun/Texte.hpp"
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,14 +31,6 @@ using Horloge = std::chrono::steady_clock;
 constexpr xcb_keysym_t controleGauche = 0xffe3;
 constexpr xcb_keysym_t altGauche = 0xffe9;
 constexpr xcb_keysym_t lettreP = 0x0070;
-
-std::string lire(const std::filesystem::path& chemin)
-{
-    std::ifstream f(chemin);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 struct ApplicationTest : testing::Test
 {
@@ -87,26 +78,28 @@ TEST_F(ApplicationTest, UneSeanceUnePenseeUnSecondLancementPuisSIGTERM)
     const pid_t application = std::stoi(*ligne);
 
     // The window opens at launch (window mode: a desktop without a notch).
-    ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, 10)) << lire(sortieErreur);
+    ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, 10))
+        << Essai::lireTexte(sortieErreur);
     ASSERT_TRUE(xdotool({"search", "--onlyvisible", "--name", "^Zidedevovozez$", "windowactivate", "--sync"}));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(xdotool({"type", "--delay", "15", "Relire le chapitre"}));
     ASSERT_TRUE(xdotool({"key", "Return"}));
     ASSERT_TRUE(Essai::patienter([&] { return std::filesystem::exists(enCours()); }, 5)) << "the session started";
-    EXPECT_NE(lire(enCours()).find("Relire le chapitre"), std::string::npos);
+    EXPECT_NE(Essai::lireTexte(enCours()).find("Relire le chapitre"), std::string::npos);
 
     // The global hot key, pressed through XTest as on the keyboard.
     Essai::ClavierDeTest clavier(bureau->affichage());
     ASSERT_TRUE(clavier.estPret());
     clavier.taper({clavier.touche(controleGauche), clavier.touche(altGauche), clavier.touche(lettreP)});
     clavier.synchroniser();
-    ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Carnet"); }, 5)) << lire(sortieErreur);
+    ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Carnet"); }, 5)) << Essai::lireTexte(sortieErreur);
     Essai::Processus xprop({"xprop", "-name", "Carnet", "_NET_WM_DESKTOP"}, {{"DISPLAY", bureau->affichage()}});
     EXPECT_EQ(xprop.lireLigne(5), "_NET_WM_DESKTOP(CARDINAL) = 4294967295") << "on every workspace";
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the field takes the keyboard 0.05 s later
     ASSERT_TRUE(xdotool({"type", "--delay", "15", "  Appeler Marc  "}));
     ASSERT_TRUE(xdotool({"key", "Return"}));
-    ASSERT_TRUE(Essai::patienter([&] { return lire(enCours()).find("\"Appeler Marc\"") != std::string::npos; }, 5))
+    ASSERT_TRUE(
+        Essai::patienter([&] { return Essai::lireTexte(enCours()).find("\"Appeler Marc\"") != std::string::npos; }, 5))
         << "the running file holds the thought, trimmed";
     EXPECT_TRUE(Essai::patienter([&] { return !fenetreVisible("Carnet"); }, 2)) << "the notebook went away";
 
@@ -128,12 +121,12 @@ TEST_F(ApplicationTest, UneSeanceUnePenseeUnSecondLancementPuisSIGTERM)
     const auto statut = coquille.lireLigne(5);
     const double duree = std::chrono::duration<double>(Horloge::now() - signal).count();
     ASSERT_TRUE(statut) << "the application did not end";
-    EXPECT_EQ(*statut, "statut 0") << lire(sortieErreur);
+    EXPECT_EQ(*statut, "statut 0") << Essai::lireTexte(sortieErreur);
     EXPECT_LT(duree, 3.0);
     EXPECT_FALSE(std::filesystem::exists(enCours())) << "no running file remains";
     std::string jours;
     for (const auto& entree : std::filesystem::directory_iterator(journal() / "journees"))
-        jours += lire(entree.path());
+        jours += Essai::lireTexte(entree.path());
     EXPECT_NE(jours.find("\"Appeler Marc\""), std::string::npos) << "the day holds the thought";
 }
 
@@ -141,7 +134,8 @@ TEST_F(ApplicationTest, CtrlQSansSeanceQuitteAussitot)
 {
     const std::string sortieErreur = (maison / "application.log").string();
     Essai::Processus coquille({"sh", "-c", "\"$0\"; echo \"statut $?\"", ZDZ_APPLICATION}, environnement, sortieErreur);
-    ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, 10)) << lire(sortieErreur);
+    ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, 10))
+        << Essai::lireTexte(sortieErreur);
     ASSERT_TRUE(xdotool({"search", "--onlyvisible", "--name", "^Zidedevovozez$", "windowactivate", "--sync"}));
     const auto touche = Horloge::now();
     ASSERT_TRUE(xdotool({"key", "ctrl+q"}));

@@ -21,6 +21,7 @@
 #include "Zidedevovozez/Panneau/SeanceEnCoursVue.hpp"
 #include "Zidedevovozez/Panneau/support/BancPanneau.hpp"
 #include "commun/DossierTemporaire.hpp"
+#include "commun/Texte.hpp"
 #include "commun/qt/ApplicationEssai.hpp"
 
 #include <QApplication>
@@ -29,9 +30,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <algorithm>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <tuple>
 
 using namespace Zidedevovozez;
@@ -72,10 +71,7 @@ protected:
     {
         const auto chemin = banc.dossierJournal.chemin() / Seance::Journal::nomDossierJournees /
                             (moteur().journal().journee() + ".json");
-        std::ifstream fichier(chemin);
-        std::stringstream contenu;
-        contenu << fichier.rdbuf();
-        return contenu.str();
+        return Essai::lireTexte(chemin);
     }
 
     std::unique_ptr<MenuBarre> panneau_;

@@ -6,6 +6,7 @@
 #include "Plateforme/support/BureauX11DeTest.hpp"
 #include "Signaux/Sources/support/Processus.hpp"
 #include "commun/DossierTemporaire.hpp"
+#include "commun/Texte.hpp"
 
 #include <chrono>
 #include <filesystem>
@@ -133,10 +134,7 @@ TEST_F(PanneauReelTest, UneSeanceDuDebutALaLigneEnregistree)
     std::filesystem::path jour;
     for (const auto& f : std::filesystem::directory_iterator(journal() / "journees"))
         jour = f.path();
-    std::ifstream fichier(jour);
-    std::stringstream contenu;
-    contenu << fichier.rdbuf();
-    const auto document = Fondation::Json::analyser(contenu.str());
+    const auto document = Fondation::Json::analyser(Essai::lireTexte(jour));
     ASSERT_EQ(document["seances"].size(), 1u);
     EXPECT_EQ(document["seances"][0]["intention"], "Ecrire le plan");
     EXPECT_EQ(document["seances"][0]["ceQueJaiFait"], "Le plan tient en une page");

@@ -8,12 +8,11 @@
 #include "Zidedevovozez/Coeur/support/OrchestreEssai.hpp"
 #include "Zidedevovozez/VevedavevuzirAde/ProtocoleDeSortie.hpp"
 #include "commun/TempsManuel.hpp"
+#include "commun/Texte.hpp"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -283,12 +282,8 @@ struct FinDeSeanceTest : testing::Test
         std::string tout;
         const auto dossier = banc.dossierJournal.chemin() / "journees";
         if (!std::filesystem::exists(dossier)) return tout;
-        for (const auto& f : std::filesystem::directory_iterator(dossier)) {
-            std::ifstream flux(f.path());
-            std::stringstream s;
-            s << flux.rdbuf();
-            tout += s.str();
-        }
+        for (const auto& f : std::filesystem::directory_iterator(dossier))
+            tout += Essai::lireTexte(f.path());
         return tout;
     }
 

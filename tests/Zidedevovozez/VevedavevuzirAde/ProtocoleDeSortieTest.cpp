@@ -5,25 +5,16 @@
 #include "Zidedevovozez/VevedavevuzirAde/ProtocoleDeSortie.hpp"
 
 #include "Zidedevovozez/Coeur/support/OrchestreEssai.hpp"
+#include "commun/Texte.hpp"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
-#include <sstream>
 #include <string>
 
 using namespace Zidedevovozez;
 
 namespace {
-
-std::string lire(const std::filesystem::path& chemin)
-{
-    std::ifstream f(chemin);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 struct ProtocoleDeSortieTest : testing::Test
 {
@@ -90,7 +81,7 @@ TEST_F(ProtocoleDeSortieTest, LeCompagnonQuiNeRendJamaisLaMainLaisseLeMinuteurFi
     EXPECT_NEAR(*finLe - debut, ProtocoleDeSortie::delaiDeSecurite, 1e-9);
     EXPECT_FALSE(enCoursALaFin) << "the running file is gone before the process";
     EXPECT_TRUE(jourALaFin) << "the day holds the session before the process goes";
-    EXPECT_NE(lire(fichierDuJour()).find("Relire le chapitre"), std::string::npos);
+    EXPECT_NE(Essai::lireTexte(fichierDuJour()).find("Relire le chapitre"), std::string::npos);
     EXPECT_EQ(raccourcisALaFin, std::vector<std::string>{"Zidedevovozez fin"}) << "end shortcut started before";
 
     // The pour landing late finds the step taken.
@@ -149,7 +140,7 @@ TEST_F(ProtocoleDeSortieTest, ALExtinctionToutFinitDansLAppelAvecLaSeanceTermine
     EXPECT_TRUE(jourALaFin);
     EXPECT_FALSE(enCoursALaFin);
     EXPECT_EQ(banc.compagnon->nombre("rentrerFenetresTitrees"), 0) << "no animation";
-    std::string reglages = lire(banc.prefs.chemin());
+    std::string reglages = Essai::lireTexte(banc.prefs.chemin());
     std::erase_if(reglages, [](char c) { return c == ' ' || c == '\n'; });
     EXPECT_NE(reglages.find("\"minutesTravail\":50"), std::string::npos)
         << "the settings are written before the process goes";
