@@ -30,9 +30,10 @@ endfunction()
 
 # Test programs are compiled for a short build rather than for speed: their own code runs little, and the
 # code under test keeps the build's flags. Under sanitizers they are not optimised at all (the instrumented code
-# compiles twice as fast so); elsewhere lightly, with line tables only for the traces.
+# compiles twice as fast so); elsewhere lightly. Either way with line tables only: enough for the traces of a
+# failure or a sanitizer's report, and the full debug information cost a good part of the build.
 if(ZDZ_SANITISEURS)
-  set(ZDZ_OPTIONS_ESSAIS -O0 -g)
+  set(ZDZ_OPTIONS_ESSAIS -O0 -g1)
 else()
   set(ZDZ_OPTIONS_ESSAIS $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
 endif()
@@ -195,6 +196,13 @@ function(zdz_bancs module)
     zdz_avertissements(${cible})
   endforeach()
 endfunction()
+
+# LLVM's linker where it is there: the test programs, many and each with Qt and its debug information, link
+# several times faster than with the GNU linker.
+find_program(ZDZ_LLD ld.lld)
+if(ZDZ_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
 
 # Sanitizers, for every target of the build folder (its own folder: objects built with and without them do
 # not mix). Any report fails the program at once, so that a test cannot pass over one.

@@ -38,13 +38,15 @@ essayer() {
   (cd "$1" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600 ${arguments[@]+"${arguments[@]}"})
 }
 
-construire "$build"
+# The tests need line tables for their traces, not the full debug information of the libraries: about a fifth of
+# the build's time. (The application built by lancer.sh in the same folder keeps what the folder was set to.)
+construire "$build" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 essayer "$build"
 [ "$sanitiseurs" -eq 1 ] || exit 0
 
 # The sanitizer builds leave out what they would only slow down: the benchmarks, the interface and the
-# optimiser (instrumented code compiles about twice as fast without it).
-communs=(-DZDZ_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g")
+# optimiser (instrumented code compiles about twice as fast without it); the reports need line tables only.
+communs=(-DZDZ_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1")
 
 echo "== AddressSanitizer et UndefinedBehaviorSanitizer"
 construire "$build/sanitiseurs/adresse" "${communs[@]}" -DZDZ_SANITISEURS=address,undefined \
