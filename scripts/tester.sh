@@ -38,7 +38,7 @@ essayer() {
   (cd "$1" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600 ${arguments[@]+"${arguments[@]}"})
 }
 
-# The tests need line tables for their traces, not the full debug information of the libraries: about a fifth of
+# The tests need line tables for their traces, not the full debug information of the libraries: about a seventh of
 # the build's time. (The application built by lancer.sh in the same folder keeps what the folder was set to.)
 construire "$build" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 essayer "$build"

@@ -24,7 +24,7 @@ const Signaux::FicheApp editeur{"org.exemple.Editeur", "Éditeur"};
 
 Fondation::Json::Valeur lireJson(const fs::path& chemin)
 {
-    return Fondation::Json::analyser(Essai::lireTout(chemin));
+    return Fondation::Json::analyser(Essai::lireTexte(chemin));
 }
 
 } // namespace

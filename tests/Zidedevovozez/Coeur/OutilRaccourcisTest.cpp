@@ -112,7 +112,7 @@ TEST_F(OutilRaccourcisTest, LeDossierEstGarniDesRaccourcisLivresQuandIlEstVide)
     EXPECT_EQ(DossierRaccourcis::lister(raccourcis), attendus);
     EXPECT_EQ(Essai::executer(outil, {"list"}).sortie, "Zidedevovozez début\nZidedevovozez fin\n");
     for (const std::string& nom : attendus)
-        EXPECT_EQ(Essai::lireTout(raccourcis / nom), Essai::lireTout(livres / nom)) << nom;
+        EXPECT_EQ(Essai::lireTexte(raccourcis / nom), Essai::lireTexte(livres / nom)) << nom;
 
     // A folder the user already filled, even with one file of their own, is left as it is.
     fs::remove(raccourcis / "Zidedevovozez fin");

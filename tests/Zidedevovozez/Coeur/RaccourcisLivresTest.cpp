@@ -99,7 +99,7 @@ struct RaccourcisLivresTest : testing::Test
     {
         Etats lu;
         for (const auto& [bureau, valeur] : bureaux) {
-            std::string texte = Essai::lireTout(etats / bureau);
+            std::string texte = Essai::lireTexte(etats / bureau);
             if (!texte.empty() && texte.back() == '\n') texte.pop_back();
             lu[bureau] = fs::exists(etats / bureau) ? std::optional(texte) : std::nullopt;
         }

@@ -1,12 +1,12 @@
 #include "EssaiProcessus.hpp"
 
 #include "Zidedevovozez/Coeur/Processus.hpp"
+#include "commun/Texte.hpp"
 
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
 #include <fstream>
-#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -21,21 +21,9 @@ void ecrireScript(const fs::path& fichier, const std::string& contenu)
     fs::permissions(fichier, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
 }
 
-std::string lireTout(const fs::path& fichier)
-{
-    std::ifstream flux(fichier);
-    std::ostringstream contenu;
-    contenu << flux.rdbuf();
-    return contenu.str();
-}
-
 std::vector<std::string> lignes(const fs::path& fichier)
 {
-    std::vector<std::string> resultat;
-    std::ifstream flux(fichier);
-    for (std::string ligne; std::getline(flux, ligne);)
-        resultat.push_back(ligne);
-    return resultat;
+    return lignes(lireTexte(fichier));
 }
 
 bool attendreHorsQt(const std::function<bool()>& condition, double secondes)
@@ -56,7 +44,7 @@ bool aDisparu(pid_t pid)
 bool estMort(pid_t pid)
 {
     // The state is the first letter after the command's closing parenthesis in /proc/<pid>/stat.
-    const std::string stat = lireTout("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat = lireTexte("/proc/" + std::to_string(pid) + "/stat");
     const std::size_t fin = stat.rfind(')');
     return stat.empty() || fin == std::string::npos || fin + 2 >= stat.size() || stat[fin + 2] == 'Z' ||
            stat[fin + 2] == 'X';
@@ -66,7 +54,7 @@ pid_t pidEcrit(const fs::path& fichier)
 {
     pid_t pid = -1;
     attendreHorsQt([&] {
-        const std::string texte = lireTout(fichier);
+        const std::string texte = lireTexte(fichier);
         if (texte.empty() || texte.back() != '\n') return false;
         pid = static_cast<pid_t>(std::stol(texte));
         return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commun/Texte.hpp"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -12,8 +14,6 @@ namespace Essai {
 /// Writes a script and makes it executable.
 void ecrireScript(const std::filesystem::path& fichier, const std::string& contenu);
 
-/// The whole file; empty when it does not exist.
-std::string lireTout(const std::filesystem::path& fichier);
 /// The file's lines, without their line feeds.
 std::vector<std::string> lignes(const std::filesystem::path& fichier);
 
