@@ -97,6 +97,13 @@ Melangeur::IdentifiantSon Melangeur::ajouter(const Son& son, float volume, std::
     reglages_[id] = Reglages{v, derive};
     sons_.push_back(id);
     moteur_->poster(Commande::ajouter(std::move(voix), fondu));
+    if (seanceEnCours_ && !enPause_) {
+        try {
+            demarrerMoteur();
+        } catch (const ErreurMelangeur& erreur) {
+            echecSortie.emettre(erreur);
+        }
+    }
     return id;
 }
 
@@ -109,8 +116,12 @@ void Melangeur::retirer(IdentifiantSon id, double fondu)
     moteur_->poster(Commande::retirer(id, fondu));
     // voix_ keeps the voice until the render engine hands its identifier back.
     if (mode_ == Mode::tempsReel) {
-        planificateur_.apres(delaiBorne(fondu) + margeNettoyage,
-                             [vie = vie_.temoin(), this] { vie.pendant([&] { recolterTerminees(); }); });
+        planificateur_.apres(delaiBorne(fondu) + margeNettoyage, [vie = vie_.temoin(), this] {
+            vie.pendant([&] {
+                recolterTerminees();
+                fermerSiMuette();
+            });
+        });
     }
 }
 
@@ -157,8 +168,29 @@ void Melangeur::recolterTerminees()
 
 void Melangeur::demarrerMoteur()
 {
-    if (mode_ != Mode::tempsReel || sortie_->enMarche()) return;
+    // Nothing to hear: the session's gain and the pause fade change nothing one can hear without a voice.
+    if (mode_ != Mode::tempsReel || sortie_->enMarche() || voix_.empty()) return;
     sortie_->demarrer();
+}
+
+void Melangeur::fermerSiMuette()
+{
+    // Outside a session or in a pause, the deferred stop closes the output after its fade.
+    if (mode_ != Mode::tempsReel || !sortie_->enMarche() || !seanceEnCours_ || enPause_) return;
+    if (voix_.empty()) {
+        sortie_->arreter();
+        return;
+    }
+    if (!sons_.empty() || releveEnAttente_) return;
+    // Only voices fading out are left: their identifiers come back once their fade has reached 0.
+    releveEnAttente_ = true;
+    planificateur_.apres(margeNettoyage, [vie = vie_.temoin(), this] {
+        vie.pendant([&] {
+            releveEnAttente_ = false;
+            recolterTerminees();
+            fermerSiMuette();
+        });
+    });
 }
 
 void Melangeur::planifier(double delai, std::function<void()> action)
@@ -193,6 +225,7 @@ void Melangeur::commencerSeance(double fondu)
     enPause_ = false;
     moteur_->poster(Commande::pause(false, fondu));
     moteur_->poster(Commande::seance(1.0, fondu));
+    fermerSiMuette(); // voices removed while the output was closed may be all that is left
 }
 
 void Melangeur::terminerSeance(double fondu)
@@ -207,7 +240,8 @@ void Melangeur::mettreEnPause(double fondu)
     if (!seanceEnCours_ || enPause_) return;
     enPause_ = true;
     moteur_->poster(Commande::pause(true, fondu));
-    planifier(fondu, [this] { sortie_->mettreEnPause(); });
+    // Closed, not paused: a paused device still takes silence from the sound server.
+    planifier(fondu, [this] { sortie_->arreter(); });
 }
 
 void Melangeur::reprendre(double fondu)
@@ -217,6 +251,7 @@ void Melangeur::reprendre(double fondu)
     demarrerMoteur();
     enPause_ = false;
     moteur_->poster(Commande::pause(false, fondu));
+    fermerSiMuette();
 }
 
 // -- Offline ---------------------------------------------------------------------------------------------------

@@ -26,10 +26,15 @@
 namespace Sons {
 
 /// The mixer's front, main thread only. It keeps the main thread's view of the mix (which sounds play, at which
-/// volume and drift), turns every change into one command for the render engine, starts, pauses and stops the
-/// audio output around sessions with deferred actions that wait for the fades, restarts the output after it was
-/// lost, and collects the voices the render engine has finished with. In offline mode there is no output: the
-/// mix is rendered into memory on request.
+/// volume and drift), turns every change into one command for the render engine, starts and stops the audio
+/// output around sessions with deferred actions that wait for the fades, restarts the output after it was lost,
+/// and collects the voices the render engine has finished with. In offline mode there is no output: the mix is
+/// rendered into memory on request.
+///
+/// The output is open only while a voice can be heard: during a session that is not paused, with a sound in the
+/// mix or one still fading out, and through the fade that ends a session or starts a pause. A session with no
+/// sound never opens it; the first sound added to a running session does, and the output closes once the last
+/// sound's fade-out has ended. The render engine's state (voices, drift, fades) stays as it is meanwhile.
 class Melangeur
 {
 public:
@@ -110,15 +115,20 @@ public:
     /// Absent also when the sound has no drift.
     std::optional<Derive> derive(IdentifiantSon pour) const;
 
-    /// Starts the output (a failure is thrown and nothing changes) and fades the session in over `fondu`.
+    /// With a sound in the mix, starts the output (a failure is thrown and nothing changes); then fades the session
+    /// in over `fondu`.
     void commencerSeance(double fondu);
     /// Fades the session out over `fondu`, then stops the output unless a session started again meanwhile.
     void terminerSeance(double fondu);
-    /// During a session that is not paused: fades out over `fondu`, then pauses the output.
+    /// During a session that is not paused: fades out over `fondu`, then stops the output.
     void mettreEnPause(double fondu);
-    /// When paused during a session: starts the output again (a failure is thrown and nothing changes) and fades
-    /// back in over `fondu`.
+    /// When paused during a session: with a sound in the mix, starts the output again (a failure is thrown and
+    /// nothing changes); then fades back in over `fondu`.
     void reprendre(double fondu);
+
+    /// Emitted when the output could not be opened for a sound added to a running session (`ajouter` itself does
+    /// not fail): the sound stays in the mix, unheard, until a later start, resume or sound opens the output.
+    Fondation::Signal<const ErreurMelangeur&> echecSortie;
 
     /// Takes the audio of a render chunk by chunk, in order: `gauche` and `droite` hold the same number of frames
     /// (at most `tramesParMorceau`), and are valid during the call only.
@@ -155,6 +165,9 @@ private:
     void planifier(double delai, std::function<void()> action);
     void recolterTerminees();
     void surConfigurationChangee();
+    /// During a session that is not paused, with no voice left: closes the output. With only voices fading out
+    /// left, looks again once they may have ended.
+    void fermerSiMuette();
 
     /// One step of an offline render: a stretch of frames, or an event.
     struct Etape;
@@ -182,6 +195,8 @@ private:
     bool enPause_ = false;
     std::vector<IdentifiantSon> sons_;
     float volumeGeneral_ = 1.0f;
+    /// A later look at the voices fading out is due.
+    bool releveEnAttente_ = false;
     /// Deferred work does nothing once the mixer is gone.
     Fondation::Vie vie_;
 };

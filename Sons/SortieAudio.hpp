@@ -6,6 +6,9 @@ namespace Sons {
 
 /// The audio output that calls the render engine for every buffer the sound device asks for (the mixer's
 /// real-time mode). One implementation per platform (`SortieAudioSDL`); tests use a fake. Main thread only.
+///
+/// There is no pause: a paused device still takes buffers of silence from the sound server, so an output that has
+/// nothing to play is closed, and opened again when there is.
 class SortieAudio
 {
 public:
@@ -14,8 +17,6 @@ public:
     /// Opens the device if needed and lets it play (the render engine is called from then on). Throws
     /// `ErreurMelangeur` when no device can play; the output is then left as it was.
     virtual void demarrer() = 0;
-    /// Stops calling the render engine but keeps the device, ready to play again quickly.
-    virtual void mettreEnPause() = 0;
     /// Closes the device. Once this returns the render engine is not called any more.
     virtual void arreter() = 0;
     /// True while the device plays and calls the render engine.

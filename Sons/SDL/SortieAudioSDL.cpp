@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 #include <algorithm>
+#include <alsa/asoundlib.h>
 #include <string>
 #include <type_traits>
 
@@ -12,6 +13,15 @@ namespace Sons {
 
 // The header keeps SDL out of sight with a plain integer for the device.
 static_assert(std::is_same_v<SDL_AudioDeviceID, std::uint32_t>);
+
+namespace {
+
+/// ALSA's error printer, which SDL's ALSA driver reaches when there is no sound server: it would write lines of
+/// English on the terminal ("ALSA lib … cannot find card '0'") for a failure the caller reports in its own words.
+void taireAlsa(const char*, int, const char*, int, const char*, ...)
+{}
+
+} // namespace
 
 Melangeur::FabriqueSortie SortieAudioSDL::fabrique()
 {
@@ -27,12 +37,13 @@ SortieAudioSDL::SortieAudioSDL(MoteurDeRendu& moteur, Fondation::Planificateur& 
 SortieAudioSDL::~SortieAudioSDL()
 {
     arreter();
-    if (sdlDemarre_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SortieAudioSDL::demarrer()
 {
     if (!sdlDemarre_) {
+        // The same library SDL loads: the printer set here is the one its ALSA driver meets.
+        snd_lib_error_set_handler(&taireAlsa);
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             throw ErreurMelangeur::rendu(std::string("aucune sortie audio n'est disponible (") + SDL_GetError() + ")");
         sdlDemarre_ = true;
@@ -48,21 +59,16 @@ void SortieAudioSDL::demarrer()
         SDL_AudioSpec obtenu{};
         // No change allowed: SDL converts to whatever the device really plays.
         peripherique_ = SDL_OpenAudioDevice(nullptr, 0, &voulu, &obtenu, 0);
-        if (peripherique_ == 0)
-            throw ErreurMelangeur::rendu(std::string("la sortie audio n'a pas pu être ouverte (") + SDL_GetError() +
-                                         ")");
+        if (peripherique_ == 0) {
+            const std::string raison = SDL_GetError();
+            fermer();
+            throw ErreurMelangeur::rendu("la sortie audio n'a pas pu être ouverte (" + raison + ")");
+        }
     }
     SDL_PauseAudioDevice(peripherique_, 0);
     enMarche_ = true;
     if (!surveillance_.estValide())
         surveillance_ = planificateur_.repeter(intervalleSurveillance, [this] { surveiller(); });
-}
-
-void SortieAudioSDL::mettreEnPause()
-{
-    surveillance_.annuler();
-    if (peripherique_ != 0) SDL_PauseAudioDevice(peripherique_, 1);
-    enMarche_ = false;
 }
 
 void SortieAudioSDL::arreter()
@@ -77,6 +83,9 @@ void SortieAudioSDL::fermer()
     if (peripherique_ != 0) SDL_CloseAudioDevice(peripherique_);
     peripherique_ = 0;
     enMarche_ = false;
+    // Left running, the subsystem keeps its driver's threads (a device watch, the sound server's connection).
+    if (sdlDemarre_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdlDemarre_ = false;
 }
 
 bool SortieAudioSDL::peripheriquePerdu() const
@@ -86,7 +95,7 @@ bool SortieAudioSDL::peripheriquePerdu() const
 
 void SortieAudioSDL::surveiller()
 {
-    // Runs only while sound is wanted (between demarrer() and mettreEnPause() or arreter()).
+    // Runs only while sound is wanted (between demarrer() and arreter()).
     if (peripherique_ != 0 && !peripheriquePerdu()) return;
     // Lost now, or a reopening failed earlier: let the mixer try (again).
     fermer();

@@ -10,9 +10,14 @@
 
 namespace Sons {
 
-/// The audio output over SDL2's audio subsystem: the default device, 48000 Hz, stereo 32-bit float, 1024-frame
-/// buffers. SDL's audio thread calls the render engine into two planar buffers reserved here, then interleaves
-/// them into the device's buffer.
+/// The audio output over SDL2's audio subsystem: the default device, 48000 Hz, stereo 32-bit float, buffers of
+/// 4096 frames (85 ms: the fades last seconds, nothing here needs a short latency, and the sound server wakes ten
+/// times less than with 1024). SDL's audio thread calls the render engine into two planar buffers reserved here,
+/// then interleaves them into the device's buffer.
+///
+/// SDL's audio subsystem runs only while the device is open: closed, the output leaves no thread, no connection
+/// to the sound server and no device watch behind. The sound library's own messages (ALSA's, when there is no
+/// sound server and no card) are kept off the terminal: a failure is reported by the exception alone.
 ///
 /// While it plays it checks the device once a second through the scheduler: a device that went away is closed
 /// and `configurationChangee` is emitted, so that the mixer reopens one (and again every second while that
@@ -22,7 +27,7 @@ namespace Sons {
 class SortieAudioSDL : public SortieAudio
 {
 public:
-    static constexpr int trames = 1024;
+    static constexpr int trames = 4096;
     static constexpr double intervalleSurveillance = 1.0;
 
     /// What a real-time mixer is given to play through SDL: builds one `SortieAudioSDL` around its engine.
@@ -35,13 +40,13 @@ public:
     SortieAudioSDL& operator=(const SortieAudioSDL&) = delete;
 
     /// Starts SDL's audio subsystem and opens the default device when needed; without any, throws
-    /// `ErreurMelangeur::rendu` naming SDL's reason.
+    /// `ErreurMelangeur::rendu` naming SDL's reason (the subsystem is then stopped again).
     void demarrer() override;
-    void mettreEnPause() override;
+    /// Closes the device and stops SDL's audio subsystem.
     void arreter() override;
     bool enMarche() const override { return enMarche_; }
 
-    /// Whether a device is open (playing or paused).
+    /// Whether a device is open.
     bool estOuverte() const { return peripherique_ != 0; }
 
 protected:

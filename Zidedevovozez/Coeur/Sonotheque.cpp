@@ -175,6 +175,11 @@ void Sonotheque::synchroniser(std::function<void()> puis)
         } catch (const std::exception&) {
             // No mixer for now (no audio at all); the next synchronisation tries again.
         }
+        // A sound switched on during a session opens the output by itself: its failure is told here.
+        if (melangeur_)
+            echecSortie_ = melangeur_->echecSortie.connecter([this](const Sons::ErreurMelangeur&) {
+                erreur_.modifier(Fondation::Loc::texte("Le son n'a pas pu démarrer."));
+            });
     }
     if (!melangeur_) {
         if (puis) puis();

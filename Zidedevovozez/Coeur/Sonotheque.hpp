@@ -152,6 +152,7 @@ private:
     FabriqueMelangeur fabrique_;
     Chargeur chargeur_;
     std::unique_ptr<Sons::Melangeur> melangeur_;
+    Fondation::Connexion echecSortie_;
     std::map<std::string, Sons::AmbianceChargee> charges_;
     std::map<std::string, Sons::IdentifiantSon> dansLeMelange_;
     /// Declared last: loads and next turns do nothing once the library is gone.

@@ -4,6 +4,7 @@
 #include "support/RenduAmbiance.hpp"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
@@ -42,11 +43,6 @@ public:
         etat_->appels.push_back("demarrer");
         if (etat_->echec) throw ErreurMelangeur::rendu("aucune sortie audio n'est disponible");
         enMarche_ = true;
-    }
-    void mettreEnPause() override
-    {
-        etat_->appels.push_back("pause");
-        enMarche_ = false;
     }
     void arreter() override
     {
@@ -414,7 +410,8 @@ TEST(MelangeurHorsLigne, UnMelangeurTempsReelNeRendPasEnMemoire)
 
 TEST_F(TempsReel, CommencerDemarreLaSortieEtOuvreLaSeance)
 {
-    EXPECT_TRUE(appels().empty()); // nothing started at creation
+    m->ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 0.5f, std::nullopt, 0);
+    EXPECT_TRUE(appels().empty()); // nothing started at creation, nor by a sound outside a session
     m->commencerSeance(Melangeur::Fondus::seance);
     EXPECT_EQ(appels(), Strings{"demarrer"});
     EXPECT_TRUE(m->seanceEnCours());
@@ -425,6 +422,7 @@ TEST_F(TempsReel, CommencerDemarreLaSortieEtOuvreLaSeance)
 
 TEST_F(TempsReel, UnDemarrageEnEchecNeChangeRien)
 {
+    m->ajouter(Melangeur::Son::bruit(CouleurBruit::blanc), 1, {}, 0);
     etat->echec = true;
     try {
         m->commencerSeance(5);
@@ -433,16 +431,145 @@ TEST_F(TempsReel, UnDemarrageEnEchecNeChangeRien)
         EXPECT_EQ(e.description(), "Le rendu a échoué : aucune sortie audio n'est disponible.");
     }
     EXPECT_FALSE(m->seanceEnCours());
-    // Nor was the session gain opened: a voice stays silent.
-    m->ajouter(Melangeur::Son::bruit(CouleurBruit::blanc), 1, {}, 0);
+    // Nor was the session gain opened: the voice stays silent.
     std::vector<float> g(4096), d(4096);
     m->moteur().rendre(g.data(), d.data(), 4096);
     for (const float x : g)
         ASSERT_EQ(x, 0.0f);
 }
 
+TEST_F(TempsReel, UneSeanceSansSonNOuvreJamaisLaSortie)
+{
+    m->commencerSeance(5);
+    m->mettreEnPause(1);
+    planificateur.avancer(2);
+    m->reprendre(1);
+    m->volumeGeneral(0.5f);
+    m->terminerSeance(5);
+    planificateur.avancer(10);
+    m->commencerSeance(1);
+    planificateur.avancer(10);
+    EXPECT_TRUE(appels().empty());
+    EXPECT_TRUE(m->seanceEnCours());
+    EXPECT_FALSE(sortie->enMarche());
+}
+
+TEST_F(TempsReel, LaSortieSuitLesSonsQuOnEntend)
+{
+    // Each step, then the output's calls so far and whether it plays. Sounds are added without a fade and
+    // removed over 0.5 s; `unTampon` stands for the output's thread, which hands the ended voices back.
+    Id rose{0}, blanc{0};
+    struct Etape
+    {
+        const char* quoi;
+        std::function<void()> faire;
+        Strings appels;
+        bool enMarche;
+    };
+    const auto ajouter = [&](CouleurBruit couleur) { return m->ajouter(Melangeur::Son::bruit(couleur), 1, {}, 0); };
+    const auto jouer = [&](double secondes) {
+        for (double t = 0; t < secondes; t += 0.05) {
+            unTampon(2400);
+            planificateur.avancer(0.05);
+        }
+    };
+    const Etape etapes[] = {
+        {"séance sans son", [&] { m->commencerSeance(1); }, {}, false},
+        {"un premier son", [&] { rose = ajouter(CouleurBruit::rose); }, {"demarrer"}, true},
+        {"un second son", [&] { blanc = ajouter(CouleurBruit::blanc); }, {"demarrer"}, true},
+        {"le premier retiré",
+         [&] {
+             m->retirer(rose, 0.5);
+             jouer(1);
+         },
+         {"demarrer"},
+         true},
+        // The last sound's fade-out is heard to its end; the output closes once the voice is handed back.
+        {"le dernier retiré, pendant son fondu",
+         [&] {
+             m->retirer(blanc, 0.5);
+             jouer(0.3);
+         },
+         {"demarrer"},
+         true},
+        {"le dernier retiré, après son fondu", [&] { jouer(0.7); }, {"demarrer", "arreter"}, false},
+        {"un son choisi de nouveau",
+         [&] { rose = ajouter(CouleurBruit::rose); },
+         {"demarrer", "arreter", "demarrer"},
+         true},
+        // A pause closes the output once faded out: a paused device would still take silence.
+        {"pause",
+         [&] {
+             m->mettreEnPause(1);
+             jouer(1.5);
+         },
+         {"demarrer", "arreter", "demarrer", "arreter"},
+         false},
+        {"un son ajouté en pause",
+         [&] { blanc = ajouter(CouleurBruit::blanc); },
+         {"demarrer", "arreter", "demarrer", "arreter"},
+         false},
+        {"reprise", [&] { m->reprendre(1); }, {"demarrer", "arreter", "demarrer", "arreter", "demarrer"}, true},
+        {"fin",
+         [&] {
+             m->terminerSeance(1);
+             jouer(1.5);
+         },
+         {"demarrer", "arreter", "demarrer", "arreter", "demarrer", "arreter"},
+         false},
+        {"un son ajouté hors séance",
+         [&] { ajouter(CouleurBruit::brun); },
+         {"demarrer", "arreter", "demarrer", "arreter", "demarrer", "arreter"},
+         false},
+    };
+    for (const Etape& e : etapes) {
+        SCOPED_TRACE(e.quoi);
+        e.faire();
+        EXPECT_EQ(appels(), e.appels);
+        EXPECT_EQ(sortie->enMarche(), e.enMarche);
+    }
+}
+
+TEST_F(TempsReel, LesDerniersSonsRetiresPendantUnePauseFinissentALaReprise)
+{
+    const Id id = m->ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1, {}, 0);
+    m->commencerSeance(0.1);
+    m->mettreEnPause(0.1);
+    planificateur.avancer(0.3);
+    m->retirer(id, 0.1); // the output is closed: the voice's fade waits
+    planificateur.avancer(1);
+    EXPECT_EQ(appels(), (Strings{"demarrer", "arreter"}));
+
+    // Resumed, the output plays the end of that fade, then closes once the voice is handed back.
+    m->reprendre(0.1);
+    EXPECT_EQ(appels(), (Strings{"demarrer", "arreter", "demarrer"}));
+    unTampon(4800);
+    unTampon(512);
+    planificateur.avancer(0.3);
+    EXPECT_EQ(appels(), (Strings{"demarrer", "arreter", "demarrer", "arreter"}));
+    EXPECT_TRUE(m->sons().empty());
+}
+
+TEST_F(TempsReel, UneSortieQuiNeSOuvrePasPourUnSonAjouteEstSignalee)
+{
+    m->commencerSeance(1); // no sound: nothing to open, nothing fails
+    std::vector<std::string> echecs;
+    const Fondation::Connexion c =
+        m->echecSortie.connecter([&](const Melangeur::Erreur& e) { echecs.push_back(e.description()); });
+    etat->echec = true;
+    const Id id = m->ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1, {}, 0);
+    EXPECT_EQ(echecs, Strings{"Le rendu a échoué : aucune sortie audio n'est disponible."});
+    EXPECT_EQ(m->sons(), std::vector<Id>{id}); // the sound stays in the mix
+    // The next sound tries again.
+    etat->echec = false;
+    m->ajouter(Melangeur::Son::bruit(CouleurBruit::blanc), 1, {}, 0);
+    EXPECT_EQ(echecs.size(), 1u);
+    EXPECT_TRUE(sortie->enMarche());
+}
+
 TEST_F(TempsReel, TerminerArreteLaSortieApresLeFondu)
 {
+    m->ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1, {}, 0);
     m->commencerSeance(5);
     m->terminerSeance(5);
     EXPECT_FALSE(m->seanceEnCours());
@@ -454,6 +581,7 @@ TEST_F(TempsReel, TerminerArreteLaSortieApresLeFondu)
 
 TEST_F(TempsReel, UneSeanceReprisePendantLeFonduNeSArretePas)
 {
+    m->ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1, {}, 0);
     m->commencerSeance(5);
     m->terminerSeance(5);
     planificateur.avancer(2);
@@ -465,6 +593,7 @@ TEST_F(TempsReel, UneSeanceReprisePendantLeFonduNeSArretePas)
 
 TEST_F(TempsReel, PauseEtReprise)
 {
+    m->ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1, {}, 0);
     m->mettreEnPause(1); // outside a session: nothing
     planificateur.avancer(5);
     EXPECT_TRUE(appels().empty());
@@ -477,22 +606,23 @@ TEST_F(TempsReel, PauseEtReprise)
     m->mettreEnPause(1);
     EXPECT_EQ(planificateur.nombreEnAttente(), 1u); // one deferred pause, not two
     planificateur.avancer(1.2);
-    EXPECT_EQ(appels(), (Strings{"demarrer", "pause"}));
+    EXPECT_EQ(appels(), (Strings{"demarrer", "arreter"}));
 
     m->reprendre(1);
     EXPECT_FALSE(m->enPause());
-    EXPECT_EQ(appels(), (Strings{"demarrer", "pause", "demarrer"}));
+    EXPECT_EQ(appels(), (Strings{"demarrer", "arreter", "demarrer"}));
 
     // A resume before the pause fires cancels it.
     m->mettreEnPause(1);
     planificateur.avancer(0.5);
     m->reprendre(1);
     planificateur.avancer(5);
-    EXPECT_EQ(appels(), (Strings{"demarrer", "pause", "demarrer"}));
+    EXPECT_EQ(appels(), (Strings{"demarrer", "arreter", "demarrer"}));
 }
 
 TEST_F(TempsReel, UneRepriseEnEchecResteEnPause)
 {
+    m->ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1, {}, 0);
     m->commencerSeance(1);
     m->mettreEnPause(1);
     planificateur.avancer(2);
@@ -504,6 +634,7 @@ TEST_F(TempsReel, UneRepriseEnEchecResteEnPause)
 
 TEST_F(TempsReel, UnPeripheriquePerduEstRedemarreSeulementEnSeance)
 {
+    m->ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1, {}, 0);
     sortie->perdre(); // no session: nothing
     EXPECT_TRUE(appels().empty());
 
@@ -540,6 +671,7 @@ TEST_F(TempsReel, LeNettoyageDUnRetraitRecolteLesVoixTerminees)
 
 TEST_F(TempsReel, LaSortieEstFermeeAvantLeMoteur)
 {
+    m->ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1, {}, 0);
     m->commencerSeance(1);
     unTampon(100);
     m.reset();

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -162,6 +163,7 @@ TEST(SortieAudioSDL, SansPeripheriqueLaSeanceNeCommencePas)
     PiloteSDL pilote("aucun-pilote");
     Fondation::PlanificateurManuel planificateur;
     Melangeur m(Melangeur::Mode::tempsReel, 5, planificateur, SortieAudioSDL::fabrique());
+    m.ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1.0f, std::nullopt, 0);
     try {
         m.commencerSeance(1);
         ADD_FAILURE() << "no error";
@@ -174,30 +176,91 @@ TEST(SortieAudioSDL, SansPeripheriqueLaSeanceNeCommencePas)
     EXPECT_EQ(planificateur.nombreEnAttente(), 0u);
 }
 
-TEST(SortieAudioSDL, LaPauseArreteLesAppelsEtLaRepriseLesRelance)
+TEST(SortieAudioSDL, SansSonLePeripheriqueResteFerme)
 {
     PiloteSDL pilote("dummy");
     Fondation::PlanificateurManuel planificateur;
     SortieAudioSDL* sortie = nullptr;
     Melangeur m(Melangeur::Mode::tempsReel, 5, planificateur, fabriqueQuiGarde(sortie));
     m.commencerSeance(0.1);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(sortie->estOuverte());
+    EXPECT_EQ(m.moteur().horloge(), 0);
+
+    // The first sound opens it; once its fade-out has ended, it closes.
+    const auto id = m.ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1.0f, std::nullopt, 0);
+    EXPECT_TRUE(sortie->estOuverte());
+    ASSERT_TRUE(attendreTrames(m.moteur(), 4096));
+    m.retirer(id, 0.1);
+    ASSERT_TRUE(attendreTrames(m.moteur(), 4 * SortieAudioSDL::trames)); // picked up, faded out, handed back
+    planificateur.avancer(0.4);
+    EXPECT_FALSE(sortie->estOuverte());
+    EXPECT_TRUE(m.sons().empty());
+}
+
+TEST(SortieAudioSDL, LaPauseFermeLePeripheriqueEtLaRepriseLeRouvre)
+{
+    PiloteSDL pilote("dummy");
+    Fondation::PlanificateurManuel planificateur;
+    SortieAudioSDL* sortie = nullptr;
+    Melangeur m(Melangeur::Mode::tempsReel, 5, planificateur, fabriqueQuiGarde(sortie));
+    m.ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1.0f, std::nullopt, 0);
+    m.commencerSeance(0.1);
     ASSERT_TRUE(attendreTrames(m.moteur(), 4096));
 
+    // A paused device would go on taking silence from the sound server: it is closed.
     m.mettreEnPause(0.1);
     planificateur.avancer(0.3);
     EXPECT_FALSE(sortie->enMarche());
-    EXPECT_TRUE(sortie->estOuverte());
-    std::this_thread::sleep_for(50ms); // let a callback already running finish
+    EXPECT_FALSE(sortie->estOuverte());
     const std::int64_t figee = m.moteur().horloge();
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(m.moteur().horloge(), figee);
 
     m.reprendre(0.1);
+    EXPECT_TRUE(sortie->estOuverte());
     EXPECT_TRUE(attendreTrames(m.moteur(), 4096));
 
     m.terminerSeance(0.1);
     planificateur.avancer(0.3);
     EXPECT_FALSE(sortie->estOuverte());
+}
+
+TEST(SortieAudioSDL, SansServeurNiCarteAlsaNEcritRienSurLeTerminal)
+{
+    // ALSA alone, pointed at a sound server that is not there and at no card: its library would print its own
+    // lines of English; the failure is reported by the exception only.
+    PiloteSDL pilote("alsa");
+    setenv("PULSE_SERVER", "unix:/nonexistent/zdz-aucun-serveur", 1);
+    setenv("ALSA_CARD", "zdz-aucune-carte", 1);
+    const auto journal = fichierTemporaire("zdz-erreurs-alsa");
+    fflush(stderr);
+    const int sauvegarde = dup(STDERR_FILENO);
+    const int fichier = open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fichier, 0);
+    dup2(fichier, STDERR_FILENO);
+    close(fichier);
+    bool echec = false;
+    {
+        Fondation::PlanificateurManuel planificateur;
+        MoteurDeRendu moteur(48000);
+        SortieAudioSDL sortie(moteur, planificateur);
+        try {
+            sortie.demarrer();
+        } catch (const ErreurMelangeur&) {
+            echec = true;
+        }
+    }
+    fflush(stderr);
+    dup2(sauvegarde, STDERR_FILENO);
+    close(sauvegarde);
+    unsetenv("PULSE_SERVER");
+    unsetenv("ALSA_CARD");
+    std::ifstream lu(journal);
+    const std::string ecrit((std::istreambuf_iterator<char>(lu)), {});
+    std::filesystem::remove(journal);
+    if (!echec) GTEST_SKIP() << "this machine has an ALSA device that plays: nothing to silence";
+    EXPECT_EQ(ecrit.find("ALSA lib"), std::string::npos) << ecrit;
 }
 
 TEST(SortieAudioSDL, UnPeripheriquePerduEstRouvert)
@@ -206,6 +269,7 @@ TEST(SortieAudioSDL, UnPeripheriquePerduEstRouvert)
     Fondation::PlanificateurManuel planificateur;
     SortieQuiPerdSonPeripherique* sortie = nullptr;
     Melangeur m(Melangeur::Mode::tempsReel, 5, planificateur, fabriqueQuiGarde(sortie));
+    m.ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1.0f, std::nullopt, 0);
     int changements = 0;
     const Fondation::Connexion c = sortie->configurationChangee.connecter([&] { ++changements; });
     m.commencerSeance(0.1);
@@ -221,7 +285,7 @@ TEST(SortieAudioSDL, UnPeripheriquePerduEstRouvert)
     EXPECT_TRUE(sortie->enMarche());
     EXPECT_TRUE(attendreTrames(m.moteur(), 4096)) << "the reopened device does not play";
 
-    // No watch while paused; it starts again with the sound.
+    // No watch while paused (the device is closed); it starts again with the sound.
     m.mettreEnPause(0.1);
     planificateur.avancer(0.3);
     sortie->perdre = true;

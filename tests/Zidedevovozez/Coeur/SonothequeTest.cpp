@@ -36,11 +36,6 @@ public:
         if (etat_->enPanne) throw Sons::ErreurMelangeur::rendu("aucune sortie audio");
         etat_->enMarche = true;
     }
-    void mettreEnPause() override
-    {
-        etat_->appels.push_back("pause");
-        etat_->enMarche = false;
-    }
     void arreter() override
     {
         etat_->appels.push_back("arreter");
