@@ -305,7 +305,10 @@ void Orchestre::recevoirEvenementSignaux(const Signaux::Evenement& evenement)
 void Orchestre::reactionAuDebut(bool reprise)
 {
     if (reprise) {
-        mascotte_.endormir(); // a restored session shows a sleeping mascot
+        // A restored session shows its mascot as it was before the restart: asleep, eyes shut, melted to the
+        // phase's progress, from the first frame on.
+        battement();
+        mascotte_.endormirAussitot();
     } else if (prefs_.emplacement() == Preferences::Emplacement::fenetre || compagnon_->largeurEncoche() <= 0) {
         mascotte_.reinitialiser(); // in the notch, the mascot keeps its state
     }

@@ -24,6 +24,8 @@ constexpr double elanDoux = 260;
 constexpr double dureeRedressement = 3.2;
 constexpr double dureeOeilEntrouvert = 2.6;
 constexpr double hauteurDepart = 260;
+/// The longest a body put to sleep at once is stepped before its first frame, seconds of its own motion.
+constexpr double dureeMiseAuRepos = 5;
 
 // Eyes: a stiff, damped spring stepped at 480 Hz toward a point 45 % of the way from the centroid to the top.
 constexpr double raideurYeux = 3000;
@@ -63,17 +65,77 @@ Mascotte::~Mascotte() = default;
 Fondation::Instant Mascotte::maintenant() const
 {
     // A tick with a date that is not a number must not stamp the moods with it.
-    if (dernierTic && std::isfinite(dernierTic->secondes)) return *dernierTic;
-    return horloge_->maintenant();
+    if (!dernierTic || !std::isfinite(dernierTic->secondes)) return horloge_->maintenant();
+    // At rest, its views may have stopped their frames for a while: the last frame is not now.
+    if (prochainChangement_) return std::max(*dernierTic, horloge_->maintenant());
+    return *dernierTic;
 }
+
+// -- The body ------------------------------------------------------------------------------------------------------
+
+Mascotte::Corps& Mascotte::Corps::operator=(const Membrane& autre)
+{
+    Membrane::operator=(autre);
+    mascotte_.reveillerLeCorps();
+    mascotte_.solliciter();
+    return *this;
+}
+
+void Mascotte::Corps::sauter(double vitesse)
+{
+    Membrane::sauter(vitesse);
+    mascotte_.reveillerLeCorps();
+    mascotte_.solliciter();
+}
+
+void Mascotte::Corps::onduler(double amplitude)
+{
+    Membrane::onduler(amplitude);
+    mascotte_.reveillerLeCorps();
+    mascotte_.solliciter();
+}
+
+void Mascotte::Corps::ecraser(double a, double b)
+{
+    Membrane::ecraser(a, b);
+    mascotte_.reveillerLeCorps();
+    mascotte_.solliciter();
+}
+
+void Mascotte::reveillerLeCorps()
+{
+    reposCorps_.reset();
+    tempsLent_ = 0;
+}
+
+void Mascotte::solliciter()
+{
+    sollicitation.emettre();
+}
+
+Mascotte::Materiau Mascotte::materiau() const
+{
+    return {membrane.affaissement, membrane.fermete, membrane.viscosite, membrane.etirement};
+}
+
+bool Mascotte::proches(const Materiau& a, const Materiau& b)
+{
+    return std::abs(a.affaissement - b.affaissement) <= toleranceAffaissement &&
+           std::abs(a.fermete - b.fermete) <= toleranceFermete &&
+           std::abs(a.viscosite - b.viscosite) <= toleranceViscosite &&
+           std::abs(a.etirement - b.etirement) <= toleranceEtirement;
+}
+
+// -- Moods ---------------------------------------------------------------------------------------------------------
 
 void Mascotte::reveiller(bool fort)
 {
-    avancement = 0;
+    avancement.stocker(0); // told once, at the end
     endormie = false;
     reveil = Reveil{maintenant(), fort ? elanFort : elanDoux, false};
     ouvertureGauche = 1.2;
     ouvertureDroite = 1.2;
+    solliciter();
 }
 
 void Mascotte::endormir()
@@ -82,27 +144,69 @@ void Mascotte::endormir()
     endormie = true;
     debutSommeil = maintenant();
     reveil.reset();
-    sautillement = false;
+    sautillement.stocker(false);
+    solliciter();
+}
+
+void Mascotte::endormirAussitot()
+{
+    const Fondation::Instant now = maintenant();
+    endormie = true;
+    debutSommeil = now - dureeEndormissement;
+    reveil.reset();
+    sautillement.stocker(false);
+    ouvertureGauche = 0;
+    ouvertureDroite = 0;
+    // The material it would have reached by now, and the body standing on the outline that material gives: it
+    // settles from there with hardly a move.
+    membrane.fermete = fermeteEndormie;
+    membrane.viscosite = 1;
+    membrane.etirement = 1;
+    membrane.affaissement = avancement;
+    membrane.preparer();
+    const double milieu = membrane.centroide().x;
+    for (std::size_t i = 0; i < Membrane::nombrePoints; ++i) {
+        membrane.p[i] = V2{milieu, 0} + membrane.but[i];
+        membrane.v[i] = V2{0, 0};
+    }
+    // Gravity and the soft pull sag it a little further: it is stepped here until it rests (a few hundredths of a
+    // second of work, once), so that the first frame shows it still.
+    reveillerLeCorps();
+    for (double t = 0; t < dureeMiseAuRepos && !reposCorps_; t += premierPas) {
+        for (double reste = premierPas; reste > 0; reste -= std::min(reste, pasCorpsVisqueux))
+            membrane.pas(std::min(reste, pasCorpsVisqueux));
+        tempsLent_ = membrane.vitesseMaximale() < vitesseRepos ? tempsLent_ + premierPas : 0;
+        if (tempsLent_ >= dureeLent) reposCorps_ = materiau();
+    }
+    const double haut = membrane.haut();
+    const V2 c = membrane.centroide();
+    yeux = V2{c.x, haut + (c.y - haut) * 0.55};
+    vitesseYeux = V2{0, 0};
+    solliciter();
 }
 
 void Mascotte::reinitialiser()
 {
-    membrane = Membrane(hauteurDepart);
+    static_cast<Membrane&>(membrane) = Membrane(hauteurDepart);
+    reveillerLeCorps();
     yeux = V2{0, -100 - hauteurDepart};
     endormie = false;
     reveil.reset();
     ouvertureGauche = 1;
     ouvertureDroite = 1;
+    solliciter();
 }
 
 void Mascotte::entrouvrirOeil(bool droite)
 {
     oeilEntrouvert = OeilEntrouvert{maintenant() + dureeOeilEntrouvert, droite};
+    solliciter();
 }
 
 void Mascotte::redresser()
 {
     redressement = maintenant();
+    solliciter();
 }
 
 bool Mascotte::calme() const
@@ -119,7 +223,12 @@ void Mascotte::avancer(Fondation::Instant date, bool reduire)
 {
     // 1. Time step. A previous date that was not a number counts as no previous frame.
     double dt = premierPas;
-    if (dernierTic && std::isfinite(dernierTic->secondes)) dt = std::clamp(date - *dernierTic, 0.0, pasMaximal);
+    if (dernierTic && std::isfinite(dernierTic->secondes)) {
+        dt = std::clamp(date - *dernierTic, 0.0, pasMaximal);
+        // Frames skipped while nothing moved changed nothing: this one steps as a frame at the last rate would,
+        // so that what starts now (a blink, a hop) moves as it would have with every frame drawn.
+        if (prochainChangement_) dt = std::min(dt, 1 / cadence_.valeur());
+    }
     dernierTic = date;
     if (!std::isfinite(date.secondes) || !std::isfinite(dt) || dt <= 0) return;
     const Fondation::Instant now = date;
@@ -129,7 +238,8 @@ void Mascotte::avancer(Fondation::Instant date, bool reduire)
     if (reveil) {
         const double age = now - reveil->debut;
         if (age > attenteSautReveil && !reveil->fait) {
-            membrane.sauter(reveil->elan);
+            static_cast<Membrane&>(membrane).sauter(reveil->elan); // the tick's own kick: nothing to tell
+            reveillerLeCorps();
             reveil->fait = true;
         }
         cibleFermete = age < dureeFermeteReveil ? fermeteReveil : 1.0;
@@ -169,31 +279,45 @@ void Mascotte::avancer(Fondation::Instant date, bool reduire)
 
     // 8. Hops.
     if (sautillement && now >= prochainSautillement && !endormie) {
-        membrane.sauter(tirer(180, 320));
-        prochainSautillement = now + tirer(2.2, 4.5);
+        static_cast<Membrane&>(membrane).sauter(tirer(180, 320)); // the tick's own kick: nothing to tell
+        reveillerLeCorps();
+        prochainSautillement.stocker(now + tirer(2.2, 4.5));
     }
 
-    // 9. Body.
+    // 9. Body. A body at rest is not stepped while its material stays near what it came to rest with.
+    const Materiau cible{affaissement, cibleFermete, cibleViscosite, cibleEtirement};
     if (reduire) {
-        membrane = Membrane(0);
+        // Shown at rest on the floor and never stepped. The new disc keeps the material, so that a sleeper still
+        // melts to its calm rate (a default one would stay firm and ask for 60 frames a second for ever).
+        const Materiau m = materiau();
+        static_cast<Membrane&>(membrane) = Membrane(0);
+        membrane.fermete = m.fermete;
+        membrane.viscosite = m.viscosite;
+        membrane.etirement = m.etirement;
         membrane.affaissement = affaissement;
-    } else {
+        reveillerLeCorps(); // back from reduced motion, it settles again
+    } else if (!reposCorps_ || !proches(*reposCorps_, materiau()) || membrane.vitesseMaximale() >= vitesseRepos) {
+        reposCorps_.reset();
         const double h = membrane.viscosite > seuilVisqueux ? pasCorpsVisqueux : pasCorps;
         membrane.preparer();
         for (double reste = dt; reste > 0; reste -= std::min(reste, h))
             membrane.pas(std::min(reste, h));
+        tempsLent_ = membrane.vitesseMaximale() < vitesseRepos ? tempsLent_ + dt : 0;
+        if (tempsLent_ >= dureeLent) reposCorps_ = materiau();
     }
 
-    // 10. Eye position.
+    // 10. Eye position: eyes at rest on their place are not stepped either.
     const V2 c = membrane.centroide();
     const double haut = membrane.haut();
     const V2 cibleYeux{c.x, haut + (c.y - haut) * 0.55};
-    for (double reste = dt; reste > 0;) {
-        const double pas = std::min(reste, pasYeux);
-        const V2 acceleration = (cibleYeux - yeux) * raideurYeux - vitesseYeux * amortissementYeux;
-        vitesseYeux += acceleration * pas;
-        yeux += vitesseYeux * pas;
-        reste -= pas;
+    if (!yeuxPoses(cibleYeux)) {
+        for (double reste = dt; reste > 0;) {
+            const double pas = std::min(reste, pasYeux);
+            const V2 acceleration = (cibleYeux - yeux) * raideurYeux - vitesseYeux * amortissementYeux;
+            vitesseYeux += acceleration * pas;
+            yeux += vitesseYeux * pas;
+            reste -= pas;
+        }
     }
     if (reduire) yeux = cibleYeux;
 
@@ -238,6 +362,8 @@ void Mascotte::avancer(Fondation::Instant date, bool reduire)
         cibleRegard = *curseur;
     regard += (cibleRegard - regard) * fraction(dt, 0.12);
 
+    prochainChangement_ = echeance(now, cible, cibleYeux, g, d, cibleRegard, reduire);
+
     // 13. Frame rate.
     double voulue = 30;
     if (reveil || oeilEntrouvert || redressement || sautillement)
@@ -248,6 +374,36 @@ void Mascotte::avancer(Fondation::Instant date, bool reduire)
         voulue = 60;
     if (calme()) voulue = 8;
     demanderCadence(voulue);
+}
+
+bool Mascotte::yeuxPoses(V2 cible) const
+{
+    return (yeux - cible).longueur() <= toleranceYeux && vitesseYeux.longueur() <= vitesseYeuxRepos;
+}
+
+std::optional<Fondation::Instant> Mascotte::echeance(Fondation::Instant now, const Materiau& cible, V2 cibleYeux,
+                                                     double g, double d, V2 cibleRegard, bool reduire) const
+{
+    // Movements that go on by themselves.
+    if (reveil || redressement || respiration) return std::nullopt;
+    if (endormie && now - debutSommeil < dureeEndormissement) return std::nullopt; // the eyes are closing
+    // Everything at rest, or so near its target that what is left cannot be seen.
+    if (!reduire && !reposCorps_) return std::nullopt;
+    if (!reduire && !proches(materiau(), cible)) return std::nullopt; // the body would move again
+    if (!yeuxPoses(cibleYeux)) return std::nullopt;
+    if (std::abs(ouvertureGauche - g) > toleranceOuverture || std::abs(ouvertureDroite - d) > toleranceOuverture)
+        return std::nullopt;
+    if ((regard - cibleRegard).longueur() > toleranceRegard) return std::nullopt;
+
+    // What comes at a date of its own.
+    Fondation::Instant prochain = futurLointain;
+    if (!endormie) {
+        prochain = std::min(prochain, now < finClignement ? finClignement : prochainClignement);
+        if (sautillement) prochain = std::min(prochain, prochainSautillement.valeur());
+    } else if (oeilEntrouvert) {
+        prochain = std::min(prochain, oeilEntrouvert->fin); // cleared by the first tick after it
+    }
+    return prochain;
 }
 
 void Mascotte::demanderCadence(double voulue)

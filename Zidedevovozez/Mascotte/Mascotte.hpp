@@ -5,6 +5,7 @@
 #include "Fondation/Planificateur.hpp"
 #include "Fondation/Signal.hpp"
 #include "Zidedevovozez/Mascotte/Aleatoire.hpp"
+#include "Zidedevovozez/Mascotte/ChampSuivi.hpp"
 #include "Zidedevovozez/Mascotte/Membrane.hpp"
 #include "Zidedevovozez/Mascotte/V2.hpp"
 
@@ -24,7 +25,14 @@ namespace Zidedevovozez {
 /// dozens of times per frame.
 ///
 /// The mascot's clock, which stamps every mood below, is `dernierTic` once a frame was drawn, else the injected
-/// clock: moods follow the frames' timeline, also when the frames carry synthetic dates.
+/// clock: moods follow the frames' timeline, also when the frames carry synthetic dates (at rest, the clock's
+/// date when it is later: the frames may have stopped).
+///
+/// A mascot at rest needs no frame: each tick tells when the next change one could see is due
+/// (`prochainChangement`), and whatever is asked of the mascot meanwhile (a mood, an impulse given to its body, a
+/// field its callers write) is told by `sollicitation`, so that its views may stop their frames in between. A
+/// body at rest is not stepped at all: its sub-steps start again with the next impulse, or once its material has
+/// moved its goal outline far enough.
 ///
 /// Main thread only. The scheduler must outlive the mascot.
 class Mascotte
@@ -67,18 +75,55 @@ public:
     /// Tells the new frame rate after each real change.
     Fondation::Signal<const double&>& changementCadence() { return cadence_.changement; }
 
+    // -- Frames that can wait ----------------------------------------------------------------------------------
+
+    /// Emitted when something was asked of the mascot that the next tick must show: a mood (`reveiller`,
+    /// `endormir`, `reinitialiser`, `entrouvrirOeil`, `redresser`, `endormirAussitot`), an impulse given to its
+    /// body, a new body, a change of `avancement`, `discrete`, `sautillement`, `prochainSautillement` or
+    /// `respiration`. Never emitted by the tick itself.
+    Fondation::Signal<> sollicitation;
+
+    /// Judged at the last tick: none while something moves (frames are wanted at `cadence()`); otherwise the date
+    /// from which a tick may change what is drawn (the next blink or hop, the end of a blink or of a half-open
+    /// eye; `futurLointain` when nothing is due), ticks before it leaving the drawing as it is. Absent before the
+    /// first tick.
+    std::optional<Fondation::Instant> prochainChangement() const { return prochainChangement_; }
+    /// Whether where the pointer is changes the drawing: awake without a half-open eye, the gaze follows it.
+    bool suitLePointeur() const { return !endormie && !oeilEntrouvert; }
+    /// Whether the body is at rest: a tick leaves its points as they are.
+    bool corpsAuRepos() const { return reposCorps_.has_value(); }
+
     // -- State (not observed) ----------------------------------------------------------------------------------
 
+    /// The mascot's body: a membrane whose impulses and replacement wake it up (it is stepped again) and are
+    /// told by `sollicitation`.
+    class Corps : public Membrane
+    {
+    public:
+        explicit Corps(Mascotte& mascotte) : Membrane(0), mascotte_(mascotte) {}
+        Corps(const Corps&) = delete;
+        /// A new body, stepped from its own state on.
+        Corps& operator=(const Membrane& autre);
+
+        // These hide the membrane's own (which are not virtual): a kick given through a `Membrane&` is not told.
+        void sauter(double vitesse);
+        void onduler(double amplitude);
+        void ecraser(double a, double b);
+
+    private:
+        Mascotte& mascotte_;
+    };
+
     /// The body.
-    Membrane membrane{0};
+    Corps membrane{*this};
     /// Progress through the current work phase, 0 to 1; the sag the body melts to while asleep.
-    double avancement = 0;
+    ChampSuivi<double> avancement{sollicitation, 0};
     /// Asleep: the mascot dozes during work.
     bool endormie = false;
     /// When it fell asleep.
     Fondation::Instant debutSommeil = passeLointain;
     /// Eyes shut while awake (the camera is in use).
-    bool discrete = false;
+    ChampSuivi<bool> discrete{sollicitation, false};
     /// Openings of the left and the right eye (on screen): 0 shut, 1 open, more when popped wide.
     double ouvertureGauche = 1;
     double ouvertureDroite = 1;
@@ -95,10 +140,10 @@ public:
     std::optional<Fondation::Instant> redressement;
     std::optional<Reveil> reveil;
     /// Start of breathing mode.
-    std::optional<Fondation::Instant> respiration;
+    ChampSuivi<std::optional<Fondation::Instant>> respiration{sollicitation, std::nullopt};
     /// Hopping is on, and when the next hop is due.
-    bool sautillement = false;
-    Fondation::Instant prochainSautillement = futurLointain;
+    ChampSuivi<bool> sautillement{sollicitation, false};
+    ChampSuivi<Fondation::Instant> prochainSautillement{sollicitation, futurLointain};
     /// Date of the last tick.
     std::optional<Fondation::Instant> dernierTic;
     /// The pointer, as a direction from the mascot of length at most 1 (y down), written by the view before
@@ -108,7 +153,8 @@ public:
     // -- Moods -------------------------------------------------------------------------------------------------
 
     /// The mascot's clock: `dernierTic` when a frame was drawn (and its date is a real one), else the clock's
-    /// date.
+    /// date; when the last frame found the mascot at rest (its views may have stopped their frames since), the
+    /// later of the two.
     Fondation::Instant maintenant() const;
 
     /// Wakes up: progress 0, awake, a wake-up now whose jump is 520 when `fort`, else 260, and both eyes popped
@@ -123,6 +169,9 @@ public:
     void entrouvrirOeil(bool droite);
     /// Starts straightening up now.
     void redresser();
+    /// Asleep as if for a long while already: the eyes shut, the body melted to `avancement` and standing still
+    /// on its goal outline, no wake-up pending. For a session found running at launch: its mascot was asleep.
+    void endormirAussitot();
     /// Asleep, with no wake-up, half-open eye, straightening or breathing pending, and a melted body
     /// (viscosity above 0.95): nothing to show faster than 8 frames per second.
     bool calme() const;
@@ -132,7 +181,9 @@ public:
     /// The tick of the frame dated `date`; `reduire` is the reduce-motion setting (the body is then shown at rest
     /// and the eyes on their place, while blinks, gaze and openings still animate).
     ///
-    /// The time step is the time since the previous tick, within 0…0.25 s (1/60 s for the very first tick);
+    /// The time step is the time since the previous tick, within 0…0.25 s (1/60 s for the very first tick; after
+    /// a tick that found the mascot at rest, at most one frame at its rate: frames skipped meanwhile changed
+    /// nothing);
     /// `dernierTic` always becomes `date`, and a step of 0 (a date not later than the last), or a date or step
     /// that is not a finite number, changes nothing else.
     void avancer(Fondation::Instant date, bool reduire);
@@ -142,7 +193,53 @@ public:
     static constexpr double pasMaximal = 0.25;
     static constexpr double premierPas = 1.0 / 60;
 
+    // -- Rest ---------------------------------------------------------------------------------------------------
+
+    /// Below this speed (units per second) at every point, for `dureeLent` seconds of its own motion, the body is
+    /// at rest. Its slowest motion is the bounce of the whole body on the floor, about once a second
+    /// (ω ≈ 6 rad/s): a point slower than 0.25 units/s sways less than 0.25 / 6 ≈ 0.04 units about its place,
+    /// under the 0.05 points (at the largest scale, one point per unit) within which two drawings look the
+    /// same. A quarter of that bounce keeps a point that turns back, slow for an instant, from counting as still.
+    static constexpr double vitesseRepos = 0.25;
+    static constexpr double dureeLent = 0.25;
+    /// How far (in each material field) the material may move from what it was when the body came to rest
+    /// before the body is stepped again; each moves the goal outline by about half a unit. The outline's
+    /// sensitivities, measured on the membrane at rest: about 72 units per unit of sag, 175 of stretch, 30 of
+    /// firmness and 10 of viscosity. The body then glides to its new outline: the slow melt of a work phase (some
+    /// 70 units over 25 minutes) goes on as a glide of half a unit every few seconds.
+    static constexpr double toleranceAffaissement = 0.007;
+    static constexpr double toleranceEtirement = 0.003;
+    static constexpr double toleranceFermete = 0.015;
+    static constexpr double toleranceViscosite = 0.05;
+    /// The eyes at rest: within 0.01 units of their place, slower than 0.5 units/s (their spring, ω ≈ 55 rad/s,
+    /// then sways them less than 0.01 units).
+    static constexpr double toleranceYeux = 0.01;
+    static constexpr double vitesseYeuxRepos = 0.5;
+    /// Openings and gaze at their target within these: an eye is 47.5/206 of 200 units high at an opening of 1,
+    /// and the gaze moves the eyes by up to 30 units per unit, so 0.001 stays within 0.05 units.
+    static constexpr double toleranceOuverture = 0.001;
+    static constexpr double toleranceRegard = 0.001;
+
 private:
+    /// What moves the body's goal outline and its equilibrium.
+    struct Materiau
+    {
+        double affaissement = 0;
+        double fermete = 0;
+        double viscosite = 0;
+        double etirement = 0;
+    };
+    Materiau materiau() const;
+    static bool proches(const Materiau& a, const Materiau& b);
+    /// The body moves again: its sub-steps resume at the next tick.
+    void reveillerLeCorps();
+    void solliciter();
+    /// Within `toleranceYeux` of `cible` and slower than `vitesseYeuxRepos`.
+    bool yeuxPoses(V2 cible) const;
+    /// The end of the tick: when the next visible change is due, or none while something moves.
+    std::optional<Fondation::Instant> echeance(Fondation::Instant now, const Materiau& cible, V2 cibleYeux, double g,
+                                               double d, V2 cibleRegard, bool reduire) const;
+
     double tirer(double lo, double hi);
     /// Posts the frame rate wanted by the last tick to the next turn, if it differs and none is posted yet.
     void demanderCadence(double voulue);
@@ -156,6 +253,11 @@ private:
     bool cadenceEnAttente_ = false;
     /// Lets the posted turn find out whether the mascot still exists.
     std::shared_ptr<Mascotte*> vie_;
+    /// The material the body came to rest with; none while it moves.
+    std::optional<Materiau> reposCorps_;
+    /// Seconds of its own motion the body has been slower than `vitesseRepos`.
+    double tempsLent_ = 0;
+    std::optional<Fondation::Instant> prochainChangement_;
 };
 
 } // namespace Zidedevovozez

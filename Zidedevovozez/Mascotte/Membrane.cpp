@@ -238,6 +238,14 @@ double Membrane::haut() const
     return plusHaut;
 }
 
+double Membrane::vitesseMaximale() const
+{
+    double carre = 0;
+    for (const V2& vitesse : v)
+        carre = std::max(carre, vitesse.x * vitesse.x + vitesse.y * vitesse.y);
+    return std::sqrt(carre);
+}
+
 double Membrane::largeur() const
 {
     double gauche = p[0].x;

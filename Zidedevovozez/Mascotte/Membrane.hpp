@@ -85,6 +85,9 @@ public:
     /// A copy of the ring smoothed by three passes of a 1-2-1 filter around it; the ring is not changed.
     Anneau lissee() const;
 
+    /// The speed of the fastest point.
+    double vitesseMaximale() const;
+
     /// The mean of the points, and of the velocities.
     V2 centroide() const { return moyenne(p); }
     V2 vitesseMoyenne() const { return moyenne(v); }

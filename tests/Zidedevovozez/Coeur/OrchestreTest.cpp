@@ -6,6 +6,7 @@
 #include "support/OrchestreEssai.hpp"
 
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -290,6 +291,48 @@ TEST(OrchestreReprise, UneSeanceRestaureeReagitUneFoisApresLaConstruction)
     b.avancer(30);
     EXPECT_EQ(b.compagnon->nombre("montrer"), 1);
     EXPECT_EQ(b.raccourcis, Textes{"Zidedevovozez début"});
+}
+
+TEST(OrchestreReprise, UneSeanceRestaureeMontreAussitotUneMascotteEndormie)
+{
+    // Whatever the restored session was doing, its mascot is asleep from the restore's own turn: eyes shut and
+    // the body melted to the work phase's progress, as it was before the restart (not waking up and closing its
+    // eyes over the next 20 s).
+    struct Cas
+    {
+        const char* nom;
+        Preferences::Facon facon;
+        double secondes;
+        std::function<void(BancOrchestre&)> ensuite;
+        double affaissement;
+    };
+    const auto rien = [](BancOrchestre&) {};
+    const Cas cas[] = {
+        {"cycle de 25 min à 40 %", Preferences::Facon::pomodoro, 600, rien, 0.4},
+        {"sans fin, 30 min", Preferences::Facon::sansFin, 1800, rien, 1 - std::exp(-1.0)},
+        {"suspendue", Preferences::Facon::pomodoro, 300, [](BancOrchestre& b) { b.o().seance().suspendre(); }, 0},
+        {"en pause", Preferences::Facon::pomodoro, 1500, [](BancOrchestre& b) { b.o().seance().commencerPause(); }, 0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        BancOrchestre b;
+        b.prefs.facon.affecter(c.facon);
+        b.construire().lancer("Rapport");
+        b.avancer(c.secondes);
+        c.ensuite(b);
+        b.avancer(1);
+
+        Orchestre& o = b.construire();
+        b.avancer(0);
+        const Mascotte& m = o.mascotte();
+        EXPECT_TRUE(m.endormie);
+        EXPECT_EQ(m.ouvertureGauche, 0);
+        EXPECT_EQ(m.ouvertureDroite, 0);
+        EXPECT_FALSE(m.reveil);
+        EXPECT_EQ(m.membrane.viscosite, 1);
+        EXPECT_NEAR(m.membrane.affaissement, c.affaissement, 1e-3);
+        EXPECT_TRUE(m.calme());
+    }
 }
 
 TEST(OrchestreReprise, RienSansSeanceRestaureeNiQuandElleEstFinieAvantLaReaction)

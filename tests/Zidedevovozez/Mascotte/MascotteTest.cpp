@@ -517,7 +517,7 @@ TEST(Mascotte, SautillementsEveilleeJamaisEndormie)
             jumelle.tic(k / 60.0);
             if (b.mascotte.prochainSautillement != prevu) {
                 sauts.push_back(k / 60.0);
-                EXPECT_NEAR(b.mascotte.prochainSautillement - (t0 + k / 60.0), c.delai, 1e-6);
+                EXPECT_NEAR(b.mascotte.prochainSautillement.valeur() - (t0 + k / 60.0), c.delai, 1e-6);
             }
             if (sauts.size() <= 1) {
                 ASSERT_EQ(b.mascotte.membrane.p, jumelle.mascotte.membrane.p) << k;
@@ -607,4 +607,277 @@ TEST(Mascotte, EndormieLeCorpsFondSelonLAvancement)
     EXPECT_LT(m.membrane.largeur(), 215);
     EXPECT_FALSE(m.endormie);
     EXPECT_EQ(m.cadence(), 30);
+}
+
+// -- Rest and frames that can wait -------------------------------------------------------------------------------
+
+TEST(Mascotte, AuReposLeCorpsNEstPlusAvanceEtLeProchainChangementEstDate)
+{
+    struct Cas
+    {
+        const char* nom;
+        std::function<void(Mascotte&)> humeur;
+        bool reduire;
+        // The change announced, from the mascot's own fields.
+        std::function<Instant(const Mascotte&)> attendu;
+    };
+    const Cas cas[] = {
+        {"éveillée : le prochain clignement", [](Mascotte&) {}, false,
+         [](const Mascotte& m) { return m.prochainClignement; }},
+        {"éveillée qui sautille : le prochain saut ou clignement",
+         [](Mascotte& m) {
+             m.sautillement = true;
+             m.prochainSautillement = m.maintenant() + 100;
+         },
+         false, [](const Mascotte& m) { return std::min(m.prochainClignement, Instant(m.prochainSautillement)); }},
+        {"endormie, les yeux fermés : rien", [](Mascotte& m) { m.endormir(); }, false,
+         [](const Mascotte&) { return Mascotte::futurLointain; }},
+        {"endormie, mouvement réduit : rien", [](Mascotte& m) { m.endormir(); }, true,
+         [](const Mascotte&) { return Mascotte::futurLointain; }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Banc b;
+        c.humeur(b.mascotte);
+        Mascotte& m = b.mascotte;
+        for (int k = 0; k < 60 * 40; ++k)
+            b.tic(k / 60.0, c.reduire);
+        ASSERT_TRUE(m.prochainChangement().has_value());
+        EXPECT_EQ(*m.prochainChangement(), c.attendu(m));
+        if (!c.reduire) {
+            EXPECT_TRUE(m.corpsAuRepos());
+            // At rest, a tick leaves the body's points as they are.
+            const Membrane::Anneau avant = m.membrane.p;
+            b.tic(40);
+            EXPECT_EQ(m.membrane.p, avant);
+        }
+    }
+}
+
+TEST(Mascotte, RienNeSAnnonceTantQueQuelqueChoseBouge)
+{
+    struct Cas
+    {
+        const char* nom;
+        std::function<void(Mascotte&)> humeur;
+        double pendant; // seconds during which every tick finds something moving
+    };
+    const Cas cas[] = {
+        {"réveil", [](Mascotte& m) { m.reveiller(true); }, 2.5},
+        {"redressement", [](Mascotte& m) { m.redresser(); }, 3.2},
+        {"les yeux qui se ferment", [](Mascotte& m) { m.endormir(); }, 20},
+        {"une ondulation", [](Mascotte& m) { m.membrane.onduler(140); }, 0.5},
+        {"la respiration", [](Mascotte& m) { m.respiration = m.maintenant(); }, 30},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Banc b;
+        b.tics(0, 20); // at rest on the floor, awake
+        ASSERT_TRUE(b.mascotte.prochainChangement());
+        c.humeur(b.mascotte);
+        for (double t = 20; t < 20 + c.pendant - 2.0 / 60; t += 1.0 / 60) {
+            b.tic(t);
+            ASSERT_FALSE(b.mascotte.prochainChangement()) << t;
+        }
+    }
+}
+
+TEST(Mascotte, ToutCeQuOnLuiDemandeEstSignaleJamaisSonPropreTic)
+{
+    struct Cas
+    {
+        const char* nom;
+        std::function<void(Mascotte&)> demande;
+        int signaux;
+    };
+    const Cas cas[] = {
+        {"réveil", [](Mascotte& m) { m.reveiller(false); }, 1},
+        {"endormissement", [](Mascotte& m) { m.endormir(); }, 1},
+        {"endormissement d'une endormie", [](Mascotte& m) { m.endormir(), m.endormir(); }, 1},
+        {"endormissement aussitôt", [](Mascotte& m) { m.endormirAussitot(); }, 1},
+        {"nouveau départ", [](Mascotte& m) { m.reinitialiser(); }, 1},
+        {"œil entrouvert", [](Mascotte& m) { m.entrouvrirOeil(true); }, 1},
+        {"redressement", [](Mascotte& m) { m.redresser(); }, 1},
+        {"saut", [](Mascotte& m) { m.membrane.sauter(200); }, 1},
+        {"ondulation", [](Mascotte& m) { m.membrane.onduler(140); }, 1},
+        {"écrasement", [](Mascotte& m) { m.membrane.ecraser(3, 1.0 / 60); }, 1},
+        {"un autre corps", [](Mascotte& m) { m.membrane = Membrane(10); }, 1},
+        {"avancement", [](Mascotte& m) { m.avancement = 0.3; }, 1},
+        {"avancement inchangé", [](Mascotte& m) { m.avancement = 0.0; }, 0},
+        {"discrète", [](Mascotte& m) { m.discrete = true; }, 1},
+        {"sautillement", [](Mascotte& m) { m.sautillement = true; }, 1},
+        {"prochain saut", [](Mascotte& m) { m.prochainSautillement = t0 + 3; }, 1},
+        {"respiration", [](Mascotte& m) { m.respiration = t0; }, 1},
+        {"respiration effacée", [](Mascotte& m) { m.respiration.reset(); }, 0},
+        {"le regard du pointeur",
+         [](Mascotte& m) {
+             m.curseur = V2{1, 0};
+         },
+         0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Banc b;
+        int signaux = 0;
+        const Fondation::Connexion lien = b.mascotte.sollicitation.connecter([&] { ++signaux; });
+        c.demande(b.mascotte);
+        EXPECT_EQ(signaux, c.signaux);
+    }
+
+    // Its own hops, blinks and wake-up, stepped for 20 s: never a word.
+    Banc b(tirage(0));
+    b.mascotte.sautillement = true;
+    b.mascotte.prochainSautillement = t0;
+    b.mascotte.reveiller(true);
+    int signaux = 0;
+    const Fondation::Connexion lien = b.mascotte.sollicitation.connecter([&] { ++signaux; });
+    b.tics(0, 20);
+    EXPECT_GT(b.mascotte.prochainSautillement, t0 + 10); // it did hop
+    EXPECT_EQ(signaux, 0);
+}
+
+TEST(Mascotte, UneImpulsionRemetLeCorpsAuReposEnMouvement)
+{
+    Banc b;
+    Mascotte& m = b.mascotte;
+    b.tics(0, 20);
+    ASSERT_TRUE(m.corpsAuRepos());
+    m.membrane.onduler(140);
+    EXPECT_FALSE(m.corpsAuRepos());
+    const Membrane::Anneau avant = m.membrane.p;
+    b.tic(20);
+    EXPECT_NE(m.membrane.p, avant);
+
+    // A velocity written by hand, too fast for a body at rest, wakes it as well.
+    b.tics(20, 40);
+    ASSERT_TRUE(m.corpsAuRepos());
+    m.membrane.v[14].x = 5;
+    b.tic(40);
+    EXPECT_FALSE(m.corpsAuRepos());
+}
+
+// The same life seen by a view that steps every frame, and by one that steps only when the mascot asks for it
+// (after a change it announced, after a request, and at every frame while something moves): on the frames the
+// second steps, both show the same body and eyes.
+TEST(Mascotte, DesImagesSauteesDonnentLeMemeCorpsEtLesMemesYeux)
+{
+    struct Evenement
+    {
+        double t;
+        std::function<void(Mascotte&)> faire;
+    };
+    struct Cas
+    {
+        const char* nom;
+        std::vector<Evenement> vie;
+        double duree;
+        double toleranceCorps;      // units, for the body's points and the eyes' place
+        double toleranceOuvertures; // for the openings and the gaze
+        int imagesSauteesMin;
+    };
+    std::vector<Evenement> sommeil{{5, [](Mascotte& m) { m.endormir(); }}};
+    for (double t = 5; t < 110; t += 0.5) // the coordinator's beat: the phase's progress
+        sommeil.push_back({t, [t](Mascotte& m) { m.avancement = (t - 5) / 1500; }});
+    sommeil.push_back({60, [](Mascotte& m) { m.entrouvrirOeil(true); }});
+    sommeil.push_back({80, [](Mascotte& m) { m.membrane.onduler(140); }});
+    sommeil.push_back({100, [](Mascotte& m) { m.redresser(); }});
+    // Awake, what is skipped is a body and eyes within the tolerances of rest (0.25 units/s is some 0.04 units
+    // of sway; openings and gaze within 0.001 of their target).
+    const Cas cas[] = {
+        {"éveillée : clignements, un saut, une ondulation",
+         {{12, [](Mascotte& m) { m.membrane.sauter(300); }}, {30, [](Mascotte& m) { m.membrane.onduler(140); }}},
+         45,
+         0.05,
+         1e-3,
+         600},
+        // Asleep, the material goes on easing (the progress creeps) while the body is at rest: the body may lag
+        // its outline by the rest's tolerance of half a unit, then glides there.
+        {"endormie pendant une phase", sommeil, 120, 0.6, 1e-3, 400},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        // Draws that change from one to the next, the same for both.
+        SourceScriptee tirages;
+        for (int i = 0; i < 200; ++i)
+            tirages.suite->push_back(tirage(0.1 + 0.8 * ((i * 37) % 100) / 100.0));
+        SourceScriptee tirages2;
+        *tirages2.suite = *tirages.suite;
+        // The clock moves with the frames, as the application's does: a mood asked while the frames wait is
+        // dated now, not at the last frame.
+        Fondation::PlanificateurManuel p1, p2;
+        auto horloge = std::make_shared<Fondation::HorlogeReglable>(t0);
+        Mascotte chaque(p1, horloge, tirages.source());
+        Mascotte parfois(p2, horloge, tirages2.source());
+        bool sollicitee = true;
+        const Fondation::Connexion lien = parfois.sollicitation.connecter([&] { sollicitee = true; });
+        std::size_t suivant = 0;
+        int sautees = 0;
+        int images = 0;
+        // The frames come at the mascot's rate, as a view's do.
+        for (double t = 0; t < c.duree; t += 1 / chaque.cadence()) {
+            horloge->regler(t0 + t);
+            while (suivant < c.vie.size() && c.vie[suivant].t <= t) {
+                c.vie[suivant].faire(chaque);
+                c.vie[suivant].faire(parfois);
+                ++suivant;
+            }
+            ++images;
+            chaque.avancer(t0 + t, false);
+            p1.executerTours();
+            const auto echeance = parfois.prochainChangement();
+            if (!sollicitee && echeance && t0 + t < *echeance) {
+                ++sautees;
+                continue;
+            }
+            sollicitee = false;
+            parfois.avancer(t0 + t, false);
+            p2.executerTours();
+            SCOPED_TRACE(testing::Message() << "t = " << t);
+            double corps = 0;
+            for (std::size_t i = 0; i < Membrane::nombrePoints; ++i)
+                corps = std::max(corps, (chaque.membrane.p[i] - parfois.membrane.p[i]).longueur());
+            ASSERT_LE(corps, c.toleranceCorps);
+            ASSERT_LE((chaque.yeux - parfois.yeux).longueur(), c.toleranceCorps);
+            ASSERT_NEAR(chaque.ouvertureGauche, parfois.ouvertureGauche, c.toleranceOuvertures);
+            ASSERT_NEAR(chaque.ouvertureDroite, parfois.ouvertureDroite, c.toleranceOuvertures);
+            ASSERT_LE((chaque.regard - parfois.regard).longueur(), c.toleranceOuvertures);
+        }
+        EXPECT_GE(sautees, c.imagesSauteesMin);
+        RecordProperty("imagesSautees", std::to_string(sautees) + " / " + std::to_string(images));
+    }
+}
+
+TEST(Mascotte, EndormieAussitotCommeAuBoutDUnLongSommeil)
+{
+    // Put to sleep at once with the phase's progress, and put to sleep 60 s ago and stepped since: the same
+    // mascot to look at, from the first frame on.
+    for (const double avancement : {0.0, 0.4, 1.0}) {
+        SCOPED_TRACE(avancement);
+        Banc aussitot;
+        Banc longtemps;
+        longtemps.mascotte.avancement = avancement;
+        longtemps.mascotte.endormir();
+        longtemps.tics(0, 60);
+        aussitot.tic(0);
+        aussitot.horloge->regler(t0 + 60);
+        aussitot.mascotte.avancement = avancement;
+        aussitot.mascotte.endormirAussitot();
+        Mascotte& m = aussitot.mascotte;
+        EXPECT_TRUE(m.endormie);
+        EXPECT_EQ(m.ouvertureGauche, 0);
+        EXPECT_EQ(m.ouvertureDroite, 0);
+        EXPECT_EQ(m.membrane.viscosite, 1);
+        EXPECT_EQ(m.membrane.fermete, 0.35);
+        EXPECT_EQ(m.membrane.affaissement, avancement);
+        aussitot.tic(1.0 / 60);
+        EXPECT_EQ(m.cadence(), 8);
+        EXPECT_LT(m.ouvertureGauche, 0.01);
+        EXPECT_NEAR(m.membrane.largeur(), longtemps.mascotte.membrane.largeur(), 2);
+        EXPECT_NEAR(hauteur(m.membrane.p), hauteur(longtemps.mascotte.membrane.p), 2);
+        EXPECT_NEAR(m.yeux.y, longtemps.mascotte.yeux.y, 2);
+        // It settles from there with hardly a move, and then waits for nothing.
+        aussitot.tics(1.0 / 60, 3);
+        EXPECT_TRUE(m.prochainChangement());
+        EXPECT_NEAR(hauteur(m.membrane.p), hauteur(longtemps.mascotte.membrane.p), 1);
+    }
 }
