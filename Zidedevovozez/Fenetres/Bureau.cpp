@@ -8,15 +8,14 @@ namespace Zidedevovozez {
 
 Bureau Bureau::application(Fondation::Planificateur& planificateur)
 {
-    // Both live as long as the process, like the other shared services.
+    // It lives as long as the process, like the other shared services.
     static const auto* horloge = new Fondation::HorlogeSysteme;
-    static const auto* pointeur = new Plateforme::PointeurQt;
     return {planificateur,
             Plateforme::HorlogeImagesQt::partagee(),
             *horloge,
             Plateforme::Apparence::partagee(),
             Plateforme::EcransQt::partages(),
-            *pointeur,
+            Plateforme::Pointeur::duBureau(),
             [](double cadence) { return std::make_unique<Plateforme::HorlogeImagesQt>(cadence); }};
 }
 

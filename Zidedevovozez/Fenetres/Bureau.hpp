@@ -34,7 +34,7 @@ struct Bureau
     RozuriruveUI::Environnement environnement() const { return {planificateur, images, apparence}; }
 
     /// The application's: `planificateur` (its main scheduler), the display's frame clock, the system's clock,
-    /// the desktop's appearance, screens and pointer. Needs the Qt application.
+    /// the desktop's appearance, screens and pointer (`Pointeur::duBureau`). Needs the Qt application.
     static Bureau application(Fondation::Planificateur& planificateur);
 };
 

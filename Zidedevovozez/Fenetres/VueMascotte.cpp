@@ -32,9 +32,18 @@ VueMascotte::VueMascotte(Mascotte& mascotte, const Bureau& bureau, QWidget* pare
     cadence_ = mascotte_.changementCadence().connecter([this](const double&) {
         if (frames_.estConnectee()) demarrer();
     });
+    // Anything asked of the mascot may change what it shows: the frames come back.
+    const auto reprendre = [this] {
+        if (isVisible()) demarrer();
+    };
+    sollicitation_ = mascotte_.sollicitation.connecter(reprendre);
+    reduction_ = bureau_.apparence.changement.connecter(reprendre);
 }
 
-VueMascotte::~VueMascotte() = default;
+VueMascotte::~VueMascotte()
+{
+    echeance_.annuler();
+}
 
 std::optional<V2> VueMascotte::curseur() const
 {
@@ -50,22 +59,44 @@ void VueMascotte::showEvent(QShowEvent* evenement)
 void VueMascotte::hideEvent(QHideEvent* evenement)
 {
     QWidget::hideEvent(evenement);
+    arreter();
+}
+
+void VueMascotte::arreter()
+{
     frames_.deconnecter();
+    echeance_.annuler();
+    pointeur_.deconnecter();
 }
 
 void VueMascotte::demarrer()
 {
+    echeance_.annuler();
+    pointeur_.deconnecter();
+    const double cadence = mascotte_.cadence();
+    if (frames_.estConnectee() && horloge_->cadence() == cadence) return;
     frames_.deconnecter();
     if (!origine_) origine_.emplace(bureau_.horloge.maintenant(), bureau_.images.maintenant());
-    horloge_ = bureau_.horlogeA(mascotte_.cadence());
+    // A clock at the same rate is kept across waits: no new timer for each wake-up.
+    if (!horloge_ || horloge_->cadence() != cadence) horloge_ = bureau_.horlogeA(cadence);
     frames_ = horloge_->chaqueImage([this](double t) { image(t); });
+}
+
+void VueMascotte::attendre(Fondation::Instant echeance, Fondation::Instant date)
+{
+    frames_.deconnecter(); // from inside the frame: no other one comes
+    if (echeance < Mascotte::futurLointain)
+        echeance_ = bureau_.planificateur.apres(std::max(0.0, echeance - date), [this] { demarrer(); });
+    if (mascotte_.suitLePointeur()) pointeur_ = bureau_.pointeur.suivre([this] { demarrer(); });
 }
 
 void VueMascotte::image(double t)
 {
     ++images_;
     mascotte_.curseur = curseur();
-    mascotte_.avancer(origine_->first + (t - origine_->second), bureau_.apparence.reduireMouvements());
+    const Fondation::Instant date = origine_->first + (t - origine_->second);
+    mascotte_.avancer(date, bureau_.apparence.reduireMouvements());
+    if (const auto echeance = mascotte_.prochainChangement()) attendre(*echeance, date);
     GeometrieMascotte g = GeometrieMascotte::calculer(mascotte_, width(), height());
     if (dessinee_ && dessinee_->first == size() && GeometrieMascotte::semblables(g, dessinee_->second, toleranceDessin))
         return;

@@ -18,11 +18,16 @@ namespace Zidedevovozez {
 /// The living mascot, at whatever size its caller frames it: at each of its frames it reads where the pointer
 /// is, steps the model, then draws it (`ImageMascotte::dessiner`).
 ///
-/// Its frames come from the desktop's frame clock, `Mascotte::cadence` per second: 60 while the body
-/// moves, 8 for a calm sleeper. A change of rate restarts them (the next frame steps at once); they stop while
-/// the view is hidden. A frame's date is the clock's date when the frames first started, moved on by the frame
-/// clock's time, so that the model's dates follow the frames. Several views may show one mascot: each steps it
-/// on its own frames, and a step dated no later than the last changes nothing.
+/// Its frames come from a frame clock of its own at `Mascotte::cadence` per second: 60 while the body moves, 8
+/// for a calm sleeper. A change of rate restarts them (the next frame steps at once); they stop while the view is
+/// hidden. A frame's date is the clock's date when the frames first started, moved on by the frame clock's time,
+/// so that the model's dates follow the frames. Several views may show one mascot: each steps it on its own
+/// frames, and a step dated no later than the last changes nothing.
+///
+/// Frames are made only while something one can see changes: when a step finds the mascot at rest
+/// (`Mascotte::prochainChangement`), the frames stop until the change it announces falls due (a one-shot timer),
+/// until the mascot is asked something (`Mascotte::sollicitation`), until the pointer moves while the gaze follows
+/// it, or until the reduced-motion setting changes.
 class VueMascotte : public QWidget
 {
 public:
@@ -41,6 +46,8 @@ public:
     long nombreDeDessins() const { return dessins_; }
     /// Whether it listens to the frame clock now.
     bool anime() const { return frames_.estConnectee(); }
+    /// Whether, shown, it waits with its frames stopped for the mascot's next change.
+    bool enAttente() const { return isVisible() && !anime(); }
 
 protected:
     void showEvent(QShowEvent* evenement) override;
@@ -48,7 +55,11 @@ protected:
     void paintEvent(QPaintEvent* evenement) override;
 
 private:
+    /// Starts the frames (again) at the mascot's rate.
     void demarrer();
+    /// Stops the frames: the mascot, stepped at `date`, shows no change before `echeance`.
+    void attendre(Fondation::Instant echeance, Fondation::Instant date);
+    void arreter();
     void image(double t);
 
     Mascotte& mascotte_;
@@ -57,6 +68,11 @@ private:
     std::unique_ptr<Plateforme::HorlogeImages> horloge_;
     Fondation::Connexion frames_;
     Fondation::Connexion cadence_;
+    Fondation::Connexion sollicitation_;
+    Fondation::Connexion reduction_;
+    /// While waiting: the due change's timer, and the pointer's movements when the gaze follows it.
+    Fondation::Tache echeance_;
+    Fondation::Connexion pointeur_;
     /// The date and frame time the frames' dates count from, fixed at the first start.
     std::optional<std::pair<Fondation::Instant, double>> origine_;
     long images_ = 0;

@@ -3,6 +3,7 @@
 #include "Zidedevovozez/Fenetres/ImageMascotte.hpp"
 #include "Zidedevovozez/Fenetres/support/BureauEssai.hpp"
 #include "Zidedevovozez/Mascotte/Membrane.hpp"
+#include "Zidedevovozez/Mascotte/support/MascotteEssai.hpp"
 #include "commun/qt/ApplicationEssai.hpp"
 
 #include <QColor>
@@ -54,6 +55,12 @@ struct VueMascotteTest : testing::Test
             b.avancer(1.0 / 60);
             SCOPED_TRACE(testing::Message() << "image " << k << ", cadence " << cadence);
             if (v.nombreDImages() == images) {
+                // Frames wait while nothing moves; they start again within one period when something does.
+                if (v.enAttente()) {
+                    depuis_ = b.temps.maintenant();
+                    dernierPas_.reset();
+                    continue;
+                }
                 const Fondation::Instant reference = dernierPas_ ? *dernierPas_ : depuis_;
                 EXPECT_LT(b.temps.maintenant() - reference, 1 / cadence + 1e-6);
                 continue;
@@ -184,4 +191,135 @@ TEST_F(VueMascotteTest, ReduireLesMouvementsLaisseLeCorpsAuRepos)
         else
             EXPECT_GT(ecart, 20);
     }
+}
+
+// -- Frames only while something moves ------------------------------------------------------------------------------
+
+/// A mascot whose every blink comes 5.5 s after the last, in a view of its own.
+struct AttenteTest : VueMascotteTest
+{
+    Mascotte calme{b.temps.planificateur, b.temps.horloge, MascotteEssai::Banc::source(MascotteEssai::tirage(1))};
+
+    std::unique_ptr<VueMascotte> vueDe(Mascotte& m)
+    {
+        auto v = std::make_unique<VueMascotte>(m, b.bureau());
+        v->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+        v->setGeometry(400, 300, 170, 140);
+        v->show();
+        Essai::traiterEvenements();
+        return v;
+    }
+    /// Moves on frame by frame until the view waits; false if it never does within `secondes`.
+    bool jusquALAttente(const VueMascotte& v, double secondes)
+    {
+        for (int k = 0; k < secondes * 60; ++k) {
+            if (v.enAttente()) return true;
+            b.avancer(1.0 / 60);
+        }
+        return v.enAttente();
+    }
+    /// Moves on frame by frame for at most `secondes` until the view steps the model again; the time then.
+    std::optional<Fondation::Instant> prochaineImage(const VueMascotte& v, double secondes)
+    {
+        const long images = v.nombreDImages();
+        for (int k = 0; k < secondes * 60; ++k) {
+            b.avancer(1.0 / 60);
+            if (v.nombreDImages() != images) return b.temps.maintenant();
+        }
+        return std::nullopt;
+    }
+};
+
+TEST_F(AttenteTest, AuReposLesImagesSArretentJusquAuClignementSuivant)
+{
+    auto v = vueDe(calme);
+    ASSERT_TRUE(jusquALAttente(*v, 15)) << "the body settles, the eyes are open: nothing moves";
+    EXPECT_FALSE(v->anime());
+    EXPECT_TRUE(b.pointeur.suivi()) << "awake, it listens for the pointer meanwhile";
+    const Fondation::Instant clignement = calme.prochainClignement;
+    ASSERT_GT(clignement, b.temps.maintenant());
+    const long dessins = v->nombreDeDessins();
+    const auto reprise = prochaineImage(*v, 6);
+    ASSERT_TRUE(reprise);
+    EXPECT_GE(*reprise, clignement);
+    EXPECT_LE(*reprise - clignement, 1.0 / 30 + 1.0 / 60 + 1e-6);
+    // The blink is drawn, and once the eyes are open again the frames stop until the next one.
+    ASSERT_TRUE(jusquALAttente(*v, 2));
+    EXPECT_GT(v->nombreDeDessins(), dessins + 5);
+    EXPECT_EQ(calme.prochainChangement(), calme.prochainClignement);
+    const long images = v->nombreDImages();
+    b.avancer(calme.prochainClignement - b.temps.maintenant() - 0.05);
+    EXPECT_EQ(v->nombreDImages(), images);
+}
+
+TEST_F(AttenteTest, UneDemandeOuLePointeurRelancentLesImages)
+{
+    auto v = vueDe(calme);
+    struct Cas
+    {
+        const char* nom;
+        std::function<void()> faire;
+        bool reprend;
+    };
+    // The view's centre on screen: Qt (485, 370), that is (485, 982 - 370) in screen points.
+    const Cas cas[] = {
+        {"le pointeur bouge, le regard le suit",
+         [&] {
+             b.pointeur.placer({485 + 100, 612});
+         },
+         true},
+        {"une ondulation", [&] { calme.membrane.onduler(140); }, true},
+        {"la caméra s'allume", [&] { calme.discrete = true; }, true},
+        {"mouvement réduit", [&] { b.apparence.forcerReduction(true); }, true},
+        {"mouvement rétabli", [&] { b.apparence.forcerReduction(false); }, true},
+        {"endormie", [&] { calme.endormir(); }, true},
+        // Asleep, the gaze does not follow: the pointer is not even listened to.
+        {"le pointeur bouge, endormie",
+         [&] {
+             b.pointeur.placer({485 - 100, 612});
+         },
+         false},
+        {"l'avancement de la phase", [&] { calme.avancement = 0.5; }, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ASSERT_TRUE(jusquALAttente(*v, 40));
+        // Long before any blink or hop.
+        ASSERT_TRUE(calme.prochainChangement());
+        ASSERT_GT(*calme.prochainChangement(), b.temps.maintenant() + 1.0 / 15);
+        c.faire();
+        const auto reprise = prochaineImage(*v, 1.0 / 15);
+        EXPECT_EQ(reprise.has_value(), c.reprend);
+    }
+    EXPECT_FALSE(b.pointeur.suivi());
+    // The gaze turned to the pointer while awake.
+    ASSERT_TRUE(calme.curseur);
+}
+
+TEST_F(AttenteTest, UneEndormieEnMouvementReduitAtteintSaCadenceCalmePuisAttend)
+{
+    b.apparence.forcerReduction(true);
+    auto v = vueDe(calme);
+    calme.endormir();
+    b.avancer(5);
+    EXPECT_EQ(calme.cadence(), 8) << "the rebuilt disc keeps its melted material";
+    EXPECT_TRUE(jusquALAttente(*v, 20)) << "the eyes shut, nothing moves any more";
+    const long images = v->nombreDImages();
+    b.avancer(60);
+    EXPECT_EQ(v->nombreDImages(), images);
+}
+
+TEST_F(AttenteTest, CacheeElleNAttendRien)
+{
+    auto v = vueDe(calme);
+    ASSERT_TRUE(jusquALAttente(*v, 15));
+    v->hide();
+    EXPECT_FALSE(v->enAttente());
+    EXPECT_FALSE(b.pointeur.suivi());
+    const long images = v->nombreDImages();
+    calme.reveiller(true);
+    b.avancer(10); // a blink fell due meanwhile
+    EXPECT_EQ(v->nombreDImages(), images);
+    v->show();
+    EXPECT_TRUE(v->anime());
 }

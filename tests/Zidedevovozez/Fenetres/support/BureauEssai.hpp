@@ -26,15 +26,31 @@ inline void PrintTo(const Taille& t, std::ostream* os)
 
 namespace Essai {
 
-/// A pointer that stays where the test puts it.
+/// A pointer that stays where the test puts it, and tells its followers when it is moved.
 class PointeurFixe final : public Plateforme::Pointeur
 {
 public:
-    Fondation::Point position() const override { return position_; }
-    void placer(Fondation::Point p) { position_ = p; }
+    Fondation::Point position() const override
+    {
+        ++lectures;
+        return position_;
+    }
+    Fondation::Connexion suivre(std::function<void()> surMouvement) const override
+    {
+        return mouvement_.connecter(std::move(surMouvement));
+    }
+    void placer(Fondation::Point p)
+    {
+        position_ = p;
+        mouvement_.emettre();
+    }
+    /// Whether anyone follows its movements now.
+    bool suivi() const { return mouvement_.nombreDeRecepteurs() > 0; }
+    mutable long lectures = 0;
 
 private:
     Fondation::Point position_{-5000, -5000};
+    Fondation::Signal<> mouvement_;
 };
 
 /// The tests' primary screen as the windows see it: 1512 × 982 points, with a bar of 24 points at the top
