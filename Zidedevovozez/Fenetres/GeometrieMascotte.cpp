@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Zidedevovozez {
 
@@ -115,24 +116,66 @@ Fondation::Rectangle GeometrieMascotte::bornes() const
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
+namespace {
+
+struct Comparaison
+{
+    double tolerance;
+
+    bool proches(double x, double y) const { return std::abs(x - y) <= tolerance; }
+    bool memesPoints(V2 p, V2 q) const { return proches(p.x, q.x) && proches(p.y, q.y); }
+    bool memesCadres(const Fondation::Rectangle& r, const Fondation::Rectangle& s) const
+    {
+        return proches(r.x, s.x) && proches(r.y, s.y) && proches(r.largeur, s.largeur) && proches(r.hauteur, s.hauteur);
+    }
+    bool memeCorps(const GeometrieMascotte& a, const GeometrieMascotte& b) const
+    {
+        if (!memesCadres(a.ombre, b.ombre) || !memesPoints(a.depart, b.depart)) return false;
+        for (std::size_t i = 0; i < a.corps.size(); ++i) {
+            const GeometrieMascotte::Courbe& c = a.corps[i];
+            const GeometrieMascotte::Courbe& d = b.corps[i];
+            if (!memesPoints(c.controle1, d.controle1) || !memesPoints(c.controle2, d.controle2) ||
+                !memesPoints(c.fin, d.fin))
+                return false;
+        }
+        return true;
+    }
+    bool memesYeux(const GeometrieMascotte& a, const GeometrieMascotte& b) const
+    {
+        return memesCadres(a.oeilGauche.cadre, b.oeilGauche.cadre) && memesCadres(a.oeilDroit.cadre, b.oeilDroit.cadre);
+    }
+};
+
+Fondation::Rectangle reunion(std::initializer_list<Fondation::Rectangle> rectangles)
+{
+    double minX = std::numeric_limits<double>::infinity(), minY = minX;
+    double maxX = -minX, maxY = -minX;
+    for (const Fondation::Rectangle& r : rectangles) {
+        minX = std::min(minX, r.minX());
+        minY = std::min(minY, r.minY());
+        maxX = std::max(maxX, r.maxX());
+        maxY = std::max(maxY, r.maxY());
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+} // namespace
+
 bool GeometrieMascotte::semblables(const GeometrieMascotte& a, const GeometrieMascotte& b, double tolerance)
 {
-    auto proches = [tolerance](double x, double y) { return std::abs(x - y) <= tolerance; };
-    auto memesPoints = [&](V2 p, V2 q) { return proches(p.x, q.x) && proches(p.y, q.y); };
-    auto memesCadres = [&](const Fondation::Rectangle& r, const Fondation::Rectangle& s) {
-        return proches(r.x, s.x) && proches(r.y, s.y) && proches(r.largeur, s.largeur) && proches(r.hauteur, s.hauteur);
-    };
-    if (!memesCadres(a.ombre, b.ombre) || !memesPoints(a.depart, b.depart)) return false;
-    if (!memesCadres(a.oeilGauche.cadre, b.oeilGauche.cadre) || !memesCadres(a.oeilDroit.cadre, b.oeilDroit.cadre))
-        return false;
-    for (std::size_t i = 0; i < a.corps.size(); ++i) {
-        const Courbe& c = a.corps[i];
-        const Courbe& d = b.corps[i];
-        if (!memesPoints(c.controle1, d.controle1) || !memesPoints(c.controle2, d.controle2) ||
-            !memesPoints(c.fin, d.fin))
-            return false;
-    }
-    return true;
+    const Comparaison c{tolerance};
+    return c.memeCorps(a, b) && c.memesYeux(a, b);
+}
+
+std::optional<Fondation::Rectangle> GeometrieMascotte::zoneChangee(const GeometrieMascotte& avant,
+                                                                   const GeometrieMascotte& apres, double tolerance)
+{
+    const Comparaison c{tolerance};
+    const bool memeCorps = c.memeCorps(avant, apres);
+    if (memeCorps && c.memesYeux(avant, apres)) return std::nullopt;
+    if (memeCorps)
+        return reunion({avant.oeilGauche.cadre, avant.oeilDroit.cadre, apres.oeilGauche.cadre, apres.oeilDroit.cadre});
+    return reunion({avant.bornes(), apres.bornes()});
 }
 
 std::optional<V2> GeometrieMascotte::curseur(const std::optional<Fondation::Rectangle>& cadre,

@@ -61,6 +61,11 @@ struct GeometrieMascotte
     /// Every figure of the two drawings lies within `tolerance` points of the other's: drawn, they would look
     /// the same.
     static bool semblables(const GeometrieMascotte& a, const GeometrieMascotte& b, double tolerance);
+    /// What must be drawn again to go from `avant` to `apres`: nothing when they look the same (`semblables`);
+    /// the eyes of both when only the eyes moved (a blink, the gaze), the body and its shadow holding still
+    /// within `tolerance`; else the bounds of both.
+    static std::optional<Fondation::Rectangle> zoneChangee(const GeometrieMascotte& avant,
+                                                           const GeometrieMascotte& apres, double tolerance);
 
     /// Where the pointer is as seen from the mascot, for `Mascotte::curseur` (model convention, y down): the
     /// direction from the centre of `cadre` (the view on screen, screen points, y up) to `pointeur`, of length

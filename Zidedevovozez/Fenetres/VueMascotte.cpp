@@ -16,6 +16,9 @@ namespace {
 constexpr double toleranceDessin = 0.05;
 /// Around what the drawing covers, for the antialiased edges.
 constexpr int margeDessin = 2;
+/// Up to this many device pixels (the eyes of a blink), the fills are too small for the raster engine to split:
+/// drawn here, without a hand-over to another thread.
+constexpr double surfaceSansRelais = 64 * 64;
 
 QRectF qtRect(const Fondation::Rectangle& r)
 {
@@ -72,7 +75,6 @@ void VueMascotte::arreter()
 void VueMascotte::demarrer()
 {
     echeance_.annuler();
-    pointeur_.deconnecter();
     const double cadence = mascotte_.cadence();
     if (frames_.estConnectee() && horloge_->cadence() == cadence) return;
     frames_.deconnecter();
@@ -87,22 +89,39 @@ void VueMascotte::attendre(Fondation::Instant echeance, Fondation::Instant date)
     frames_.deconnecter(); // from inside the frame: no other one comes
     if (echeance < Mascotte::futurLointain)
         echeance_ = bureau_.planificateur.apres(std::max(0.0, echeance - date), [this] { demarrer(); });
-    if (mascotte_.suitLePointeur()) pointeur_ = bureau_.pointeur.suivre([this] { demarrer(); });
+}
+
+void VueMascotte::suivreLePointeur()
+{
+    // Followed while the gaze follows it, frames or not: a pointer that is followed tells its movements, so its
+    // place is asked only after one, not at every frame.
+    if (!mascotte_.suitLePointeur()) {
+        pointeur_.deconnecter();
+    } else if (!pointeur_.estConnectee()) {
+        pointeur_ = bureau_.pointeur.suivre([this] {
+            if (isVisible()) demarrer();
+        });
+    }
 }
 
 void VueMascotte::image(double t)
 {
     ++images_;
-    mascotte_.curseur = curseur();
+    // Read only when the gaze follows it: asleep, or looking at a half-open eye, the mascot does not use it.
+    if (mascotte_.suitLePointeur()) mascotte_.curseur = curseur();
     const Fondation::Instant date = origine_->first + (t - origine_->second);
     mascotte_.avancer(date, bureau_.apparence.reduireMouvements());
+    suivreLePointeur();
     if (const auto echeance = mascotte_.prochainChangement()) attendre(*echeance, date);
     GeometrieMascotte g = GeometrieMascotte::calculer(mascotte_, width(), height());
-    if (dessinee_ && dessinee_->first == size() && GeometrieMascotte::semblables(g, dessinee_->second, toleranceDessin))
-        return;
-    // Only what the mascot covered and covers now is drawn again: less to clear, draw and send to the display.
+    // Only what changed is drawn again: less to clear, draw and send to the display (the eyes alone, for a blink
+    // or a glance).
     QRectF zone = qtRect(g.bornes());
-    if (dessinee_ && dessinee_->first == size()) zone |= qtRect(dessinee_->second.bornes());
+    if (dessinee_ && dessinee_->first == size()) {
+        const auto changee = GeometrieMascotte::zoneChangee(dessinee_->second, g, toleranceDessin);
+        if (!changee) return;
+        zone = qtRect(*changee);
+    }
     dessinee_.emplace(size(), std::move(g));
     ++dessins_;
     update(zone.toAlignedRect().adjusted(-margeDessin, -margeDessin, margeDessin, margeDessin));
@@ -116,21 +135,26 @@ void VueMascotte::paintEvent(QPaintEvent* evenement)
         image_.setDevicePixelRatio(ratio);
     }
     const QRect zone = evenement->rect();
-    // On a thread of the pool the raster engine does not split the fills: one hand-over instead of one per fill.
-    // The main thread waits, so the model is read while nobody writes it.
-    QSemaphore fait;
-    QThreadPool::globalInstance()->start([this, &fait, zone] {
-        {
-            QPainter peintre(&image_);
-            peintre.setClipRect(zone);
-            peintre.setCompositionMode(QPainter::CompositionMode_Source);
-            peintre.fillRect(zone, Qt::transparent);
-            peintre.setCompositionMode(QPainter::CompositionMode_SourceOver);
-            ImageMascotte::dessiner(mascotte_, peintre, QSizeF(size()));
-        }
-        fait.release();
-    });
-    fait.acquire();
+    const auto dessiner = [this, zone] {
+        QPainter peintre(&image_);
+        peintre.setClipRect(zone);
+        peintre.setCompositionMode(QPainter::CompositionMode_Source);
+        peintre.fillRect(zone, Qt::transparent);
+        peintre.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        ImageMascotte::dessiner(mascotte_, peintre, QSizeF(size()));
+    };
+    if (zone.width() * zone.height() * ratio * ratio <= surfaceSansRelais) {
+        dessiner();
+    } else {
+        // On a thread of the pool the raster engine does not split the fills: one hand-over instead of one per
+        // fill. The main thread waits, so the model is read while nobody writes it.
+        QSemaphore fait;
+        QThreadPool::globalInstance()->start([&] {
+            dessiner();
+            fait.release();
+        });
+        fait.acquire();
+    }
     QPainter peintre(this);
     peintre.drawImage(zone, image_, QRectF(QPointF(zone.topLeft()) * ratio, QSizeF(zone.size()) * ratio));
 }

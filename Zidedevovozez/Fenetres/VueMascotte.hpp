@@ -16,7 +16,7 @@
 namespace Zidedevovozez {
 
 /// The living mascot, at whatever size its caller frames it: at each of its frames it reads where the pointer
-/// is, steps the model, then draws it (`ImageMascotte::dessiner`).
+/// is (when the mascot's gaze follows it), steps the model, then draws it (`ImageMascotte::dessiner`).
 ///
 /// Its frames come from a frame clock of its own at `Mascotte::cadence` per second: 60 while the body moves, 8
 /// for a calm sleeper. A change of rate restarts them (the next frame steps at once); they stop while the view is
@@ -60,6 +60,8 @@ private:
     /// Stops the frames: the mascot, stepped at `date`, shows no change before `echeance`.
     void attendre(Fondation::Instant echeance, Fondation::Instant date);
     void arreter();
+    /// Follows the pointer's movements while the mascot's gaze follows it.
+    void suivreLePointeur();
     void image(double t);
 
     Mascotte& mascotte_;
@@ -70,8 +72,9 @@ private:
     Fondation::Connexion cadence_;
     Fondation::Connexion sollicitation_;
     Fondation::Connexion reduction_;
-    /// While waiting: the due change's timer, and the pointer's movements when the gaze follows it.
+    /// While waiting, the due change's timer.
     Fondation::Tache echeance_;
+    /// The pointer's movements, while the gaze follows it.
     Fondation::Connexion pointeur_;
     /// The date and frame time the frames' dates count from, fixed at the first start.
     std::optional<std::pair<Fondation::Instant, double>> origine_;

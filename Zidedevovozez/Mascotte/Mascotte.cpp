@@ -58,7 +58,13 @@ Mascotte::Mascotte(Fondation::Planificateur& planificateur, std::shared_ptr<cons
     : planificateur_(planificateur),
       horloge_(horloge ? std::move(horloge) : std::make_shared<Fondation::HorlogeSysteme>()),
       aleatoire_(aleatoire ? std::move(aleatoire) : sourceAleatoireSysteme()), vie_(std::make_shared<Mascotte*>(this))
-{}
+{
+    // Twice the tolerance: woken, the sag eases back within one tolerance and then waits for the progress to
+    // creep a tolerance further, instead of being woken at every write once it hovers at the edge.
+    relaisAvancement_ = changementAvancement_.connecter([this] {
+        if (endormie && std::abs(avancement - membrane.affaissement) > 2 * toleranceAffaissement) solliciter();
+    });
+}
 
 Mascotte::~Mascotte() = default;
 

@@ -79,10 +79,18 @@ public:
 
     /// Emitted when something was asked of the mascot that the next tick must show: a mood (`reveiller`,
     /// `endormir`, `reinitialiser`, `entrouvrirOeil`, `redresser`, `endormirAussitot`), an impulse given to its
-    /// body, a new body, a change of `avancement`, `discrete`, `sautillement`, `prochainSautillement` or
-    /// `respiration`. Never emitted by the tick itself.
+    /// body, a new body, a change of `discrete`, `sautillement`, `prochainSautillement` or `respiration`, and a
+    /// change of `avancement` that moves a sleeper's sag target more than twice `toleranceAffaissement` from
+    /// where its sag stands (the coordinator writes the progress twice a second; awake, it changes nothing one
+    /// sees).
+    /// Never emitted by the tick itself.
     Fondation::Signal<> sollicitation;
 
+private:
+    /// Every change of `avancement`, passed on to `sollicitation` only when it can be seen.
+    Fondation::Signal<> changementAvancement_;
+
+public:
     /// Judged at the last tick: none while something moves (frames are wanted at `cadence()`); otherwise the date
     /// from which a tick may change what is drawn (the next blink or hop, the end of a blink or of a half-open
     /// eye; `futurLointain` when nothing is due), ticks before it leaving the drawing as it is. Absent before the
@@ -117,7 +125,7 @@ public:
     /// The body.
     Corps membrane{*this};
     /// Progress through the current work phase, 0 to 1; the sag the body melts to while asleep.
-    ChampSuivi<double> avancement{sollicitation, 0};
+    ChampSuivi<double> avancement{changementAvancement_, 0};
     /// Asleep: the mascot dozes during work.
     bool endormie = false;
     /// When it fell asleep.
@@ -258,6 +266,7 @@ private:
     /// Seconds of its own motion the body has been slower than `vitesseRepos`.
     double tempsLent_ = 0;
     std::optional<Fondation::Instant> prochainChangement_;
+    Fondation::Connexion relaisAvancement_;
 };
 
 } // namespace Zidedevovozez

@@ -702,8 +702,10 @@ TEST(Mascotte, ToutCeQuOnLuiDemandeEstSignaleJamaisSonPropreTic)
         {"ondulation", [](Mascotte& m) { m.membrane.onduler(140); }, 1},
         {"écrasement", [](Mascotte& m) { m.membrane.ecraser(3, 1.0 / 60); }, 1},
         {"un autre corps", [](Mascotte& m) { m.membrane = Membrane(10); }, 1},
-        {"avancement", [](Mascotte& m) { m.avancement = 0.3; }, 1},
-        {"avancement inchangé", [](Mascotte& m) { m.avancement = 0.0; }, 0},
+        // The progress matters to a sleeper only, and only once it is far enough from its sag to be seen.
+        {"avancement, éveillée", [](Mascotte& m) { m.avancement = 0.3; }, 0},
+        {"avancement, endormie", [](Mascotte& m) { m.endormir(), m.avancement = 0.3; }, 2},
+        {"avancement, endormie, d'un rien", [](Mascotte& m) { m.endormir(), m.avancement = 0.005; }, 1},
         {"discrète", [](Mascotte& m) { m.discrete = true; }, 1},
         {"sautillement", [](Mascotte& m) { m.sautillement = true; }, 1},
         {"prochain saut", [](Mascotte& m) { m.prochainSautillement = t0 + 3; }, 1},
@@ -790,9 +792,10 @@ TEST(Mascotte, DesImagesSauteesDonnentLeMemeCorpsEtLesMemesYeux)
          0.05,
          1e-3,
          600},
-        // Asleep, the material goes on easing (the progress creeps) while the body is at rest: the body may lag
-        // its outline by the rest's tolerance of half a unit, then glides there.
-        {"endormie pendant une phase", sommeil, 120, 0.6, 1e-3, 400},
+        // Asleep, the progress creeps while the body is at rest: the sag follows it once it is a tolerance away
+        // (some half a unit of outline), and the body follows the sag once it is a tolerance away in turn: it
+        // may lag by twice half a unit, then glides there.
+        {"endormie pendant une phase", sommeil, 120, 1.0, 1e-3, 400},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
