@@ -60,6 +60,8 @@ public:
     static std::unique_ptr<PulseDeTest> demarrer(std::string& erreur);
     /// "unix:/tmp/…/native".
     const std::string& serveur() const { return serveur_; }
+    /// The server's process, for those who measure what it costs.
+    pid_t pid() const { return serveurPulse_->pid(); }
     /// Starts `parec` recording `source`, with extra environment variables (PULSE_PROP…).
     std::unique_ptr<Processus> enregistrer(const std::string& source,
                                            std::map<std::string, std::string> environnement = {}) const;
