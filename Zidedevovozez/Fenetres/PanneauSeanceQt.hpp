@@ -84,7 +84,9 @@ public:
     static double hauteurMax(const std::vector<Plateforme::Ecran>& ecrans);
     /// The panel's frame for a content of `taille`: off screen in capture mode; under the wing (4 points below
     /// it, centred on it, kept 8 points inside the first screen's frame, the right edge winning) when there is a
-    /// wing; else where it stands (`origine`, its bottom-left corner), resized.
+    /// wing; without one, the same way under the top of the first screen's visible frame and inside its sides, so
+    /// that it stays on the screen and grows and shrinks at its foot; with no screen, where it stands (`origine`,
+    /// its bottom-left corner), resized.
     static Fondation::Rectangle cadre(Fondation::Taille taille, const std::vector<Plateforme::Ecran>& ecrans,
                                       bool horsEcran, Fondation::Point origine);
 

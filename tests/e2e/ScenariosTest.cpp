@@ -181,6 +181,17 @@ TEST_F(ScenariosTest, LeTourDesOngletsAvecSesPhotos)
     EXPECT_TRUE(std::regex_match(tour[2], std::regex("onglet sons : " + cadre))) << tour[2];
     EXPECT_TRUE(tour[3].starts_with("vers reglages : "));
     EXPECT_TRUE(std::regex_match(tour[4], std::regex("onglet reglages : " + cadre))) << tour[4];
+    // No notch on this screen: the panel hangs from the screen's top, centred, whole on the screen.
+    for (const std::string& ligne : {tour[0], tour[2], tour[4]}) {
+        SCOPED_TRACE(ligne);
+        std::smatch n;
+        ASSERT_TRUE(std::regex_search(ligne, n, std::regex(R"(\{\{(\S+), (\S+)\}, \{(\S+), (\S+)\}\})")));
+        const double x = std::stod(n[1].str()), y = std::stod(n[2].str());
+        const double l = std::stod(n[3].str()), h = std::stod(n[4].str());
+        EXPECT_DOUBLE_EQ(x + l / 2, 756);
+        EXPECT_DOUBLE_EQ(y + h, 982 - 4);
+        EXPECT_GE(y, 0);
+    }
 
     for (const char* onglet : {"sons", "reglages"}) {
         SCOPED_TRACE(onglet);
