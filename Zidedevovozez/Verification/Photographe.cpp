@@ -82,6 +82,12 @@ void attendre(double secondes)
     boucle.exec();
 }
 
+int hauteurDeLaPhoto(const QWidget& vue, int largeur, int hauteur)
+{
+    if (vue.sizePolicy().verticalPolicy() != QSizePolicy::Fixed) return hauteur;
+    return vue.hasHeightForWidth() ? vue.heightForWidth(largeur) : vue.sizeHint().height();
+}
+
 void photographier(std::unique_ptr<QWidget> vue, const std::string& nom, double largeur, double hauteur,
                    const std::filesystem::path& dossier)
 {
@@ -91,13 +97,23 @@ void photographier(std::unique_ptr<QWidget> vue, const std::string& nom, double 
     auto* colonne = new QVBoxLayout(&fenetre);
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(0);
-    // The window keeps the size asked for, whatever the view would like.
+    // The window keeps the size given here, whatever the view would like.
     colonne->setSizeConstraint(QLayout::SetNoConstraint);
+    QWidget& photographiee = *vue;
     colonne->addWidget(vue.release());
-    fenetre.setFixedSize(static_cast<int>(std::lround(largeur)), static_cast<int>(std::lround(hauteur)));
+    const int l = static_cast<int>(std::lround(largeur));
+    const int h = static_cast<int>(std::lround(hauteur));
+    auto taille = [&] { return QSize(l, hauteurDeLaPhoto(photographiee, l, h)); };
+    fenetre.ensurePolished();
+    fenetre.setFixedSize(taille());
     fenetre.move(horsEcran, horsEcran);
     fenetre.show();
     attendre(delaiPhotographie);
+    // A view whose height changed as it settled: the window takes it before the picture.
+    if (taille() != fenetre.size()) {
+        fenetre.setFixedSize(taille());
+        attendre(delaiRetouche);
+    }
     ecrirePng(fenetre.grab().toImage(), dossier, nom);
     fenetre.hide();
 }

@@ -55,6 +55,56 @@ TEST(Photographe, PhotoALaTailleDemandeeSurLeCanevas)
     Plateforme::Apparence::partagee().forcerSombre(std::nullopt);
 }
 
+/// A view of its own width and, when `fixe`, of a fixed height for that width, as the main panel is.
+class VueAHauteurPropre : public QWidget
+{
+public:
+    VueAHauteurPropre(bool fixe, int largeur) : largeur_(largeur)
+    {
+        QSizePolicy politique(QSizePolicy::Preferred, fixe ? QSizePolicy::Fixed : QSizePolicy::Preferred);
+        politique.setHeightForWidth(true);
+        setSizePolicy(politique);
+        setAutoFillBackground(true);
+        setStyleSheet("background: #2050d0");
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int largeur) const override { return 4000 / largeur; }
+    QSize sizeHint() const override { return {largeur_, heightForWidth(largeur_)}; }
+
+private:
+    int largeur_;
+};
+
+TEST(Photographe, LaFenetreEpouseUneVueDeHauteurPropre)
+{
+    struct Cas
+    {
+        const char* nom;
+        bool fixe;
+        int largeur;
+        int hauteur;
+        int attendue;
+    };
+    const Cas cas[] = {
+        {"plus basse que la fenêtre prévue", true, 100, 60, 40},
+        {"plus haute que la fenêtre prévue", true, 50, 60, 80},
+        {"qui remplit sa fenêtre", false, 100, 60, 60},
+    };
+    Essai::DossierTemporaire dossier;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        VueAHauteurPropre temoin(c.fixe, c.largeur);
+        EXPECT_EQ(hauteurDeLaPhoto(temoin, c.largeur, c.hauteur), c.attendue);
+        photographier(std::make_unique<VueAHauteurPropre>(c.fixe, c.largeur), "vue", c.largeur, c.hauteur,
+                      dossier.chemin());
+        const QImage image = lire(dossier / "vue.png");
+        ASSERT_EQ(image.size(), QSize(c.largeur, c.attendue));
+        // No band of the canvas above or below the view: it fills the picture.
+        for (const int y : {0, c.attendue - 1})
+            EXPECT_EQ(image.pixelColor(c.largeur / 2, y), QColor(0x20, 0x50, 0xd0)) << y;
+    }
+}
+
 TEST(Photographe, DossierImpossibleOuVide)
 {
     Essai::DossierTemporaire dossier;

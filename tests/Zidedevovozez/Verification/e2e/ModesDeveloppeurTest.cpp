@@ -396,23 +396,36 @@ TEST(ModesDeveloppeur, LApplicationPasseLaMain)
     EXPECT_TRUE(fichiers(m.travail() / "../data").empty());
 }
 
-/// The screenshot series' pictures with their window sizes in points.
+/// The screenshot series' pictures of the main panel: 420 points wide, as high as the panel they show.
+const std::set<std::string> panneauxAttendus{
+    "1-panneau-nouvelle.png",    "2-panneau-travail.png",        "3-panneau-temps-ecoule.png",
+    "4-panneau-pause.png",       "5-panneau-bilan.png",          "6-onglet-journee.png",
+    "7-onglet-sons.png",         "8-onglet-reglages.png",        "8b-onglet-sons-defile.png",
+    "12-faux-depart-pensee.png", "13-journee-pensee-gardee.png",
+};
+/// Its other pictures with their window sizes in points.
 const std::map<std::string, QSize> clichesAttendus{
-    {"1-panneau-nouvelle.png", {420, 520}},
-    {"2-panneau-travail.png", {420, 500}},
-    {"3-panneau-temps-ecoule.png", {420, 500}},
-    {"4-panneau-pause.png", {420, 480}},
-    {"5-panneau-bilan.png", {420, 620}},
-    {"6-onglet-journee.png", {420, 760}},
-    {"7-onglet-sons.png", {420, 1300}},
-    {"8-onglet-reglages.png", {420, 1700}},
-    {"8b-onglet-sons-defile.png", {420, 640}},
-    {"12-faux-depart-pensee.png", {420, 560}},
-    {"13-journee-pensee-gardee.png", {420, 900}},
     {"9-tu-es-sur.png", {416, 420}},
     {"10-carnet.png", {576, 72}},
     {"11-encoche.png", {88, 72}},
 };
+
+/// The rows of `image` at its top and at its bottom that are all of the colour of its top left corner.
+std::pair<int, int> bandesUnies(const QImage& image)
+{
+    const QRgb fond = image.pixel(0, 0);
+    auto unie = [&](int y) {
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != fond) return false;
+        return true;
+    };
+    int haut = 0, bas = 0;
+    while (haut < image.height() && unie(haut))
+        ++haut;
+    while (bas < image.height() && unie(image.height() - 1 - bas))
+        ++bas;
+    return {haut, bas};
+}
 
 TEST(ModesDeveloppeur, SerieDeCapturesClaireEtSombre)
 {
@@ -437,12 +450,21 @@ TEST(ModesDeveloppeur, SerieDeCapturesClaireEtSombre)
         EXPECT_EQ(resultat->statut, 0) << resultat->erreurs;
         EXPECT_EQ(resultat->sortie, "");
         erreursPropres(*resultat);
-        std::set<std::string> noms;
+        std::set<std::string> noms = panneauxAttendus;
         for (const auto& [nom, taille] : clichesAttendus)
             noms.insert(nom);
         EXPECT_EQ(fichiers(m->travail() / "photos"), noms);
         for (const auto& [nom, taille] : clichesAttendus)
             EXPECT_EQ(image(m->travail() / "photos" / nom).size(), taille * dpr) << nom;
+        // The panel's window fits it: above the tab bar and below the content, only the panel's own padding of 14
+        // and 18 points (within a pixel of smooth edge).
+        for (const auto& nom : panneauxAttendus) {
+            const QImage panneau = image(m->travail() / "photos" / nom);
+            EXPECT_EQ(panneau.width(), 420 * dpr) << nom;
+            const auto [haut, bas] = bandesUnies(panneau);
+            EXPECT_NEAR(haut, 14 * dpr, 1) << nom;
+            EXPECT_NEAR(bas, 18 * dpr, 1) << nom;
+        }
 
         // The companions: the breathing card dark in both appearances; the wing's black left part (the mascot
         // sits 20 points in) on its grey backing.
