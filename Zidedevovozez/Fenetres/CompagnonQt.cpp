@@ -130,6 +130,7 @@ void CompagnonQt::construire(const QString& identifiant)
     panneau = std::make_unique<PanneauFlottant>(false, PanneauFlottant::niveauFlottant, identifiant);
     vueFenetre_ = new VueMascotte(mascotte_, bureau_, panneau.get());
     vueFenetre_->setGeometry(0, 0, static_cast<int>(tailleFenetre.largeur), static_cast<int>(tailleFenetre.hauteur));
+    panneau->decouperSelon(vueFenetre_); // only the mascot shows, where no compositor runs
     panneau->installEventFilter(this);
     auto cadre = preferences_.cadreMemorise(nomCadre);
     // A remembered place on no screen any more (a screen unplugged) would leave the window out of reach.

@@ -109,6 +109,8 @@ void PanneauSeanceQt::ouvrir()
     const double hauteur = hauteurMax(bureau_.ecrans.liste());
     contenu_ = fabrique_ ? fabrique_(hauteur, arrondi).release() : new QWidget;
     disposition_->addWidget(contenu_, 0, Qt::AlignTop | Qt::AlignHCenter);
+    // Only the content shows, without its padding: where no compositor runs, the rest would be black.
+    panneau_->decouperSelon(contenu_);
     derniereMesure_ = {};
     taille_ = {};
     ouverture_ = true;

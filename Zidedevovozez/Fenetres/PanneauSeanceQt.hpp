@@ -29,7 +29,8 @@ class PanneauFlottant;
 ///
 /// Its content is made afresh at each opening by the factory the application gives (the main panel's content,
 /// with the largest height its scrolling part may take and the corner radius of its outline); it reports its
-/// ideal size, padded by 8 points, whenever its layout changes.
+/// ideal size, padded by 8 points, whenever its layout changes. Only the content shows: where no compositor runs,
+/// the window is cut to the content's outline, its padding left out.
 ///
 /// Also the two sweeps that pour the application's windows into the notch, since both close this panel the same
 /// way. Every continuation runs once, later, on the main thread (never inside the call). Main thread only.
