@@ -78,12 +78,19 @@ Application::Application(std::vector<std::string> arguments, std::chrono::steady
             ecrireSurErreur(fmt::format("première image du panneau : {:.1f} ms\n", ms));
         };
     }
-    // Hosts that take pictures get the face drawn in the desktop's ink; hosts that look the symbolic icon up by
-    // name draw it in their own panel's.
-    const QColor encre = Plateforme::Apparence::partagee().estSombre(nullptr) ? Qt::white : Qt::black;
+    // Hosts that look the symbolic icon up by name draw it in their own panel's colours, but only when they load
+    // it: it is given again when the desktop turns light or dark. Hosts that take pictures get the face drawn in
+    // the desktop's ink.
+    const QString nomIcone = IconeBarre::nomPourLesHotes(Fondation::dossierRessources());
+    auto icone = [nomIcone] {
+        return IconeBarre::icone(Plateforme::Apparence::partagee().estSombre(nullptr) ? Qt::white : Qt::black,
+                                 nomIcone);
+    };
     barre_ = std::make_unique<ElementBarre>(
         ElementBarre::Actions{[this] { fenetre_->basculer(); }, [this] { fenetre_->presenter(); }}, commandes_.liste(),
-        IconeBarre::icone(encre, IconeBarre::nomPourLesHotes(Fondation::dossierRessources())));
+        icone());
+    connexions_.push_back(
+        Plateforme::Apparence::partagee().changement.connecter([this, icone] { barre_->definirIcone(icone()); }));
     // Without a tray (GNOME without its extension, a bare window manager) the companion window is the way back.
     fenetres_->compagnon.quandClique = [this] { fenetre_->basculer(); };
     fenetres_->compagnon.definirCommandes(commandes_.liste());

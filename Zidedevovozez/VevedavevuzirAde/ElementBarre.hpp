@@ -34,6 +34,8 @@ public:
 
     /// Shows or hides the item (nothing shows where the desktop has no tray).
     void montrer(bool montre);
+    /// Gives the item its icon again: the host then loads it anew, in its current colours.
+    void definirIcone(const QIcon& icone) { icone_->setIcon(icone); }
     bool estMontre() const;
     /// The desktop has a tray that shows items.
     static bool disponible();

@@ -1,0 +1,39 @@
+#!/bin/bash
+# gnome.sh W: a headless GNOME Shell session on Wayland, with XWayland and the AppIndicator extension (the tray),
+# in the work folder W with a throw-away home. Run it under dbus-run-session; once the shell serves X11 clients it
+# writes W/app.env, the variables a program of the session needs. Needs gnome-shell, xwayland,
+# gnome-shell-extension-appindicator and python3-dbusmock.
+W=$1
+mkdir -p "$W/home" "$W/run"
+chmod 700 "$W/run"
+export HOME=$W/home XDG_RUNTIME_DIR=$W/run XDG_CONFIG_HOME=$W/home/.config XDG_DATA_HOME=$W/home/.local/share
+export XDG_STATE_HOME=$W/home/.local/state XDG_CACHE_HOME=$W/home/.cache
+export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_DESKTOP=gnome DESKTOP_SESSION=gnome
+unset DISPLAY WAYLAND_DISPLAY
+systeme=$("$(dirname "$0")/bus-systeme.sh" "$W")
+eval "$systeme"
+gsettings set org.gnome.shell enabled-extensions "['ubuntu-appindicators@ubuntu.com']"
+gsettings set org.gnome.shell disable-user-extensions false
+gsettings set org.gnome.desktop.session idle-delay 0
+gsettings set org.gnome.desktop.screensaver lock-enabled false
+gnome-shell --headless --wayland --wayland-display wayland-essai --virtual-monitor 1512x982 >"$W/shell.log" 2>&1 &
+shell=$!
+for _ in $(seq 300); do grep -q "Using public X11 display" "$W/shell.log" && break; sleep 0.1; done
+affichage=$(grep -o 'Using public X11 display :[0-9]*' "$W/shell.log" | tail -1 | grep -o ':[0-9]*')
+{
+    echo "HOME=$HOME"
+    echo "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR"
+    echo "XDG_CONFIG_HOME=$XDG_CONFIG_HOME"
+    echo "XDG_DATA_HOME=$XDG_DATA_HOME"
+    echo "XDG_STATE_HOME=$XDG_STATE_HOME"
+    echo "XDG_CACHE_HOME=$XDG_CACHE_HOME"
+    echo "XDG_SESSION_TYPE=wayland"
+    echo "XDG_CURRENT_DESKTOP=GNOME"
+    echo "WAYLAND_DISPLAY=wayland-essai"
+    echo "DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS"
+    echo "DBUS_SYSTEM_BUS_ADDRESS=$DBUS_SYSTEM_BUS_ADDRESS"
+    echo "DISPLAY=$affichage"
+    echo "XAUTHORITY=$(ls -t "$W"/run/.mutter-Xwaylandauth.* 2>/dev/null | head -1)"
+} >"$W/app.env.tmp"
+[ -n "$affichage" ] && mv "$W/app.env.tmp" "$W/app.env"
+wait $shell

@@ -1,0 +1,55 @@
+#!/bin/bash
+# kde.sh W: a virtual KDE Plasma session on Wayland (kwin_wayland with XWayland, kded5, plasmashell for the tray and
+# the notifications) in the work folder W with a throw-away home. Run it under dbus-run-session; once plasmashell
+# is on the session bus it writes W/app.env, the variables a program of the session needs. Needs kwin-wayland,
+# plasma-workspace, plasma-desktop, xwayland and python3-dbusmock. kwin_wayland refuses to start from /usr/bin
+# without its file capabilities (as in a container): a plain copy of it in W runs.
+W=$1
+mkdir -p "$W/home" "$W/run"
+chmod 700 "$W/run"
+export HOME=$W/home XDG_RUNTIME_DIR=$W/run XDG_CONFIG_HOME=$W/home/.config XDG_DATA_HOME=$W/home/.local/share
+export XDG_STATE_HOME=$W/home/.local/state XDG_CACHE_HOME=$W/home/.cache
+export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE XDG_SESSION_DESKTOP=KDE DESKTOP_SESSION=plasmawayland
+export KDE_FULL_SESSION=true KDE_SESSION_VERSION=5 KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1
+unset DISPLAY WAYLAND_DISPLAY
+systeme=$("$(dirname "$0")/bus-systeme.sh" "$W")
+eval "$systeme"
+cat >"$W/dedans.sh" <<I
+#!/bin/bash
+kded5 >"$W/kded.log" 2>&1 &
+# plasmashell gives up without the activity manager, and the session bus cannot start it through systemd here.
+/usr/lib/x86_64-linux-gnu/libexec/kactivitymanagerd >"$W/activites.log" 2>&1 &
+for _ in \$(seq 100); do
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \\
+        string:org.kde.ActivityManager 2>/dev/null | grep -q true && break
+    sleep 0.1
+done
+plasmashell >"$W/plasmashell.log" 2>&1 &
+for _ in \$(seq 300); do
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \\
+        string:org.kde.StatusNotifierWatcher 2>/dev/null | grep -q true && break
+    sleep 0.1
+done
+{
+    echo "HOME=$HOME"
+    echo "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR"
+    echo "XDG_CONFIG_HOME=$XDG_CONFIG_HOME"
+    echo "XDG_DATA_HOME=$XDG_DATA_HOME"
+    echo "XDG_STATE_HOME=$XDG_STATE_HOME"
+    echo "XDG_CACHE_HOME=$XDG_CACHE_HOME"
+    echo "XDG_SESSION_TYPE=wayland"
+    echo "XDG_CURRENT_DESKTOP=KDE"
+    echo "KDE_FULL_SESSION=true"
+    echo "DBUS_SESSION_BUS_ADDRESS=\$DBUS_SESSION_BUS_ADDRESS"
+    echo "DBUS_SYSTEM_BUS_ADDRESS=$DBUS_SYSTEM_BUS_ADDRESS"
+    echo "WAYLAND_DISPLAY=\$WAYLAND_DISPLAY"
+    echo "DISPLAY=\$DISPLAY"
+    echo "XAUTHORITY=\$XAUTHORITY"
+} >"$W/app.env.tmp"
+mv "$W/app.env.tmp" "$W/app.env"
+wait
+I
+chmod +x "$W/dedans.sh"
+[ -x "$W/kwin_wayland" ] || cp /usr/bin/kwin_wayland "$W/kwin_wayland"
+exec "$W/kwin_wayland" --virtual --xwayland --socket wayland-essai --width 1512 --height 982 "$W/dedans.sh" \
+    >"$W/kwin.log" 2>&1
