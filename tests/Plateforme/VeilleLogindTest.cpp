@@ -1,16 +1,15 @@
 #include "Plateforme/VeilleLogind.hpp"
 
+#include "Plateforme/support/InhibiteursLogind.hpp"
 #include "Signaux/Sources/support/BureauFactice.hpp"
 #include "Signaux/Sources/support/Processus.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
 
-#include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <tuple>
 
 using Plateforme::VeilleLogind;
 
@@ -113,8 +112,7 @@ TEST(VeilleLogindSansBus, NeSeBrancheARienNiNeRetientSansEchouer)
 class RetardLogindTest : public ::testing::Test
 {
 protected:
-    /// One of logind's inhibitors: what, who, why, mode.
-    using Inhibiteur = std::tuple<std::string, std::string, std::string, std::string>;
+    using Inhibiteur = Essai::InhibiteurLogind;
 
     void SetUp() override
     {
@@ -148,27 +146,8 @@ protected:
         QDBusConnection::disconnectFromBus(nomConnexion_);
     }
 
-    /// What logind holds now (asked from a connection of the test's own).
-    std::vector<Inhibiteur> inhibiteurs()
-    {
-        auto appel = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"), cheminGestionnaire,
-                                                    interfaceGestionnaire, QStringLiteral("ListInhibitors"));
-        const QDBusMessage reponse = connexion_.call(appel, QDBus::Block, 5000);
-        std::vector<Inhibiteur> liste;
-        if (reponse.type() != QDBusMessage::ReplyMessage || reponse.arguments().isEmpty()) return liste;
-        const auto tableau = reponse.arguments().first().value<QDBusArgument>();
-        tableau.beginArray();
-        while (!tableau.atEnd()) {
-            QString quoi, qui, pourquoi, mode;
-            uint uid = 0, pid = 0;
-            tableau.beginStructure();
-            tableau >> quoi >> qui >> pourquoi >> mode >> uid >> pid;
-            tableau.endStructure();
-            liste.emplace_back(quoi.toStdString(), qui.toStdString(), pourquoi.toStdString(), mode.toStdString());
-        }
-        tableau.endArray();
-        return liste;
-    }
+    /// What logind holds now.
+    std::vector<Inhibiteur> inhibiteurs() { return Essai::inhibiteursLogind(connexion_); }
 
     /// Waits until logind holds exactly `n` inhibitors.
     bool attendreInhibiteurs(std::size_t n)

@@ -69,6 +69,33 @@ struct ApplicationTest : testing::Test
         return xdotool({"search", "--onlyvisible", "--name", "^" + nom + "$"}, 2);
     }
 
+    /// Starts the application through a shell that says its process number (in `application`), then its exit
+    /// status once it has ended, and waits for its window, which opens at launch (window mode: a desktop without
+    /// a notch).
+    std::unique_ptr<Essai::Processus> lancer(pid_t& application)
+    {
+        auto coquille = std::make_unique<Essai::Processus>(
+            std::vector<std::string>{"sh", "-c", "\"$0\" & p=$!; echo $p; wait $p; echo \"statut $?\"",
+                                     ZDZ_APPLICATION},
+            environnement, sortieErreur());
+        const auto ligne = coquille->lireLigne(5);
+        EXPECT_TRUE(ligne);
+        application = ligne ? std::stoi(*ligne) : -1;
+        EXPECT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, 10))
+            << Essai::lireTexte(sortieErreur());
+        return coquille;
+    }
+    std::string sortieErreur() const { return (maison / "application.log").string(); }
+
+    /// Starts a session as a person would: the intention typed in the window, then Return.
+    void commencer(const std::string& intention)
+    {
+        ASSERT_TRUE(xdotool({"search", "--onlyvisible", "--name", "^Zidedevovozez$", "windowactivate", "--sync"}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(xdotool({"type", "--delay", "15", intention}));
+        ASSERT_TRUE(xdotool({"key", "Return"}));
+    }
+
     std::unique_ptr<Essai::BureauX11DeTest> bureau;
     std::unique_ptr<Essai::BusDeTest> bus;
     Essai::DossierTemporaire maison;
@@ -79,21 +106,10 @@ struct ApplicationTest : testing::Test
 
 TEST_F(ApplicationTest, UneSeanceUnePenseeUnSecondLancementPuisSIGTERM)
 {
-    // The shell says the application's process number, then its exit status once it has ended.
-    const std::string sortieErreur = (maison / "application.log").string();
-    Essai::Processus coquille({"sh", "-c", "\"$0\" & p=$!; echo $p; wait $p; echo \"statut $?\"", ZDZ_APPLICATION},
-                              environnement, sortieErreur);
-    const auto ligne = coquille.lireLigne(5);
-    ASSERT_TRUE(ligne);
-    const pid_t application = std::stoi(*ligne);
-
-    // The window opens at launch (window mode: a desktop without a notch).
-    ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, 10))
-        << Essai::lireTexte(sortieErreur);
-    ASSERT_TRUE(xdotool({"search", "--onlyvisible", "--name", "^Zidedevovozez$", "windowactivate", "--sync"}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_TRUE(xdotool({"type", "--delay", "15", "Relire le chapitre"}));
-    ASSERT_TRUE(xdotool({"key", "Return"}));
+    pid_t application = -1;
+    const auto coquille = lancer(application);
+    ASSERT_GT(application, 0);
+    ASSERT_NO_FATAL_FAILURE(commencer("Relire le chapitre"));
     ASSERT_TRUE(Essai::patienter([&] { return std::filesystem::exists(enCours()); }, 5)) << "the session started";
     EXPECT_NE(Essai::lireTexte(enCours()).find("Relire le chapitre"), std::string::npos);
 
@@ -102,7 +118,7 @@ TEST_F(ApplicationTest, UneSeanceUnePenseeUnSecondLancementPuisSIGTERM)
     ASSERT_TRUE(clavier.estPret());
     clavier.taper({clavier.touche(controleGauche), clavier.touche(altGauche), clavier.touche(lettreP)});
     clavier.synchroniser();
-    ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Carnet"); }, 5)) << Essai::lireTexte(sortieErreur);
+    ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Carnet"); }, 5)) << Essai::lireTexte(sortieErreur());
     Essai::Processus xprop({"xprop", "-name", "Carnet", "_NET_WM_DESKTOP"}, {{"DISPLAY", bureau->affichage()}});
     EXPECT_EQ(xprop.lireLigne(5), "_NET_WM_DESKTOP(CARDINAL) = 4294967295") << "on every workspace";
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the field takes the keyboard 0.05 s later
@@ -128,10 +144,10 @@ TEST_F(ApplicationTest, UneSeanceUnePenseeUnSecondLancementPuisSIGTERM)
     // SIGTERM: the session is ended and recorded (a false start: the thought joins the day's loose ones).
     const auto signal = Horloge::now();
     ASSERT_EQ(::kill(application, SIGTERM), 0);
-    const auto statut = coquille.lireLigne(5);
+    const auto statut = coquille->lireLigne(5);
     const double duree = std::chrono::duration<double>(Horloge::now() - signal).count();
     ASSERT_TRUE(statut) << "the application did not end";
-    EXPECT_EQ(*statut, "statut 0") << Essai::lireTexte(sortieErreur);
+    EXPECT_EQ(*statut, "statut 0") << Essai::lireTexte(sortieErreur());
     EXPECT_LT(duree, 3.0);
     EXPECT_FALSE(std::filesystem::exists(enCours())) << "no running file remains";
     std::string jours;
@@ -142,10 +158,10 @@ TEST_F(ApplicationTest, UneSeanceUnePenseeUnSecondLancementPuisSIGTERM)
 
 TEST_F(ApplicationTest, CtrlQSansSeanceQuitteAussitot)
 {
-    const std::string sortieErreur = (maison / "application.log").string();
-    Essai::Processus coquille({"sh", "-c", "\"$0\"; echo \"statut $?\"", ZDZ_APPLICATION}, environnement, sortieErreur);
+    Essai::Processus coquille({"sh", "-c", "\"$0\"; echo \"statut $?\"", ZDZ_APPLICATION}, environnement,
+                              sortieErreur());
     ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, 10))
-        << Essai::lireTexte(sortieErreur);
+        << Essai::lireTexte(sortieErreur());
     ASSERT_TRUE(xdotool({"search", "--onlyvisible", "--name", "^Zidedevovozez$", "windowactivate", "--sync"}));
     const auto touche = Horloge::now();
     ASSERT_TRUE(xdotool({"key", "ctrl+q"}));
@@ -161,10 +177,10 @@ TEST_F(ApplicationTest, SansBarreLeCompagnonRameneLePanneauEtSonMenuTientLesComm
     // The companion shown outside sessions, at the screen's top left (its place in the settings is in points from
     // the bottom left: 480 - 140 = 340).
     ecrireReglages(R"({"mascotteToujours": true, "cadre compagnon": [0, 340, 170, 140]})");
-    const std::string sortieErreur = (maison / "application.log").string();
-    Essai::Processus coquille({"sh", "-c", "\"$0\"; echo \"statut $?\"", ZDZ_APPLICATION}, environnement, sortieErreur);
+    Essai::Processus coquille({"sh", "-c", "\"$0\"; echo \"statut $?\"", ZDZ_APPLICATION}, environnement,
+                              sortieErreur());
     ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, 10))
-        << Essai::lireTexte(sortieErreur);
+        << Essai::lireTexte(sortieErreur());
     std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the companion is shown in the same turn
 
     // A click on the mascot hides the panel, a second one brings it back.
@@ -190,7 +206,7 @@ TEST_F(ApplicationTest, SansBarreLeCompagnonRameneLePanneauEtSonMenuTientLesComm
     ASSERT_TRUE(xdotool({"key", "Up", "Return"}));
     const auto statut = coquille.lireLigne(5);
     ASSERT_TRUE(statut) << "the menu's last command did not quit";
-    EXPECT_EQ(*statut, "statut 0") << Essai::lireTexte(sortieErreur);
+    EXPECT_EQ(*statut, "statut 0") << Essai::lireTexte(sortieErreur());
     const std::string reglagesEcrits = Essai::lireTexte(reglages() / "preferences.json");
     EXPECT_TRUE(std::regex_search(reglagesEcrits, std::regex(R"("cadre compagnon"\s*:\s*\[\s*100(\.0)?\s*,\s*340)")))
         << reglagesEcrits;
@@ -216,21 +232,13 @@ TEST_F(ApplicationTest, CouperLesNotificationsPoseLesRaccourcisLivresEtLesLanceD
     const auto raccourcis = reglages() / "raccourcis";
     std::filesystem::create_directories(raccourcis);
     std::ofstream(raccourcis / "Mon raccourci") << "#!/bin/sh\n";
-    const std::string sortieErreur = (maison / "application.log").string();
-    Essai::Processus coquille({"sh", "-c", "\"$0\" & p=$!; echo $p; wait $p; echo \"statut $?\"", ZDZ_APPLICATION},
-                              environnement, sortieErreur);
-    const auto ligne = coquille.lireLigne(5);
-    ASSERT_TRUE(ligne);
-    const pid_t application = std::stoi(*ligne);
-    ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, 10))
-        << Essai::lireTexte(sortieErreur);
-    ASSERT_TRUE(xdotool({"search", "--onlyvisible", "--name", "^Zidedevovozez$", "windowactivate", "--sync"}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_TRUE(xdotool({"type", "--delay", "15", "Relire le chapitre"}));
-    ASSERT_TRUE(xdotool({"key", "Return"}));
+    pid_t application = -1;
+    const auto coquille = lancer(application);
+    ASSERT_GT(application, 0);
+    ASSERT_NO_FATAL_FAILURE(commencer("Relire le chapitre"));
 
     // The session's start puts the shipped shortcuts in place and runs the first: the banners go.
-    EXPECT_TRUE(Essai::patienter([&] { return banniere() == "false"; }, 8)) << Essai::lireTexte(sortieErreur);
+    EXPECT_TRUE(Essai::patienter([&] { return banniere() == "false"; }, 8)) << Essai::lireTexte(sortieErreur());
     for (const char* nom : {"Zidedevovozez début", "Zidedevovozez fin"})
         EXPECT_EQ(Essai::lireTexte(raccourcis / nom),
                   Essai::lireTexte(std::filesystem::path(ZDZ_SOURCE_DIR) / "resources/raccourcis" / nom))
@@ -239,7 +247,7 @@ TEST_F(ApplicationTest, CouperLesNotificationsPoseLesRaccourcisLivresEtLesLanceD
 
     // Its end runs the second: the banners come back.
     ASSERT_EQ(::kill(application, SIGTERM), 0);
-    const auto statut = coquille.lireLigne(5);
+    const auto statut = coquille->lireLigne(5);
     ASSERT_TRUE(statut);
     EXPECT_EQ(*statut, "statut 0");
     EXPECT_TRUE(Essai::patienter([&] { return banniere() == "true"; }, 8));

@@ -5,6 +5,7 @@
 // session, and the power-off held back while the session runs. Skipped, with the reason, where the desktop is not
 // installed.
 
+#include "Plateforme/support/InhibiteursLogind.hpp"
 #include "Signaux/Sources/support/Processus.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
 #include "commun/DossierTemporaire.hpp"
@@ -176,6 +177,7 @@ public:
     {}
     ~Bus() { QDBusConnection::disconnectFromBus(nom_); }
     bool estConnecte() const { return bus_.isConnected(); }
+    QDBusConnection& connexion() { return bus_; }
 
     /// A method call's reply (an error message when it failed).
     QDBusMessage appeler(const QString& service, const QString& chemin, const QString& interface, const QString& nom,
@@ -237,6 +239,16 @@ std::optional<std::pair<QString, QString>> attendreElement(Bus& session)
     return std::pair{element.left(separation), chemin};
 }
 
+/// Waits for the application's item in the tray and checks that it names the symbolic icon; its bus name and path.
+void attendreSonElement(Bus& session, const Application& application, std::pair<QString, QString>& element)
+{
+    const auto trouve = attendreElement(session);
+    ASSERT_TRUE(trouve) << application.erreurs();
+    element = *trouve;
+    EXPECT_EQ(session.propriete(element.first, element.second, interfaceElement, QStringLiteral("IconName")).toString(),
+              "zidedevovozez-symbolic");
+}
+
 /// Whether the main window "Zidedevovozez" is mapped on the session's X display.
 bool panneauVisible(const SessionDeBureau& session)
 {
@@ -245,35 +257,14 @@ bool panneauVisible(const SessionDeBureau& session)
                            5);
 }
 
-/// logind's inhibitors on the session's system bus, as "what who mode".
-std::vector<std::string> inhibiteurs(Bus& systeme);
-
-/// Whether the application holds its delay lock (the desktop's own programs may hold others).
+/// Whether the application holds its delay lock on the session's system bus (the desktop's own programs may hold
+/// others).
 bool retardTenu(Bus& systeme)
 {
-    const auto liste = inhibiteurs(systeme);
-    return std::find(liste.begin(), liste.end(), "shutdown:sleep Zidedevovozez delay") != liste.end();
-}
-
-std::vector<std::string> inhibiteurs(Bus& systeme)
-{
-    const QDBusMessage r =
-        systeme.appeler(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
-                        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("ListInhibitors"));
-    std::vector<std::string> liste;
-    if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty()) return liste;
-    const auto tableau = r.arguments().first().value<QDBusArgument>();
-    tableau.beginArray();
-    while (!tableau.atEnd()) {
-        QString quoi, qui, pourquoi, mode;
-        uint uid = 0, pid = 0;
-        tableau.beginStructure();
-        tableau >> quoi >> qui >> pourquoi >> mode >> uid >> pid;
-        tableau.endStructure();
-        liste.push_back((quoi + " " + qui + " " + mode).toStdString());
-    }
-    tableau.endArray();
-    return liste;
+    const auto liste = Essai::inhibiteursLogind(systeme.connexion());
+    return std::any_of(liste.begin(), liste.end(), [](const Essai::InhibiteurLogind& i) {
+        return i.quoi == "shutdown:sleep" && i.qui == "Zidedevovozez" && i.mode == "delay";
+    });
 }
 
 /// Writes the application's settings in the session's home.
@@ -326,11 +317,8 @@ TEST(BureauxTest, GnomeMontreLIconeEnClairSurSaBarreEtRameneLePanneau)
     ASSERT_FALSE(avant.isNull()) << "gnome-screenshot gave no picture";
 
     Application application(*session);
-    const auto element = attendreElement(bus);
-    ASSERT_TRUE(element) << application.erreurs();
-    const auto& [service, chemin] = *element;
-    EXPECT_EQ(bus.propriete(service, chemin, interfaceElement, QStringLiteral("IconName")).toString(),
-              "zidedevovozez-symbolic");
+    std::pair<QString, QString> element;
+    ASSERT_NO_FATAL_FAILURE(attendreSonElement(bus, application, element));
     std::this_thread::sleep_for(std::chrono::seconds(2)); // the extension loads the icon
     const QImage apres = photo("apres");
     ASSERT_EQ(apres.size(), avant.size());
@@ -348,7 +336,7 @@ TEST(BureauxTest, GnomeMontreLIconeEnClairSurSaBarreEtRameneLePanneau)
     EXPECT_GT(changes, 60) << "the item shows in the bar";
     EXPECT_GT(clairs, changes / 2) << "drawn light on the bar, not as a dark face";
 
-    verifierLesCheminsDuPanneau(*session, bus, service, chemin);
+    verifierLesCheminsDuPanneau(*session, bus, element.first, element.second);
 }
 
 TEST(BureauxTest, GnomeNeMontrePlusLesBannieresPendantLaSeance)
@@ -373,7 +361,7 @@ TEST(BureauxTest, GnomeNeMontrePlusLesBannieresPendantLaSeance)
     Application application(*session, {"--essai-direct", "5"});
     EXPECT_TRUE(Essai::patienter([&] { return bannieres() == "false"; }, 10)) << application.erreurs();
     EXPECT_TRUE(Essai::patienter([&] { return retardTenu(systeme); }, 5))
-        << testing::PrintToString(inhibiteurs(systeme));
+        << testing::PrintToString(Essai::inhibiteursLogind(systeme.connexion()));
     EXPECT_TRUE(Essai::patienter([&] { return bannieres() == "true"; }, 10)) << "back as they were after the session";
     EXPECT_TRUE(Essai::patienter([&] { return !retardTenu(systeme); }, 5)) << "the session recorded";
     EXPECT_EQ(application.statut(10), 0);
@@ -413,12 +401,9 @@ TEST(BureauxTest, PlasmaRameneLePanneauEtNeDerangePlusPendantLaSeance)
     {
         // The tray: the item, its symbolic icon, the panel back and forth.
         Application application(*session);
-        const auto element = attendreElement(bus);
-        ASSERT_TRUE(element) << application.erreurs();
-        const auto& [service, chemin] = *element;
-        EXPECT_EQ(bus.propriete(service, chemin, interfaceElement, QStringLiteral("IconName")).toString(),
-                  "zidedevovozez-symbolic");
-        verifierLesCheminsDuPanneau(*session, bus, service, chemin);
+        std::pair<QString, QString> element;
+        ASSERT_NO_FATAL_FAILURE(attendreSonElement(bus, application, element));
+        verifierLesCheminsDuPanneau(*session, bus, element.first, element.second);
     }
 
     // A session of 5 s with "Couper les notifications": Plasma's do-not-disturb during it, as it was after it, and
@@ -427,7 +412,7 @@ TEST(BureauxTest, PlasmaRameneLePanneauEtNeDerangePlusPendantLaSeance)
     Application application(*session, {"--essai-direct", "5"});
     EXPECT_TRUE(Essai::patienter(neDerangePas, 10)) << application.erreurs();
     EXPECT_TRUE(Essai::patienter([&] { return retardTenu(systeme); }, 5))
-        << testing::PrintToString(inhibiteurs(systeme));
+        << testing::PrintToString(Essai::inhibiteursLogind(systeme.connexion()));
     EXPECT_TRUE(Essai::patienter([&] { return !neDerangePas(); }, 10)) << "back as it was after the session";
     EXPECT_TRUE(Essai::patienter([&] { return !retardTenu(systeme); }, 5)) << "the session recorded";
     EXPECT_EQ(application.statut(10), 0);

@@ -20,20 +20,10 @@ gnome-shell --headless --wayland --wayland-display wayland-essai --virtual-monit
 shell=$!
 for _ in $(seq 300); do grep -q "Using public X11 display" "$W/shell.log" && break; sleep 0.1; done
 affichage=$(grep -o 'Using public X11 display :[0-9]*' "$W/shell.log" | tail -1 | grep -o ':[0-9]*')
-{
-    echo "HOME=$HOME"
-    echo "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR"
-    echo "XDG_CONFIG_HOME=$XDG_CONFIG_HOME"
-    echo "XDG_DATA_HOME=$XDG_DATA_HOME"
-    echo "XDG_STATE_HOME=$XDG_STATE_HOME"
-    echo "XDG_CACHE_HOME=$XDG_CACHE_HOME"
-    echo "XDG_SESSION_TYPE=wayland"
-    echo "XDG_CURRENT_DESKTOP=GNOME"
-    echo "WAYLAND_DISPLAY=wayland-essai"
-    echo "DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS"
-    echo "DBUS_SYSTEM_BUS_ADDRESS=$DBUS_SYSTEM_BUS_ADDRESS"
-    echo "DISPLAY=$affichage"
-    echo "XAUTHORITY=$(ls -t "$W"/run/.mutter-Xwaylandauth.* 2>/dev/null | head -1)"
-} >"$W/app.env.tmp"
-[ -n "$affichage" ] && mv "$W/app.env.tmp" "$W/app.env"
+if [ -n "$affichage" ]; then
+    export WAYLAND_DISPLAY=wayland-essai DISPLAY=$affichage
+    XAUTHORITY=$(ls -t "$W"/run/.mutter-Xwaylandauth.* 2>/dev/null | head -1)
+    export XAUTHORITY
+    "$(dirname "$0")/environnement.sh" "$W"
+fi
 wait $shell

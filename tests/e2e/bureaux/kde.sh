@@ -30,23 +30,7 @@ for _ in \$(seq 300); do
         string:org.kde.StatusNotifierWatcher 2>/dev/null | grep -q true && break
     sleep 0.1
 done
-{
-    echo "HOME=$HOME"
-    echo "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR"
-    echo "XDG_CONFIG_HOME=$XDG_CONFIG_HOME"
-    echo "XDG_DATA_HOME=$XDG_DATA_HOME"
-    echo "XDG_STATE_HOME=$XDG_STATE_HOME"
-    echo "XDG_CACHE_HOME=$XDG_CACHE_HOME"
-    echo "XDG_SESSION_TYPE=wayland"
-    echo "XDG_CURRENT_DESKTOP=KDE"
-    echo "KDE_FULL_SESSION=true"
-    echo "DBUS_SESSION_BUS_ADDRESS=\$DBUS_SESSION_BUS_ADDRESS"
-    echo "DBUS_SYSTEM_BUS_ADDRESS=$DBUS_SYSTEM_BUS_ADDRESS"
-    echo "WAYLAND_DISPLAY=\$WAYLAND_DISPLAY"
-    echo "DISPLAY=\$DISPLAY"
-    echo "XAUTHORITY=\$XAUTHORITY"
-} >"$W/app.env.tmp"
-mv "$W/app.env.tmp" "$W/app.env"
+"$(dirname "$0")/environnement.sh" "$W"
 wait
 I
 chmod +x "$W/dedans.sh"
