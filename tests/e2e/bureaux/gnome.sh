@@ -1,13 +1,10 @@
 #!/bin/bash
 # gnome.sh W: a headless GNOME Shell session on Wayland, with XWayland and the AppIndicator extension (the tray),
-# in the work folder W with a throw-away home. Run it under dbus-run-session; once the shell serves X11 clients it
-# writes W/app.env, the variables a program of the session needs. Needs gnome-shell, xwayland,
+# in the work folder W. Run it under dbus-run-session, both with HOME, XDG_RUNTIME_DIR and the XDG folders of a
+# throw-away home (the session bus starts dconf and the portals, which must live there too); once the shell serves
+# X11 clients it writes W/app.env, the variables a program of the session needs. Needs gnome-shell, xwayland,
 # gnome-shell-extension-appindicator and python3-dbusmock.
 W=$1
-mkdir -p "$W/home" "$W/run"
-chmod 700 "$W/run"
-export HOME=$W/home XDG_RUNTIME_DIR=$W/run XDG_CONFIG_HOME=$W/home/.config XDG_DATA_HOME=$W/home/.local/share
-export XDG_STATE_HOME=$W/home/.local/state XDG_CACHE_HOME=$W/home/.cache
 export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_DESKTOP=gnome DESKTOP_SESSION=gnome
 unset DISPLAY WAYLAND_DISPLAY
 systeme=$("$(dirname "$0")/bus-systeme.sh" "$W")

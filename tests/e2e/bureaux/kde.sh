@@ -1,16 +1,13 @@
 #!/bin/bash
 # kde.sh W: a virtual KDE Plasma session on Wayland (kwin_wayland with XWayland, kded5, plasmashell for the tray and
-# the notifications) in the work folder W with a throw-away home. Run it under dbus-run-session; once plasmashell
-# is on the session bus it writes W/app.env, the variables a program of the session needs. Needs kwin-wayland,
-# plasma-workspace, plasma-desktop, xwayland and python3-dbusmock. kwin_wayland refuses to start from /usr/bin
-# without its file capabilities (as in a container): a plain copy of it in W runs.
+# the notifications) in the work folder W. Run it under dbus-run-session, both with HOME, XDG_RUNTIME_DIR and the
+# XDG folders of a throw-away home; once plasmashell hosts the tray it writes W/app.env, the variables a program of
+# the session needs. Needs kwin-wayland, plasma-workspace, plasma-desktop, xwayland and python3-dbusmock.
+# kwin_wayland refuses to start from /usr/bin without its file capabilities (as in a container): a plain copy of it
+# in W runs.
 W=$1
-mkdir -p "$W/home" "$W/run"
-chmod 700 "$W/run"
-export HOME=$W/home XDG_RUNTIME_DIR=$W/run XDG_CONFIG_HOME=$W/home/.config XDG_DATA_HOME=$W/home/.local/share
-export XDG_STATE_HOME=$W/home/.local/state XDG_CACHE_HOME=$W/home/.cache
 export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE XDG_SESSION_DESKTOP=KDE DESKTOP_SESSION=plasmawayland
-export KDE_FULL_SESSION=true KDE_SESSION_VERSION=5 KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1
+export KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
 unset DISPLAY WAYLAND_DISPLAY
 systeme=$("$(dirname "$0")/bus-systeme.sh" "$W")
 eval "$systeme"
