@@ -80,8 +80,9 @@ Application::Application(std::vector<std::string> arguments, std::chrono::steady
     }
     // Hosts that look the symbolic icon up by name draw it in their own panel's colours, but only when they load
     // it: it is given again when the desktop turns light or dark. Hosts that take pictures get the face drawn in
-    // the desktop's ink.
-    const QString nomIcone = IconeBarre::nomPourLesHotes(Fondation::dossierRessources());
+    // the desktop's ink. Without a tray, nothing is put in the user's icon theme.
+    const QString nomIcone =
+        ElementBarre::disponible() ? IconeBarre::nomPourLesHotes(Fondation::dossierRessources()) : QString();
     auto icone = [nomIcone] {
         return IconeBarre::icone(Plateforme::Apparence::partagee().estSombre(nullptr) ? Qt::white : Qt::black,
                                  nomIcone);
