@@ -8,6 +8,7 @@
 #include "Zidedevovozez/Panneau/ServicesPanneau.hpp"
 
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 class QVBoxLayout;
@@ -20,6 +21,7 @@ namespace Zidedevovozez {
 
 class BarreOngletsRizaz;
 class BoutonFermer;
+class AvisJournal;
 class Orchestre;
 class Preferences;
 
@@ -129,6 +131,7 @@ private:
     RozuriruveUI::NoticeToast* toast_;
     Fondation::Connexion toastSuivi_;
     Fondation::Connexion notification_;
+    std::unique_ptr<AvisJournal> avisJournal_;
 };
 
 } // namespace Zidedevovozez

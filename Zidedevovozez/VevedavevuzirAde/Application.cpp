@@ -56,7 +56,8 @@ Application::Application(std::vector<std::string> arguments, std::chrono::steady
               {[this] { return !orchestre_.seance().etat().estAucuneSeance(); }, [this] { orchestre_.terminer(); },
                [this](ProtocoleDeSortie::Suite puis) { compagnon_->rentrerFenetresTitrees(std::move(puis)); },
                [this](ProtocoleDeSortie::Suite puis) { compagnon_->quitter(std::move(puis)); },
-               [this] { prefs_.vider(); }, [] { QCoreApplication::exit(0); }, [] { return verificationEnCours; }}),
+               [this] { orchestre_.seance().reessayerLesEcritures(); }, [this] { prefs_.vider(); },
+               [] { QCoreApplication::exit(0); }, [] { return verificationEnCours; }}),
       veille_(QDBusConnection::systemBus())
 {
     // The coordinator was built before the windows that show its mascot: from now on it reaches them.
