@@ -245,11 +245,17 @@ void Journal::reessayerLesEcritures()
     // A write that goes through calls this again: once is enough.
     if (enReessai_) return;
     enReessai_ = true;
-    if (seanceEnCoursEnAttente_) ecrire(FichierEnCours(*seanceEnCoursEnAttente_), cheminSeanceEnCours());
     // A copy: each write takes its day out of the list, or puts it back.
     const auto jours = joursEnAttente_;
     for (const auto& [id, fichier] : jours)
         ecrire(fichier, cheminJournee(id));
+    if (seanceEnCoursEnAttente_) {
+        // A session whose end the days now hold needs no file: the next launch would only delete it.
+        if (joursEnAttente_.empty() && estDejaEnregistree(seanceEnCoursEnAttente_->seance))
+            effacerSeanceEnCours();
+        else
+            ecrire(FichierEnCours(*seanceEnCoursEnAttente_), cheminSeanceEnCours());
+    }
     enReessai_ = false;
 }
 

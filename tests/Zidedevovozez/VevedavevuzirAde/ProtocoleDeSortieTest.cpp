@@ -174,11 +174,12 @@ TEST_F(ProtocoleDeSortieTest, SansSeanceLaSortieNeTermineRienEtPasseParLeCompagn
 
 TEST_F(ProtocoleDeSortieTest, UnJourQuiNAPasPuSEcrireLEstEnPartantQuandLeDisqueLePermet)
 {
-    // The day folder cannot be made: a false start's thought stays in memory only.
+    // Neither the running session's file nor the day's can be written: a false start's thought stays in memory.
     const auto journees = banc.dossierJournal.chemin() / "journees";
     {
         std::ofstream(journees) << "bouchon";
     }
+    std::filesystem::create_directories(fichierEnCours() / "occupe");
     banc.o().lancer("Relire le chapitre");
     banc.o().noter("Appeler Marc");
     banc.avancer(60);
@@ -188,11 +189,13 @@ TEST_F(ProtocoleDeSortieTest, UnJourQuiNAPasPuSEcrireLEstEnPartantQuandLeDisqueL
 
     // Room again, and nothing else happens before the quit.
     std::filesystem::remove(journees);
+    std::filesystem::remove_all(fichierEnCours());
     ProtocoleDeSortie sortie(banc.temps.planificateur, parties());
     sortie.demander();
     banc.avancer(0.1);
     ASSERT_EQ(fins, 1);
     ASSERT_TRUE(jourALaFin) << "written before the process is let go";
     EXPECT_NE(Essai::lireTexte(fichierDuJour()).find("Appeler Marc"), std::string::npos);
+    EXPECT_FALSE(enCoursALaFin) << "the ended session, now in the day, needs no file";
     EXPECT_FALSE(banc.o().seance().journal().ecritureEnEchec());
 }
