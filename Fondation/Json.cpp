@@ -34,27 +34,45 @@ void ecrireScalaire(const Valeur& v, std::string& sortie)
     sortie += v.dump(-1, ' ', false, Valeur::error_handler_t::replace);
 }
 
-/// Thrown by the parser's callback when a document nests too deep; `analyser` turns it into an `ErreurJson`.
-struct TropProfond
-{};
+/// Whether `texte` opens more than `profondeurMaximale` objects and arrays inside one another. Only brackets
+/// outside texts count; for a text that is not JSON, the parser says what is wrong if this finds nothing. A plain
+/// pass over the bytes: checking through the parser's callback instead builds the value the slow way, about twice
+/// the parse's time.
+bool depasseLaProfondeur(std::string_view texte)
+{
+    int profondeur = 0;
+    bool dansUnTexte = false;
+    bool echappe = false;
+    for (const char c : texte) {
+        if (dansUnTexte) {
+            if (echappe)
+                echappe = false;
+            else if (c == '\\')
+                echappe = true;
+            else if (c == '"')
+                dansUnTexte = false;
+        } else if (c == '"') {
+            dansUnTexte = true;
+        } else if (c == '[' || c == '{') {
+            if (++profondeur > profondeurMaximale) return true;
+        } else if (c == ']' || c == '}') {
+            --profondeur;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
 Valeur analyser(std::string_view texte)
 {
     // The parser keeps a stack of its own, but copying, comparing or printing a value recurses into it: a
-    // document nested past the bound is refused here, before anything walks it.
-    const Valeur::parser_callback_t borne = [](int profondeur, Valeur::parse_event_t evenement, Valeur&) {
-        const bool ouverture =
-            evenement == Valeur::parse_event_t::object_start || evenement == Valeur::parse_event_t::array_start;
-        if (ouverture && profondeur >= profondeurMaximale) throw TropProfond{};
-        return true;
-    };
-    try {
-        return Valeur::parse(texte.begin(), texte.end(), borne);
-    } catch (const TropProfond&) {
+    // document nested past the bound is refused before anything is built.
+    if (depasseLaProfondeur(texte))
         throw ErreurJson(fmt::format("Le texte n'est pas du JSON valide : il s'imbrique sur plus de {} niveaux.",
                                      profondeurMaximale));
+    try {
+        return Valeur::parse(texte.begin(), texte.end());
     } catch (const Valeur::parse_error& e) {
         throw ErreurJson(fmt::format("Le texte n'est pas du JSON valide (octet {}).", e.byte));
     } catch (const Valeur::out_of_range&) {

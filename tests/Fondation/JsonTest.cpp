@@ -190,8 +190,11 @@ TEST(Json, UnDocumentTropImbriqueEstRefuseSansEpuiserLaPile)
         // What crashed the application: an unknown key of the settings holding a very deep value.
         {"200 000 niveaux sous une clé", "{\"inconnue\": " + imbrique(200000, "[", "]") + "}", false},
         {"200 000 niveaux jamais fermés", std::string(200000, '['), false},
-        // Brackets inside a text are no nesting.
+        // Brackets inside a text are no nesting; an escaped quote does not end the text, an escaped backslash
+        // does not escape the quote after it.
         {"crochets dans un texte", "[\"" + std::string(100000, '[') + "\"]", true},
+        {"après un guillemet échappé", "[\"\\\"" + std::string(300, '{') + "\"]", true},
+        {"après une barre échappée", "[\"\\\\\", " + imbrique(borne, "[", "]") + "]", false},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
