@@ -1,6 +1,7 @@
 #include "Zidedevovozez/Coeur/DossierRaccourcis.hpp"
 
 #include "Fondation/Chemins.hpp"
+#include "Fondation/FichierAtomique.hpp"
 
 #include <algorithm>
 #include <fstream>
@@ -84,8 +85,7 @@ std::vector<std::string> lister(const fs::path& dossier)
 
 fs::path ouvrir(const fs::path& dossier, const fs::path& source)
 {
-    std::error_code erreur;
-    fs::create_directories(dossier, erreur);
+    std::error_code erreur = Fondation::creerDossierPrive(dossier);
     if (source.empty() || !fs::is_empty(dossier, erreur) || erreur) return dossier;
     for (std::string_view nom : {nomDebut, nomFin})
         poser(dossier, source, nom);

@@ -9,6 +9,7 @@
 #include "RozuriruveUI/Theme.hpp"
 #include "Zidedevovozez/Coeur/Orchestre.hpp"
 #include "Zidedevovozez/Fenetres/Bureau.hpp"
+#include "Zidedevovozez/Panneau/AvisJournal.hpp"
 #include "Zidedevovozez/Panneau/BarreOngletsRizaz.hpp"
 #include "Zidedevovozez/Panneau/BoutonFermer.hpp"
 #include "Zidedevovozez/Panneau/CentreDeNotifications.hpp"
@@ -205,10 +206,8 @@ MenuBarre::MenuBarre(Orchestre& orchestre, Preferences& prefs, ServicesPanneau s
     suivre(*this, orchestre_.seance().changementSeance(), [this](const auto&) { reconsidererFace(); });
     suivre(*this, orchestre_.changementErreur(), [this](const std::optional<std::string>& m) { signaler(m); });
     suivre(*this, orchestre_.sons().changementErreur(), [this](const std::optional<std::string>& m) { signaler(m); });
-    const Seance::Journal& journal = orchestre_.seance().journal();
-    suivre(*this, journal.changementErreurDisque(), [this](const std::optional<std::string>& m) { signaler(m); });
-    // A write that failed before the panel was built has not been shown yet.
-    signaler(journal.erreurDisque());
+    avisJournal_ = std::make_unique<AvisJournal>(orchestre_.seance().journal(),
+                                                 [this](std::string titre) { notices_.error(std::move(titre)); });
 
     notification_ = CentreDeNotifications::defaut().observer(notificationChangerOnglet, [this](const std::any& objet) {
         if (const auto o = ongletNotifie(objet)) choisirOnglet(*o, true);
@@ -361,6 +360,8 @@ bool MenuBarre::event(QEvent* evenement)
         placerToast();
         mesurer();
     }
+    if ((evenement->type() == QEvent::Show || evenement->type() == QEvent::Hide) && avisJournal_)
+        avisJournal_->panneauVisible(evenement->type() == QEvent::Show);
     return traite;
 }
 

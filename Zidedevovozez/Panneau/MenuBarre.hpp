@@ -9,6 +9,7 @@
 #include "Zidedevovozez/Panneau/ServicesPanneau.hpp"
 
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 class QVBoxLayout;
@@ -21,6 +22,7 @@ namespace Zidedevovozez {
 
 class BarreOngletsRizaz;
 class BoutonFermer;
+class AvisJournal;
 class Orchestre;
 class Preferences;
 
@@ -143,6 +145,7 @@ private:
     RozuriruveUI::NoticeToast* toast_;
     Fondation::Connexion toastSuivi_;
     Fondation::Connexion notification_;
+    std::unique_ptr<AvisJournal> avisJournal_;
 };
 
 } // namespace Zidedevovozez

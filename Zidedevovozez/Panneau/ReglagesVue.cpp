@@ -94,11 +94,11 @@ SectionReglages* ReglagesVue::construirePomodoro()
         Preference<std::int64_t>& reglage;
         PasAPas::Bornes bornes;
     } pas[] = {
-        {"Travail : %lld min", prefs_.minutesTravail, {5, 120, 5}},
-        {"Pause courte : %lld min", prefs_.minutesPauseCourte, {1, 30, 1}},
-        {"Pause longue : %lld min", prefs_.minutesPauseLongue, {5, 60, 5}},
-        {"Séance de %lld cycles", prefs_.cycles, {1, 12, 1}},
-        {"Durée libre : %lld min", prefs_.minutesLibre, {5, 240, 5}},
+        {"Travail : %lld min", prefs_.minutesTravail, Preferences::bornesMinutesTravail},
+        {"Pause courte : %lld min", prefs_.minutesPauseCourte, Preferences::bornesMinutesPauseCourte},
+        {"Pause longue : %lld min", prefs_.minutesPauseLongue, Preferences::bornesMinutesPauseLongue},
+        {"Séance de %lld cycles", prefs_.cycles, Preferences::bornesCycles},
+        {"Durée libre : %lld min", prefs_.minutesLibre, Preferences::bornesMinutesLibre},
     };
     for (const auto& p : pas) {
         pasAPas_.push_back(new PasAPas(p.cle, p.reglage, p.bornes, services_.environnement));

@@ -19,13 +19,18 @@ class PanneauSeanceQt;
 /// Main thread only.
 namespace Zidedevovozez::Verification {
 
-/// Creates `dossier` with the folders above it. False, with the French reason in `raison`, when it cannot be
-/// made (an empty path, a file in the way, no permission).
+/// Creates `dossier` with the folders above it, and makes sure a file can be written in it. False, with the
+/// French reason in `raison`, when it cannot be made or written in (an empty path, a file in the way, no
+/// permission, a read-only disk).
 bool creerDossier(const std::filesystem::path& dossier, std::string& raison);
 
 /// A fresh journal folder for a mode's shared coordinator, never the user's: "<prefixe><UUID>" in the temporary
 /// folder. Only named: the journal makes it when it first writes.
 std::filesystem::path dossierJournalJetable(std::string_view prefixe = "concentration-essai-");
+
+/// Removes, with everything in it, the throw-away journal folder `dossierEssai` names, once its run is over.
+/// Only a folder of the temporary folder whose name begins with "concentration-" is touched: never the user's.
+void retirerJournalJetable();
 
 /// Writes `image` as "<nom>.png" in `dossier`, replacing a file of that name. False when the image is null or
 /// the file cannot be written.

@@ -58,7 +58,8 @@ Application::Application(std::vector<std::string> arguments, std::chrono::steady
               {[this] { return !orchestre_.seance().etat().estAucuneSeance(); }, [this] { orchestre_.terminer(); },
                [this](ProtocoleDeSortie::Suite puis) { compagnon_->rentrerFenetresTitrees(std::move(puis)); },
                [this](ProtocoleDeSortie::Suite puis) { compagnon_->quitter(std::move(puis)); },
-               [this] { prefs_.vider(); }, [] { QCoreApplication::exit(0); }, [] { return verificationEnCours; }}),
+               [this] { orchestre_.seance().reessayerLesEcritures(); }, [this] { prefs_.vider(); },
+               [] { QCoreApplication::exit(0); }, [] { return verificationEnCours; }}),
       // The updater is made here even for a developer run (which does not start it): its answers have one way to
       // the user from the first check, whichever menu or button asks.
       commandes_(MisesAJour::partage().controleur(), [this] { quitter(); }),

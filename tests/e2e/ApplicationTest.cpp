@@ -21,6 +21,8 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -112,6 +114,10 @@ TEST_F(ApplicationTest, UneSeanceUnePenseeUnSecondLancementPuisSIGTERM)
     ASSERT_NO_FATAL_FAILURE(commencer("Relire le chapitre"));
     ASSERT_TRUE(Essai::patienter([&] { return std::filesystem::exists(enCours()); }, 5)) << "the session started";
     EXPECT_NE(Essai::lireTexte(enCours()).find("Relire le chapitre"), std::string::npos);
+    // The user's thoughts are the user's alone.
+    EXPECT_EQ(std::filesystem::status(journal()).permissions(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(std::filesystem::status(enCours()).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
     // The global hot key, pressed through XTest as on the keyboard.
     Essai::ClavierDeTest clavier(bureau->affichage());
@@ -251,4 +257,50 @@ TEST_F(ApplicationTest, CouperLesNotificationsPoseLesRaccourcisLivresEtLesLanceD
     ASSERT_TRUE(statut);
     EXPECT_EQ(*statut, "statut 0");
     EXPECT_TRUE(Essai::patienter([&] { return banniere() == "true"; }, 8));
+}
+
+TEST_F(ApplicationTest, AuLancementLesTemporairesAbandonnesPartentEtLaLimiteDeFichiersMonte)
+{
+    namespace fs = std::filesystem;
+    // What writes killed in their middle left long ago; and what is not ours, or is being written now.
+    const auto ecrire = [](const fs::path& chemin, std::optional<fs::file_time_type> date) {
+        fs::create_directories(chemin.parent_path());
+        std::ofstream(chemin) << "{";
+        if (date) fs::last_write_time(chemin, *date);
+    };
+    const auto vieux = fs::file_time_type::clock::now() - std::chrono::minutes(10);
+    const std::vector<fs::path> abandonnes{journal() / ".seance-en-cours.json.0123456789abcdef.tmp",
+                                           journal() / "journees" / ".2026-12-07.json.fedcba9876543210.tmp",
+                                           maison / "reglages/Zidedevovozez/.preferences.json.00000000000000ff.tmp"};
+    const std::vector<fs::path> gardes{journal() / ".seance-en-cours.json.aaaaaaaaaaaaaaaa.tmp",
+                                       journal() / "notes.tmp"};
+    for (const auto& f : abandonnes)
+        ecrire(f, vieux);
+    ecrire(gardes[0], std::nullopt);
+    ecrire(gardes[1], vieux);
+
+    // Started under a low soft limit on open files.
+    const std::string sortieErreur = (maison / "application.log").string();
+    Essai::Processus coquille({"sh", "-c", "ulimit -Sn 256; \"$0\" & echo $!; wait $!", ZDZ_APPLICATION}, environnement,
+                              sortieErreur);
+    const auto ligne = coquille.lireLigne(5);
+    ASSERT_TRUE(ligne);
+    const pid_t application = std::stoi(*ligne);
+    ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, 10))
+        << Essai::lireTexte(sortieErreur);
+
+    for (const auto& f : abandonnes)
+        EXPECT_FALSE(fs::exists(f)) << f;
+    for (const auto& f : gardes)
+        EXPECT_TRUE(fs::exists(f)) << f;
+    std::string limite;
+    for (const auto& l : Essai::lignes(Essai::lireTexte("/proc/" + std::to_string(application) + "/limits")))
+        if (l.starts_with("Max open files")) limite = l;
+    std::istringstream champs(limite.substr(std::string("Max open files").size()));
+    std::string souple, dure;
+    champs >> souple >> dure;
+    EXPECT_NE(souple, "256") << limite;
+    EXPECT_EQ(souple, dure) << limite;
+    ::kill(application, SIGTERM);
+    EXPECT_TRUE(Essai::patienter([&] { return !coquille.enVie(); }, 5));
 }

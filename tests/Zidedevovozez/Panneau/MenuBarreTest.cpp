@@ -550,12 +550,24 @@ TEST_F(MenuBarreTest, LesProblemesDuCoordinateurEtDuJournalSeVoient)
     orchestre().terminer();
     poser();
     ASSERT_TRUE(moteur().journal().erreurDisque().has_value());
-    const auto vues = notices();
-    ASSERT_EQ(vues.size(), 3u);
-    EXPECT_EQ(vues.back(), *moteur().journal().erreurDisque());
+    const std::string nonEnregistre =
+        "Le journal n'a pas pu être enregistré : Un élément du chemin n'est pas un dossier";
+    EXPECT_EQ(notices(), (std::vector<std::string>{"La séance n'a pas pu commencer.", "La séance n'a pas pu commencer.",
+                                                   nonEnregistre}));
+    // Said once: the next failures for the same reason add nothing while the panel stays.
+    orchestre().lancer("Relire");
+    orchestre().noter("Une idée");
+    poser();
+    EXPECT_EQ(notices().size(), 3u);
+    // The window leaves the screen (as into the notch when a session starts) and comes back: said again.
+    p.hide();
+    p.show();
+    poser();
+    EXPECT_EQ(notices().size(), 4u);
+    EXPECT_EQ(notices().back(), nonEnregistre);
     // A panel built afterwards shows the standing problem too.
     MenuBarre& autre = panneau();
-    EXPECT_EQ(notices(), std::vector<std::string>{*moteur().journal().erreurDisque()});
+    EXPECT_EQ(notices(), std::vector<std::string>{nonEnregistre});
     (void)autre;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Plateforme/Apparence.hpp"
 #include "RozuriruveUI/Color.hpp"
+#include "Zidedevovozez/Coeur/Verification.hpp"
 #include "Zidedevovozez/Fenetres/Genie.hpp"
 #include "Zidedevovozez/Fenetres/PanneauFlottant.hpp"
 #include "Zidedevovozez/Fenetres/PanneauSeanceQt.hpp"
@@ -121,7 +122,10 @@ TEST(Photographe, DossierImpossibleOuVide)
     };
     const Cas cas[] = {{fichier, "un fichier est à la place du dossier ou d'un dossier parent"},
                        {fichier / "dessous", "un fichier est à la place du dossier ou d'un dossier parent"},
-                       {{}, "le chemin est vide"}};
+                       {{}, "le chemin est vide"},
+                       // A folder there, but where no file can be made, whoever asks.
+                       {"/proc/self", "aucun fichier ne peut y être écrit"},
+                       {"/proc/absent", "aucun fichier ou dossier de ce nom"}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.chemin.string());
         raison.clear();
@@ -219,4 +223,37 @@ TEST(Photographe, DossierJournalJetable)
     // A temporary folder that does not exist: the system's, rather than a failure.
     Essai::VariableTemporaire tmp{"TMPDIR", (dossier / "absent").string()};
     EXPECT_EQ(dossierJournalJetable().parent_path(), std::filesystem::path("/tmp"));
+}
+
+TEST(Photographe, LeJournalJetableEstRetireEtLuiSeul)
+{
+    namespace fs = std::filesystem;
+    Essai::DossierTemporaire dossier;
+    Essai::VariableTemporaire tmp{"TMPDIR", dossier.chemin().string()};
+    const auto remplir = [](const fs::path& d) {
+        fs::create_directories(d / "journees");
+        std::ofstream(d / "journees" / "2026-12-07.json") << "{}";
+    };
+    struct Cas
+    {
+        const char* quoi;
+        fs::path journal;
+        bool retire;
+    };
+    const Cas cas[] = {
+        {"le journal d'un mode", dossierJournalJetable(), true},
+        {"celui de la fin de séance", dossierJournalJetable("concentration-fin-"), true},
+        {"un dossier d'un autre nom", dossier / "Zidedevovozez", false},
+        {"hors du dossier temporaire", dossier / "ailleurs" / "concentration-essai-1", false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        remplir(c.journal);
+        dossierEssai = c.journal;
+        retirerJournalJetable();
+        EXPECT_EQ(fs::exists(c.journal), !c.retire);
+    }
+    dossierEssai.reset();
+    retirerJournalJetable(); // none named: nothing to do
+    EXPECT_TRUE(fs::exists(dossier / "Zidedevovozez"));
 }
