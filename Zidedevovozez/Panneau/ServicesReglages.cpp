@@ -1,8 +1,10 @@
 #include "Zidedevovozez/Panneau/ServicesReglages.hpp"
 
 #include "Plateforme/ConnexionX11.hpp"
+#include "Plateforme/ExtensionGnome.hpp"
 #include "Plateforme/FenetresX11.hpp"
 #include "Plateforme/GestionnaireFichiersFreedesktop.hpp"
+#include "Plateforme/RaccourciGlobalDuBureau.hpp"
 #include "RozuriruveUI/Hint.hpp"
 #include "Zidedevovozez/Coeur/MisesAJour.hpp"
 #include "Zidedevovozez/Coeur/Raccourcis.hpp"
@@ -20,13 +22,19 @@ ServicesReglages ServicesReglages::application(Compagnon& compagnon)
     static auto* const fichiers = new Plateforme::GestionnaireFichiersFreedesktop(QDBusConnection::sessionBus());
     static const auto* const raccourcis = new Raccourcis(RozuriruveUI::planificateurDuKit());
     MisesAJour& misesAJour = MisesAJour::partage();
-    return {compagnon,
-            *fenetres,
-            *resolveur,
-            *fichiers,
-            *raccourcis,
-            misesAJour.controleur(),
-            MisesAJour::version(misesAJour.info())};
+    ServicesReglages services{compagnon,
+                              *fenetres,
+                              *resolveur,
+                              *fichiers,
+                              *raccourcis,
+                              misesAJour.controleur(),
+                              MisesAJour::version(misesAJour.info())};
+    services.raccourci = &Plateforme::RaccourciGlobalDuBureau::partage().etat();
+    services.session = Plateforme::SessionBureau::actuelle();
+    services.verifierExtensionGnome = [](QObject* contexte, std::function<void(bool)> reponse) {
+        Plateforme::ExtensionGnome::verifier(QDBusConnection::sessionBus(), contexte, std::move(reponse));
+    };
+    return services;
 }
 
 } // namespace Zidedevovozez
