@@ -181,10 +181,35 @@ bool decrochageDe(const fs::path& enCours, const std::string& app)
     return decrochages != std::string::npos && texte.find("\"" + app + "\"", decrochages) != std::string::npos;
 }
 
-/// Whether the breathing card ("Tu es sûr ?") is shown on the session's X server.
+/// Whether the breathing card ("Tu es sûr ?") is shown on the session's X server: a visible window of the
+/// application as wide as the card with its margins.
 bool carteRespirationVisible(SessionWayland& session)
 {
-    return Essai::xdotool(session.variable("DISPLAY"), {"search", "--onlyvisible", "--name", "^Respiration$"}, 2);
+    const std::map<std::string, std::string> x11{{"DISPLAY", session.variable("DISPLAY")},
+                                                 {"XAUTHORITY", session.variable("XAUTHORITY")}};
+    Essai::Processus recherche({"xdotool", "search", "--onlyvisible", "--class", "^Zidedevovozez$"}, x11);
+    std::vector<std::string> fenetres;
+    while (const auto ligne = recherche.lireLigne(2))
+        fenetres.push_back(*ligne);
+    for (const auto& fenetre : fenetres) {
+        Essai::Processus geometrie({"xdotool", "getwindowgeometry", "--shell", fenetre}, x11);
+        while (const auto ligne = geometrie.lireLigne(2))
+            if (*ligne == "WIDTH=416") return true;
+    }
+    return false;
+}
+
+/// During work, a window of the listed application comes to the front (`ouvrir`): the running file records the
+/// décrochage and the breathing card shows.
+void verifierDecrochage(SessionWayland& session, const std::function<bool()>& ouvrir)
+{
+    ApplicationSurWayland application(session, 60);
+    ASSERT_TRUE(Essai::patienter([&] { return fs::exists(application.enCours()); }, 20)) << application.journal();
+    ASSERT_TRUE(ouvrir());
+    EXPECT_TRUE(Essai::patienter([&] { return decrochageDe(application.enCours(), appDistrayante); }, 20))
+        << Essai::lireTexte(application.enCours()) << application.journal();
+    EXPECT_TRUE(Essai::patienter([&] { return carteRespirationVisible(session); }, 10))
+        << "pas de carte « Tu es sûr ? »";
 }
 
 // --- KDE Plasma (KWin) ---
@@ -268,13 +293,13 @@ TEST_F(KdeWayland, CtrlAltPPasseParLePortailDesRaccourcisGlobaux)
 TEST_F(KdeWayland, UneFenetreWaylandDUneAppListeeDevantPendantLeTravailEstUnDecrochage)
 {
     if (!gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
-    ApplicationSurWayland application(*session_, 60);
-    ASSERT_TRUE(Essai::patienter([&] { return fs::exists(application.enCours()); }, 20)) << application.journal();
-    ASSERT_TRUE(session_->ouvrirFenetre(appDistrayante));
-    EXPECT_TRUE(Essai::patienter([&] { return decrochageDe(application.enCours(), appDistrayante); }, 20))
-        << Essai::lireTexte(application.enCours()) << application.journal();
-    EXPECT_TRUE(Essai::patienter([&] { return carteRespirationVisible(*session_); }, 10))
-        << "pas de carte « Tu es sûr ? »";
+    verifierDecrochage(*session_, [] { return session_->ouvrirFenetre(appDistrayante); });
+}
+
+TEST_F(KdeWayland, LaMemeAppParXWaylandEstLeMemeDecrochage)
+{
+    if (!gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre de l'app";
+    verifierDecrochage(*session_, [] { return session_->ouvrirFenetre(appDistrayante, "x11"); });
 }
 
 // --- GNOME Shell ---
@@ -295,13 +320,19 @@ protected:
                                          dossier / fichier);
                    }).release();
         if (!session_) return;
-        // What `gnome-extensions enable` asks the shell; then out of the overview the shell starts in.
-        const auto activation =
-            session_->appeler(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
-                              QStringLiteral("org.gnome.Shell.Extensions"), QStringLiteral("EnableExtension"),
-                              {QString::fromLatin1(Plateforme::ExtensionGnome::uuid)});
-        extensionActivee_ = activation.type() == QDBusMessage::ReplyMessage && activation.arguments().value(0).toBool();
-        quitterLaVueDEnsemble();
+        // What `gnome-extensions enable` asks the shell, which knows its extensions a moment after it started.
+        extensionActivee_ = Essai::attendreQue(
+            [] {
+                const auto activation =
+                    session_->appeler(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
+                                      QStringLiteral("org.gnome.Shell.Extensions"), QStringLiteral("EnableExtension"),
+                                      {QString::fromLatin1(Plateforme::ExtensionGnome::uuid)});
+                if (activation.type() == QDBusMessage::ReplyMessage && activation.arguments().value(0).toBool())
+                    return true;
+                Essai::tourner(0.3);
+                return false;
+            },
+            20);
     }
     static void TearDownTestSuite()
     {
@@ -313,7 +344,17 @@ protected:
         if (!session_) GTEST_SKIP() << raison_;
     }
 
-    /// Presses Escape through Mutter's remote desktop: the overview closes and a window can have the focus.
+    /// Opens a native Wayland window, then presses Escape through Mutter's remote desktop: the overview the
+    /// shell starts in closes, and the new window has the focus (a window opened by a test process carries no
+    /// activation token, so GNOME would not give it the focus by itself).
+    static bool ouvrirDevant(const std::string& appId, const std::string& backend = "wayland")
+    {
+        if (!session_->ouvrirFenetre(appId, backend)) return false;
+        Essai::tourner(1.5);
+        quitterLaVueDEnsemble();
+        return true;
+    }
+
     static void quitterLaVueDEnsemble()
     {
         const QString service = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
@@ -346,7 +387,7 @@ TEST_F(GnomeWayland, LExtensionLivreeDitLaFenetreWaylandDevantEtLaListeDesApplic
     Temoin temoin;
     lecteur.demarrer([&](const LecteurPremierPlan::Devant& devant) { temoin.vus.push_back(devant); });
     ASSERT_TRUE(Essai::attendreQue([&] { return !temoin.vus.empty(); }, 5)) << "l'extension ne répond pas";
-    ASSERT_TRUE(session_->ouvrirFenetre(appDistrayante));
+    ASSERT_TRUE(ouvrirDevant(appDistrayante));
     ASSERT_TRUE(Essai::attendreQue([&] { return temoin.aVu(appDistrayante); }, 20))
         << "la fenêtre Wayland native n'a jamais été dite devant";
     const auto& devant = *temoin.vus.back();
@@ -369,14 +410,13 @@ TEST_F(GnomeWayland, UneFenetreWaylandDUneAppListeeDevantPendantLeTravailEstUnDe
 {
     ASSERT_TRUE(extensionActivee_) << "le shell n'a pas activé l'extension livrée";
     if (!gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
-    ApplicationSurWayland application(*session_, 60);
-    ASSERT_TRUE(Essai::patienter([&] { return fs::exists(application.enCours()); }, 20)) << application.journal();
-    ASSERT_TRUE(session_->ouvrirFenetre(std::string(appDistrayante) + "2"));
-    ASSERT_TRUE(session_->ouvrirFenetre(appDistrayante));
-    EXPECT_TRUE(Essai::patienter([&] { return decrochageDe(application.enCours(), appDistrayante); }, 20))
-        << Essai::lireTexte(application.enCours()) << application.journal();
-    EXPECT_TRUE(Essai::patienter([&] { return carteRespirationVisible(*session_); }, 10))
-        << "pas de carte « Tu es sûr ? »";
+    verifierDecrochage(*session_, [] { return ouvrirDevant(appDistrayante); });
+}
+
+TEST_F(GnomeWayland, LaMemeAppParXWaylandEstLeMemeDecrochage)
+{
+    if (!gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre de l'app";
+    verifierDecrochage(*session_, [] { return ouvrirDevant(appDistrayante, "x11"); });
 }
 
 TEST_F(GnomeWayland, GnomeQuarantetroisNOffrePasLePortailDesRaccourcisGlobaux)
