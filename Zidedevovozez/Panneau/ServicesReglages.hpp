@@ -47,10 +47,11 @@ struct ServicesReglages
     /// unless the first argument is gone by then. None: never asked.
     std::function<void(QObject*, std::function<void(bool)>)> verifierExtensionGnome{};
 
-    /// The application's, around `compagnon`: the windows of the X display (none without one) named by the
-    /// desktop's one resolver, the desktop's file manager, the shortcuts tool beside the executable on the
-    /// kit's scheduler, the updater and the version of the application's information file, the desktop's hot key
-    /// and session, the GNOME extension on the session bus. Made at the first call and kept for the process.
+    /// The application's, around `compagnon`: the windows of the X display (none without one) and, on a Wayland
+    /// session, the compositor's native ones, named by the desktop's one resolver, the desktop's file manager, the
+    /// shortcuts tool beside the executable on the kit's scheduler, the updater and the version of the application's
+    /// information file, the desktop's hot key and session, the GNOME extension on the session bus. Made at the first
+    /// call and kept for the process.
     static ServicesReglages application(Compagnon& compagnon);
 };
 

@@ -3,7 +3,7 @@
 // D-Bus for as long as it watches, and unloaded then; "@SERVICE@" and "@CHEMIN@" are filled in at loading.
 const service = "@SERVICE@";
 const chemin = "@CHEMIN@";
-const interfaceDBus = "org.zidedevovozez.FenetreActive";
+const interfaceDBus = "org.zidedevovozez.KWin";
 
 function texte(valeur) {
     return valeur ? String(valeur) : "";

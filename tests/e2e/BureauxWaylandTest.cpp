@@ -5,6 +5,7 @@
 // takes a listed application's Wayland window for a distraction.
 
 #include "Plateforme/ExtensionGnome.hpp"
+#include "Plateforme/FenetresDuBureau.hpp"
 #include "Plateforme/RaccourciGlobalPortail.hpp"
 #include "Plateforme/support/ApplicationSurBureau.hpp"
 #include "Signaux/Sources/LecteurExtensionGnome.hpp"
@@ -21,6 +22,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -251,6 +253,16 @@ TEST_F(KdeWayland, LeScriptKWinVoitUneFenetreWaylandNativeQueLeServeurXNeVoitPas
     EXPECT_TRUE(Essai::attendreQue([&] { return !releves.empty() && releves.back() == attendue; }, 20))
         << "la fenêtre Wayland native n'a jamais été vue devant";
     source.arreter();
+
+    // The settings' menu of running applications offers it too, from KWin's list.
+    Plateforme::ListeFenetresKWin liste(session_->bus());
+    const Plateforme::ResolveurIdentite::Indices indices{{}, appDistrayante, appDistrayante};
+    EXPECT_TRUE(Essai::attendreQue(
+        [&] {
+            const auto fenetres = liste.fenetresWayland();
+            return std::find(fenetres.begin(), fenetres.end(), indices) != fenetres.end();
+        },
+        10));
 }
 
 TEST_F(KdeWayland, KWinDonneLInactiviteParSesNotifications)
@@ -390,7 +402,7 @@ TEST_F(GnomeWayland, LExtensionLivreeDitLaFenetreWaylandDevantEtLaListeDesApplic
     ASSERT_TRUE(ouvrirDevant(appDistrayante));
     ASSERT_TRUE(Essai::attendreQue([&] { return temoin.aVu(appDistrayante); }, 20))
         << "la fenêtre Wayland native n'a jamais été dite devant";
-    const auto& devant = *temoin.vus.back();
+    const auto devant = *temoin.vus.back();
     EXPECT_FALSE(devant.x11);
     EXPECT_EQ(devant.indices.idDeclare, appDistrayante) << "l'id d'application GTK";
 
@@ -404,6 +416,15 @@ TEST_F(GnomeWayland, LExtensionLivreeDitLaFenetreWaylandDevantEtLaListeDesApplic
     ASSERT_TRUE(Essai::attendreQue([&] { return fini; }, 5));
     EXPECT_TRUE(repond);
     lecteur.arreter();
+
+    // The settings' menu of running applications offers it too, from the extension's list.
+    Plateforme::ListeFenetresGnome liste(session_->bus());
+    EXPECT_TRUE(Essai::attendreQue(
+        [&] {
+            const auto fenetres = liste.fenetresWayland();
+            return std::find(fenetres.begin(), fenetres.end(), devant.indices) != fenetres.end();
+        },
+        5));
 }
 
 TEST_F(GnomeWayland, UneFenetreWaylandDUneAppListeeDevantPendantLeTravailEstUnDecrochage)

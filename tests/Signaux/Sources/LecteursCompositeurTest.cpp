@@ -2,6 +2,7 @@
 // bus: what they ask, what they tell, and what they do not believe.
 
 #include "Fondation/FichierAtomique.hpp"
+#include "Plateforme/ScriptKWin.hpp"
 #include "Signaux/Sources/LecteurExtensionGnome.hpp"
 #include "Signaux/Sources/LecteurScriptKWin.hpp"
 #include "Signaux/Sources/support/BureauDeTest.hpp"
@@ -54,19 +55,21 @@ TEST_F(LecteurScriptKWinTest, LeScriptChargeDansKWinDitLaFenetreDevantEtEstRetir
     EXPECT_NE(script.find(connexion_.baseService().toStdString()), std::string::npos);
     EXPECT_EQ(bureau_->dechargementsKWin(), std::vector<std::string>{nom}) << "un reste d'une exécution passée part";
 
-    ASSERT_TRUE(bureau_->signalerDepuisKWin(nom, true, false, "org.gnome.TextEditor", "org.gnome.TextEditor",
-                                            "gnome-text-editor"));
+    ASSERT_TRUE(
+        bureau_->appelerDepuisKWin(nom, QStringLiteral("Signaler"),
+                                   {true, false, "org.gnome.TextEditor", "org.gnome.TextEditor", "gnome-text-editor"}));
     ASSERT_TRUE(Essai::attendreQue([&] { return recus_.size() == 1; }));
     EXPECT_EQ(recus_[0], (Devant{Fenetre{false, {{}, "org.gnome.TextEditor", "org.gnome.TextEditor"}}}));
-    ASSERT_TRUE(bureau_->signalerDepuisKWin(nom, true, true, "org.exemple.Notes", "notes", "notes"));
-    ASSERT_TRUE(bureau_->signalerDepuisKWin(nom, false, false, "", "", ""));
+    ASSERT_TRUE(bureau_->appelerDepuisKWin(nom, QStringLiteral("Signaler"),
+                                           {true, true, "org.exemple.Notes", "notes", "notes"}));
+    ASSERT_TRUE(bureau_->appelerDepuisKWin(nom, QStringLiteral("Signaler"), {false, false, "", "", ""}));
     ASSERT_TRUE(Essai::attendreQue([&] { return recus_.size() == 3; }));
     EXPECT_EQ(recus_[1], (Devant{Fenetre{true, {"org.exemple.Notes", "notes", "notes"}}}));
     EXPECT_EQ(recus_[2], Devant{});
 
     lecteur.arreter();
     EXPECT_TRUE(Essai::attendreQue([&] { return bureau_->scriptsKWin().empty(); })) << "déchargé à l'arrêt";
-    ASSERT_FALSE(bureau_->signalerDepuisKWin(nom, true, false, "x", "x", "x"));
+    ASSERT_FALSE(bureau_->appelerDepuisKWin(nom, QStringLiteral("Signaler"), {true, false, "x", "x", "x"}));
     Essai::tourner(0.05);
     EXPECT_EQ(recus_.size(), 3u);
 }
@@ -80,9 +83,8 @@ TEST_F(LecteurScriptKWinTest, SeulKWinEstCru)
     const auto script = bureau_->scriptsKWin()[lecteur.nomDuScript().toStdString()];
     const auto debut = script.find("const chemin = \"") + 16;
     const auto chemin = QString::fromStdString(script.substr(debut, script.find('"', debut) - debut));
-    auto intrus =
-        QDBusMessage::createMethodCall(connexion_.baseService(), chemin,
-                                       QStringLiteral("org.zidedevovozez.FenetreActive"), QStringLiteral("Signaler"));
+    auto intrus = QDBusMessage::createMethodCall(connexion_.baseService(), chemin,
+                                                 QStringLiteral("org.zidedevovozez.KWin"), QStringLiteral("Signaler"));
     intrus << true << false << QString() << QStringLiteral("intrus") << QString();
     Essai::BusDeTest* bus = bus_.get();
     auto autre = QDBusConnection::connectToBus(QString::fromStdString(bus->adresse()), QStringLiteral("intrus"));
@@ -112,15 +114,15 @@ TEST_F(LecteurScriptKWinTest, UnScriptRefuseOuSansKWinLeLecteurNeRepondJamais)
     EXPECT_TRUE(recus_.empty());
 }
 
-TEST(LecteurScriptKWin, LeScriptLivreEstRempliDeNosNomsPartout)
+TEST(ScriptKWin, LeScriptLivreEstRempliDeNosNomsPartout)
 {
     std::string modele;
     ASSERT_FALSE(Fondation::lireFichier(modeleKWin, modele));
-    const auto script = LecteurScriptKWin::preparerScript(modele, ":1.42", "/org/zidedevovozez/FenetreActive/k3");
+    const auto script = Plateforme::ScriptKWin::preparer(modele, ":1.42", "/org/zidedevovozez/KWin/s3");
     EXPECT_EQ(script.find('@'), std::string::npos);
     EXPECT_NE(script.find("const service = \":1.42\";"), std::string::npos);
-    EXPECT_NE(script.find("const chemin = \"/org/zidedevovozez/FenetreActive/k3\";"), std::string::npos);
-    EXPECT_EQ(LecteurScriptKWin::preparerScript("@SERVICE@ @SERVICE@", "a", "b"), "a a");
+    EXPECT_NE(script.find("const chemin = \"/org/zidedevovozez/KWin/s3\";"), std::string::npos);
+    EXPECT_EQ(Plateforme::ScriptKWin::preparer("@SERVICE@ @CHEMIN@ @SERVICE@", "a", "b"), "a b a");
 }
 
 class LecteurExtensionGnomeTest : public Essai::BureauDeTest

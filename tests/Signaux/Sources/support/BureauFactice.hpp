@@ -65,10 +65,9 @@ public:
     std::map<std::string, std::string> scriptsKWin();
     /// The names asked to `unloadScript`, in order.
     std::vector<std::string> dechargementsKWin();
-    /// Calls, from KWin's connection as its script does, the object the started script `nom` names; false when
-    /// that script is not started or names nothing.
-    bool signalerDepuisKWin(const std::string& nom, bool presente, bool x11, const QString& bureau,
-                            const QString& classe, const QString& nomFenetre);
+    /// Calls `methode` with `arguments`, from KWin's connection as its script does, on the object the started
+    /// script `nom` names; false when that script is not started or names nothing.
+    bool appelerDepuisKWin(const std::string& nom, const QString& methode, const QVariantList& arguments);
 
     // --- GNOME Shell and the application's extension ---
 

@@ -169,8 +169,7 @@ std::vector<std::string> BureauFactice::dechargementsKWin()
     return dechargementsKWin_;
 }
 
-bool BureauFactice::signalerDepuisKWin(const std::string& nom, bool presente, bool x11, const QString& bureau,
-                                       const QString& classe, const QString& nomFenetre)
+bool BureauFactice::appelerDepuisKWin(const std::string& nom, const QString& methode, const QVariantList& arguments)
 {
     std::string script;
     {
@@ -182,8 +181,8 @@ bool BureauFactice::signalerDepuisKWin(const std::string& nom, bool presente, bo
     const QString service = constanteDuScript(script, "service");
     const QString chemin = constanteDuScript(script, "chemin");
     if (service.isEmpty() || chemin.isEmpty()) return false;
-    auto appel = QDBusMessage::createMethodCall(service, chemin, interfaceExtension, QStringLiteral("Signaler"));
-    appel << presente << x11 << bureau << classe << nomFenetre;
+    auto appel = QDBusMessage::createMethodCall(service, chemin, QStringLiteral("org.zidedevovozez.KWin"), methode);
+    appel.setArguments(arguments);
     return bus_.send(appel);
 }
 
