@@ -17,36 +17,16 @@ constexpr int delaiAppelMs = 2000;
 
 } // namespace
 
-/// Receives the extension's signal (QtDBus delivers signals to a slot).
-class ListeFenetresGnome::Recepteur : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit Recepteur(ListeFenetresGnome& liste) : liste_(liste) {}
-
-public slots:
-    void changee() { liste_.demander(); }
-
-private:
-    ListeFenetresGnome& liste_;
-};
-
-ListeFenetresGnome::ListeFenetresGnome(QDBusConnection busSession)
-    : bus_(std::move(busSession)), recepteur_(std::make_unique<Recepteur>(*this))
+ListeFenetresGnome::ListeFenetresGnome(QDBusConnection busSession) : bus_(std::move(busSession))
 {
     if (!bus_.isConnected()) return;
-    bus_.connect(ExtensionGnome::service, ExtensionGnome::chemin, ExtensionGnome::interface, QStringLiteral("Changee"),
-                 recepteur_.get(), SLOT(changee()));
+    ecoute_ =
+        std::make_unique<EcouteDBus>(bus_, ExtensionGnome::service, ExtensionGnome::chemin, ExtensionGnome::interface,
+                                     QStringLiteral("Changee"), [this](const QDBusMessage&) { demander(); });
     demander();
 }
 
-ListeFenetresGnome::~ListeFenetresGnome()
-{
-    if (bus_.isConnected())
-        bus_.disconnect(ExtensionGnome::service, ExtensionGnome::chemin, ExtensionGnome::interface,
-                        QStringLiteral("Changee"), recepteur_.get(), SLOT(changee()));
-}
+ListeFenetresGnome::~ListeFenetresGnome() = default;
 
 std::vector<ResolveurIdentite::Indices> ListeFenetresGnome::fenetresWayland()
 {
@@ -60,7 +40,7 @@ void ListeFenetresGnome::demander()
     enAttente_ = true;
     const auto appel = QDBusMessage::createMethodCall(ExtensionGnome::service, ExtensionGnome::chemin,
                                                       ExtensionGnome::interface, QStringLiteral("Applications"));
-    auto* veilleur = new QDBusPendingCallWatcher(bus_.asyncCall(appel, delaiAppelMs), recepteur_.get());
+    auto* veilleur = new QDBusPendingCallWatcher(bus_.asyncCall(appel, delaiAppelMs), appels_.get());
     QObject::connect(veilleur, &QDBusPendingCallWatcher::finished, veilleur, [this](QDBusPendingCallWatcher* appel) {
         appel->deleteLater();
         enAttente_ = false;
@@ -139,5 +119,3 @@ std::size_t FenetresDuBureau::iconifier(const std::string& identifiant)
 }
 
 } // namespace Plateforme
-
-#include "FenetresDuBureau.moc"

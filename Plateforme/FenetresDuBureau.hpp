@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Plateforme/EcouteDBus.hpp"
 #include "Plateforme/FenetresApplications.hpp"
 #include "Plateforme/ResolveurIdentite.hpp"
 #include "Plateforme/ScriptKWin.hpp"
@@ -32,14 +33,14 @@ public:
     std::vector<ResolveurIdentite::Indices> fenetresWayland() override;
 
 private:
-    class Recepteur;
     void demander();
 
     QDBusConnection bus_;
     std::vector<ResolveurIdentite::Indices> fenetres_;
     bool enAttente_ = false;
-    /// Receives the extension's signal; its children are the pending calls, which go with it.
-    std::unique_ptr<Recepteur> recepteur_;
+    /// The parent of the pending calls, which go with the list.
+    std::unique_ptr<QObject> appels_ = std::make_unique<QObject>();
+    std::unique_ptr<EcouteDBus> ecoute_;
 };
 
 /// KWin's, from the script `kwin/fenetres.js` loaded for this object's life, which tells the list at once and

@@ -74,26 +74,8 @@ QString texteDe(const QVariant& valeur)
 
 } // namespace
 
-/// Receives the portal's signals (QtDBus delivers them to slots) and holds the pending calls and posted turns.
-class RaccourciGlobalPortail::Recepteur : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit Recepteur(RaccourciGlobalPortail& raccourci) : raccourci_(raccourci) {}
-
-public slots:
-    void reponse(const QDBusMessage& message) { raccourci_.surReponse(message); }
-    void activation(const QDBusMessage& message) { raccourci_.surActivation(message); }
-    void relachement(const QDBusMessage& message) { raccourci_.surRelachement(message); }
-    void changement(const QDBusMessage& message) { raccourci_.surChangement(message); }
-
-private:
-    RaccourciGlobalPortail& raccourci_;
-};
-
 RaccourciGlobalPortail::RaccourciGlobalPortail(QDBusConnection busSession, QString jetonSession)
-    : bus_(std::move(busSession)), jeton_(std::move(jetonSession)), recepteur_(std::make_unique<Recepteur>(*this))
+    : bus_(std::move(busSession)), jeton_(std::move(jetonSession))
 {
     qDBusRegisterMetaType<RaccourciDuPortail>();
     qDBusRegisterMetaType<QList<RaccourciDuPortail>>();
@@ -101,14 +83,10 @@ RaccourciGlobalPortail::RaccourciGlobalPortail(QDBusConnection busSession, QStri
 
 RaccourciGlobalPortail::~RaccourciGlobalPortail()
 {
-    if (!bus_.isConnected()) return;
     // Closing the session gives the keys back to the desktop.
-    if (!session_.isEmpty())
+    if (bus_.isConnected() && !session_.isEmpty())
         bus_.asyncCall(QDBusMessage::createMethodCall(
             servicePortail, session_, QStringLiteral("org.freedesktop.portal.Session"), QStringLiteral("Close")));
-    for (const auto* nom : {"Activated", "Deactivated", "ShortcutsChanged"})
-        bus_.disconnect(servicePortail, cheminPortail, interfaceRaccourcis, QString::fromLatin1(nom), recepteur_.get(),
-                        nullptr);
 }
 
 void RaccourciGlobalPortail::definirAction(std::function<void()> action)
@@ -121,12 +99,14 @@ RaccourciGlobal::Inscription RaccourciGlobalPortail::inscrire()
     if (inscription_.estInscrite() || inscription_.etat == Etat::enAttente) return inscription_;
     if (!bus_.isConnected()) return inscription_ = echec(Etat::sansService, "le bus de la session n'est pas joignable");
     if (session_.isEmpty()) {
-        bus_.connect(servicePortail, cheminPortail, interfaceRaccourcis, QStringLiteral("Activated"), recepteur_.get(),
-                     SLOT(activation(QDBusMessage)));
-        bus_.connect(servicePortail, cheminPortail, interfaceRaccourcis, QStringLiteral("Deactivated"),
-                     recepteur_.get(), SLOT(relachement(QDBusMessage)));
-        bus_.connect(servicePortail, cheminPortail, interfaceRaccourcis, QStringLiteral("ShortcutsChanged"),
-                     recepteur_.get(), SLOT(changement(QDBusMessage)));
+        const auto ecouter = [this](const char* nom, void (RaccourciGlobalPortail::*surSignal)(const QDBusMessage&)) {
+            ecoutes_.push_back(std::make_unique<EcouteDBus>(
+                bus_, servicePortail, cheminPortail, interfaceRaccourcis, QString::fromLatin1(nom),
+                [this, surSignal](const QDBusMessage& message) { (this->*surSignal)(message); }));
+        };
+        ecouter("Activated", &RaccourciGlobalPortail::surActivation);
+        ecouter("Deactivated", &RaccourciGlobalPortail::surRelachement);
+        ecouter("ShortcutsChanged", &RaccourciGlobalPortail::surChangement);
         // The shortcuts go with the session's opening too: the desktops that bind them there (Plasma 5.27) give
         // the keys at once, without opening their settings as their `BindShortcuts` does.
         demander(QStringLiteral("CreateSession"), {},
@@ -151,19 +131,17 @@ void RaccourciGlobalPortail::demander(const QString& methode, QList<QVariant> ar
     QString expediteur = bus_.baseService().mid(1);
     expediteur.replace(QLatin1Char('.'), QLatin1Char('_'));
     const QString requete = cheminPortail + QStringLiteral("/request/") + expediteur + QLatin1Char('/') + jetonRequete;
-    if (!requeteEnCours_.isEmpty())
-        bus_.disconnect(servicePortail, requeteEnCours_, interfaceRequete, QStringLiteral("Response"), recepteur_.get(),
-                        SLOT(reponse(QDBusMessage)));
+    EcouteDBus::finir(reponse_);
     requeteEnCours_ = requete;
     suite_ = std::move(suite);
-    bus_.connect(servicePortail, requete, interfaceRequete, QStringLiteral("Response"), recepteur_.get(),
-                 SLOT(reponse(QDBusMessage)));
+    reponse_ = std::make_unique<EcouteDBus>(bus_, servicePortail, requete, interfaceRequete, QStringLiteral("Response"),
+                                            [this](const QDBusMessage& message) { surReponse(message); });
 
     options.insert(QStringLiteral("handle_token"), jetonRequete);
     auto message = QDBusMessage::createMethodCall(servicePortail, cheminPortail, interfaceRaccourcis, methode);
     arguments.append(options);
     message.setArguments(arguments);
-    auto* veilleur = new QDBusPendingCallWatcher(bus_.asyncCall(message, delaiAppelMs), recepteur_.get());
+    auto* veilleur = new QDBusPendingCallWatcher(bus_.asyncCall(message, delaiAppelMs), contexte_.get());
     QObject::connect(veilleur, &QDBusPendingCallWatcher::finished, veilleur, [this](QDBusPendingCallWatcher* appel) {
         appel->deleteLater();
         if (!appel->isError()) return;
@@ -182,8 +160,8 @@ void RaccourciGlobalPortail::surReponse(const QDBusMessage& message)
     if (message.path() != requeteEnCours_ || message.arguments().size() < 2) return;
     const uint code = message.arguments().at(0).toUInt();
     const auto resultats = qdbus_cast<QVariantMap>(message.arguments().at(1));
-    bus_.disconnect(servicePortail, requeteEnCours_, interfaceRequete, QStringLiteral("Response"), recepteur_.get(),
-                    SLOT(reponse(QDBusMessage)));
+    // From inside its own reception.
+    EcouteDBus::finir(reponse_);
     requeteEnCours_.clear();
     if (auto suite = std::exchange(suite_, nullptr)) suite(code, resultats);
 }
@@ -236,7 +214,7 @@ void RaccourciGlobalPortail::surActivation(const QDBusMessage& message)
     derniereActivation_ = maintenant;
     if (repetition) return;
     QMetaObject::invokeMethod(
-        recepteur_.get(),
+        contexte_.get(),
         [this] {
             // A copy: the action may replace itself.
             if (auto action = action_) action();
@@ -269,5 +247,3 @@ void RaccourciGlobalPortail::changer(Inscription inscription)
 }
 
 } // namespace Plateforme
-
-#include "RaccourciGlobalPortail.moc"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Plateforme/EcouteDBus.hpp"
 #include "Plateforme/RaccourciGlobal.hpp"
 
 #include <QDBusConnection>
@@ -7,6 +8,7 @@
 #include <QVariantMap>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 class QDBusMessage;
 
@@ -43,9 +45,6 @@ public:
 
     // ------------------------------------------------------------------------------------------------------
 private:
-    class Recepteur;
-    friend class Recepteur;
-
     /// Calls a method of the portal that answers through a Request object; `suite` receives its response.
     void demander(const QString& methode, QList<QVariant> arguments, QVariantMap options,
                   std::function<void(uint, const QVariantMap&)> suite);
@@ -65,12 +64,15 @@ private:
     Inscription inscription_;
     QString session_;
     int demandes_ = 0;
+    /// The response awaited: where it comes, and what follows it.
     QString requeteEnCours_;
+    std::unique_ptr<EcouteDBus> reponse_;
     std::function<void(uint, const QVariantMap&)> suite_;
+    std::vector<std::unique_ptr<EcouteDBus>> ecoutes_;
     bool tenue_ = false;
     std::chrono::steady_clock::time_point derniereActivation_;
     // Last: the turns posted for the action and the pending calls die with it.
-    std::unique_ptr<Recepteur> recepteur_;
+    std::unique_ptr<QObject> contexte_ = std::make_unique<QObject>();
 };
 
 } // namespace Plateforme

@@ -16,26 +16,7 @@ constexpr int delaiAppelMs = 2000;
 
 } // namespace
 
-/// The receiver of the extension's signal (QtDBus delivers signals to a slot).
-class LecteurExtensionGnome::Recepteur : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit Recepteur(LecteurExtensionGnome& lecteur) : lecteur_(lecteur) {}
-
-public slots:
-    void changee(const QDBusMessage& message)
-    {
-        if (message.arguments().size() == 1) lecteur_.recevoir(message.arguments().front());
-    }
-
-private:
-    LecteurExtensionGnome& lecteur_;
-};
-
-LecteurExtensionGnome::LecteurExtensionGnome(QDBusConnection busSession)
-    : bus_(std::move(busSession)), recepteur_(std::make_unique<Recepteur>(*this))
+LecteurExtensionGnome::LecteurExtensionGnome(QDBusConnection busSession) : bus_(std::move(busSession))
 {}
 
 LecteurExtensionGnome::~LecteurExtensionGnome()
@@ -49,11 +30,15 @@ void LecteurExtensionGnome::demarrer(Rappel rappel)
     enMarche_ = true;
     ++generation_;
     rappel_ = std::move(rappel);
-    bus_.connect(ExtensionGnome::service, ExtensionGnome::chemin, ExtensionGnome::interface, QStringLiteral("Changee"),
-                 recepteur_.get(), SLOT(changee(QDBusMessage)));
+    ecoute_ = std::make_unique<Plateforme::EcouteDBus>(bus_, ExtensionGnome::service, ExtensionGnome::chemin,
+                                                       ExtensionGnome::interface, QStringLiteral("Changee"),
+                                                       [this](const QDBusMessage& message) {
+                                                           if (message.arguments().size() == 1)
+                                                               recevoir(message.arguments().front());
+                                                       });
     const auto message = QDBusMessage::createMethodCall(ExtensionGnome::service, ExtensionGnome::chemin,
                                                         ExtensionGnome::interface, QStringLiteral("Lire"));
-    auto* veilleur = new QDBusPendingCallWatcher(bus_.asyncCall(message, delaiAppelMs), recepteur_.get());
+    auto* veilleur = new QDBusPendingCallWatcher(bus_.asyncCall(message, delaiAppelMs), appels_.get());
     QObject::connect(veilleur, &QDBusPendingCallWatcher::finished, veilleur,
                      [this, generation = generation_](QDBusPendingCallWatcher* appel) {
                          appel->deleteLater();
@@ -70,8 +55,8 @@ void LecteurExtensionGnome::arreter()
 {
     if (!enMarche_) return;
     enMarche_ = false;
-    bus_.disconnect(ExtensionGnome::service, ExtensionGnome::chemin, ExtensionGnome::interface,
-                    QStringLiteral("Changee"), recepteur_.get(), SLOT(changee(QDBusMessage)));
+    // Possibly from inside the signal's own reception.
+    Plateforme::EcouteDBus::finir(ecoute_);
     rappel_ = nullptr;
 }
 
@@ -88,5 +73,3 @@ void LecteurExtensionGnome::recevoir(const QVariant& valeur)
 }
 
 } // namespace Signaux
-
-#include "LecteurExtensionGnome.moc"

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "Plateforme/EcouteDBus.hpp"
 #include "Signaux/Sources/LecteurPremierPlan.hpp"
 
 #include <QDBusConnection>
 #include <QObject>
 #include <memory>
-
-class QDBusMessage;
 
 namespace Signaux {
 
@@ -23,8 +22,6 @@ public:
     void arreter() override;
 
 private:
-    class Recepteur;
-
     void recevoir(const QVariant& valeur);
 
     QDBusConnection bus_;
@@ -32,8 +29,9 @@ private:
     bool enMarche_ = false;
     /// Counts the starts, so that an answer to an earlier one is told apart.
     int generation_ = 0;
-    /// Receives the signal, kept for the reader's life; its children are the pending calls, which go with it.
-    std::unique_ptr<Recepteur> recepteur_;
+    std::unique_ptr<Plateforme::EcouteDBus> ecoute_;
+    /// The parent of the pending calls, which go with the reader.
+    std::unique_ptr<QObject> appels_ = std::make_unique<QObject>();
 };
 
 } // namespace Signaux

@@ -3,7 +3,7 @@
 
 #include "Plateforme/FenetresDuBureau.hpp"
 
-#include "Signaux/Sources/support/BureauFactice.hpp"
+#include "Signaux/Sources/support/BureauDeTest.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
 #include "commun/DossierTemporaire.hpp"
 
@@ -96,31 +96,10 @@ TEST(ListeFenetresKWin, LaListeDuScriptDonneSesFenetresWaylandDecritesCommeLeScr
 }
 
 /// The compositors' lists on a private bus.
-class ListesSurLeBus : public testing::Test
+class ListesSurLeBus : public Essai::BureauDeTest
 {
 protected:
-    void SetUp() override
-    {
-        Essai::assurerApplicationQt();
-        std::string erreur;
-        bus_ = Essai::BusDeTest::demarrer(erreur);
-        if (!bus_) GTEST_SKIP() << erreur;
-        bureau_ = std::make_unique<Essai::BureauFactice>(QString::fromStdString(bus_->adresse()));
-        connexion_ = QDBusConnection::connectToBus(QString::fromStdString(bus_->adresse()), nom_);
-        ASSERT_TRUE(connexion_.isConnected());
-    }
-    void TearDown() override
-    {
-        connexion_ = QDBusConnection(QString());
-        QDBusConnection::disconnectFromBus(nom_);
-        bureau_.reset();
-        bus_.reset();
-    }
-
-    const QString nom_ = QStringLiteral("listes-fenetres");
-    std::unique_ptr<Essai::BusDeTest> bus_;
-    std::unique_ptr<Essai::BureauFactice> bureau_;
-    QDBusConnection connexion_{QString()};
+    void SetUp() override { demarrerBus(QStringLiteral("listes-fenetres")); }
 };
 
 TEST_F(ListesSurLeBus, GnomeLesDitParSonExtensionSansJamaisAttendre)

@@ -4,7 +4,7 @@
 #include "Plateforme/RaccourciGlobalPortail.hpp"
 
 #include "Plateforme/RaccourciGlobalDuBureau.hpp"
-#include "Signaux/Sources/support/BureauFactice.hpp"
+#include "Signaux/Sources/support/BureauDeTest.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
 
 #include <gtest/gtest.h>
@@ -18,27 +18,15 @@ using Comportement = Essai::BureauFactice::PortailRaccourcis;
 
 namespace {
 
-class RaccourciGlobalPortailTest : public testing::Test
+class RaccourciGlobalPortailTest : public Essai::BureauDeTest
 {
 protected:
-    void SetUp() override
-    {
-        Essai::assurerApplicationQt();
-        std::string erreur;
-        bus_ = Essai::BusDeTest::demarrer(erreur);
-        if (!bus_) GTEST_SKIP() << erreur;
-        bureau_ = std::make_unique<Essai::BureauFactice>(QString::fromStdString(bus_->adresse()));
-        connexion_ = QDBusConnection::connectToBus(QString::fromStdString(bus_->adresse()), nom_);
-        ASSERT_TRUE(connexion_.isConnected());
-    }
+    void SetUp() override { demarrerBus(QStringLiteral("raccourci-portail")); }
 
     void TearDown() override
     {
         raccourci_.reset();
-        connexion_ = QDBusConnection(QString());
-        QDBusConnection::disconnectFromBus(nom_);
-        bureau_.reset();
-        bus_.reset();
+        Essai::BureauDeTest::TearDown();
     }
 
     /// Asks for the shortcut and waits for the desktop's answer.
@@ -56,10 +44,6 @@ protected:
         return changements_.empty() ? enCours : changements_.back();
     }
 
-    const QString nom_ = QStringLiteral("raccourci-portail");
-    std::unique_ptr<Essai::BusDeTest> bus_;
-    std::unique_ptr<Essai::BureauFactice> bureau_;
-    QDBusConnection connexion_{QString()};
     std::unique_ptr<RaccourciGlobalPortail> raccourci_;
     Fondation::Connexion ecoute_;
     std::vector<RaccourciGlobal::Inscription> changements_;
