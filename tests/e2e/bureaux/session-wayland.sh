@@ -51,6 +51,9 @@ gnome)
     ;;
 kde)
     export XDG_CURRENT_DESKTOP=KDE XDG_SESSION_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
+    # No lock screen after five idle minutes: idle time is what the tests look at.
+    mkdir -p "$XDG_CONFIG_HOME"
+    printf '[Daemon]\nAutolock=false\n' > "$XDG_CONFIG_HOME/kscreenlockerrc"
     # Within the session, once KWin runs: the portal started on demand must see the compositor.
     cat > "$W/dedans.sh" <<I
 #!/bin/bash
