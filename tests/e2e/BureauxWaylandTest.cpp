@@ -282,6 +282,11 @@ TEST_F(KdeWayland, KWinDonneLInactiviteParSesNotifications)
 
 TEST_F(KdeWayland, CtrlAltPPasseParLePortailDesRaccourcisGlobaux)
 {
+    // The portal and its KDE side, which shows its windows through Qt 5's Wayland platform.
+    for (const char* fichier : {"/usr/libexec/xdg-desktop-portal", "/usr/share/xdg-desktop-portal/portals/kde.portal",
+                                "/usr/lib/x86_64-linux-gnu/qt5/plugins/platforms/libqwayland-generic.so"})
+        if (!fs::exists(fichier))
+            GTEST_SKIP() << fichier << " est introuvable : pas de portail de KDE (xdg-desktop-portal-kde, qtwayland5)";
     Plateforme::RaccourciGlobalPortail raccourci(session_->bus());
     int presses = 0;
     raccourci.definirAction([&] { ++presses; });
