@@ -18,6 +18,7 @@
 #include "Zidedevovozez/Panneau/SectionAppsDistrayantes.hpp"
 #include "Zidedevovozez/Panneau/SectionNotifications.hpp"
 #include "Zidedevovozez/Panneau/SectionReglages.hpp"
+#include "Zidedevovozez/Panneau/TextesBureau.hpp"
 #include "Zidedevovozez/Panneau/TextesPanneau.hpp"
 #include "Zidedevovozez/Panneau/TitreEncadre.hpp"
 
@@ -158,11 +159,19 @@ void ReglagesVue::actualiserEncoche()
 SectionReglages* ReglagesVue::construireCarnet()
 {
     auto* section = new SectionReglages("Carnet");
-    texteCarnet_ = texteTheme(texteQt("%@ de n'importe où pendant une séance : tu notes une pensée, Entrée, et tu "
-                                      "retournes à ton travail. Tu la retrouves à la fin.",
-                                      {raccourciCarnet}),
-                              13, Reverie::encre());
+    texteCarnet_ = texteTheme({}, 13, Reverie::encre());
     section->ajouter(texteCarnet_);
+    // How the key reaches us on this desktop, once known; nothing when it works everywhere.
+    noteCarnet_ = SectionReglages::indice({});
+    section->ajouter(noteCarnet_);
+    const auto actualiser = [this](const Plateforme::RaccourciGlobal::Inscription& inscription) {
+        const auto texte = TextesBureau::carnet(inscription, reglages_.session.wayland);
+        texteCarnet_->setTexte(versQt(texte.phrase));
+        noteCarnet_->setTexte(versQt(texte.note));
+        noteCarnet_->setVisible(!texte.note.empty());
+    };
+    if (reglages_.raccourci) suivre(*section, reglages_.raccourci->changement, actualiser);
+    actualiser(reglages_.raccourci ? reglages_.raccourci->valeur() : Plateforme::RaccourciGlobal::Inscription{});
     return section;
 }
 

@@ -231,16 +231,16 @@ void Application::suivreEmplacement()
 void Application::installerRaccourci()
 {
     if (!raccourci_) {
-        // A connection of its own: the detectable auto-repeat it asks for holds for a whole connection.
-        raccourci_ = std::make_unique<Plateforme::RaccourciGlobalX11>(Plateforme::ConnexionX11::ouvrir());
+        // The desktop's global shortcuts service where there is one, else the X server's grab.
+        raccourci_ = &Plateforme::RaccourciGlobalDuBureau::partage();
         connexions_.push_back(
             raccourci_->inscriptionChangee.connecter([](const Plateforme::RaccourciGlobal::Inscription& inscription) {
-                if (!inscription.estInscrite()) std::cerr << inscription.message << std::endl;
+                if (!inscription.message.empty()) std::cerr << inscription.message << std::endl;
             }));
     }
     raccourci_->definirAction([this] { carnet_.ouvrir(); });
     const auto inscription = raccourci_->inscrire();
-    if (!inscription.estInscrite()) std::cerr << inscription.message << std::endl;
+    if (!inscription.message.empty()) std::cerr << inscription.message << std::endl;
 }
 
 void Application::recevoir(Plateforme::MessageInstance message)

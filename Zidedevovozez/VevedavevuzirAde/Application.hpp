@@ -4,7 +4,7 @@
 #include "Fondation/Signal.hpp"
 #include "Plateforme/ConnexionX11.hpp"
 #include "Plateforme/InstanceUnique.hpp"
-#include "Plateforme/RaccourciGlobalX11.hpp"
+#include "Plateforme/RaccourciGlobalDuBureau.hpp"
 #include "Plateforme/SignauxUnix.hpp"
 #include "Plateforme/VeilleLogind.hpp"
 #include "Signaux/Sources/SourcePremierPlan.hpp"
@@ -82,7 +82,7 @@ private:
     Commandes commandes_;
     Plateforme::SignauxUnix signaux_;
     Plateforme::VeilleLogind veille_;
-    std::unique_ptr<Plateforme::RaccourciGlobalX11> raccourci_;
+    Plateforme::RaccourciGlobalDuBureau* raccourci_ = nullptr;
     ToucheQuitter toucheQuitter_{[this] { quitter(); }};
     std::vector<Fondation::Connexion> connexions_;
     std::unique_ptr<EssaisDeLancement> essais_;
