@@ -167,6 +167,11 @@ bool GeometrieMascotte::semblables(const GeometrieMascotte& a, const GeometrieMa
     return c.memeCorps(a, b) && c.memesYeux(a, b);
 }
 
+bool GeometrieMascotte::memeCorps(const GeometrieMascotte& a, const GeometrieMascotte& b, double tolerance)
+{
+    return Comparaison{tolerance}.memeCorps(a, b);
+}
+
 std::optional<Fondation::Rectangle> GeometrieMascotte::zoneChangee(const GeometrieMascotte& avant,
                                                                    const GeometrieMascotte& apres, double tolerance)
 {

@@ -61,6 +61,8 @@ struct GeometrieMascotte
     /// Every figure of the two drawings lies within `tolerance` points of the other's: drawn, they would look
     /// the same.
     static bool semblables(const GeometrieMascotte& a, const GeometrieMascotte& b, double tolerance);
+    /// The body and its shadow of the two drawings lie within `tolerance` points of each other (the eyes aside).
+    static bool memeCorps(const GeometrieMascotte& a, const GeometrieMascotte& b, double tolerance);
     /// What must be drawn again to go from `avant` to `apres`: nothing when they look the same (`semblables`);
     /// the eyes of both when only the eyes moved (a blink, the gaze), the body and its shadow holding still
     /// within `tolerance`; else the bounds of both.

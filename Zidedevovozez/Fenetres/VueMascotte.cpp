@@ -117,14 +117,24 @@ void VueMascotte::image(double t)
     // Only what changed is drawn again: less to clear, draw and send to the display (the eyes alone, for a blink
     // or a glance).
     QRectF zone = qtRect(g.bornes());
+    bool corpsChange = true;
     if (dessinee_ && dessinee_->first == size()) {
         const auto changee = GeometrieMascotte::zoneChangee(dessinee_->second, g, toleranceDessin);
         if (!changee) return;
         zone = qtRect(*changee);
+        corpsChange = !GeometrieMascotte::memeCorps(dessinee_->second, g, toleranceDessin);
     }
     dessinee_.emplace(size(), std::move(g));
     ++dessins_;
     update(zone.toAlignedRect().adjusted(-margeDessin, -margeDessin, margeDessin, margeDessin));
+    // The outline is the body's: a blink or a glance leaves it as it was, and the window cut to it as it is.
+    if (corpsChange) changementSilhouette.emettre();
+}
+
+QPainterPath VueMascotte::silhouette() const
+{
+    if (dessinee_ && dessinee_->first == size()) return ImageMascotte::contour(dessinee_->second);
+    return ImageMascotte::contour(GeometrieMascotte::calculer(mascotte_, width(), height()));
 }
 
 void VueMascotte::paintEvent(QPaintEvent* evenement)

@@ -4,6 +4,7 @@
 #include "Fondation/Signal.hpp"
 #include "Plateforme/HorlogeImages.hpp"
 #include "RozuriruveUI/ScreenAnchor.hpp"
+#include "RozuriruveUI/Silhouette.hpp"
 #include "Zidedevovozez/Fenetres/Bureau.hpp"
 #include "Zidedevovozez/Fenetres/GeometrieMascotte.hpp"
 #include "Zidedevovozez/Mascotte/Mascotte.hpp"
@@ -28,7 +29,7 @@ namespace Zidedevovozez {
 /// (`Mascotte::prochainChangement`), the frames stop until the change it announces falls due (a one-shot timer),
 /// until the mascot is asked something (`Mascotte::sollicitation`), until the pointer moves while the gaze follows
 /// it, or until the reduced-motion setting changes.
-class VueMascotte : public QWidget
+class VueMascotte : public QWidget, public RozuriruveUI::Silhouette
 {
 public:
     /// `mascotte` must outlive the view.
@@ -48,6 +49,9 @@ public:
     bool anime() const { return frames_.estConnectee(); }
     /// Whether, shown, it waits with its frames stopped for the mascot's next change.
     bool enAttente() const { return isVisible() && !anime(); }
+    /// The body's outline as last drawn, told after each drawing: the translucent shadow is left out, since a
+    /// window cut to it without a compositor could only show it dark.
+    QPainterPath silhouette() const override;
 
 protected:
     void showEvent(QShowEvent* evenement) override;
