@@ -52,8 +52,10 @@ void PointeurX11::recevoir(const xcb_generic_event_t& evenement)
     if ((evenement.response_type & 0x7f) != XCB_GE_GENERIC) return;
     const auto& generique = reinterpret_cast<const xcb_ge_generic_event_t&>(evenement);
     if (generique.extension != extension_ || generique.event_type != XCB_INPUT_RAW_MOTION) return;
+    // Heard once: the next movements are of no use before the place is read again (some may already be on their
+    // way when the listening stops).
+    if (!etat_->ecoute) return;
     etat_->bouge = true;
-    // Heard once: the next movements are of no use before the place is read again.
     selectionner(false);
     ++etat_->dits;
     etat_->mouvement.emettre();

@@ -20,7 +20,8 @@ class ConnexionX11;
 /// and at most `lecturesParSeconde` times a second; otherwise the last place read is given back. Raw motion comes
 /// at the mouse's own rate (a hundred to a thousand a second): it is asked for only while someone follows, and,
 /// once a movement was told, only again when the place is read, so a moving pointer wakes the process at most
-/// once per read. Without anyone following, every read asks Qt.
+/// once per read. Without anyone following, every read asks Qt. A pointer moved by a program (a warp) comes
+/// through no input device and sends no raw motion: it is seen at the next read that a real movement causes.
 ///
 /// Give it a connection of its own: the events it selects belong to the connection.
 class PointeurX11 final : public Pointeur

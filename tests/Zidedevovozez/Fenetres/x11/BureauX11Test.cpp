@@ -8,7 +8,9 @@
 #include "Plateforme/FenetresX11.hpp"
 #include "Plateforme/HorlogeImagesQt.hpp"
 #include "Plateforme/PlanificateurQt.hpp"
+#include "Plateforme/PointeurX11.hpp"
 #include "Plateforme/ResolveurIdentite.hpp"
+#include "Plateforme/support/ApplicationSurBureau.hpp"
 #include "RozuriruveReverie/ReveriePolices.hpp"
 #include "RozuriruveUI/StyledButton.hpp"
 #include "RozuriruveUI/Theme.hpp"
@@ -23,6 +25,7 @@
 #include "commun/DossierTemporaire.hpp"
 
 #include <QApplication>
+#include <QCursor>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
@@ -153,6 +156,71 @@ TEST_F(BureauX11Test, LEncocheVirtuelleEtLAileSurLEcran)
         }
     EXPECT_GT(noirs, 200);
     EXPECT_GT(mascotte, 150);
+}
+
+TEST_F(BureauX11Test, LePointeurDitSesMouvementsEtNEstLuQuApresUnMouvement)
+{
+    const Plateforme::Pointeur& pointeur = Plateforme::Pointeur::duBureau();
+    const auto* x11 = dynamic_cast<const Plateforme::PointeurX11*>(&pointeur);
+    ASSERT_NE(x11, nullptr) << "on X11 with XInput 2, the desktop's pointer hears its movements";
+    // Relative moves go through the input devices, as a mouse's do (an absolute `mousemove` warps the pointer,
+    // which no device reports).
+    const auto deplacer = [&](int dx, int dy) {
+        ASSERT_TRUE(Essai::xdotool(bureauX11->affichage(),
+                                   {"mousemove_relative", "--", std::to_string(dx), std::to_string(dy)}));
+    };
+    const auto ici = [] { return Plateforme::EspaceEcran::courant().depuisQt(QPointF(QCursor::pos())); };
+    const auto attendreLecture = [] { Essai::tourner(1.5 / Plateforme::Pointeur::lecturesParSeconde); };
+    ASSERT_TRUE(Essai::xdotool(bureauX11->affichage(), {"mousemove", "100", "100"}));
+    int mouvements = 0;
+    Fondation::Connexion lien = pointeur.suivre([&] { ++mouvements; });
+    Essai::tourner(0.2);
+    EXPECT_EQ(pointeur.position(), ici());
+
+    // Still, its place is not asked again, however often it is read.
+    const long lectures = x11->lectures();
+    for (int i = 0; i < 20; ++i)
+        pointeur.position();
+    EXPECT_EQ(x11->lectures(), lectures);
+
+    // Moves are told once, however many; then its place is read again, once.
+    const Fondation::Point avant = pointeur.position();
+    deplacer(60, 30);
+    deplacer(20, 20);
+    deplacer(20, 20);
+    ASSERT_TRUE(Essai::attendreQue([&] { return mouvements > 0; }));
+    Essai::tourner(0.2);
+    EXPECT_EQ(mouvements, 1);
+    attendreLecture();
+    const Fondation::Point apres = pointeur.position();
+    EXPECT_NE(apres, avant);
+    EXPECT_EQ(apres, ici());
+    EXPECT_EQ(pointeur.position(), apres);
+    EXPECT_EQ(x11->lectures(), lectures + 1);
+
+    // Once read, the next move is told again.
+    deplacer(-40, 10);
+    ASSERT_TRUE(Essai::attendreQue([&] { return mouvements == 2; }));
+    attendreLecture();
+    EXPECT_EQ(pointeur.position(), ici());
+
+    // Read right after a move, it waits a fifteenth of a second before asking again.
+    deplacer(10, 10);
+    ASSERT_TRUE(Essai::attendreQue([&] { return mouvements == 3; }));
+    const long juste = x11->lectures();
+    pointeur.position();
+    pointeur.position();
+    EXPECT_LE(x11->lectures(), juste + 1);
+
+    // Followed by no one, it hears nothing and each read asks Qt.
+    lien.deconnecter();
+    deplacer(30, 30);
+    Essai::tourner(0.2);
+    EXPECT_EQ(mouvements, 3);
+    const long seul = x11->lectures();
+    EXPECT_EQ(pointeur.position(), ici());
+    pointeur.position();
+    EXPECT_EQ(x11->lectures(), seul + 2);
 }
 
 int main(int argc, char** argv)
