@@ -178,12 +178,8 @@ void Mascotte::endormirAussitot()
     // Gravity and the soft pull sag it a little further: it is stepped here until it rests (a few hundredths of a
     // second of work, once), so that the first frame shows it still.
     reveillerLeCorps();
-    for (double t = 0; t < dureeMiseAuRepos && !reposCorps_; t += premierPas) {
-        for (double reste = premierPas; reste > 0; reste -= std::min(reste, pasCorpsVisqueux))
-            membrane.pas(std::min(reste, pasCorpsVisqueux));
-        tempsLent_ = membrane.vitesseMaximale() < vitesseRepos ? tempsLent_ + premierPas : 0;
-        if (tempsLent_ >= dureeLent) reposCorps_ = materiau();
-    }
+    for (double t = 0; t < dureeMiseAuRepos && !reposCorps_; t += premierPas)
+        pasDuCorps(premierPas);
     const double haut = membrane.haut();
     const V2 c = membrane.centroide();
     yeux = V2{c.x, haut + (c.y - haut) * 0.55};
@@ -303,13 +299,7 @@ void Mascotte::avancer(Fondation::Instant date, bool reduire)
         membrane.affaissement = affaissement;
         reveillerLeCorps(); // back from reduced motion, it settles again
     } else if (!reposCorps_ || !proches(*reposCorps_, materiau()) || membrane.vitesseMaximale() >= vitesseRepos) {
-        reposCorps_.reset();
-        const double h = membrane.viscosite > seuilVisqueux ? pasCorpsVisqueux : pasCorps;
-        membrane.preparer();
-        for (double reste = dt; reste > 0; reste -= std::min(reste, h))
-            membrane.pas(std::min(reste, h));
-        tempsLent_ = membrane.vitesseMaximale() < vitesseRepos ? tempsLent_ + dt : 0;
-        if (tempsLent_ >= dureeLent) reposCorps_ = materiau();
+        pasDuCorps(dt);
     }
 
     // 10. Eye position: eyes at rest on their place are not stepped either.
@@ -380,6 +370,17 @@ void Mascotte::avancer(Fondation::Instant date, bool reduire)
         voulue = 60;
     if (calme()) voulue = 8;
     demanderCadence(voulue);
+}
+
+void Mascotte::pasDuCorps(double dt)
+{
+    reposCorps_.reset();
+    const double h = membrane.viscosite > seuilVisqueux ? pasCorpsVisqueux : pasCorps;
+    membrane.preparer();
+    for (double reste = dt; reste > 0; reste -= std::min(reste, h))
+        membrane.pas(std::min(reste, h));
+    tempsLent_ = membrane.vitesseMaximale() < vitesseRepos ? tempsLent_ + dt : 0;
+    if (tempsLent_ >= dureeLent) reposCorps_ = materiau();
 }
 
 bool Mascotte::yeuxPoses(V2 cible) const

@@ -242,6 +242,9 @@ private:
     /// The body moves again: its sub-steps resume at the next tick.
     void reveillerLeCorps();
     void solliciter();
+    /// Steps the body `dt` seconds (its goal outline from its material, then the sub-steps) and notes whether it
+    /// has come to rest.
+    void pasDuCorps(double dt);
     /// Within `toleranceYeux` of `cible` and slower than `vitesseYeuxRepos`.
     bool yeuxPoses(V2 cible) const;
     /// The end of the tick: when the next visible change is due, or none while something moves.
