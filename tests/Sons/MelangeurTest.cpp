@@ -3,6 +3,7 @@
 #include "Fondation/PlanificateurManuel.hpp"
 #include "support/RenduAmbiance.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -449,7 +450,9 @@ TEST_F(TempsReel, UneSeanceSansSonNOuvreJamaisLaSortie)
     planificateur.avancer(10);
     m->commencerSeance(1);
     planificateur.avancer(10);
-    EXPECT_TRUE(appels().empty());
+    // The deferred stops still run (closing nothing): only never a start.
+    const Strings faits = appels();
+    EXPECT_EQ(std::count(faits.begin(), faits.end(), "demarrer"), 0);
     EXPECT_TRUE(m->seanceEnCours());
     EXPECT_FALSE(sortie->enMarche());
 }

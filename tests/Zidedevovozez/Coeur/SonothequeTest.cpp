@@ -446,6 +446,23 @@ TEST_F(SonothequeTest, UnMelangeurQuiNeDemarrePasNeSeSignaleQuAuDemarrageDesSons
     EXPECT_EQ(dansLeMelange(), Textes{"bruit-rose"});
 }
 
+TEST_F(SonothequeTest, UnSonChoisiEnSeanceQuiNeTrouvePasDeSortieLeDit)
+{
+    // No sound chosen: the session opens no output, so nothing can fail yet.
+    prefs.sonsActifs.affecter({});
+    s->demarrerSons();
+    EXPECT_TRUE(m().seanceEnCours());
+    EXPECT_TRUE(sortie->appels.empty());
+    EXPECT_EQ(s->erreur(), std::nullopt);
+
+    // The first sound opens it, and its failure is told as any failed start.
+    sortie->enPanne = true;
+    s->basculer("bruit-rose");
+    planificateur.executerTours();
+    EXPECT_EQ(s->erreur(), "Le son n'a pas pu démarrer.");
+    EXPECT_EQ(dansLeMelange(), Textes{"bruit-rose"});
+}
+
 TEST_F(SonothequeTest, DemarrerLesSonsAttendLesChargementsPuisOuvreLaSeance)
 {
     prefs.sonsActifs.affecter({"cafe"});
