@@ -5,8 +5,8 @@
 //    card, the intention field's caret blinking);
 // 2. "séance sans son": a session started from the window with no sound chosen, the companion window shown;
 // 3. "séance bruit rose + pluie": the same with pink noise and light rain chosen;
-// 4. "pointeur qui bouge": the main window shown, the pointer moved in circles around it all along (xdotool, 60
-//    moves a second): the awake mascot follows it with its eyes;
+// 4. "pointeur qui bouge": the main window shown, the pointer moved in circles beside it all along (xdotool, 60
+//    moves a second), as when the user works in another window: the awake mascot follows it with its eyes;
 // 5. "fenêtre au repos, autre app devant": the main window shown while another application's window is active,
 //    as when the user works elsewhere (the caret then stops blinking).
 // The session states are measured from 30 s after the start: the pour, the sounds' fade-in and the 20 s in which
@@ -211,18 +211,24 @@ private:
         return fs::exists(enCours);
     }
 
-    /// One xdotool running for the whole measure: the pointer goes round a circle of 150 pixels about the
-    /// screen's centre (where the main window stands), 60 moves a second.
+    /// One xdotool running for the whole measure: the pointer goes round a circle of 150 pixels right of the main
+    /// window (which stands in the middle of the screen, 420 wide), 60 moves a second. Over the window itself Qt
+    /// would handle each move as well (hover), which is not the mascot's cost. The moves are relative, as a
+    /// mouse's: an absolute `mousemove` warps the pointer, which no input device reports.
     std::unique_ptr<Essai::Processus> promenerLePointeur() const
     {
+        xdotool({"mousemove", "1400", "491"});
         std::vector<std::string> arguments{"xdotool"};
         const int moves = static_cast<int>(std::ceil((duree_ + 2) * 60));
-        for (int k = 0; k < moves; ++k) {
+        long x = 1400, y = 491;
+        for (int k = 1; k <= moves; ++k) {
             const double angle = 2 * std::numbers::pi * k / 180.0; // one turn in 3 s
-            arguments.insert(arguments.end(),
-                             {"mousemove", std::to_string(756 + static_cast<int>(std::lround(150 * std::cos(angle)))),
-                              std::to_string(491 + static_cast<int>(std::lround(150 * std::sin(angle)))), "sleep",
-                              "0.0167"});
+            const long cx = 1250 + std::lround(150 * std::cos(angle));
+            const long cy = 491 + std::lround(150 * std::sin(angle));
+            arguments.insert(arguments.end(), {"mousemove_relative", "--", std::to_string(cx - x),
+                                               std::to_string(cy - y), "sleep", "0.0167"});
+            x = cx;
+            y = cy;
         }
         return std::make_unique<Essai::Processus>(arguments,
                                                   std::map<std::string, std::string>{{"DISPLAY", bureau_.affichage()}});
