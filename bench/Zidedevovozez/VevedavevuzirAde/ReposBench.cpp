@@ -21,6 +21,10 @@
 //   DUREE   seconds measured per state (default 20)
 //   TOURS   rounds (default 1)
 //   ETATS   the states to measure, by their number 1 to 5 (default "12345")
+//   SONDE   a command run by `sh -c 'exec …'` for the time of each measure, "{pid}" replaced by the application's
+//           process and "{etat}" by the state's number, ended by SIGTERM, its output on the error output: say
+//           "strace -c -f -o /tmp/etat-{etat}.txt -p {pid}" or "perf record -g -o /tmp/etat-{etat}.data -p {pid}".
+//           A probed run's figures include the probe's cost to the application: take them from a run without.
 // CPU is the process's utime + stime from /proc (the application's descendants included, the sound server on its
 // own), as a share of one core over the real time measured.
 
@@ -46,6 +50,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -139,8 +144,9 @@ struct Mesure
 class Banc
 {
 public:
-    Banc(Essai::BureauX11DeTest& bureau, Essai::BusDeTest& bus, Essai::PulseDeTest& pulse, double duree)
-        : bureau_(bureau), bus_(bus), pulse_(pulse), duree_(duree)
+    Banc(Essai::BureauX11DeTest& bureau, Essai::BusDeTest& bus, Essai::PulseDeTest& pulse, double duree,
+         std::string sonde)
+        : bureau_(bureau), bus_(bus), pulse_(pulse), duree_(duree), sonde_(std::move(sonde))
     {}
 
     Mesure mesurer(const std::string& programme, int etat)
@@ -177,6 +183,8 @@ public:
             std::this_thread::sleep_for(std::chrono::seconds(2));
         }
 
+        std::unique_ptr<Essai::Processus> sonde;
+        if (!sonde_.empty()) sonde = sonder(application.pid(), etat);
         const CompteurArbre compteur(application.pid());
         const double serveur0 = tempsProcesseur(pulse_.pid());
         const auto t0 = Horloge::now();
@@ -185,6 +193,7 @@ public:
         resultat.application = 100 * compteur.depuis() / reel;
         resultat.serveur = 100 * (tempsProcesseur(pulse_.pid()) - serveur0) / reel;
         resultat.valide = application.enVie();
+        if (sonde) sonde->arreter();
         if (souris) souris->arreter();
         if (autre) autre->arreter();
         application.arreter();
@@ -234,6 +243,19 @@ private:
                                                   std::map<std::string, std::string>{{"DISPLAY", bureau_.affichage()}});
     }
 
+    std::unique_ptr<Essai::Processus> sonder(pid_t pid, int etat) const
+    {
+        std::string commande = sonde_;
+        for (const auto& [cle, valeur] : {std::pair<std::string, std::string>{"{pid}", std::to_string(pid)},
+                                          std::pair<std::string, std::string>{"{etat}", std::to_string(etat)}})
+            for (auto at = commande.find(cle); at != std::string::npos; at = commande.find(cle, at + valeur.size()))
+                commande.replace(at, cle.size(), valeur);
+        auto processus =
+            std::make_unique<Essai::Processus>(std::vector<std::string>{"sh", "-c", "exec " + commande + " 1>&2"});
+        std::this_thread::sleep_for(std::chrono::seconds(1)); // attached before the measure starts
+        return processus;
+    }
+
     bool xdotool(std::vector<std::string> arguments, double secondes = 5) const
     {
         return Essai::xdotool(bureau_.affichage(), std::move(arguments), secondes);
@@ -243,6 +265,7 @@ private:
     Essai::BusDeTest& bus_;
     Essai::PulseDeTest& pulse_;
     double duree_;
+    std::string sonde_;
 };
 
 const char* const nomsEtats[] = {"",
@@ -273,7 +296,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", erreur.c_str());
         return 1;
     }
-    Banc banc(*bureau, *bus, *pulse, duree);
+    const char* sonde = std::getenv("SONDE");
+    Banc banc(*bureau, *bus, *pulse, duree, sonde != nullptr ? sonde : "");
 
     // results[state][program]: one measure per round.
     std::map<int, std::map<std::size_t, std::vector<Mesure>>> resultats;
