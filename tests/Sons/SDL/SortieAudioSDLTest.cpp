@@ -123,7 +123,7 @@ TEST(SortieAudioSDL, UnBruitRoseJoueParLeFilAudioEstBienRendu)
     // non-zero frame, within the first few buffers.
     const auto premier = static_cast<std::size_t>(
         std::find_if(gauche.begin(), gauche.end(), [](float x) { return x != 0.0f; }) - gauche.begin());
-    ASSERT_LT(premier, 4u * 1024);
+    ASSERT_LT(premier, 4u * SortieAudioSDL::trames);
 
     // The fade-in rises as the squared smoothstep over 1 s: power ~(g²) is ~6e-7 of full at 0.05 s, ~0.06 at
     // 0.5 s, full after 1 s.
