@@ -22,9 +22,10 @@
 //   TOURS   rounds (default 1)
 //   ETATS   the states to measure, by their number 1 to 5 (default "12345")
 //   SONDE   a command run by `sh -c 'exec …'` for the time of each measure, "{pid}" replaced by the application's
-//           process and "{etat}" by the state's number, ended by SIGTERM, its output on the error output: say
-//           "strace -c -f -o /tmp/etat-{etat}.txt -p {pid}" or "perf record -g -o /tmp/etat-{etat}.data -p {pid}".
-//           A probed run's figures include the probe's cost to the application: take them from a run without.
+//           process, "{serveur}" by the sound server's and "{etat}" by the state's number, ended by SIGTERM, its output
+//           on the error output: say "strace -c -f -o /tmp/etat-{etat}.txt -p {pid}" or "perf record -g -o
+//           /tmp/etat-{etat}.data -p {pid}". A probed run's figures include the probe's cost to the application: take
+//           them from a run without.
 // CPU is the process's utime + stime from /proc (the application's descendants included, the sound server on its
 // own), as a share of one core over the real time measured.
 
@@ -246,8 +247,10 @@ private:
     std::unique_ptr<Essai::Processus> sonder(pid_t pid, int etat) const
     {
         std::string commande = sonde_;
-        for (const auto& [cle, valeur] : {std::pair<std::string, std::string>{"{pid}", std::to_string(pid)},
-                                          std::pair<std::string, std::string>{"{etat}", std::to_string(etat)}})
+        for (const auto& [cle, valeur] :
+             {std::pair<std::string, std::string>{"{pid}", std::to_string(pid)},
+              std::pair<std::string, std::string>{"{serveur}", std::to_string(pulse_.pid())},
+              std::pair<std::string, std::string>{"{etat}", std::to_string(etat)}})
             for (auto at = commande.find(cle); at != std::string::npos; at = commande.find(cle, at + valeur.size()))
                 commande.replace(at, cle.size(), valeur);
         auto processus =
