@@ -11,9 +11,12 @@
 namespace Sons {
 
 /// The audio output over SDL2's audio subsystem: the default device, 48000 Hz, stereo 32-bit float, buffers of
-/// 4096 frames (85 ms: the fades last seconds, nothing here needs a short latency, and the sound server wakes ten
-/// times less than with 1024). SDL's audio thread calls the render engine into two planar buffers reserved here,
-/// then interleaves them into the device's buffer.
+/// 16384 frames (341 ms). Nothing here needs a short latency: the fades last seconds, a pause closes the device
+/// (which drops what it holds), and a sound chosen starts its fade-in at most two buffers late. Long buffers keep
+/// the sound server asleep: on PulseAudio, with 4096 frames it still asked for data about a hundred times a second
+/// (pink noise and an ambience cost the application and the server some 5 % of a core together), with 16384 about
+/// a fifth of that. SDL's audio thread calls the render engine into two planar buffers reserved here, then
+/// interleaves them into the device's buffer.
 ///
 /// SDL's audio subsystem runs only while the device is open: closed, the output leaves no thread, no connection
 /// to the sound server and no device watch behind. The sound library's own messages (ALSA's, when there is no
@@ -27,7 +30,7 @@ namespace Sons {
 class SortieAudioSDL : public SortieAudio
 {
 public:
-    static constexpr int trames = 4096;
+    static constexpr int trames = 16384;
     static constexpr double intervalleSurveillance = 1.0;
 
     /// What a real-time mixer is given to play through SDL: builds one `SortieAudioSDL` around its engine.
