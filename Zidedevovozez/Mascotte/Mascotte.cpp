@@ -369,6 +369,7 @@ void Mascotte::avancer(Fondation::Instant date, bool reduire)
     else if (endormie && membrane.viscosite < seuilFondue)
         voulue = 60;
     if (calme()) voulue = 8;
+    if (voulue == 30 && regardSeul(cibleYeux, g, d, cibleRegard)) voulue = 15;
     demanderCadence(voulue);
 }
 
@@ -381,6 +382,13 @@ void Mascotte::pasDuCorps(double dt)
         membrane.pas(std::min(reste, h));
     tempsLent_ = membrane.vitesseMaximale() < vitesseRepos ? tempsLent_ + dt : 0;
     if (tempsLent_ >= dureeLent) reposCorps_ = materiau();
+}
+
+bool Mascotte::regardSeul(V2 cibleYeux, double g, double d, V2 cibleRegard) const
+{
+    return !endormie && curseur && reposCorps_ && yeuxPoses(cibleYeux) &&
+           std::abs(ouvertureGauche - g) <= toleranceOuverture && std::abs(ouvertureDroite - d) <= toleranceOuverture &&
+           (regard - cibleRegard).longueur() > toleranceRegard;
 }
 
 bool Mascotte::yeuxPoses(V2 cible) const

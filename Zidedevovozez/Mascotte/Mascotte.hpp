@@ -20,7 +20,7 @@ namespace Zidedevovozez {
 ///
 /// It has no timer: whoever shows it calls `avancer` once per displayed frame with the frame's date; the tick
 /// moves the body and the eyes by the time since the previous frame and chooses the frame rate the mascot needs
-/// next (`cadence`: 60, 30 or 8 per second). Only `cadence` is observed, and it changes only at a later turn of
+/// next (`cadence`: 60, 30, 15 or 8 per second). Only `cadence` is observed, and it changes only at a later turn of
 /// the scheduler, so that a frame never invalidates the view drawing it; every other field is plain data written
 /// dozens of times per frame.
 ///
@@ -70,7 +70,8 @@ public:
 
     // -- The observed frame rate -------------------------------------------------------------------------------
 
-    /// Frames per second the mascot wants: 60 while something moves, 30 when still, 8 asleep, viscous and still.
+    /// Frames per second the mascot wants: 60 while something moves, 30 when still, 15 when nothing but the gaze
+    /// moves toward the pointer (whose place is read as often), 8 asleep, viscous and still.
     double cadence() const { return cadence_.valeur(); }
     /// Tells the new frame rate after each real change.
     Fondation::Signal<const double&>& changementCadence() { return cadence_.changement; }
@@ -245,6 +246,8 @@ private:
     /// Steps the body `dt` seconds (its goal outline from its material, then the sub-steps) and notes whether it
     /// has come to rest.
     void pasDuCorps(double dt);
+    /// Awake, with nothing moving but the gaze on its way to the pointer.
+    bool regardSeul(V2 cibleYeux, double g, double d, V2 cibleRegard) const;
     /// Within `toleranceYeux` of `cible` and slower than `vitesseYeuxRepos`.
     bool yeuxPoses(V2 cible) const;
     /// The end of the tick: when the next visible change is due, or none while something moves.

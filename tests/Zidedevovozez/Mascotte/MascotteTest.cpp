@@ -316,6 +316,51 @@ TEST(Mascotte, CadenceSuitLeCalme)
     }
 }
 
+TEST(Mascotte, SeulLeRegardQuiSuitLePointeurVeutQuinzeImages)
+{
+    // The pointer's place is read 15 times a second: while nothing but the gaze moves, its frames come as often.
+    Banc b;
+    Mascotte& m = b.mascotte;
+    b.tics(0, 21); // at rest on the floor, awake, between two blinks (every 4 s from 0)
+    ASSERT_TRUE(m.corpsAuRepos());
+    ASSERT_EQ(m.cadence(), 30);
+    std::vector<double> vus;
+    std::vector<double> quand;
+    Fondation::Connexion connexion = m.changementCadence().connecter([&](double c) {
+        vus.push_back(c);
+        quand.push_back(*m.dernierTic - t0);
+    });
+    // As the view does: the next frame 1 / cadence later, none once a change is announced.
+    double t = 21;
+    const auto suivre = [&](double fin) {
+        for (; t < fin && !m.prochainChangement(); t += 1 / m.cadence())
+            b.tic(t);
+    };
+    m.curseur = V2{1, 0};
+    b.tic(t);
+    suivre(23);
+    // Arrived within a second (a lag of 0.12 s), at 15 frames a second; then 30 again, and no frame is needed.
+    EXPECT_EQ(vus, (std::vector<double>{15, 30}));
+    ASSERT_TRUE(m.prochainChangement());
+    EXPECT_LT(t, 22);
+    EXPECT_NEAR(m.regard.x, 1, Mascotte::toleranceRegard);
+
+    // A blink while it follows (from 24 s, shut for 0.14 s, open again within half a second): the eyelids move
+    // too, at 30 frames a second; the gaze, slower, then goes on alone at 15.
+    vus.clear();
+    quand.clear();
+    t = 23.8;
+    m.curseur = V2{-1, 0};
+    b.tic(t);
+    suivre(26);
+    EXPECT_EQ(vus, (std::vector<double>{15, 30, 15, 30}));
+    ASSERT_EQ(quand.size(), 4u);
+    EXPECT_GE(quand[1], 24);
+    EXPECT_LT(quand[1], 24.1);
+    EXPECT_GT(quand[2], 24.5);
+    EXPECT_NEAR(m.regard.x, -1, Mascotte::toleranceRegard);
+}
+
 TEST(Mascotte, CadenceChangeAuTourSuivantEtSeulementSiElleChange)
 {
     Banc b;
