@@ -27,6 +27,13 @@ done
 
 . "$racine/scripts/construction.sh"
 
+# duree MESSAGE: says MESSAGE with the seconds since the previous call (or since the start).
+debutEtape=$SECONDS
+duree() {
+  echo "== $1 : $((SECONDS - debutEtape)) s"
+  debutEtape=$SECONDS
+}
+
 # essayer DOSSIER: runs the tests of one folder. The end-to-end tests (label e2e) run after the others, several per
 # processor: they mostly wait for windows and servers.
 essayer() {
@@ -42,7 +49,9 @@ essayer() {
 
 configurer "$build"
 construire "$build"
+duree "construction"
 essayer "$build"
+duree "essais"
 [ "$sanitiseurs" -eq 1 ] || exit 0
 
 # The sanitizer builds leave out what they would only slow down: the interface and the optimiser (instrumented code
@@ -56,9 +65,11 @@ configurer "$build/sanitiseurs/adresse" "${communs[@]}" -DZDZ_SANITISEURS=addres
 construire "$build/sanitiseurs/adresse"
 ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   essayer "$build/sanitiseurs/adresse"
+duree "AddressSanitizer et UndefinedBehaviorSanitizer"
 
 echo "== ThreadSanitizer"
 configurer "$build/sanitiseurs/fils" "${communs[@]}" -DZDZ_SANITISEURS=thread -DZDZ_SOURCES_DU_BUREAU=OFF \
   -DZDZ_MODULES_RETENUS="Fondation;Sons" -DZDZ_ESSAIS_RETENUS="PlanificateurManuel|MoteurDeRendu|Melangeur|SortieAudioSDL|ChargeurAudio"
 construire "$build/sanitiseurs/fils"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 essayer "$build/sanitiseurs/fils"
+duree "ThreadSanitizer"
