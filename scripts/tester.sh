@@ -34,15 +34,19 @@ duree() {
   debutEtape=$SECONDS
 }
 
-# essayer DOSSIER: runs the tests of one folder. The end-to-end tests (label e2e) run after the others, several per
-# processor: they mostly wait for windows and servers.
+# essayer DOSSIER: runs the tests of one folder. The end-to-end tests (label e2e) run after the others, three per
+# processor: they mostly wait for windows and servers. With ctest arguments, one run with them.
 essayer() {
+  local dossier=$1
+  if [ ${#arguments[@]} -gt 0 ]; then
+    (cd "$dossier" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "${arguments[@]}")
+    return
+  fi
   local statut=0
-  (cd "$1" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600 --label-exclude e2e \
-    ${arguments[@]+"${arguments[@]}"}) || statut=$?
-  if (cd "$1" && ctest --show-only --label-regex e2e | grep -q '^ *Test *#'); then
-    (cd "$1" && ctest --output-on-failure --parallel "$((3 * $(nproc)))" --timeout 600 --label-regex e2e \
-      ${arguments[@]+"${arguments[@]}"}) || statut=$?
+  (cd "$dossier" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600 --label-exclude e2e) || statut=$?
+  if (cd "$dossier" && ctest --show-only --label-regex e2e | grep -q '^ *Test *#'); then
+    (cd "$dossier" && ctest --output-on-failure --parallel "$((3 * $(nproc)))" --timeout 600 --label-regex e2e) ||
+      statut=$?
   fi
   return "$statut"
 }
