@@ -1,5 +1,6 @@
 #include "Fondation/FichierAtomique.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -63,15 +64,22 @@ std::string suffixeAleatoire()
     return fmt::format("{:016x}", generateur());
 }
 
+constexpr std::string_view extensionTemporaire = ".tmp";
+constexpr std::size_t chiffresDuSuffixe = 16;
+
+/// The files of the user's data and settings are nobody else's.
+constexpr mode_t modeFichierPrive = 0600;
+constexpr mode_t modeDossierPrive = 0700;
+
 } // namespace
 
 std::error_code ecrireFichierAtomique(const std::filesystem::path& chemin, std::string_view contenu)
 {
     const std::filesystem::path dossier = chemin.has_parent_path() ? chemin.parent_path() : ".";
     const std::filesystem::path temporaire =
-        dossier / fmt::format(".{}.{}.tmp", chemin.filename().string(), suffixeAleatoire());
+        dossier / fmt::format(".{}.{}{}", chemin.filename().string(), suffixeAleatoire(), extensionTemporaire);
 
-    Descripteur fichier(::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    Descripteur fichier(::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modeFichierPrive));
     if (fichier.fd() < 0) return derniereErreur();
 
     auto abandonner = [&](std::error_code erreur) {
@@ -87,6 +95,51 @@ std::error_code ecrireFichierAtomique(const std::filesystem::path& chemin, std::
     Descripteur repertoire(::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (repertoire.fd() >= 0) ::fsync(repertoire.fd());
     return {};
+}
+
+bool estNomTemporaire(std::string_view nom)
+{
+    // ".<nom>.<suffix>.tmp", with a name of at least one character.
+    const std::size_t queue = 1 + chiffresDuSuffixe + extensionTemporaire.size();
+    if (nom.size() < 2 + queue || nom.front() != '.' || !nom.ends_with(extensionTemporaire)) return false;
+    const std::string_view suffixe = nom.substr(nom.size() - queue, 1 + chiffresDuSuffixe);
+    if (suffixe.front() != '.') return false;
+    return std::all_of(suffixe.begin() + 1, suffixe.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+std::size_t retirerTemporairesAbandonnes(const std::filesystem::path& dossier, std::chrono::seconds age)
+{
+    const auto limite = std::filesystem::file_time_type::clock::now() - age;
+    std::size_t retires = 0;
+    std::error_code e;
+    for (std::filesystem::directory_iterator it(dossier, e), fin; !e && it != fin; it.increment(e)) {
+        if (!estNomTemporaire(it->path().filename().string())) continue;
+        std::error_code ignoree;
+        // Never through a link: only our own regular files go.
+        if (!it->is_regular_file(ignoree) || it->is_symlink(ignoree)) continue;
+        const auto modifie = it->last_write_time(ignoree);
+        if (ignoree || modifie > limite) continue;
+        if (std::filesystem::remove(it->path(), ignoree)) ++retires;
+    }
+    return retires;
+}
+
+std::error_code creerDossierPrive(const std::filesystem::path& dossier)
+{
+    std::filesystem::path chemin;
+    int premierEchec = 0;
+    for (const auto& element : dossier) {
+        chemin /= element;
+        if (::mkdir(chemin.c_str(), modeDossierPrive) != 0 && errno != EEXIST && premierEchec == 0)
+            premierEchec = errno;
+    }
+    struct stat etat
+    {};
+    if (::stat(dossier.c_str(), &etat) == 0)
+        return S_ISDIR(etat.st_mode) ? std::error_code{} : std::make_error_code(std::errc::not_a_directory);
+    // The first folder that could not be made says why (the later ones only that their parent is missing).
+    return {premierEchec != 0 ? premierEchec : errno, std::generic_category()};
 }
 
 std::error_code lireFichier(const std::filesystem::path& chemin, std::string& contenu, std::size_t tailleMaximale)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fmt/format.h>
 #include <limits>
+#include <vector>
 
 namespace Fondation::Json {
 
@@ -20,67 +21,56 @@ std::string cite(std::string_view quoi)
     throw ErreurJson(fmt::format("La valeur de {} n'est pas {}.", cite(quoi), attendu));
 }
 
-void ecrireValeur(const Valeur& v, std::string& sortie, int profondeur)
+void indenter(std::string& sortie, std::size_t profondeur)
 {
-    auto indenter = [&](int p) { sortie.append(static_cast<std::size_t>(p) * 2, ' '); };
-    switch (v.type()) {
-    case Valeur::value_t::object: {
-        if (v.empty()) {
-            sortie += "{\n\n";
-            indenter(profondeur);
-            sortie += "}";
-            return;
+    sortie.append(profondeur * 2, ' ');
+}
+
+void ecrireScalaire(const Valeur& v, std::string& sortie)
+{
+    // nlohmann would write a NaN or an infinity as null, which would not read back as a number.
+    if (v.is_number_float() && !std::isfinite(v.get<double>()))
+        throw ErreurJson("Un nombre à écrire n'est pas fini (NaN ou infini).");
+    sortie += v.dump(-1, ' ', false, Valeur::error_handler_t::replace);
+}
+
+/// Whether `texte` opens more than `profondeurMaximale` objects and arrays inside one another. Only brackets
+/// outside texts count; for a text that is not JSON, the parser says what is wrong if this finds nothing. A plain
+/// pass over the bytes: checking through the parser's callback instead builds the value the slow way, about twice
+/// the parse's time.
+bool depasseLaProfondeur(std::string_view texte)
+{
+    int profondeur = 0;
+    bool dansUnTexte = false;
+    bool echappe = false;
+    for (const char c : texte) {
+        if (dansUnTexte) {
+            if (echappe)
+                echappe = false;
+            else if (c == '\\')
+                echappe = true;
+            else if (c == '"')
+                dansUnTexte = false;
+        } else if (c == '"') {
+            dansUnTexte = true;
+        } else if (c == '[' || c == '{') {
+            if (++profondeur > profondeurMaximale) return true;
+        } else if (c == ']' || c == '}') {
+            --profondeur;
         }
-        sortie += "{\n";
-        bool premier = true;
-        for (auto it = v.begin(); it != v.end(); ++it) {
-            if (!premier) sortie += ",\n";
-            premier = false;
-            indenter(profondeur + 1);
-            sortie += Valeur(it.key()).dump(-1, ' ', false, Valeur::error_handler_t::replace);
-            sortie += " : ";
-            ecrireValeur(it.value(), sortie, profondeur + 1);
-        }
-        sortie += "\n";
-        indenter(profondeur);
-        sortie += "}";
-        return;
     }
-    case Valeur::value_t::array: {
-        if (v.empty()) {
-            sortie += "[\n\n";
-            indenter(profondeur);
-            sortie += "]";
-            return;
-        }
-        sortie += "[\n";
-        bool premier = true;
-        for (const auto& element : v) {
-            if (!premier) sortie += ",\n";
-            premier = false;
-            indenter(profondeur + 1);
-            ecrireValeur(element, sortie, profondeur + 1);
-        }
-        sortie += "\n";
-        indenter(profondeur);
-        sortie += "]";
-        return;
-    }
-    case Valeur::value_t::number_float:
-        // nlohmann would write a NaN or an infinity as null, which would not read back as a number.
-        if (!std::isfinite(v.get<double>())) throw ErreurJson("Un nombre à écrire n'est pas fini (NaN ou infini).");
-        sortie += v.dump();
-        return;
-    default:
-        sortie += v.dump(-1, ' ', false, Valeur::error_handler_t::replace);
-        return;
-    }
+    return false;
 }
 
 } // namespace
 
 Valeur analyser(std::string_view texte)
 {
+    // The parser keeps a stack of its own, but copying, comparing or printing a value recurses into it: a
+    // document nested past the bound is refused before anything is built.
+    if (depasseLaProfondeur(texte))
+        throw ErreurJson(fmt::format("Le texte n'est pas du JSON valide : il s'imbrique sur plus de {} niveaux.",
+                                     profondeurMaximale));
     try {
         return Valeur::parse(texte.begin(), texte.end());
     } catch (const Valeur::parse_error& e) {
@@ -93,10 +83,55 @@ Valeur analyser(std::string_view texte)
     }
 }
 
-std::string ecrire(const Valeur& valeur)
+std::string ecrire(const Valeur& racine)
 {
+    // Walked with a stack of its own, not by recursion, and held to the reader's bound: a value built in memory
+    // may nest without end, and what is written must read back.
+    struct Ouvert
+    {
+        const Valeur* conteneur;
+        Valeur::const_iterator suivant;
+    };
     std::string sortie;
-    ecrireValeur(valeur, sortie, 0);
+    std::vector<Ouvert> pile;
+    // Writes a scalar or an empty container whole; opens any other container, whose elements are then indented
+    // by the height of the stack.
+    const auto commencer = [&](const Valeur& v) {
+        if (!v.is_structured()) return ecrireScalaire(v, sortie);
+        if (pile.size() >= static_cast<std::size_t>(profondeurMaximale))
+            throw ErreurJson(fmt::format("Une valeur à écrire s'imbrique sur plus de {} niveaux.", profondeurMaximale));
+        const bool objet = v.is_object();
+        sortie += objet ? "{\n" : "[\n";
+        if (v.empty()) {
+            sortie += "\n";
+            indenter(sortie, pile.size());
+            sortie += objet ? "}" : "]";
+            return;
+        }
+        pile.push_back({&v, v.cbegin()});
+    };
+    commencer(racine);
+    while (!pile.empty()) {
+        Ouvert& haut = pile.back();
+        const bool objet = haut.conteneur->is_object();
+        if (haut.suivant == haut.conteneur->cend()) {
+            sortie += "\n";
+            indenter(sortie, pile.size() - 1);
+            sortie += objet ? "}" : "]";
+            pile.pop_back();
+            continue;
+        }
+        if (haut.suivant != haut.conteneur->cbegin()) sortie += ",\n";
+        indenter(sortie, pile.size());
+        if (objet) {
+            sortie += Valeur(haut.suivant.key()).dump(-1, ' ', false, Valeur::error_handler_t::replace);
+            sortie += " : ";
+        }
+        const Valeur& element = *haut.suivant;
+        ++haut.suivant;
+        // May grow the stack: `haut` is not used past this point.
+        commencer(element);
+    }
     sortie += "\n";
     return sortie;
 }

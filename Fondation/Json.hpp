@@ -29,9 +29,17 @@ public:
     std::string description() const { return what(); }
 };
 
-/// Parses a whole document; a syntax error throws `ErreurJson`.
+/// The deepest nesting of objects and arrays a document may have: far beyond any file of the application, and
+/// shallow enough that what walks a value recursively (nlohmann's copies, comparisons and prints) never runs out
+/// of stack.
+inline constexpr int profondeurMaximale = 256;
+
+/// Parses a whole document; a syntax error, or objects and arrays nested more than `profondeurMaximale` deep,
+/// throws `ErreurJson`.
 Valeur analyser(std::string_view texte);
-/// Pretty-prints with two spaces of indentation, " : " between a key and its value, and sorted keys.
+/// Pretty-prints with two spaces of indentation, " : " between a key and its value, and sorted keys. A NaN, an
+/// infinity, or objects and arrays nested more than `profondeurMaximale` deep (which could not be read back)
+/// throw `ErreurJson`; the call's stack never grows with the value's depth.
 std::string ecrire(const Valeur& valeur);
 
 // -- Values ------------------------------------------------------------------------------------------------

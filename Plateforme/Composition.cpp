@@ -1,6 +1,9 @@
 #include "Plateforme/Composition.hpp"
 
 #include <QGuiApplication>
+#include <QPainterPath>
+#include <QRegion>
+#include <QWidget>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -24,6 +27,16 @@ bool compositionActive()
     std::free(atome);
     std::free(proprietaire);
     return active;
+}
+
+void decouper(QWidget& fenetre, const QPainterPath& forme)
+{
+    if (compositionActive()) {
+        if (!fenetre.mask().isEmpty()) fenetre.clearMask();
+        return;
+    }
+    const QRegion region(forme.toFillPolygon().toPolygon(), Qt::WindingFill);
+    if (fenetre.mask() != region) fenetre.setMask(region);
 }
 
 } // namespace Plateforme

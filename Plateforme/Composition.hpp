@@ -1,5 +1,8 @@
 #pragma once
 
+class QPainterPath;
+class QWidget;
+
 namespace Plateforme {
 
 /// Whether the desktop composes translucent windows over what lies below them. An X server without a compositing
@@ -7,5 +10,10 @@ namespace Plateforme {
 /// server at each call (a compositor may come and go); true away from X11: Wayland always composes, and the
 /// offscreen platform draws every window into a picture of its own. Needs a QGuiApplication.
 bool compositionActive();
+
+/// Without a compositor, cuts the window `fenetre` to `forme` (in its own coordinates), so that its clear parts show
+/// what lies below instead of black; with one, takes any cut away: the window keeps its whole rectangle and the
+/// smooth edges it draws.
+void decouper(QWidget& fenetre, const QPainterPath& forme);
 
 } // namespace Plateforme

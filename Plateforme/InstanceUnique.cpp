@@ -1,10 +1,11 @@
 #include "Plateforme/InstanceUnique.hpp"
 
 #include "Fondation/Chemins.hpp"
+#include "Fondation/FichierAtomique.hpp"
 
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QMetaObject>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
@@ -14,10 +15,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace Plateforme {
 
@@ -32,11 +35,23 @@ constexpr qint64 longueurMaximale = 32;
 
 constexpr auto pauseEntreEssais = std::chrono::milliseconds(50);
 
+/// Connections the system may hold for the primary before it takes them.
+constexpr int fileDAttente = 32;
+/// How long the primary leaves a waiting connection when it had no descriptor to take it with.
+constexpr auto pauseSansDescripteur = std::chrono::milliseconds(100);
+
 const char* const recu = "ok\n";
 
 int millisecondes(double secondes)
 {
     return std::max(0, static_cast<int>(std::ceil(secondes * 1000.0)));
+}
+
+/// Whether the other end of a connection just taken has already closed it without a word.
+bool estPartiEnFace(int descripteur)
+{
+    char octet;
+    return ::recv(descripteur, &octet, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }
 
 double resteJusquA(Horloge::time_point fin)
@@ -102,9 +117,13 @@ InstanceUnique::InstanceUnique(fs::path socket, double delai) : socket_(std::mov
 
 InstanceUnique::~InstanceUnique()
 {
-    // The socket goes first (closing the server removes it), then the lock: a launch that gets the lock finds no
-    // socket of ours.
-    serveur_.reset();
+    // The socket goes first, then the lock: a launch that gets the lock finds no socket of ours.
+    attente_.reset();
+    clients_.reset();
+    if (ecoute_ >= 0) {
+        ::unlink(socket_.c_str());
+        ::close(ecoute_);
+    }
     if (verrou_ >= 0) ::close(verrou_);
 }
 
@@ -163,31 +182,93 @@ bool InstanceUnique::prendreLaPlace(std::string& erreur)
 InstanceUnique::Resultat InstanceUnique::devenirPrincipale()
 {
     principale_ = true;
-    const QString nom = QString::fromStdString(socket_.string());
-    serveur_ = std::make_unique<QLocalServer>();
-    serveur_->setSocketOptions(QLocalServer::UserAccessOption);
-    // We hold the lock: whatever socket is there was left by an instance that has ended.
-    QLocalServer::removeServer(nom);
-    if (!serveur_->listen(nom)) {
-        avertissement_ = "Les lancements suivants ne pourront pas joindre cette instance : " +
-                         serveur_->errorString().toStdString() + ".";
-        serveur_.reset();
+    if (const std::string raison = ecouter(); !raison.empty()) {
+        avertissement_ = "Les lancements suivants ne pourront pas joindre cette instance : " + raison + ".";
         return {Issue::principale, avertissement_};
     }
-    QObject::connect(serveur_.get(), &QLocalServer::newConnection, serveur_.get(), [this] {
-        while (QLocalSocket* client = serveur_->nextPendingConnection())
-            accueillir(client);
-    });
     return {Issue::principale, {}};
 }
 
-void InstanceUnique::accueillir(QLocalSocket* client)
+std::string InstanceUnique::ecouter()
 {
+    const auto echec = [](std::string_view quoi) {
+        return std::string(quoi) + " (" + Fondation::descriptionErreur({errno, std::generic_category()}) + ")";
+    };
+    // We hold the lock: whatever socket is there was left by an instance that has ended.
+    ::unlink(socket_.c_str());
+    const int ecoute = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (ecoute < 0) return echec("la socket ne peut pas être créée");
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    std::memcpy(adresse.sun_path, socket_.c_str(), socket_.string().size() + 1);
+    if (::bind(ecoute, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) != 0) {
+        const std::string raison = echec("la socket ne peut pas être nommée");
+        ::close(ecoute);
+        return raison;
+    }
+    // Reachable only once it listens: its mode is the user's alone by then.
+    if (::chmod(socket_.c_str(), S_IRUSR | S_IWUSR) != 0 || ::listen(ecoute, fileDAttente) != 0) {
+        const std::string raison = echec("la socket ne peut pas écouter");
+        ::unlink(socket_.c_str());
+        ::close(ecoute);
+        return raison;
+    }
+    ecoute_ = ecoute;
+    clients_ = std::make_unique<QObject>();
+    attente_ = std::make_unique<QSocketNotifier>(ecoute_, QSocketNotifier::Read);
+    QObject::connect(attente_.get(), &QSocketNotifier::activated, attente_.get(), [this] { accepter(); });
+    return {};
+}
+
+void InstanceUnique::accepter()
+{
+    for (;;) {
+        const int client = ::accept4(ecoute_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (client >= 0) {
+            // Beyond the bound, closed as it comes: a flood costs one descriptor for an instant. A connection
+            // whose other end has already gone takes no place either (what a flood leaves in the queue).
+            if (nombreClients_ >= clientsSimultanesMax || estPartiEnFace(client))
+                ::close(client);
+            else
+                accueillir(client);
+            continue;
+        }
+        if (errno == EINTR || errno == ECONNABORTED) continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            // No descriptor or memory to take it with: it waits in the queue, the socket stays open, and it is
+            // tried again in a moment rather than at once, which would spin.
+            attente_->setEnabled(false);
+            QTimer::singleShot(pauseSansDescripteur, attente_.get(),
+                               [notificateur = attente_.get()] { notificateur->setEnabled(true); });
+        }
+        return;
+    }
+}
+
+void InstanceUnique::accueillir(int descripteur)
+{
+    auto* client = new QLocalSocket(clients_.get());
+    if (!client->setSocketDescriptor(descripteur, QLocalSocket::ConnectedState, QIODevice::ReadWrite)) {
+        delete client;
+        ::close(descripteur);
+        return;
+    }
+    // Its place is given back as soon as it is over, not only once the object is gone at a later turn.
+    ++nombreClients_;
+    const auto place = std::make_shared<bool>(true);
+    const auto rendre = [this, place] {
+        if (std::exchange(*place, false)) --nombreClients_;
+    };
+    QObject::connect(client, &QLocalSocket::disconnected, clients_.get(), rendre);
+    QObject::connect(client, &QObject::destroyed, clients_.get(), rendre);
     // Qt stops reading from the system past this: a client that floods us costs nothing.
     client->setReadBufferSize(longueurMaximale + 1);
     QObject::connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
     // A client that says nothing is not kept.
-    QTimer::singleShot(millisecondes(delai_), client, [client] { client->abort(); });
+    QTimer::singleShot(millisecondes(delai_), client, [client] {
+        client->abort();
+        client->deleteLater();
+    });
     auto ligne = std::make_shared<QByteArray>();
     QObject::connect(client, &QLocalSocket::readyRead, client, [this, client, ligne] {
         ligne->append(client->read(longueurMaximale + 1 - ligne->size()));
@@ -205,7 +286,7 @@ void InstanceUnique::accueillir(QLocalSocket* client)
         client->disconnectFromServer();
         // Told at the next turn: a receiver may do anything, destroy this object included.
         QMetaObject::invokeMethod(
-            serveur_.get(), [this, message = *message] { messageRecu.emettre(message); }, Qt::QueuedConnection);
+            clients_.get(), [this, message = *message] { messageRecu.emettre(message); }, Qt::QueuedConnection);
     });
 }
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-class QLocalServer;
-class QLocalSocket;
+class QObject;
+class QSocketNotifier;
 
 namespace Plateforme {
 
@@ -33,6 +33,10 @@ enum class MessageInstance
 /// On the wire, a later launch writes one line, the message's text ("rouvrir", "ouvrir-carnet"), and the
 /// primary answers "ok" once it has taken it. Anything else, a line longer than a message can be, or nothing
 /// within the delay, and the primary closes the connection without acting.
+///
+/// Whatever its clients do, the primary keeps listening: it serves at most `clientsSimultanesMax` connections at
+/// once and closes any other as soon as it is taken; when the process has no descriptor left to take one with, the
+/// connection waits in the socket's queue and is tried again a moment later.
 class InstanceUnique
 {
 public:
@@ -62,6 +66,8 @@ public:
 
     /// Seconds a later launch waits for the primary, and the primary for a connection's line.
     static constexpr double delaiParDefaut = 2.0;
+    /// Connections the primary serves at once; any other is closed as it comes.
+    static constexpr int clientsSimultanesMax = 8;
 
     /// `$XDG_RUNTIME_DIR/zidedevovozez-<uid>.socket`; without a usable runtime folder,
     /// `zidedevovozez-<uid>/instance.socket` in the temporary folder.
@@ -92,16 +98,25 @@ private:
     /// why when the lock cannot be tried at all.
     bool prendreLaPlace(std::string& erreur);
     Resultat devenirPrincipale();
+    /// Listens on the socket; why it cannot, empty when it does.
+    std::string ecouter();
+    /// Takes every connection waiting.
+    void accepter();
     /// One attempt to hand the message over; absent when no primary listens yet.
     std::optional<Resultat> transmettre(MessageInstance message, double secondes);
-    void accueillir(QLocalSocket* client);
+    void accueillir(int descripteur);
 
     std::filesystem::path socket_;
     double delai_;
     int verrou_ = -1;
     bool principale_ = false;
     std::string avertissement_;
-    std::unique_ptr<QLocalServer> serveur_;
+    /// The listening socket, -1 when not listening.
+    int ecoute_ = -1;
+    std::unique_ptr<QSocketNotifier> attente_;
+    /// Parent of the connections being served: they go with it.
+    std::unique_ptr<QObject> clients_;
+    int nombreClients_ = 0;
 };
 
 } // namespace Plateforme

@@ -27,10 +27,28 @@ public:
             priseAilleurs,
             /// The keyboard has no key for it.
             sansTouche,
+            /// Asked of the desktop, which has not answered yet (it may ask the user first).
+            enAttente,
+            /// The desktop has no global shortcuts service.
+            sansService,
+            /// The desktop answered without giving the combination (the user declined, or chose none).
+            refusee,
+        };
+        /// How a press reaches us.
+        enum class Voie
+        {
+            aucune,
+            /// Grabbed on the X server: on a Wayland desktop, only while an X11 window has the focus.
+            x11,
+            /// Through the desktop's global shortcuts service: whatever window has the focus.
+            portail,
         };
         Etat etat = Etat::nonInscrite;
         /// One French line saying what failed, for standard error; empty when the combination is ours.
         std::string message;
+        Voie voie = Voie::aucune;
+        /// The keys as the desktop shows them when it chose them ("Ctrl+Alt+P"); empty otherwise.
+        std::string touches{};
 
         bool estInscrite() const { return etat == Etat::inscrite; }
         friend bool operator==(const Inscription&, const Inscription&) = default;

@@ -34,7 +34,7 @@ std::string messageEchec(const char* raison)
 
 RaccourciGlobal::Inscription echec(RaccourciGlobal::Inscription::Etat etat, const char* raison)
 {
-    return {etat, messageEchec(raison)};
+    return {etat, messageEchec(raison), RaccourciGlobal::Inscription::Voie::aucune, {}};
 }
 
 struct Liberer
@@ -166,7 +166,7 @@ RaccourciGlobal::Inscription RaccourciGlobalX11::prendre(const std::vector<Prise
         return *erreur == XCB_ACCESS ? echec(Inscription::Etat::priseAilleurs, "une autre application l'utilise déjà")
                                      : echec(Inscription::Etat::priseAilleurs, "le serveur X a refusé de le réserver");
     }
-    return {Inscription::Etat::inscrite, {}};
+    return {Inscription::Etat::inscrite, {}, Inscription::Voie::x11, libelle};
 }
 
 void RaccourciGlobalX11::rendre()

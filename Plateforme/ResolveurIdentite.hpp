@@ -30,6 +30,7 @@ public:
         std::string instance;
         /// The name it is known by (`WM_CLASS` class, a process's binary): the identifier of last resort.
         std::string classe;
+        friend bool operator==(const Indices&, const Indices&) = default;
     };
 
     struct Identite

@@ -13,7 +13,6 @@ namespace RozuriruveUI {
 
 namespace {
 
-constexpr double rayonBulle = 16;
 constexpr int margeHorizontale = 12;
 constexpr int margeVerticale = 9;
 constexpr int espaceLignes = 4;
@@ -64,6 +63,13 @@ int HintBubble::heightForWidth(int largeur) const
     return layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(largeur) : layout()->sizeHint().height();
 }
 
+QPainterPath HintBubble::silhouette() const
+{
+    QPainterPath chemin;
+    chemin.addRoundedRect(QRectF(rect()), rayon, rayon);
+    return chemin;
+}
+
 void HintBubble::paintEvent(QPaintEvent*)
 {
     QPainter peintre(this);
@@ -71,7 +77,7 @@ void HintBubble::paintEvent(QPaintEvent*)
     // The outline is stroked inside the edge: half a point in from the bounds.
     const QRectF cadre = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath chemin;
-    chemin.addRoundedRect(cadre, rayonBulle - 0.5, rayonBulle - 0.5);
+    chemin.addRoundedRect(cadre, rayon - 0.5, rayon - 0.5);
     peintre.fillPath(chemin, Color::surface().resoudre(this));
     peintre.setPen(QPen(Color::brandAccent().resoudre(this), 1));
     peintre.drawPath(chemin);

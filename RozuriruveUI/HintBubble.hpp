@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RozuriruveUI/Silhouette.hpp"
+
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -11,7 +13,7 @@ class Texte;
 /// The bubble of a hint: a title with an optional key cap, and a line of explanation below that wraps to any
 /// number of lines, on the surface colour in a rounded rectangle outlined with the accent. Fixed width; the height
 /// follows the content.
-class HintBubble : public QWidget
+class HintBubble : public QWidget, public Silhouette
 {
     Q_OBJECT
 
@@ -22,6 +24,10 @@ public:
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int largeur) const override;
+    /// The rounded rectangle of its whole size.
+    QPainterPath silhouette() const override;
+
+    static constexpr double rayon = 16;
 
 protected:
     void paintEvent(QPaintEvent* evenement) override;

@@ -1,9 +1,11 @@
 #include "RozuriruveUI/HintPanel.hpp"
 
+#include "Plateforme/Composition.hpp"
 #include "Plateforme/EcransQt.hpp"
 #include "Plateforme/EspaceEcran.hpp"
 #include "Plateforme/HorlogeImagesQt.hpp"
 #include "Plateforme/RegistreFenetres.hpp"
+#include "RozuriruveUI/Silhouette.hpp"
 #include "RozuriruveUI/Theme.hpp"
 
 #include <QEvent>
@@ -97,6 +99,8 @@ void HintPanel::show(std::unique_ptr<QWidget> contenu, Fondation::Rectangle near
     const auto visible = cadreVisible(services_.ecrans.liste(), near, ecranDeLaFenetre);
     cadre_ = frame({static_cast<double>(largeur), static_cast<double>(hauteur)}, near, preferBelow, visible);
     panneau_->setGeometry(Plateforme::EspaceEcran::courant().versQtArrondi(cadre_));
+    // Only the bubble shows: its corners would be black where no compositor runs.
+    Plateforme::decouper(*panneau_, silhouetteDe(*contenu_));
 
     suivre(window != nullptr ? window->window() : nullptr);
 

@@ -20,7 +20,8 @@ namespace RozuriruveUI {
 /// The one floating surface that shows hint bubbles, so that a bubble can reach outside its control's window and
 /// is never clipped. Borderless, transparent, click-through, never activates (a tool-tip window); it follows the
 /// window of the control it was shown for, hides when the application goes inactive, and fades in over 0.12 s
-/// (at once under reduced motion).
+/// (at once under reduced motion). Where no compositor runs, the window is cut to the outline of what it shows
+/// (`Silhouette`), so that the bubble's corners show the desktop rather than black.
 ///
 /// At most one owner at a time: a show by another owner restarts the fade; a hide only works for the owner of
 /// the bubble shown, so a control that was not the last to show cannot hide another's bubble. Owners are compared

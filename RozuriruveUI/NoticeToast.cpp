@@ -174,7 +174,8 @@ void NoticeToast::appliquerPresentation()
     const bool auRepos = !presentation_.enMouvement();
     // Fallen away and faded out, the capsule draws nothing: put away, it paints nothing and its bubble rests (a
     // bubble out of sight neither blinks nor looks around).
-    capsule_->setVisible(!(auRepos && niveau <= 0));
+    const bool occupe = modele_->shown() || !(auRepos && niveau <= 0);
+    capsule_->setVisible(occupe);
     // Resting in place, the effect would only copy the capsule as it stands; without it, a frame of the bubble
     // repaints the bubble's own rectangle, not the whole capsule and the band it falls through.
     effet_->setEnabled(!(auRepos && niveau == 1));
@@ -186,6 +187,10 @@ void NoticeToast::appliquerPresentation()
     transformation.scale(p.echelle, p.echelle);
     transformation.translate(-cadre.center().x(), -cadre.bottom());
     effet_->setPresentation(transformation, p.opacite);
+    if (occupe != occupe_) {
+        occupe_ = occupe;
+        emit occupationChangee(occupe);
+    }
 }
 
 void NoticeToast::showEvent(QShowEvent* evenement)

@@ -26,7 +26,7 @@ using Reveler = std::function<void(const std::filesystem::path&)>;
 ///
 /// Its rectangle holds the capsule where it shows, with a band of 24 points below it (where it sits in its
 /// host's layout before it rises) and a few points above it for the bubble's jumps. Where it goes in its window
-/// is its host's choice.
+/// is its host's choice; `occupe` tells the host when it needs its room, so that a notice never covers a control.
 class NoticeToast : public QWidget
 {
     Q_OBJECT
@@ -55,6 +55,8 @@ public:
     QWidget& capsule() const { return *capsule_; }
     /// 1 shown, 0 hidden; in between while it moves.
     double presentation() const { return presentation_.valeur(); }
+    /// A notice shows, or is still falling away: the toast draws something in its rectangle.
+    bool occupe() const { return occupe_; }
 
     /// How the capsule is drawn for a presentation level: moved down (points), scaled about its bottom centre,
     /// faded.
@@ -71,6 +73,10 @@ public:
     /// The capsule shows 24 points above its place, and falls 140 points below it when hidden.
     static constexpr double levee = 24;
     static constexpr double chute = 140;
+
+signals:
+    /// After each change of `occupe`.
+    void occupationChangee(bool occupe);
 
 protected:
     void showEvent(QShowEvent* evenement) override;
@@ -92,6 +98,7 @@ private:
     EffetDebord* effet_;
     Animated<double> presentation_;
     bool montreConnu_ = false;
+    bool occupe_ = false;
     bool apparu_ = false;
     Fondation::Connexion changement_;
 };

@@ -161,10 +161,16 @@ void Journal::charger()
 {
     // The whole day is in place before anyone hears of it: a receiver of the new day sees its lists.
     const bool nouvelleJournee = journee_.stocker(identifiant(horloge_->maintenant()));
-    const fs::path chemin = cheminJournee(journee());
-    Lecture<FichierJournee> lecture = lire<FichierJournee>(chemin);
-    if (lecture.erreur) mettreDeCote(chemin, *lecture.erreur);
-    FichierJournee fichier = lecture.fichier ? std::move(*lecture.fichier) : FichierJournee{};
+    FichierJournee fichier;
+    if (const auto enAttente = joursEnAttente_.find(journee()); enAttente != joursEnAttente_.end()) {
+        // What could not be written is newer than what the file holds.
+        fichier = enAttente->second;
+    } else {
+        const fs::path chemin = cheminJournee(journee());
+        Lecture<FichierJournee> lecture = lire<FichierJournee>(chemin);
+        if (lecture.erreur) mettreDeCote(chemin, *lecture.erreur);
+        if (lecture.fichier) fichier = std::move(*lecture.fichier);
+    }
     const bool nouvellesSeances = seancesDuJour_.stocker(std::move(fichier.seances));
     const bool nouvellesPensees = penseesHorsSeance_.stocker(std::move(fichier.pensees));
     if (nouvelleJournee) journee_.notifier();
@@ -234,6 +240,25 @@ void Journal::sauvegarder()
     ecrire(fichier, cheminJournee(journee()));
 }
 
+void Journal::reessayerLesEcritures()
+{
+    // A write that goes through calls this again: once is enough.
+    if (enReessai_) return;
+    enReessai_ = true;
+    // A copy: each write takes its day out of the list, or puts it back.
+    const auto jours = joursEnAttente_;
+    for (const auto& [id, fichier] : jours)
+        ecrire(fichier, cheminJournee(id));
+    if (seanceEnCoursEnAttente_) {
+        // A session whose end the days now hold needs no file: the next launch would only delete it.
+        if (joursEnAttente_.empty() && estDejaEnregistree(seanceEnCoursEnAttente_->seance))
+            effacerSeanceEnCours();
+        else
+            ecrire(FichierEnCours(*seanceEnCoursEnAttente_), cheminSeanceEnCours());
+    }
+    enReessai_ = false;
+}
+
 // -- The running session ------------------------------------------------------------------------------------
 
 std::optional<SeanceEnCours> Journal::lireSeanceEnCours()
@@ -292,42 +317,76 @@ void Journal::ecrireSeanceEnCours(const SeanceEnCours& seance)
 
 void Journal::effacerSeanceEnCours()
 {
+    // The session is over: its file is wanted no more, whether it could be written or not.
+    if (seanceEnCoursEnAttente_) {
+        seanceEnCoursEnAttente_.reset();
+        actualiserEcritureEnEchec();
+    }
     // An unreadable file that could not be set aside is kept, as it is.
     if (nonMisDeCote_.contains(cheminSeanceEnCours())) return;
     std::error_code e;
     fs::remove(cheminSeanceEnCours(), e);
-    if (e) erreurDisque_.modifier("Effacement de la séance en cours impossible : " + Fondation::descriptionErreur(e));
+    // A path through a regular file names no file either: there was nothing to remove.
+    if (e && e != std::errc::not_a_directory)
+        erreurDisque_.modifier("Effacement de la séance en cours impossible : " + Fondation::descriptionErreur(e));
 }
 
 // -- Files --------------------------------------------------------------------------------------------------
 
 void Journal::ecrire(const FichierJournee& fichier, const fs::path& vers)
 {
-    ecrireJson(versJson(fichier), vers);
+    const std::optional<std::string> raison = ecrireJson(versJson(fichier), vers);
+    // Kept until a write goes through: the next change of the day, a later write of any file, or the quit.
+    if (raison)
+        joursEnAttente_.insert_or_assign(fichier.journee, fichier);
+    else
+        joursEnAttente_.erase(fichier.journee);
+    rendreCompte(vers, raison);
 }
 
 void Journal::ecrire(const FichierEnCours& fichier, const fs::path& vers)
 {
-    ecrireJson(versJson(fichier), vers);
+    const std::optional<std::string> raison = ecrireJson(versJson(fichier), vers);
+    if (raison)
+        seanceEnCoursEnAttente_ = fichier;
+    else
+        seanceEnCoursEnAttente_.reset();
+    rendreCompte(vers, raison);
 }
 
-void Journal::ecrireJson(const Json::Valeur& contenu, const fs::path& vers)
+std::optional<std::string> Journal::ecrireJson(const Json::Valeur& contenu, const fs::path& vers)
 {
-    if (!libererPour(vers)) return;
-    auto echec = [&](const std::string& description) {
-        erreurDisque_.modifier("Écriture de " + vers.filename().string() + " impossible : " + description);
-    };
+    if (auto raison = libererPour(vers)) return raison;
     std::error_code e;
-    if (vers.has_parent_path()) fs::create_directories(vers.parent_path(), e);
-    if (e) return echec(Fondation::descriptionErreur(e));
+    if (vers.has_parent_path()) e = Fondation::creerDossierPrive(vers.parent_path());
+    if (e) return Fondation::descriptionErreur(e);
     std::string texte;
     try {
         texte = Json::ecrire(contenu);
     } catch (const std::exception& erreur) {
-        return echec(erreur.what());
+        return erreur.what();
     }
-    if ((e = Fondation::ecrireFichierAtomique(vers, texte))) return echec(Fondation::descriptionErreur(e));
+    if ((e = Fondation::ecrireFichierAtomique(vers, texte))) return Fondation::descriptionErreur(e);
+    return std::nullopt;
+}
+
+void Journal::rendreCompte(const fs::path& vers, const std::optional<std::string>& raison)
+{
+    if (raison) derniereRaison_ = *raison;
+    actualiserEcritureEnEchec();
+    if (raison) {
+        erreurDisque_.modifier(std::string(debutEchecEcriture) + vers.filename().string() + " impossible : " + *raison);
+        return;
+    }
     erreurDisque_.modifier(std::nullopt);
+    // The disk takes writes again: the days kept need wait no longer.
+    reessayerLesEcritures();
+}
+
+void Journal::actualiserEcritureEnEchec()
+{
+    const bool enAttente = seanceEnCoursEnAttente_.has_value() || !joursEnAttente_.empty();
+    ecritureEnEchec_.modifier(enAttente ? std::optional<std::string>(derniereRaison_) : std::nullopt);
 }
 
 void Journal::mettreDeCote(const fs::path& chemin, std::string_view erreur)
@@ -344,17 +403,13 @@ void Journal::mettreDeCote(const fs::path& chemin, std::string_view erreur)
     erreurDisque_.modifier(nom + " illisible, mis de côté : " + std::string(erreur));
 }
 
-bool Journal::libererPour(const fs::path& vers)
+std::optional<std::string> Journal::libererPour(const fs::path& vers)
 {
-    if (!nonMisDeCote_.contains(vers)) return true;
-    if (const std::error_code e = Fondation::mettreDeCote(vers, extensionIllisible)) {
-        erreurDisque_.modifier("Écriture de " + vers.filename().string() +
-                               " impossible : le fichier illisible de ce nom n'a pas pu être mis de côté (" +
-                               Fondation::descriptionErreur(e) + ")");
-        return false;
-    }
+    if (!nonMisDeCote_.contains(vers)) return std::nullopt;
+    if (const std::error_code e = Fondation::mettreDeCote(vers, extensionIllisible))
+        return "le fichier illisible de ce nom n'a pas pu être mis de côté (" + Fondation::descriptionErreur(e) + ")";
     nonMisDeCote_.erase(vers);
-    return true;
+    return std::nullopt;
 }
 
 fs::path Journal::cheminSeanceEnCours() const

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -67,6 +68,8 @@ public:
     static constexpr std::string_view nomSeanceEnCours = "seance-en-cours.json";
     static constexpr std::string_view nomDossierJournees = "journees";
     static constexpr std::string_view extensionIllisible = ".illisible";
+    /// How `erreurDisque` begins for a write that failed: "Écriture de <file> impossible : <raison>".
+    static constexpr std::string_view debutEchecEcriture = "Écriture de ";
 
     /// The application's journal folder: the application's data folder ("$XDG_DATA_HOME/Zidedevovozez", by
     /// default "~/.local/share/Zidedevovozez").
@@ -95,6 +98,10 @@ public:
     const std::vector<Pensee>& penseesHorsSeance() const { return penseesHorsSeance_.valeur(); }
     /// French message of the last disk problem; absent when the last write succeeded.
     const std::optional<std::string>& erreurDisque() const { return erreurDisque_.valeur(); }
+    /// Why what the journal holds is not all on disk: the French description of the error ("Plus de place sur le
+    /// disque"...) of the last failed write of the running session or of a day that has not been written since;
+    /// absent when everything is written. The journal keeps what it could not write and writes it again.
+    const std::optional<std::string>& ecritureEnEchec() const { return ecritureEnEchec_.valeur(); }
 
     // Each signal carries the new value. Loads notify only on a real change; appends and edits always do, once
     // the day file is written.
@@ -111,6 +118,11 @@ public:
     const Fondation::Signal<const std::optional<std::string>&>& changementErreurDisque() const
     {
         return erreurDisque_.changement;
+    }
+    /// Told before `erreurDisque` of the same write.
+    const Fondation::Signal<const std::optional<std::string>&>& changementEcritureEnEchec() const
+    {
+        return ecritureEnEchec_.changement;
     }
 
     // -- Journal days ---------------------------------------------------------------------------------------
@@ -142,6 +154,10 @@ public:
     void modifierCeQueJaiFait(std::string_view texte, const Fondation::Uuid& pour);
     /// Writes the current day file.
     void sauvegarder();
+    /// Writes again what could not be written: the running session's file, and every day whose write failed (a
+    /// day left since is kept in memory until it is written). Each successful write does it too; the application
+    /// calls it as it quits, so that the day is saved as soon as the disk takes it again.
+    void reessayerLesEcritures();
 
     /// The session that was running when the program stopped, or nothing. An unreadable file, or one that
     /// holds no slice or an invalid mode, is set aside. A file whose session is already recorded (its summary
@@ -150,7 +166,7 @@ public:
     std::optional<SeanceEnCours> lireSeanceEnCours();
     /// Writes the running-session file atomically (version 1), creating the folder on the way.
     void ecrireSeanceEnCours(const SeanceEnCours& seance);
-    /// Deletes the running-session file; a missing file is no error.
+    /// Deletes the running-session file; a missing file (or a path through a file) is no error.
     void effacerSeanceEnCours();
 
 private:
@@ -161,15 +177,21 @@ private:
     /// earlier copy is lost; copied when it cannot be moved) and reports it in `erreurDisque`. A file that can be
     /// neither moved nor copied is reported as such and protected: no write replaces it until it is set aside.
     void mettreDeCote(const std::filesystem::path& chemin, std::string_view erreur);
-    /// Whether `vers` may be written: true unless it is an unreadable file that still cannot be set aside.
-    bool libererPour(const std::filesystem::path& vers);
+    /// Why `vers` may not be written: an unreadable file there still cannot be set aside; nothing otherwise.
+    std::optional<std::string> libererPour(const std::filesystem::path& vers);
     /// "<dossier>/seance-en-cours.json".
     std::filesystem::path cheminSeanceEnCours() const;
     /// "<dossier>/journees/<journee>.json".
     std::filesystem::path cheminJournee(std::string_view journee) const;
 
     DateCivile dateDeJournee(Fondation::Instant pour) const;
-    void ecrireJson(const Fondation::Json::Valeur& contenu, const std::filesystem::path& vers);
+    /// Writes `contenu` to `vers`; why it failed, nothing on success.
+    std::optional<std::string> ecrireJson(const Fondation::Json::Valeur& contenu, const std::filesystem::path& vers);
+    /// Reports a write of `vers`: `ecritureEnEchec`, then `erreurDisque`; after a success, the days kept are
+    /// written again.
+    void rendreCompte(const std::filesystem::path& vers, const std::optional<std::string>& raison);
+    /// `ecritureEnEchec` from what is still unwritten.
+    void actualiserEcritureEnEchec();
     bool estDejaEnregistree(const SeanceEnCours& seance);
 
     std::filesystem::path dossier_;
@@ -178,10 +200,18 @@ private:
     Fondation::Observable<std::vector<Bilan>> seancesDuJour_;
     Fondation::Observable<std::vector<Pensee>> penseesHorsSeance_;
     Fondation::Observable<std::optional<std::string>> erreurDisque_;
+    Fondation::Observable<std::optional<std::string>> ecritureEnEchec_;
     std::shared_ptr<Fondation::Horloge> horloge_;
     Calendrier calendrier_;
     /// Unreadable files left where they were, that no write may replace.
     std::set<std::filesystem::path> nonMisDeCote_;
+    /// The days whose last write failed, by identifier, as they stood then.
+    std::map<std::string, FichierJournee> joursEnAttente_;
+    /// The running session as its file could not be written last time, while that session runs.
+    std::optional<FichierEnCours> seanceEnCoursEnAttente_;
+    /// Why the last write that failed did.
+    std::string derniereRaison_;
+    bool enReessai_ = false;
 };
 
 Fondation::Json::Valeur versJson(const Journal::FichierJournee& fichier);

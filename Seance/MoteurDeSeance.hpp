@@ -123,6 +123,8 @@ public:
     /// Notices a new journal day, and announces once each an elapsed work cycle, an elapsed pause and a
     /// prolonged décrochage. Changes no state, never ends a session.
     void actualiser();
+    /// Writes again what the journal could not write (the application calls it as it quits).
+    void reessayerLesEcritures() { journal_->reessayerLesEcritures(); }
     /// The next instant at which the tick will have something to do (at the latest, the next day's start).
     Fondation::Instant prochaineEcheance() const;
     /// The follow loop, run on `planificateur`: tick, then sleep until the next deadline (between 0.05 s and

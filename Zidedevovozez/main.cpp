@@ -1,12 +1,17 @@
-// Zidedevovozez's entry: one instance per user, the theme and fonts, the test values, then the application and
-// its event loop. The process ends with status 0 once the deferred termination has run.
+// Zidedevovozez's entry: the command line and the display checked, one instance per user, the theme and fonts,
+// the test values, then the application and its event loop. The process ends with status 0 once the deferred
+// termination has run; 2 when a developer option lacks its value, 1 when no display can be reached or the single
+// instance cannot be made sure of.
 
 #include "Fondation/Chemins.hpp"
+#include "Fondation/FichierAtomique.hpp"
 #include "Fondation/HorlogeReglable.hpp"
 #include "Fondation/Instant.hpp"
+#include "Plateforme/AffichageX11.hpp"
 #include "Plateforme/InstanceUnique.hpp"
 #include "RozuriruveReverie/ReveriePolices.hpp"
 #include "RozuriruveUI/Theme.hpp"
+#include "Seance/Journal.hpp"
 #include "Zidedevovozez/Coeur/Verification.hpp"
 #include "Zidedevovozez/Verification/Photographe.hpp"
 #include "Zidedevovozez/Verification/Verification.hpp"
@@ -18,9 +23,11 @@
 #include <QIcon>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -43,6 +50,41 @@ void installerTheme()
     RozuriruveReverie::ReveriePolices::inscrire();
 }
 
+std::optional<std::string> variable(const char* nom)
+{
+    const char* valeur = std::getenv(nom);
+    return valeur != nullptr ? std::optional<std::string>(valeur) : std::nullopt;
+}
+
+/// The developer option given last without its value, if any: a developer mode's, then a launch scenario's.
+std::optional<Zidedevovozez::Arguments::ValeurManquante>
+valeurManquante(const std::vector<std::string>& ligneDeCommande, const std::vector<std::string>& arguments)
+{
+    using namespace Zidedevovozez;
+    if (const auto mode = Verification::modeSansDossier(ligneDeCommande))
+        return Arguments::ValeurManquante{Verification::option(*mode), "le dossier"};
+    return Arguments::scenarioSansValeur(arguments);
+}
+
+/// Every connection the application holds (the X server, the buses, the audio server, the instance's clients...)
+/// is a file descriptor: the soft limit, often 1024, is raised to the hard one, which the system allows.
+void leverLaLimiteDeFichiers()
+{
+    rlimit limite{};
+    if (::getrlimit(RLIMIT_NOFILE, &limite) != 0 || limite.rlim_cur >= limite.rlim_max) return;
+    limite.rlim_cur = limite.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limite);
+}
+
+/// What a write of the journal or of the settings left behind when the process was killed in its middle.
+void retirerLesTemporairesAbandonnes()
+{
+    const std::filesystem::path journal = Seance::Journal::dossierParDefaut();
+    for (const auto& dossier :
+         {journal, journal / Seance::Journal::nomDossierJournees, Fondation::dossierConfiguration()})
+        Fondation::retirerTemporairesAbandonnes(dossier);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -52,6 +94,19 @@ int main(int argc, char** argv)
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     // Copied before Qt takes its own options out: the developer modes look at the whole command line.
     const std::vector<std::string> ligneDeCommande = Verification::argumentsDe(argc, argv);
+
+    if (const auto manque = valeurManquante(ligneDeCommande, arguments)) {
+        std::cerr << Arguments::ligne(*manque) << std::endl;
+        return 2;
+    }
+    // Qt's display plug-in would end the process with an English message.
+    if (Plateforme::AffichageX11::passeParX11(variable("QT_QPA_PLATFORM")))
+        if (const auto raison = Plateforme::AffichageX11::pourquoiInaccessible(variable("DISPLAY"))) {
+            std::cerr << "Zidedevovozez a besoin d'un affichage graphique (X11 ou XWayland) : " << *raison << "."
+                      << std::endl;
+            return 1;
+        }
+    leverLaLimiteDeFichiers();
 
     preferX11();
     QApplication application(argc, argv);
@@ -80,6 +135,8 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!place.message.empty()) std::cerr << place.message << std::endl;
+    // The only instance: no write of ours is under way.
+    retirerLesTemporairesAbandonnes();
 
     installerTheme();
     QApplication::setWindowIcon(
@@ -94,5 +151,8 @@ int main(int argc, char** argv)
     auto messages = instance.messageRecu.connecter(
         [&zidedevovozez](Plateforme::MessageInstance recu) { zidedevovozez.recevoir(recu); });
     zidedevovozez.lancer();
-    return QApplication::exec();
+    const int statut = QApplication::exec();
+    // The end-of-session run's journal served this run only; the session was ended on the way out.
+    if (Arguments::contient(arguments, Arguments::essaiFin)) Verification::retirerJournalJetable();
+    return statut;
 }

@@ -1,6 +1,6 @@
 #include "Signaux/Sources/AccesSysteme.hpp"
 
-#include "Signaux/Sources/SourceInactivite.hpp"
+#include "Plateforme/SessionBureau.hpp"
 
 #include <cstdlib>
 
@@ -12,7 +12,9 @@ AccesSysteme AccesSysteme::duBureau()
     acces.x11 = Plateforme::ConnexionX11::ouvrir();
     acces.busSysteme = QDBusConnection::systemBus();
     acces.busSession = QDBusConnection::sessionBus();
-    acces.sessionWayland = SourceInactivite::sessionWaylandSelonEnvironnement();
+    const auto session = Plateforme::SessionBureau::actuelle();
+    acces.sessionWayland = session.wayland;
+    acces.affichageWayland = session.affichageWayland;
     if (const char* session = std::getenv("XDG_SESSION_ID")) acces.idSession = session;
     acces.resolveur = Plateforme::ResolveurIdentite::duBureau();
     return acces;

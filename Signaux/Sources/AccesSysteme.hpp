@@ -20,8 +20,11 @@ struct AccesSysteme
     QDBusConnection busSysteme{QString()};
     /// The desktop's bus (screen savers, GNOME's idle monitor).
     QDBusConnection busSession{QString()};
-    /// The session is a Wayland one: idle time then comes from the desktop, not from the X server.
+    /// The session is a Wayland one: the window in front and idle time then come from the desktop, not only
+    /// from the X server.
     bool sessionWayland = false;
+    /// The compositor's socket (`WAYLAND_DISPLAY`) for its idle notifications; none asked for when empty.
+    std::string affichageWayland;
     /// The logind session to watch when logind does not know our process; may be empty.
     std::string idSession;
     std::filesystem::path racineProc = "/proc";
@@ -32,8 +35,8 @@ struct AccesSysteme
     /// The one resolver of application identities, shared by the sources that name applications.
     std::shared_ptr<Plateforme::ResolveurIdentite> resolveur;
 
-    /// The real desktop: `$DISPLAY`, the system and session buses, /proc, /dev, the default sound server, and
-    /// the desktop's one resolver (`ResolveurIdentite::duBureau`).
+    /// The real desktop: `$DISPLAY`, the system and session buses, the Wayland session's compositor, /proc, /dev,
+    /// the default sound server, and the desktop's one resolver (`ResolveurIdentite::duBureau`).
     static AccesSysteme duBureau();
 };
 

@@ -2,25 +2,30 @@
 
 #include "Plateforme/ConnexionX11.hpp"
 #include "Signaux/SourceDeSignaux.hpp"
+#include "Signaux/Sources/LecteurInactivite.hpp"
 
 #include <QDBusConnection>
-#include <QObject>
 #include <memory>
-#include <optional>
+#include <string>
+#include <vector>
 
 namespace Signaux {
 
 /// Seconds since the last keyboard or mouse input, polled.
 ///
-/// On an X11 session: the MIT-SCREEN-SAVER extension's idle counter. On a Wayland session, where the X server
-/// (XWayland) only sees the input of X clients and would call an active user idle: GNOME's idle monitor on the
-/// session bus, asked without waiting, each poll reporting the answer to the previous one; without that
-/// service the source reports nothing.
+/// The readers are asked in order, and the first that knows answers (the ones after it are not asked): on an X11
+/// session, the X server's idle counter; on a Wayland session, where the X server (XWayland) only sees the input
+/// of X clients and would call an active user idle, the compositor's idle notifications where it offers them
+/// (KWin, the wlroots compositors), then GNOME's idle monitor. Where none knows, nothing is reported.
 class SourceInactivite final : public SourceDeSignaux
 {
 public:
-    /// `sessionWayland`: the session is a Wayland one (XDG_SESSION_TYPE, WAYLAND_DISPLAY).
-    SourceInactivite(std::shared_ptr<Plateforme::ConnexionX11> x11, QDBusConnection busSession, bool sessionWayland);
+    /// The desktop's readers: `sessionWayland` picks the Wayland ones; `affichageWayland` is the compositor's
+    /// socket (`WAYLAND_DISPLAY`), without which its notifications are not asked for.
+    SourceInactivite(std::shared_ptr<Plateforme::ConnexionX11> x11, QDBusConnection busSession, bool sessionWayland,
+                     std::string affichageWayland = {});
+    /// Any readers, in order of preference.
+    explicit SourceInactivite(std::vector<std::unique_ptr<LecteurInactivite>> lecteurs);
     ~SourceInactivite() override;
 
     std::vector<Releve> releves() override;
@@ -29,24 +34,7 @@ public:
     static bool sessionWaylandSelonEnvironnement();
 
 private:
-    std::optional<double> inactiviteX11();
-    std::optional<double> inactiviteMutter();
-
-    std::shared_ptr<Plateforme::ConnexionX11> x11_;
-    QDBusConnection bus_;
-    bool sessionWayland_;
-    /// The parent of the pending call's watcher: a call still pending when the source goes (its bus gone, a
-    /// service that never answers) goes with it.
-    std::unique_ptr<QObject> appels_ = std::make_unique<QObject>();
-
-    // The idle monitor's answers, shared with the pending call's handler.
-    struct Reponses
-    {
-        bool enAttente = false;
-        int pollsSansDemander = 0;
-        std::optional<double> derniere;
-    };
-    std::shared_ptr<Reponses> reponses_ = std::make_shared<Reponses>();
+    std::vector<std::unique_ptr<LecteurInactivite>> lecteurs_;
 };
 
 } // namespace Signaux

@@ -1,12 +1,19 @@
 #include "Signaux/Sources/SourcePremierPlan.hpp"
 
-#include <cstdlib>
+#include "Signaux/Sources/LecteurPremierPlanX11.hpp"
 
 namespace Signaux {
 
 SourcePremierPlan::SourcePremierPlan(std::shared_ptr<Plateforme::ConnexionX11> x11,
                                      std::shared_ptr<Plateforme::ResolveurIdentite> resolveur)
-    : x11_(std::move(x11)), resolveur_(std::move(resolveur))
+    : SourcePremierPlan(std::make_unique<LecteurPremierPlanX11>(std::move(x11)), {}, std::move(resolveur))
+{}
+
+SourcePremierPlan::SourcePremierPlan(std::unique_ptr<LecteurPremierPlan> racineX11,
+                                     std::vector<std::unique_ptr<LecteurPremierPlan>> compositeur,
+                                     std::shared_ptr<Plateforme::ResolveurIdentite> resolveur)
+    : racine_(std::move(racineX11)), compositeur_(std::move(compositeur)), resolveur_(std::move(resolveur)),
+      lecturesCompositeur_(compositeur_.size())
 {}
 
 SourcePremierPlan::~SourcePremierPlan()
@@ -14,62 +21,105 @@ SourcePremierPlan::~SourcePremierPlan()
     arreter();
 }
 
+SourcePremierPlan::Choix SourcePremierPlan::choisir(const Lecture& racine, const std::vector<Lecture>& compositeur)
+{
+    for (std::size_t i = 0; i < compositeur.size(); ++i) {
+        const Lecture& lecture = compositeur[i];
+        if (!lecture) continue;
+        const bool fenetreX11 = *lecture && (*lecture)->x11;
+        if (fenetreX11 && racine) return {Choix::Lecteur::racine, 0};
+        return {Choix::Lecteur::compositeur, i};
+    }
+    if (racine) return {Choix::Lecteur::racine, 0};
+    return {};
+}
+
 void SourcePremierPlan::demarrer(Rappel rappel)
 {
-    if (!x11_ || !x11_->estValide() || jeton_.estConnectee()) return;
+    if (enMarche_) return;
+    enMarche_ = true;
     rappel_ = std::move(rappel);
-    atomeFenetreActive_ = x11_->atome("_NET_ACTIVE_WINDOW");
-    jeton_ = x11_->ecouter([this](const xcb_generic_event_t& evenement) { recevoir(evenement); });
-    ecouterLesProprietesDeLaRacine();
-    // Keep a copy: the callback may stop this source, which drops `rappel_`.
-    const Rappel rappelDuDemarrage = rappel_;
-    rappelDuDemarrage(Releve::premierPlan(applicationActive()));
-    x11_->recupererEvenements();
+    lectureRacine_.reset();
+    for (auto& lecture : lecturesCompositeur_)
+        lecture.reset();
+    dernierePoussee_.reset();
+    // The compositor's readers first: one that answers at once is then in charge by the time the X server's
+    // reading, which it may overrule, is told.
+    for (auto& lecteur : compositeur_) {
+        lecteur->demarrer([this, l = lecteur.get()](const LecteurPremierPlan::Devant& devant) { recevoir(l, devant); });
+        if (!enMarche_) return;
+    }
+    if (racine_)
+        racine_->demarrer([this, l = racine_.get()](const LecteurPremierPlan::Devant& devant) { recevoir(l, devant); });
 }
 
 void SourcePremierPlan::arreter()
 {
-    if (!jeton_.estConnectee()) return;
-    // Only our listener goes. The root's event mask is left as it is: it belongs to the whole connection, and
-    // another reader of it may want the root's property changes as well (events nobody listens to are dropped).
-    jeton_.deconnecter();
+    if (!enMarche_) return;
+    enMarche_ = false;
+    if (racine_) racine_->arreter();
+    for (auto& lecteur : compositeur_)
+        lecteur->arreter();
     rappel_ = nullptr;
 }
 
-void SourcePremierPlan::ecouterLesProprietesDeLaRacine()
+const SourcePremierPlan::Lecture& SourcePremierPlan::lectureDe(const Choix& choix) const
 {
-    // The mask is one per connection and window: setting ours alone would take away what the other readers of
-    // the shared connection selected on the root.
-    auto* connexion = x11_->xcb();
-    auto* attributs =
-        xcb_get_window_attributes_reply(connexion, xcb_get_window_attributes(connexion, x11_->racine()), nullptr);
-    const std::uint32_t actuel = attributs ? attributs->your_event_mask : std::uint32_t{XCB_EVENT_MASK_NO_EVENT};
-    std::free(attributs);
-    if (actuel & XCB_EVENT_MASK_PROPERTY_CHANGE) return;
-    const std::uint32_t masque = actuel | XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(connexion, x11_->racine(), XCB_CW_EVENT_MASK, &masque);
-    xcb_flush(connexion);
+    static const Lecture aucune;
+    switch (choix.lecteur) {
+    case Choix::Lecteur::aucun:
+        return aucune;
+    case Choix::Lecteur::racine:
+        return lectureRacine_;
+    case Choix::Lecteur::compositeur:
+        return lecturesCompositeur_[choix.indice];
+    }
+    return aucune;
+}
+
+std::optional<FicheApp> SourcePremierPlan::ficheDe(const LecteurPremierPlan::Devant& devant) const
+{
+    if (!devant) return std::nullopt;
+    const auto identite = resolveur_->resoudre(devant->indices);
+    return FicheApp(identite.identifiant, identite.nom);
+}
+
+void SourcePremierPlan::recevoir(const LecteurPremierPlan* lecteur, const LecteurPremierPlan::Devant& devant)
+{
+    if (!enMarche_) return;
+    Choix deCeLecteur;
+    if (lecteur == racine_.get()) {
+        lectureRacine_ = devant;
+        deCeLecteur = {Choix::Lecteur::racine, 0};
+    } else {
+        for (std::size_t i = 0; i < compositeur_.size(); ++i)
+            if (compositeur_[i].get() == lecteur) {
+                lecturesCompositeur_[i] = devant;
+                deCeLecteur = {Choix::Lecteur::compositeur, i};
+            }
+    }
+    const Choix choix = choisir(lectureRacine_, lecturesCompositeur_);
+    const Lecture& lecture = lectureDe(choix);
+    if (!lecture) return;
+    const std::optional<FicheApp> fiche = ficheDe(*lecture);
+    // The reader in charge is told every time, as the desktop tells it; another one's news only when it changes
+    // what is in front (the X server saying "no window" while a Wayland window has the focus changes nothing).
+    if (!(choix == deCeLecteur) && dernierePoussee_ == fiche) return;
+    dernierePoussee_ = fiche;
+    // Keep a copy: the callback may stop this source, which drops `rappel_`.
+    const Rappel rappel = rappel_;
+    rappel(Releve::premierPlan(fiche));
 }
 
 std::optional<FicheApp> SourcePremierPlan::applicationActive()
 {
-    if (!x11_) return std::nullopt;
-    // A window already destroyed is no application in front.
-    const auto indices = x11_->indicesFenetre(x11_->fenetreActive());
-    if (!indices) return std::nullopt;
-    const auto identite = resolveur_->resoudre(*indices);
-    return FicheApp(identite.identifiant, identite.nom);
-}
-
-void SourcePremierPlan::recevoir(const xcb_generic_event_t& evenement)
-{
-    if ((evenement.response_type & 0x7f) != XCB_PROPERTY_NOTIFY || !rappel_) return;
-    const auto& propriete = reinterpret_cast<const xcb_property_notify_event_t&>(evenement);
-    if (propriete.window != x11_->racine() || propriete.atom != atomeFenetreActive_) return;
-    // Keep a copy: the callback may stop this source.
-    const Rappel rappel = rappel_;
-    rappel(Releve::premierPlan(applicationActive()));
-    x11_->recupererEvenements();
+    if (enMarche_) {
+        const Lecture& lecture = lectureDe(choisir(lectureRacine_, lecturesCompositeur_));
+        return lecture ? ficheDe(*lecture) : std::nullopt;
+    }
+    if (!racine_) return std::nullopt;
+    const auto devant = racine_->lireMaintenant();
+    return devant ? ficheDe(*devant) : std::nullopt;
 }
 
 } // namespace Signaux

@@ -1,43 +1,75 @@
 #pragma once
 
-#include "Fondation/Signal.hpp"
 #include "Plateforme/ConnexionX11.hpp"
 #include "Plateforme/ResolveurIdentite.hpp"
 #include "Signaux/SourceDeSignaux.hpp"
+#include "Signaux/Sources/LecteurPremierPlan.hpp"
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Signaux {
 
-/// The application in front: the X window named by `_NET_ACTIVE_WINDOW` on the root, pushed at start and at
-/// every change of that property, with the identity the resolver gives the window.
+/// The application in front, pushed at start and at every change, with the identity the resolver gives the
+/// window whichever way it was seen.
 ///
-/// Without an X server it reports nothing. A window manager that does not keep `_NET_ACTIVE_WINDOW` reads as
-/// no application in front.
+/// Two kinds of readers: the X server's root (`_NET_ACTIVE_WINDOW`), which sees X11 windows only, and the
+/// compositor's own readers on a Wayland desktop (a KWin script, a GNOME Shell extension), which see every
+/// window. The first compositor reader that answers decides: a Wayland window it names is the one in front; for
+/// an X11 window the X server's reading is taken, so that an X11 application is named alike on every desktop.
+/// Until a compositor reader answers, and where none does, the X server's reading stands. Nothing is polled.
 class SourcePremierPlan final : public SourceDeSignaux
 {
 public:
+    /// The X server's root alone, as on an X11 session; `x11` may be null (nothing is ever reported).
     SourcePremierPlan(std::shared_ptr<Plateforme::ConnexionX11> x11,
+                      std::shared_ptr<Plateforme::ResolveurIdentite> resolveur);
+    /// `racineX11` (may be null) and the compositor's readers, in order of preference.
+    SourcePremierPlan(std::unique_ptr<LecteurPremierPlan> racineX11,
+                      std::vector<std::unique_ptr<LecteurPremierPlan>> compositeur,
                       std::shared_ptr<Plateforme::ResolveurIdentite> resolveur);
     ~SourcePremierPlan() override;
 
     void demarrer(Rappel rappel) override;
     void arreter() override;
 
-    /// The application in front now; absent when no window is active.
+    /// The application in front now; absent when no window has the focus or nothing answers.
     std::optional<FicheApp> applicationActive();
 
-private:
-    void recevoir(const xcb_generic_event_t& evenement);
-    /// Adds the root's property changes to what this connection already selected there.
-    void ecouterLesProprietesDeLaRacine();
+    /// What each reader said last: absent while it has not answered.
+    using Lecture = std::optional<LecteurPremierPlan::Devant>;
+    /// Which reading decides the window in front: the index in `compositeur` of the first compositor reader that
+    /// has answered, unless it names an X11 window and the X server has answered (then `racine`, as when no
+    /// compositor reader answered and the X server did); none when nothing has answered.
+    struct Choix
+    {
+        enum class Lecteur
+        {
+            aucun,
+            racine,
+            compositeur,
+        };
+        Lecteur lecteur = Lecteur::aucun;
+        std::size_t indice = 0;
+        friend bool operator==(const Choix&, const Choix&) = default;
+    };
+    static Choix choisir(const Lecture& racine, const std::vector<Lecture>& compositeur);
 
-    std::shared_ptr<Plateforme::ConnexionX11> x11_;
+    // ------------------------------------------------------------------------------------------------------
+private:
+    void recevoir(const LecteurPremierPlan* lecteur, const LecteurPremierPlan::Devant& devant);
+    const Lecture& lectureDe(const Choix& choix) const;
+    std::optional<FicheApp> ficheDe(const LecteurPremierPlan::Devant& devant) const;
+
+    std::unique_ptr<LecteurPremierPlan> racine_;
+    std::vector<std::unique_ptr<LecteurPremierPlan>> compositeur_;
     std::shared_ptr<Plateforme::ResolveurIdentite> resolveur_;
     Rappel rappel_;
-    Fondation::Connexion jeton_;
-    xcb_atom_t atomeFenetreActive_ = XCB_ATOM_NONE;
+    bool enMarche_ = false;
+    Lecture lectureRacine_;
+    std::vector<Lecture> lecturesCompositeur_;
+    std::optional<std::optional<FicheApp>> dernierePoussee_;
 };
 
 } // namespace Signaux

@@ -33,10 +33,20 @@ std::vector<std::string> lister(const std::filesystem::path& dossier);
 /// executable. Returns `dossier`. Failures are quiet: the folder is as far as it could be made.
 std::filesystem::path ouvrir(const std::filesystem::path& dossier, const std::filesystem::path& source);
 
+/// Creates `dossier` if needed and puts each shipped shortcut of `source` into it, executable, unless an entry of
+/// that name is already there: a file of that name, even an empty one or a broken link, is the user's own and is
+/// never replaced, nor written through. A shortcut appears whole or not at all. Returns the names put in place,
+/// in order. Failures are quiet.
+std::vector<std::string> poserLivres(const std::filesystem::path& dossier, const std::filesystem::path& source);
+
 } // namespace DossierRaccourcis
 
 /// The user's shortcuts folder, created and seeded with the shipped shortcuts when it is empty (the settings open
 /// it for the user).
 std::filesystem::path ouvrirDossierRaccourcis();
+
+/// Puts the shipped shortcuts the user's shortcuts folder lacks in place (`DossierRaccourcis::poserLivres`), so that
+/// "Couper les notifications" works from its first session; nothing without the shipped resources.
+void poserRaccourcisLivres();
 
 } // namespace Zidedevovozez

@@ -154,10 +154,13 @@ void Orchestre::fermerBilan(std::string_view ceQueJaiFait)
 
 void Orchestre::appliquerReglagesObservation()
 {
-    const std::vector<std::string>& apps = prefs_.appsDistrayantes();
-    observateur_.changerReglages(Signaux::Reglages(std::set<std::string>(apps.begin(), apps.end()), tolerance,
-                                                   toleranceRetour, delaiDistractionProlongee, seuilAssoupi,
-                                                   seuilAbsent, true, {std::string(identiteApplication)}));
+    std::set<std::string> apps;
+    // The application itself is never a distraction, even listed under another letter case by an earlier version.
+    for (const auto& app : prefs_.appsDistrayantes())
+        if (Fondation::Texte::enMinuscules(app) != identiteApplication) apps.insert(app);
+    observateur_.changerReglages(Signaux::Reglages(std::move(apps), tolerance, toleranceRetour,
+                                                   delaiDistractionProlongee, seuilAssoupi, seuilAbsent, true,
+                                                   {std::string(identiteApplication)}));
 }
 
 Seance::ModeDeSeance Orchestre::modeDepuisPreferences() const

@@ -4,7 +4,9 @@
 #include "Fondation/Chemins.hpp"
 #include "Fondation/HorlogeSysteme.hpp"
 #include "Signaux/Sources/SourcesParDefaut.hpp"
+#include "Zidedevovozez/Coeur/DossierRaccourcis.hpp"
 #include "Zidedevovozez/Coeur/Orchestre.hpp"
+#include "Zidedevovozez/Coeur/Raccourcis.hpp"
 #include "Zidedevovozez/Coeur/Verification.hpp"
 
 namespace Zidedevovozez {
@@ -29,6 +31,12 @@ Orchestre& Orchestre::partage(Fondation::Planificateur& planificateur, std::shar
         Parties parties = partiesReelles();
         parties.compagnon = std::move(compagnon);
         parties.respiration = std::move(respiration);
+        // The shipped do-not-disturb shortcuts are put in place before a run (never over the user's own), so that
+        // "Couper les notifications" works from the first session, before "Ouvrir Raccourcis" was ever pressed.
+        parties.lancerRaccourci = [raccourcis = std::make_shared<Raccourcis>(planificateur)](std::string_view nom) {
+            poserRaccourcisLivres();
+            raccourcis->lancer(nom);
+        };
         return new Orchestre(Preferences::partage(planificateur), planificateur, std::move(parties));
     }();
     return *instance;

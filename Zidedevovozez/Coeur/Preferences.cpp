@@ -153,14 +153,15 @@ Preferences::Preferences(fs::path dossier, Fondation::Planificateur& planificate
       d_(lireMagasin(chemin_, ecritureInterdite_)),
       facon(lireCas(d_, "facon", Facon::pomodoro),
             [this](const Facon& v) { ecrire("facon", Fondation::Json::valeur(v)); }),
-      minutesTravail(lireEntier(d_, "minutesTravail", 25),
+      minutesTravail(bornesMinutesTravail.borner(lireEntier(d_, "minutesTravail", 25)),
                      [this](const std::int64_t& v) { ecrire("minutesTravail", v); }),
-      minutesPauseCourte(lireEntier(d_, "minutesPauseCourte", 5),
+      minutesPauseCourte(bornesMinutesPauseCourte.borner(lireEntier(d_, "minutesPauseCourte", 5)),
                          [this](const std::int64_t& v) { ecrire("minutesPauseCourte", v); }),
-      minutesPauseLongue(lireEntier(d_, "minutesPauseLongue", 15),
+      minutesPauseLongue(bornesMinutesPauseLongue.borner(lireEntier(d_, "minutesPauseLongue", 15)),
                          [this](const std::int64_t& v) { ecrire("minutesPauseLongue", v); }),
-      cycles(lireEntier(d_, "cycles", 4), [this](const std::int64_t& v) { ecrire("cycles", v); }),
-      minutesLibre(lireEntier(d_, "minutesLibre", 45), [this](const std::int64_t& v) { ecrire("minutesLibre", v); }),
+      cycles(bornesCycles.borner(lireEntier(d_, "cycles", 4)), [this](const std::int64_t& v) { ecrire("cycles", v); }),
+      minutesLibre(bornesMinutesLibre.borner(lireEntier(d_, "minutesLibre", 45)),
+                   [this](const std::int64_t& v) { ecrire("minutesLibre", v); }),
       sonsActifs(lireTextes(d_, "sonsActifs", {"bruit-rose"}),
                  [this](const std::vector<std::string>& v) { ecrire("sonsActifs", v); }),
       volumes(lireVolumes(d_, "volumes"),
@@ -249,10 +250,17 @@ void Preferences::vider()
 void Preferences::ecrireFichier()
 {
     if (ecritureInterdite_) return;
-    std::error_code erreur;
-    fs::create_directories(chemin_.parent_path(), erreur);
+    std::string texte;
+    try {
+        texte = Fondation::Json::ecrire(d_);
+    } catch (const Fondation::Json::ErreurJson&) {
+        // A value that cannot be written (not a number) is no reason to crash: the file keeps what it had.
+        return;
+    }
+    // A failure shows in the write just below.
+    (void)Fondation::creerDossierPrive(chemin_.parent_path());
     // A failed write leaves the store marked, so that the next assignment or `vider()` tries again.
-    if (!Fondation::ecrireFichierAtomique(chemin_, Fondation::Json::ecrire(d_))) sale_ = false;
+    if (!Fondation::ecrireFichierAtomique(chemin_, texte)) sale_ = false;
 }
 
 } // namespace Zidedevovozez

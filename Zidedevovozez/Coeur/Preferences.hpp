@@ -4,6 +4,7 @@
 #include "Fondation/Json.hpp"
 #include "Fondation/Planificateur.hpp"
 #include "Fondation/TableDeCas.hpp"
+#include "Zidedevovozez/Coeur/BornesEntieres.hpp"
 #include "Zidedevovozez/Coeur/Preference.hpp"
 
 #include <cstdint>
@@ -62,6 +63,15 @@ public:
     /// Seconds between the last assignment and the write of the file.
     static constexpr double delaiEcriture = 0.25;
 
+    /// What a user can give the durations and the cycles: the settings tab's steppers stay within these, and a
+    /// stored value beyond them (a hand-edited file) reads as the nearer end, so that what the tab shows and what
+    /// a session uses is always a value a user could have set.
+    static constexpr BornesEntieres bornesMinutesTravail{5, 120, 5};
+    static constexpr BornesEntieres bornesMinutesPauseCourte{1, 30, 1};
+    static constexpr BornesEntieres bornesMinutesPauseLongue{5, 60, 5};
+    static constexpr BornesEntieres bornesCycles{1, 12, 1};
+    static constexpr BornesEntieres bornesMinutesLibre{5, 240, 5};
+
     /// Reads `<dossier>/preferences.json` (a missing file or folder: every default). `planificateur` runs the
     /// coalesced writes; it must outlive the preferences.
     Preferences(std::filesystem::path dossier, Fondation::Planificateur& planificateur);
@@ -74,7 +84,8 @@ public:
     /// application's main scheduler (later calls get the same instance).
     static Preferences& partage(Fondation::Planificateur& planificateur);
 
-    // The settings, in the order they are read. Integers default when the stored value is not a JSON integer;
+    // The settings, in the order they are read. Integers default when the stored value is not a JSON integer,
+    // and the durations and cycles are brought within their bounds;
     // `volumeGeneral` accepts any JSON number; `couperNotifications` and `mascotteToujours` read a number as
     // "not 0" and a text as "YES" or "1", like the other booleans they default to false.
 

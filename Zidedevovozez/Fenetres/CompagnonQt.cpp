@@ -8,9 +8,13 @@
 #include "Zidedevovozez/Fenetres/PanneauSeanceQt.hpp"
 #include "Zidedevovozez/Fenetres/VueMascotte.hpp"
 
+#include <QAction>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace Zidedevovozez {
 
@@ -103,11 +107,21 @@ void CompagnonQt::montrer()
         bureau_.planificateur.prochainTour(tantQueVivant([this] { animerAile(false, false, nullptr); }));
 }
 
+void CompagnonQt::definirCommandes(QList<QAction*> commandes)
+{
+    if (panneau_)
+        for (QAction* commande : std::as_const(commandes_))
+            panneau_->removeAction(commande);
+    commandes_ = std::move(commandes);
+    if (panneau_) panneau_->addActions(commandes_);
+}
+
 void CompagnonQt::construire(const QString& identifiant)
 {
     if (panneau_) panneau_->hide();
     aile_ = nullptr;
     vueFenetre_ = nullptr;
+    appui_.reset();
     minuterieBalancement_.annuler();
     const auto ecrans = bureau_.ecrans.liste();
     const auto aile = Encoche::cadreAile(ecrans);
@@ -122,6 +136,8 @@ void CompagnonQt::construire(const QString& identifiant)
         rentree_ = false;
         horsBarreDepuis_.reset();
         panneau->placer(*aile);
+        panneau->addActions(commandes_);
+        panneau->setContextMenuPolicy(Qt::ActionsContextMenu);
         panneau_ = std::move(panneau);
         decalage_.fixer(AileEncoche::decalageRentre); // and cuts the new wing to its shape
         return;
@@ -130,6 +146,7 @@ void CompagnonQt::construire(const QString& identifiant)
     panneau = std::make_unique<PanneauFlottant>(false, PanneauFlottant::niveauFlottant, identifiant);
     vueFenetre_ = new VueMascotte(mascotte_, bureau_, panneau.get());
     vueFenetre_->setGeometry(0, 0, static_cast<int>(tailleFenetre.largeur), static_cast<int>(tailleFenetre.hauteur));
+    panneau->decouperSelon(vueFenetre_); // only the mascot shows, where no compositor runs
     panneau->installEventFilter(this);
     auto cadre = preferences_.cadreMemorise(nomCadre);
     // A remembered place on no screen any more (a screen unplugged) would leave the window out of reach.
@@ -143,6 +160,8 @@ void CompagnonQt::construire(const QString& identifiant)
         panneau->placer({cadre->x, cadre->y, tailleFenetre.largeur, tailleFenetre.hauteur});
     else
         panneau->resize(static_cast<int>(tailleFenetre.largeur), static_cast<int>(tailleFenetre.hauteur));
+    panneau->addActions(commandes_);
+    panneau->setContextMenuPolicy(Qt::ActionsContextMenu);
     panneau_ = std::move(panneau);
 }
 
@@ -294,28 +313,40 @@ void CompagnonQt::rentrerFenetresTitrees(Suite puis)
     panneauSeance_.rentrerFenetresTitrees(std::move(puis));
 }
 
-// -- Dragging the window -------------------------------------------------------------------------------------------
+// -- Clicking and dragging the window ------------------------------------------------------------------------------
 
 bool CompagnonQt::eventFilter(QObject* objet, QEvent* evenement)
 {
     if (objet != panneau_.get() || vueFenetre_ == nullptr) return false;
     switch (evenement->type()) {
-    case QEvent::MouseButtonPress: {
+    // A second click soon after the first comes as a double click: it is a click all the same.
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
         const auto* souris = static_cast<QMouseEvent*>(evenement);
         if (souris->button() != Qt::LeftButton) return false;
-        glisser_.emplace(souris->globalPosition().toPoint(), panneau_->pos());
+        appui_ = Appui{souris->globalPosition().toPoint(), panneau_->pos()};
         return true;
     }
     case QEvent::MouseMove: {
-        if (!glisser_) return false;
+        if (!appui_) return false;
         const auto* souris = static_cast<QMouseEvent*>(evenement);
-        panneau_->move(glisser_->second + (souris->globalPosition().toPoint() - glisser_->first));
+        const QPoint ecart = souris->globalPosition().toPoint() - appui_->depart;
+        // A hand's tremor during a click moves nothing: the window follows once the pointer has gone as far as
+        // the desktop asks of a drag, and from then on to the pointer's every position.
+        if (!appui_->glisse && ecart.manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
+            return true;
+        appui_->glisse = true;
+        panneau_->move(appui_->position + ecart);
         return true;
     }
     case QEvent::MouseButtonRelease: {
-        if (!glisser_) return false;
-        glisser_.reset();
-        preferences_.memoriserCadre(nomCadre, panneau_->cadre());
+        if (!appui_ || static_cast<QMouseEvent*>(evenement)->button() != Qt::LeftButton) return false;
+        const bool glisse = std::exchange(appui_, std::nullopt)->glisse;
+        if (glisse) {
+            preferences_.memoriserCadre(nomCadre, panneau_->cadre());
+        } else if (quandClique) {
+            quandClique();
+        }
         return true;
     }
     default:

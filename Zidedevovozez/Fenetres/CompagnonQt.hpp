@@ -9,11 +9,14 @@
 #include "Zidedevovozez/Fenetres/Bureau.hpp"
 #include "Zidedevovozez/Mascotte/Mascotte.hpp"
 
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <functional>
 #include <memory>
 #include <optional>
+
+class QAction;
 
 namespace Zidedevovozez {
 
@@ -27,7 +30,10 @@ class VueMascotte;
 /// edge, holds the mascot and opens the session panel when clicked; it goes back in while the pointer is in the
 /// bar anywhere but over the wing, and when the application quits; its movements swing the mascot's soft body.
 /// Otherwise (window mode, the default on a desktop without a notch) a small floating window of the mascot
-/// alone, moved by dragging it, which remembers its place in the settings under "compagnon".
+/// alone, moved by dragging it, which remembers its place in the settings under "compagnon"; a click on it (a
+/// press and release that moved less than the desktop's drag distance) tells `quandClique`, so that a desktop
+/// without a tray still has a way back to the main panel. Either panel's context menu holds the commands given
+/// by `definirCommandes`.
 ///
 /// The panel is rebuilt whenever the mode it was built for no longer holds. Every continuation runs once,
 /// later, on the main thread. Main thread only.
@@ -63,6 +69,12 @@ public:
     /// The wing's tap: closes the session panel when it is open, else opens it unless it closed less than 0.3 s
     /// ago.
     void toucher();
+
+    /// Run by a click on the companion window (not by a drag): the application shows or hides its main panel.
+    std::function<void()> quandClique;
+    /// The commands of the companion's context menu, in their order, on the panel of either mode from now on. The
+    /// actions belong to the caller and must outlive the companion's panels.
+    void definirCommandes(QList<QAction*> commandes);
 
     // -- State, for the application's checks and the tests -----------------------------------------------------
 
@@ -127,8 +139,16 @@ private:
     bool rentree_ = false;
     std::optional<double> horsBarreDepuis_;
     long ecrasements_ = 0;
-    /// Dragging the companion window: where the press was, and where the window stood then.
-    std::optional<std::pair<QPoint, QPoint>> glisser_;
+    /// A press on the companion window: where it was, where the window stood then, and whether the pointer has
+    /// gone far enough since for a drag (then the release is no click).
+    struct Appui
+    {
+        QPoint depart;
+        QPoint position;
+        bool glisse = false;
+    };
+    std::optional<Appui> appui_;
+    QList<QAction*> commandes_;
     Fondation::Vie vie_;
 };
 

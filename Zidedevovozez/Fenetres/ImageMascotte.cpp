@@ -91,11 +91,7 @@ void ImageMascotte::dessiner(const Mascotte& mascotte, QPainter& peintre, QSizeF
     peintre.setBrush(Couleurs::qt(bleu, opaciteOmbre));
     peintre.drawEllipse(qt(g.ombre));
 
-    QPainterPath corps(qt(g.depart));
-    for (const auto& courbe : g.corps)
-        corps.cubicTo(qt(courbe.controle1), qt(courbe.controle2), qt(courbe.fin));
-    corps.closeSubpath();
-    corps.setFillRule(Qt::WindingFill);
+    const QPainterPath corps = contour(g);
     // The body's colours, over its bounds in whole pixels, are laid into its outline: the outline is filled
     // opaque in a layer, the colours kept in (so the highlight never spills outside the body), and the layer
     // drawn.
@@ -121,6 +117,16 @@ void ImageMascotte::dessiner(const Mascotte& mascotte, QPainter& peintre, QSizeF
     for (const auto* oeil : {&g.oeilGauche, &g.oeilDroit})
         peintre.drawRoundedRect(qt(oeil->cadre), oeil->rayon, oeil->rayon);
     peintre.restore();
+}
+
+QPainterPath ImageMascotte::contour(const GeometrieMascotte& g)
+{
+    QPainterPath corps(qt(g.depart));
+    for (const auto& courbe : g.corps)
+        corps.cubicTo(qt(courbe.controle1), qt(courbe.controle2), qt(courbe.fin));
+    corps.closeSubpath();
+    corps.setFillRule(Qt::WindingFill);
+    return corps;
 }
 
 void ImageMascotte::paintEvent(QPaintEvent*)

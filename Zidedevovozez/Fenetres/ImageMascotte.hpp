@@ -2,11 +2,14 @@
 
 #include "Zidedevovozez/Mascotte/Mascotte.hpp"
 
+#include <QPainterPath>
 #include <QWidget>
 
 class QPainter;
 
 namespace Zidedevovozez {
+
+struct GeometrieMascotte;
 
 /// A still picture of a mascot: draws the model as it stands, without stepping it.
 class ImageMascotte : public QWidget
@@ -19,6 +22,8 @@ public:
     /// (see `GeometrieMascotte`): the shadow, the body's three-colour gradient from its top-left corner to its
     /// bottom-right one with a white highlight kept inside the body, then the two pill eyes.
     static void dessiner(const Mascotte& mascotte, QPainter& peintre, QSizeF taille);
+    /// The body's outline in a drawing.
+    static QPainterPath contour(const GeometrieMascotte& geometrie);
 
 protected:
     void paintEvent(QPaintEvent* evenement) override;

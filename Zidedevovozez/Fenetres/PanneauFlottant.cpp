@@ -3,13 +3,13 @@
 #include "Plateforme/Composition.hpp"
 #include "Plateforme/EspaceEcran.hpp"
 #include "Plateforme/RegistreFenetres.hpp"
+#include "RozuriruveUI/Silhouette.hpp"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QRegion>
 #include <QTextEdit>
 #include <QWindow>
 #include <algorithm>
@@ -86,11 +86,32 @@ void PanneauFlottant::ignorerSouris(bool ignorer)
 
 void PanneauFlottant::decouper(const QPainterPath& forme)
 {
-    if (Plateforme::compositionActive()) {
-        if (!mask().isEmpty()) clearMask();
-        return;
-    }
-    setMask(QRegion(forme.toFillPolygon().toPolygon(), Qt::WindingFill));
+    Plateforme::decouper(*this, forme);
+}
+
+void PanneauFlottant::decouperSelon(QWidget* contenu)
+{
+    if (contenuDecoupe_) contenuDecoupe_->removeEventFilter(this);
+    silhouette_.deconnecter();
+    contenuDecoupe_ = contenu;
+    if (contenu == nullptr) return;
+    contenu->installEventFilter(this);
+    if (auto* forme = dynamic_cast<RozuriruveUI::Silhouette*>(contenu))
+        silhouette_ = forme->changementSilhouette.connecter([this] { recouper(); });
+    recouper();
+}
+
+void PanneauFlottant::recouper()
+{
+    if (contenuDecoupe_)
+        decouper(RozuriruveUI::silhouetteDe(*contenuDecoupe_).translated(contenuDecoupe_->mapTo(this, QPoint())));
+}
+
+bool PanneauFlottant::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (objet == contenuDecoupe_.data() && (evenement->type() == QEvent::Move || evenement->type() == QEvent::Resize))
+        recouper();
+    return QWidget::eventFilter(objet, evenement);
 }
 
 void PanneauFlottant::placer(const Fondation::Rectangle& cadre)

@@ -2,8 +2,10 @@
 
 #include "Fondation/Geometrie.hpp"
 #include "Fondation/Planificateur.hpp"
+#include "Fondation/Signal.hpp"
 
 #include <QPainterPath>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -58,6 +60,9 @@ public:
     /// Without a compositor, cuts the window to `forme` (in its own coordinates), so that its clear parts show what
     /// lies below instead of black; with one, the window keeps its whole rectangle and its smooth edges.
     void decouper(const QPainterPath& forme);
+    /// The same, to what `contenu` (one of its widgets) draws (`RozuriruveUI::silhouetteDe`), now and again at
+    /// each change of the content's outline, place or size, until another content is given (none: no more).
+    void decouperSelon(QWidget* contenu);
 
     /// Sets the frame, in screen points (rounded to whole pixels only when it reaches Qt), and remembers it.
     void placer(const Fondation::Rectangle& cadre);
@@ -68,6 +73,7 @@ public:
     static std::vector<PanneauFlottant*> pile();
 
 protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
     void showEvent(QShowEvent* evenement) override;
     void changeEvent(QEvent* evenement) override;
     void keyPressEvent(QKeyEvent* evenement) override;
@@ -75,6 +81,7 @@ protected:
 private:
     /// Raises every visible panel again in level order.
     static void relever();
+    void recouper();
 
     bool prendClavier_;
     int niveau_;
@@ -85,6 +92,9 @@ private:
     Fondation::Rectangle cadre_;
     bool cadreConnu_ = false;
     QRect geometriePlacee_;
+    /// The content the window is cut to, and its outline's changes.
+    QPointer<QWidget> contenuDecoupe_;
+    Fondation::Connexion silhouette_;
 };
 
 /// 0.05 s from now, gives the keyboard to the first editable text field of `panneau` (a line edit or a text

@@ -65,15 +65,17 @@ Fondation::Rectangle PanneauSeanceQt::cadre(Fondation::Taille taille, const std:
 {
     const double w = taille.largeur, h = taille.hauteur;
     if (horsEcran) return {horsDeLEcran.x, horsDeLEcran.y, w, h};
-    const auto aile = Encoche::cadreAile(ecrans);
-    if (aile && !ecrans.empty()) {
-        const Fondation::Rectangle& f = ecrans.front().cadre;
-        double x = aile->midX() - w / 2;
-        x = std::max(x, f.minX() + margeEcran);
-        x = std::min(x, f.maxX() - w - margeEcran);
-        return {x, aile->minY() - ecartSousLAile - h, w, h};
-    }
-    return {origine.x, origine.y, w, h};
+    if (ecrans.empty()) return {origine.x, origine.y, w, h};
+    // Centred on the wing, or without one on the screen's free area, and kept inside the screen's sides.
+    auto auMilieu = [w](double milieu, const Fondation::Rectangle& limites) {
+        const double x = std::max(milieu - w / 2, limites.minX() + margeEcran);
+        return std::min(x, limites.maxX() - w - margeEcran);
+    };
+    if (const auto aile = Encoche::cadreAile(ecrans))
+        return {auMilieu(aile->midX(), ecrans.front().cadre), aile->minY() - ecartSousLAile - h, w, h};
+    // It hangs from the top of the free area as it hangs from the wing: it grows and shrinks at its foot.
+    const Fondation::Rectangle& libre = ecrans.front().cadreVisible;
+    return {auMilieu(libre.midX(), libre), libre.maxY() - ecartSousLAile - h, w, h};
 }
 
 bool PanneauSeanceQt::visible() const
@@ -107,6 +109,8 @@ void PanneauSeanceQt::ouvrir()
     const double hauteur = hauteurMax(bureau_.ecrans.liste());
     contenu_ = fabrique_ ? fabrique_(hauteur, arrondi).release() : new QWidget;
     disposition_->addWidget(contenu_, 0, Qt::AlignTop | Qt::AlignHCenter);
+    // Only the content shows, without its padding: where no compositor runs, the rest would be black.
+    panneau_->decouperSelon(contenu_);
     derniereMesure_ = {};
     taille_ = {};
     ouverture_ = true;

@@ -29,7 +29,8 @@ class PanneauFlottant;
 ///
 /// Its content is made afresh at each opening by the factory the application gives (the main panel's content,
 /// with the largest height its scrolling part may take and the corner radius of its outline); it reports its
-/// ideal size, padded by 8 points, whenever its layout changes.
+/// ideal size, padded by 8 points, whenever its layout changes. Only the content shows: where no compositor runs,
+/// the window is cut to the content's outline, its padding left out.
 ///
 /// Also the two sweeps that pour the application's windows into the notch, since both close this panel the same
 /// way. Every continuation runs once, later, on the main thread (never inside the call). Main thread only.
@@ -84,7 +85,9 @@ public:
     static double hauteurMax(const std::vector<Plateforme::Ecran>& ecrans);
     /// The panel's frame for a content of `taille`: off screen in capture mode; under the wing (4 points below
     /// it, centred on it, kept 8 points inside the first screen's frame, the right edge winning) when there is a
-    /// wing; else where it stands (`origine`, its bottom-left corner), resized.
+    /// wing; without one, the same way under the top of the first screen's visible frame and inside its sides, so
+    /// that it stays on the screen and grows and shrinks at its foot; with no screen, where it stands (`origine`,
+    /// its bottom-left corner), resized.
     static Fondation::Rectangle cadre(Fondation::Taille taille, const std::vector<Plateforme::Ecran>& ecrans,
                                       bool horsEcran, Fondation::Point origine);
 

@@ -75,6 +75,13 @@ void VueMascotte::image(double t)
     dessinee_.emplace(size(), std::move(g));
     ++dessins_;
     update(zone.toAlignedRect().adjusted(-margeDessin, -margeDessin, margeDessin, margeDessin));
+    changementSilhouette.emettre();
+}
+
+QPainterPath VueMascotte::silhouette() const
+{
+    if (dessinee_ && dessinee_->first == size()) return ImageMascotte::contour(dessinee_->second);
+    return ImageMascotte::contour(GeometrieMascotte::calculer(mascotte_, width(), height()));
 }
 
 void VueMascotte::paintEvent(QPaintEvent* evenement)

@@ -4,6 +4,7 @@
 #include "Fondation/Signal.hpp"
 #include "Plateforme/HorlogeImages.hpp"
 #include "RozuriruveUI/ScreenAnchor.hpp"
+#include "RozuriruveUI/Silhouette.hpp"
 #include "Zidedevovozez/Fenetres/Bureau.hpp"
 #include "Zidedevovozez/Fenetres/GeometrieMascotte.hpp"
 #include "Zidedevovozez/Mascotte/Mascotte.hpp"
@@ -23,7 +24,7 @@ namespace Zidedevovozez {
 /// the view is hidden. A frame's date is the clock's date when the frames first started, moved on by the frame
 /// clock's time, so that the model's dates follow the frames. Several views may show one mascot: each steps it
 /// on its own frames, and a step dated no later than the last changes nothing.
-class VueMascotte : public QWidget
+class VueMascotte : public QWidget, public RozuriruveUI::Silhouette
 {
 public:
     /// `mascotte` must outlive the view.
@@ -41,6 +42,9 @@ public:
     long nombreDeDessins() const { return dessins_; }
     /// Whether it listens to the frame clock now.
     bool anime() const { return frames_.estConnectee(); }
+    /// The body's outline as last drawn, told after each drawing: the translucent shadow is left out, since a
+    /// window cut to it without a compositor could only show it dark.
+    QPainterPath silhouette() const override;
 
 protected:
     void showEvent(QShowEvent* evenement) override;

@@ -4,9 +4,23 @@
 #include "Zidedevovozez/Coeur/Preferences.hpp"
 
 #include <QCollator>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace Zidedevovozez::AppsDistrayantes {
+
+Plateforme::ResolveurIdentite::Indices indicesPropres()
+{
+    // As Qt's X11 windows write WM_CLASS: the instance from RESOURCE_NAME or the name the program was run by, the
+    // class from the application's name (that name capitalised when it has none).
+    const QString programme = QFileInfo(QCoreApplication::arguments().value(0)).fileName();
+    QString instance = qEnvironmentVariable("RESOURCE_NAME");
+    if (instance.isEmpty()) instance = programme;
+    QString classe = QCoreApplication::applicationName();
+    if (classe.isEmpty() && !programme.isEmpty()) classe = programme.front().toUpper() + programme.mid(1);
+    return {{}, instance.toStdString(), classe.toStdString()};
+}
 
 std::vector<Candidat> aAjouter(const std::vector<Plateforme::ResolveurIdentite::Identite>& ouvertes,
                                const std::vector<std::string>& listees, std::string_view idPropre,

@@ -24,9 +24,14 @@ struct Candidat
     friend bool operator==(const Candidat&, const Candidat&) = default;
 };
 
+/// What this application's own windows say of it, as Qt writes it on them: no declared id, the instance
+/// (`RESOURCE_NAME`, else the executable's name) and the class (the application's name) of `WM_CLASS`.
+Plateforme::ResolveurIdentite::Indices indicesPropres();
+
 /// The running applications the menu offers: those with an identifier, neither listed already nor this
-/// application itself (`idPropre`), each under its name (its identifier when it has none), sorted by name as
-/// the locale orders words, letter case aside; applications of equal names keep the order they came in.
+/// application itself (`idPropre`: the identity the resolver gives our own windows, so that the two compare
+/// alike), each under its name (its identifier when it has none), sorted by name as the locale orders words,
+/// letter case aside; applications of equal names keep the order they came in.
 std::vector<Candidat> aAjouter(const std::vector<Plateforme::ResolveurIdentite::Identite>& ouvertes,
                                const std::vector<std::string>& listees, std::string_view idPropre,
                                const QLocale& locale);

@@ -10,8 +10,20 @@
 
 namespace Zidedevovozez {
 
-HauteurBornee::HauteurBornee(double maximum, QWidget* contenu, QWidget* parent)
-    : QWidget(parent), maximum_(maximum), contenu_(contenu), defilement_(new QScrollArea)
+namespace {
+
+/// A scrolling area whose view may leave a margin beside it (Qt keeps that setting for subclasses).
+class Defilement : public QScrollArea
+{
+public:
+    using QScrollArea::setViewportMargins;
+};
+
+} // namespace
+
+HauteurBornee::HauteurBornee(double maximum, QWidget* contenu, int goutiere, QWidget* parent)
+    : QWidget(parent), maximum_(maximum), goutiere_(std::max(0, goutiere)), contenu_(contenu),
+      defilement_(new Defilement)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     defilement_->setFrameShape(QFrame::NoFrame);
@@ -21,8 +33,10 @@ HauteurBornee::HauteurBornee(double maximum, QWidget* contenu, QWidget* parent)
     defilement_->viewport()->setAutoFillBackground(false);
     defilement_->setAttribute(Qt::WA_TranslucentBackground);
     defilement_->setWidget(contenu_);
-    // A slim indicator over the content's right edge: the content keeps its width whether it scrolls or not.
+    // A slim indicator over the view's right edge: the content keeps its width whether it scrolls or not. The
+    // view leaves the gutter free beside it, and the indicator, laid at the area's edge, lies in the gutter.
     RozuriruveUI::ScrollIndicatorStyle::install(*defilement_);
+    static_cast<Defilement*>(defilement_)->setViewportMargins(0, 0, goutiere_, 0);
     contenu_->setAutoFillBackground(false);
     contenu_->installEventFilter(this);
     // Placed by hand, without a layout: a parent's layout asks a widget that has one for that layout's height
@@ -42,12 +56,12 @@ int HauteurBornee::hauteurContenu(int largeur) const
 
 int HauteurBornee::heightForWidth(int largeur) const
 {
-    return std::min(static_cast<int>(std::floor(maximum_)), std::max(0, hauteurContenu(largeur)));
+    return std::min(static_cast<int>(std::floor(maximum_)), std::max(0, hauteurContenu(largeur - goutiere_)));
 }
 
 QSize HauteurBornee::sizeHint() const
 {
-    const int largeur = width() > 0 ? width() : contenu_->sizeHint().width();
+    const int largeur = width() > 0 ? width() : contenu_->sizeHint().width() + goutiere_;
     return {largeur, heightForWidth(largeur)};
 }
 

@@ -5,9 +5,11 @@
 #include "RozuriruveUI/Hint.hpp"
 #include "RozuriruveUI/Motion.hpp"
 #include "RozuriruveUI/NoticeToast.hpp"
+#include "RozuriruveUI/ScrollIndicatorStyle.hpp"
 #include "RozuriruveUI/Theme.hpp"
 #include "Zidedevovozez/Coeur/Orchestre.hpp"
 #include "Zidedevovozez/Fenetres/Bureau.hpp"
+#include "Zidedevovozez/Panneau/AvisJournal.hpp"
 #include "Zidedevovozez/Panneau/BarreOngletsRizaz.hpp"
 #include "Zidedevovozez/Panneau/BoutonFermer.hpp"
 #include "Zidedevovozez/Panneau/CentreDeNotifications.hpp"
@@ -33,8 +35,11 @@ namespace Reverie = RozuriruveReverie::Reverie;
 
 namespace {
 
-/// The padding around the column: top, leading, bottom, trailing.
-constexpr int margeHaut = 14, margeAvant = 14, margeBas = 18, margeApres = 14;
+/// The padding around the column: top, leading, bottom, trailing. The column itself reaches the panel's right
+/// edge: each of its rows keeps the trailing padding, where the scrolling tabs lay their scroll indicator.
+constexpr int margeHaut = 14, margeAvant = 14, margeBasSeule = 18, margeApres = 14;
+static_assert(margeApres == RozuriruveUI::ScrollIndicatorStyle::extent,
+              "the scroll indicator fills the trailing padding, beside the cards");
 constexpr int espacement = 14;
 /// A pointer that never moves, for a panel without a desktop.
 struct PointeurImmobile final : Plateforme::Pointeur
@@ -50,7 +55,8 @@ constexpr RozuriruveUI::Animation ressortHauteur = RozuriruveUI::Animation::ress
 /// A face as it comes in: its child drawn `decalageApparition` points lower and faded, rising and coming through as
 /// its level goes from 0 to 1. The fade is a veil of the page colour over the face, thinning out (the panel's
 /// background is that colour): an opacity effect on the face would nest with the effects of the kit's buttons,
-/// which Qt cannot draw. Its height is its child's: the column does not move, only the drawing does.
+/// which Qt cannot draw. Its height is its child's: the column does not move, only the drawing does. The child
+/// leaves the trailing padding free at its right.
 class MenuBarre::Apparition : public QWidget
 {
 public:
@@ -79,9 +85,13 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int largeur) const override
     {
-        return enfant_->hasHeightForWidth() ? enfant_->heightForWidth(largeur) : enfant_->sizeHint().height();
+        const int reste = largeur - margeApres;
+        return enfant_->hasHeightForWidth() ? enfant_->heightForWidth(reste) : enfant_->sizeHint().height();
     }
-    QSize sizeHint() const override { return {enfant_->sizeHint().width(), heightForWidth(std::max(width(), 1))}; }
+    QSize sizeHint() const override
+    {
+        return {enfant_->sizeHint().width() + margeApres, heightForWidth(std::max(width(), 1))};
+    }
     QSize minimumSizeHint() const override { return {0, 0}; }
 
 protected:
@@ -119,7 +129,8 @@ private:
     void appliquer()
     {
         const double n = niveau_.valeur();
-        enfant_->setGeometry(0, static_cast<int>(std::lround(decalageApparition * (1 - n))), width(), height());
+        enfant_->setGeometry(0, static_cast<int>(std::lround(decalageApparition * (1 - n))), width() - margeApres,
+                             height());
         voile_->setGeometry(rect());
         voile_->setVisible(n < 1);
         voile_->update();
@@ -157,13 +168,14 @@ MenuBarre::MenuBarre(Orchestre& orchestre, Preferences& prefs, ServicesPanneau s
         if (services_.quitter) services_.quitter();
     });
     auto* entete = new QHBoxLayout;
+    entete->setContentsMargins(0, 0, margeApres, 0);
     entete->setSpacing(8);
     entete->addWidget(barre_, 0, Qt::AlignVCenter);
     entete->addStretch(1);
     entete->addWidget(quitter_, 0, Qt::AlignVCenter);
 
     colonne_ = new QVBoxLayout(this);
-    colonne_->setContentsMargins(margeAvant, margeHaut, margeApres, margeBas);
+    colonne_->setContentsMargins(margeAvant, margeHaut, 0, margeBasSeule);
     colonne_->setSpacing(espacement);
     colonne_->addLayout(entete);
 
@@ -175,12 +187,14 @@ MenuBarre::MenuBarre(Orchestre& orchestre, Preferences& prefs, ServicesPanneau s
                                        {services_.environnement, pointeur, RozuriruveUI::Bulle::aleatoireSysteme()},
                                        [](const std::filesystem::path&) {}},
                                       this);
-    // Over the content, it takes clicks only while a notice shows: the controls under its band stay usable.
+    // At the foot, it takes clicks only while a notice shows: with none, its band lies over the content, whose
+    // controls stay usable; while one shows, the content makes room for it above.
     const auto suivreToast = [this] {
         toast_->setAttribute(Qt::WA_TransparentForMouseEvents, !toast_->model().shown());
     };
     toastSuivi_ = toast_->model().changement.connecter(suivreToast);
     suivreToast();
+    connect(toast_, &RozuriruveUI::NoticeToast::occupationChangee, this, [this] { placerToast(); });
 
     if (const auto& bilan = orchestre_.bilanAMontrer()) bilanConnu_ = bilan->id;
     construireContenu(false);
@@ -192,10 +206,8 @@ MenuBarre::MenuBarre(Orchestre& orchestre, Preferences& prefs, ServicesPanneau s
     suivre(*this, orchestre_.seance().changementSeance(), [this](const auto&) { reconsidererFace(); });
     suivre(*this, orchestre_.changementErreur(), [this](const std::optional<std::string>& m) { signaler(m); });
     suivre(*this, orchestre_.sons().changementErreur(), [this](const std::optional<std::string>& m) { signaler(m); });
-    const Seance::Journal& journal = orchestre_.seance().journal();
-    suivre(*this, journal.changementErreurDisque(), [this](const std::optional<std::string>& m) { signaler(m); });
-    // A write that failed before the panel was built has not been shown yet.
-    signaler(journal.erreurDisque());
+    avisJournal_ = std::make_unique<AvisJournal>(orchestre_.seance().journal(),
+                                                 [this](std::string titre) { notices_.error(std::move(titre)); });
 
     notification_ = CentreDeNotifications::defaut().observer(notificationChangerOnglet, [this](const std::any& objet) {
         if (const auto o = ongletNotifie(objet)) choisirOnglet(*o, true);
@@ -266,7 +278,7 @@ void MenuBarre::construireContenu(bool transition)
             vue = vueReglages(orchestre_, prefs_, services_);
             break;
         }
-        contenu_ = new HauteurBornee(hauteurMax_, vue);
+        contenu_ = new HauteurBornee(hauteurMax_, vue, margeApres);
     }
     colonne_->addWidget(contenu_);
     // Shown now rather than at the layout's next turn, so that the panel's height counts it at once.
@@ -343,8 +355,31 @@ QSize MenuBarre::sizeHint() const
 bool MenuBarre::event(QEvent* evenement)
 {
     const bool traite = QWidget::event(evenement);
-    if (evenement->type() == QEvent::LayoutRequest) mesurer();
+    if (evenement->type() == QEvent::LayoutRequest) {
+        // A notice's text may have changed the toast's height, and with it the room it needs.
+        placerToast();
+        mesurer();
+    }
+    if ((evenement->type() == QEvent::Show || evenement->type() == QEvent::Hide) && avisJournal_)
+        avisJournal_->panneauVisible(evenement->type() == QEvent::Show);
     return traite;
+}
+
+QRectF MenuBarre::cadreMontre(QSizeF taille, double montree)
+{
+    return {0, 0, taille.width(), montree > 0 ? std::min(montree, taille.height()) : taille.height()};
+}
+
+int MenuBarre::margeBas(std::optional<int> hauteurNotice)
+{
+    return hauteurNotice ? *hauteurNotice + espacement : margeBasSeule;
+}
+
+QPainterPath MenuBarre::silhouette() const
+{
+    QPainterPath forme;
+    forme.addRoundedRect(cadreMontre(size(), hauteurMontree_.valeur()), arrondi_, arrondi_);
+    return forme;
 }
 
 void MenuBarre::mesurer()
@@ -365,11 +400,21 @@ void MenuBarre::mesurer()
 
 void MenuBarre::appliquerMasque()
 {
-    const double montree = hauteurMontree_.valeur();
-    if (montree <= 0 || montree >= height())
-        clearMask();
-    else
-        setMask(QRegion(0, 0, width(), static_cast<int>(std::ceil(montree))));
+    const QRectF montre = cadreMontre(size(), hauteurMontree_.valeur());
+    if (arrondi_ <= 0) {
+        if (montre.height() >= height())
+            clearMask();
+        else
+            setMask(QRegion(0, 0, width(), static_cast<int>(std::ceil(montre.height()))));
+    } else {
+        // The content is cut to the rounded outline; a pixel wider all round, so that the cut keeps the smooth
+        // edge of the background painted on the outline.
+        QPainterPath forme;
+        forme.addRoundedRect(montre.adjusted(-1, -1, 1, 1), arrondi_ + 1, arrondi_ + 1);
+        const QRegion region(forme.toFillPolygon().toPolygon(), Qt::WindingFill);
+        if (region != mask()) setMask(region);
+    }
+    changementSilhouette.emettre();
 }
 
 void MenuBarre::resizeEvent(QResizeEvent* evenement)
@@ -385,17 +430,16 @@ void MenuBarre::placerToast()
     const int hauteurToast =
         toast_->hasHeightForWidth() ? toast_->heightForWidth(largeurToast) : toast_->sizeHint().height();
     toast_->setGeometry(margeAvant, std::max(0, height() - hauteurToast), largeurToast, hauteurToast);
+    const int bas = margeBas(toast_->occupe() ? std::optional(hauteurToast) : std::nullopt);
+    // The panel's height follows at the layout's next turn.
+    if (bas != colonne_->contentsMargins().bottom()) colonne_->setContentsMargins(margeAvant, margeHaut, 0, bas);
 }
 
 void MenuBarre::paintEvent(QPaintEvent*)
 {
     QPainter peintre(this);
     peintre.setRenderHint(QPainter::Antialiasing);
-    const double montree = hauteurMontree_.valeur();
-    const QRectF fond(0, 0, width(), montree > 0 ? montree : height());
-    QPainterPath forme;
-    forme.addRoundedRect(fond, arrondi_, arrondi_);
-    peintre.fillPath(forme, Reverie::fond().resoudre(this));
+    peintre.fillPath(silhouette(), Reverie::fond().resoudre(this));
 }
 
 } // namespace Zidedevovozez

@@ -4,10 +4,12 @@
 #include "Fondation/Uuid.hpp"
 #include "RozuriruveUI/Animated.hpp"
 #include "RozuriruveUI/Notices.hpp"
+#include "RozuriruveUI/Silhouette.hpp"
 #include "Zidedevovozez/Panneau/OngletRizaz.hpp"
 #include "Zidedevovozez/Panneau/ServicesPanneau.hpp"
 
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 class QVBoxLayout;
@@ -20,6 +22,7 @@ namespace Zidedevovozez {
 
 class BarreOngletsRizaz;
 class BoutonFermer;
+class AvisJournal;
 class Orchestre;
 class Preferences;
 
@@ -32,8 +35,12 @@ class Preferences;
 /// radius `arrondi`) and its visible part follow that height with a spring (response 0.34, damping 0.82), at once
 /// for the first measure and under reduced motion. A new summary brings the session tab forward; the notification
 /// "Zidedevovozez.changerOnglet" on the application's centre selects the tab it names. The coordinator's, the
-/// sound library's and the journal's problems show as error notices at the panel's foot.
-class MenuBarre : public QWidget
+/// sound library's and the journal's problems show as error notices at the panel's foot: while one shows, the
+/// panel grows to hold it below the content, so that it never covers a control.
+///
+/// Everything it draws, its content included, lies inside its outline (`silhouette`): the rounded rectangle of the
+/// height shown.
+class MenuBarre : public QWidget, public RozuriruveUI::Silhouette
 {
     Q_OBJECT
 
@@ -85,6 +92,15 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    /// The rounded rectangle (radius `arrondi`) of the panel's width and the height shown, from its top.
+    QPainterPath silhouette() const override;
+
+    /// The part of a panel of `taille` that shows at the height `montree`: from its top, the height shown, or the
+    /// whole panel before the first measure (0).
+    static QRectF cadreMontre(QSizeF taille, double montree);
+    /// The column's bottom padding: the panel's own, or, while a notice of `hauteurNotice` shows, room for it
+    /// below the content.
+    static int margeBas(std::optional<int> hauteurNotice);
 
     static constexpr double largeur = 420;
     static constexpr double hauteurBarre = 30;
@@ -129,6 +145,7 @@ private:
     RozuriruveUI::NoticeToast* toast_;
     Fondation::Connexion toastSuivi_;
     Fondation::Connexion notification_;
+    std::unique_ptr<AvisJournal> avisJournal_;
 };
 
 } // namespace Zidedevovozez

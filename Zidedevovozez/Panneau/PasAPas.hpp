@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RozuriruveUI/Environnement.hpp"
+#include "Zidedevovozez/Coeur/BornesEntieres.hpp"
 #include "Zidedevovozez/Coeur/Preference.hpp"
 
 #include <QWidget>
@@ -23,12 +24,7 @@ class PasAPas : public QWidget
     Q_OBJECT
 
 public:
-    struct Bornes
-    {
-        std::int64_t minimum;
-        std::int64_t maximum;
-        std::int64_t pas;
-    };
+    using Bornes = BornesEntieres;
 
     /// `cle`: the label's key, "%lld" standing for the value. `reglage` must outlive the widget.
     PasAPas(std::string cle, Preference<std::int64_t>& reglage, Bornes bornes,

@@ -18,6 +18,7 @@
 #include "Zidedevovozez/Panneau/SectionAppsDistrayantes.hpp"
 #include "Zidedevovozez/Panneau/SectionNotifications.hpp"
 #include "Zidedevovozez/Panneau/SectionReglages.hpp"
+#include "Zidedevovozez/Panneau/TextesBureau.hpp"
 #include "Zidedevovozez/Panneau/TextesPanneau.hpp"
 #include "Zidedevovozez/Panneau/TitreEncadre.hpp"
 
@@ -94,11 +95,11 @@ SectionReglages* ReglagesVue::construirePomodoro()
         Preference<std::int64_t>& reglage;
         PasAPas::Bornes bornes;
     } pas[] = {
-        {"Travail : %lld min", prefs_.minutesTravail, {5, 120, 5}},
-        {"Pause courte : %lld min", prefs_.minutesPauseCourte, {1, 30, 1}},
-        {"Pause longue : %lld min", prefs_.minutesPauseLongue, {5, 60, 5}},
-        {"Séance de %lld cycles", prefs_.cycles, {1, 12, 1}},
-        {"Durée libre : %lld min", prefs_.minutesLibre, {5, 240, 5}},
+        {"Travail : %lld min", prefs_.minutesTravail, Preferences::bornesMinutesTravail},
+        {"Pause courte : %lld min", prefs_.minutesPauseCourte, Preferences::bornesMinutesPauseCourte},
+        {"Pause longue : %lld min", prefs_.minutesPauseLongue, Preferences::bornesMinutesPauseLongue},
+        {"Séance de %lld cycles", prefs_.cycles, Preferences::bornesCycles},
+        {"Durée libre : %lld min", prefs_.minutesLibre, Preferences::bornesMinutesLibre},
     };
     for (const auto& p : pas) {
         pasAPas_.push_back(new PasAPas(p.cle, p.reglage, p.bornes, services_.environnement));
@@ -158,11 +159,19 @@ void ReglagesVue::actualiserEncoche()
 SectionReglages* ReglagesVue::construireCarnet()
 {
     auto* section = new SectionReglages("Carnet");
-    texteCarnet_ = texteTheme(texteQt("%@ de n'importe où pendant une séance : tu notes une pensée, Entrée, et tu "
-                                      "retournes à ton travail. Tu la retrouves à la fin.",
-                                      {raccourciCarnet}),
-                              13, Reverie::encre());
+    texteCarnet_ = texteTheme({}, 13, Reverie::encre());
     section->ajouter(texteCarnet_);
+    // How the key reaches us on this desktop, once known; nothing when it works everywhere.
+    noteCarnet_ = SectionReglages::indice({});
+    section->ajouter(noteCarnet_);
+    const auto actualiser = [this](const Plateforme::RaccourciGlobal::Inscription& inscription) {
+        const auto texte = TextesBureau::carnet(inscription, reglages_.session.wayland);
+        texteCarnet_->setTexte(versQt(texte.phrase));
+        noteCarnet_->setTexte(versQt(texte.note));
+        noteCarnet_->setVisible(!texte.note.empty());
+    };
+    if (reglages_.raccourci) suivre(*section, reglages_.raccourci->changement, actualiser);
+    actualiser(reglages_.raccourci ? reglages_.raccourci->valeur() : Plateforme::RaccourciGlobal::Inscription{});
     return section;
 }
 

@@ -55,6 +55,8 @@ public:
     RozuriruveUI::Texte& texteEncoche() const { return *texteEncoche_; }
     BasculeReglage& mascotteToujours() const { return *mascotteToujours_; }
     RozuriruveUI::Texte& texteCarnet() const { return *texteCarnet_; }
+    /// The note on how the hot key works on this desktop; hidden when there is nothing to say.
+    RozuriruveUI::Texte& noteCarnet() const { return *noteCarnet_; }
     RozuriruveUI::Texte& texteVersion() const { return *texteVersion_; }
     RozuriruveUI::StyledButton& boutonMisesAJour() const { return *misesAJour_; }
 
@@ -88,6 +90,7 @@ private:
     RozuriruveUI::Texte* texteEncoche_ = nullptr;
     BasculeReglage* mascotteToujours_ = nullptr;
     RozuriruveUI::Texte* texteCarnet_ = nullptr;
+    RozuriruveUI::Texte* noteCarnet_ = nullptr;
     RozuriruveUI::Texte* texteVersion_ = nullptr;
     RozuriruveUI::StyledButton* misesAJour_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "Zidedevovozez/Panneau/BasculeReglage.hpp"
 #include "Zidedevovozez/Panneau/Dates.hpp"
 #include "Zidedevovozez/Panneau/Pont.hpp"
+#include "Zidedevovozez/Panneau/TextesBureau.hpp"
 #include "Zidedevovozez/Panneau/TextesPanneau.hpp"
 
 #include <QBoxLayout>
@@ -40,6 +41,9 @@ SectionAppsDistrayantes::SectionAppsDistrayantes(Orchestre& orchestre, Preferenc
       reglages_(reglages), listees_(new QWidget)
 {
     ajouter(indice(texteQt("Quand l'une d'elles passe devant pendant le travail, la mascotte entrouvre un œil.")));
+    noteExtension_ = indice({});
+    noteExtension_->hide();
+    ajouter(noteExtension_);
 
     auto* lignes = new QVBoxLayout(listees_);
     lignes->setContentsMargins(0, 0, 0, 0);
@@ -71,6 +75,25 @@ SectionAppsDistrayantes::SectionAppsDistrayantes(Orchestre& orchestre, Preferenc
     suivre(*this, prefs_.appsDistrayantes.changement(),
            [this](const std::vector<std::string>&) { construireRangees(); });
     construireRangees();
+    verifierExtension();
+}
+
+void SectionAppsDistrayantes::showEvent(QShowEvent* evenement)
+{
+    SectionReglages::showEvent(evenement);
+    // The user may have enabled it since the last look.
+    verifierExtension();
+}
+
+void SectionAppsDistrayantes::verifierExtension()
+{
+    const bool gnomeWayland = reglages_.session.wayland && reglages_.session.estBureau("GNOME");
+    if (!gnomeWayland || !reglages_.verifierExtensionGnome) return;
+    reglages_.verifierExtensionGnome(this, [this](bool repond) {
+        const std::string note = TextesBureau::noteExtensionGnome(true, repond);
+        noteExtension_->setTexte(versQt(note));
+        noteExtension_->setVisible(!note.empty());
+    });
 }
 
 std::string SectionAppsDistrayantes::nomDeLApp(const std::string& identifiant) const
@@ -114,9 +137,10 @@ void SectionAppsDistrayantes::construireRangees()
 void SectionAppsDistrayantes::remplirMenu()
 {
     menu_->clear();
-    const auto candidats =
-        AppsDistrayantes::aAjouter(reglages_.fenetres.applicationsOuvertes(), prefs_.appsDistrayantes(),
-                                   Orchestre::identiteApplication, Dates::locale());
+    // Our own windows, named by the same resolver as the others: the application never offers itself.
+    const std::string idPropre = reglages_.resolveur.resoudre(AppsDistrayantes::indicesPropres()).identifiant;
+    const auto candidats = AppsDistrayantes::aAjouter(reglages_.fenetres.applicationsOuvertes(),
+                                                      prefs_.appsDistrayantes(), idPropre, Dates::locale());
     for (const AppsDistrayantes::Candidat& candidat : candidats) {
         QAction* entree = menu_->addAction(titreDEntree(candidat.nom));
         entree->setData(versQt(candidat.identifiant));

@@ -23,7 +23,8 @@ class Preferences;
 /// to the front during work. An explanation; one row per listed application (its name, and a button that
 /// removes it); the menu "Ajouter une app ouverte", which offers the applications running now; and the switch
 /// of the breathing card. Every change of the list reaches the distraction observer before the action returns,
-/// during a session too.
+/// during a session too. On a GNOME Wayland session, while the shipped extension does not answer, a note says
+/// that Wayland windows go unseen and how to enable it (asked again each time the section shows).
 class SectionAppsDistrayantes : public SectionReglages
 {
     Q_OBJECT
@@ -46,18 +47,25 @@ public:
     /// Fills the menu with the applications running now, as opening it does.
     void remplirMenu();
     BasculeReglage& demanderSiSur() const { return *demanderSiSur_; }
+    /// The note on the GNOME Shell extension; hidden when there is nothing to say.
+    RozuriruveUI::Texte& noteExtension() const { return *noteExtension_; }
 
     /// The name a listed identifier is shown under.
     std::string nomDeLApp(const std::string& identifiant) const;
 
+protected:
+    void showEvent(QShowEvent* evenement) override;
+
 private:
     void construireRangees();
+    void verifierExtension();
 
     Orchestre& orchestre_;
     Preferences& prefs_;
     ServicesPanneau services_;
     ServicesReglages reglages_;
     QWidget* listees_;
+    RozuriruveUI::Texte* noteExtension_;
     std::vector<Rangee> rangees_;
     RozuriruveUI::StyledButton* ajouter_;
     QMenu* menu_;

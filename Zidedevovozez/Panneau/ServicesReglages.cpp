@@ -1,8 +1,11 @@
 #include "Zidedevovozez/Panneau/ServicesReglages.hpp"
 
 #include "Plateforme/ConnexionX11.hpp"
+#include "Plateforme/ExtensionGnome.hpp"
+#include "Plateforme/FenetresDuBureau.hpp"
 #include "Plateforme/FenetresX11.hpp"
 #include "Plateforme/GestionnaireFichiersFreedesktop.hpp"
+#include "Plateforme/RaccourciGlobalDuBureau.hpp"
 #include "RozuriruveUI/Hint.hpp"
 #include "Zidedevovozez/Coeur/MisesAJour.hpp"
 #include "Zidedevovozez/Coeur/Raccourcis.hpp"
@@ -15,18 +18,33 @@ ServicesReglages ServicesReglages::application(Compagnon& compagnon)
 {
     // Live as long as the process, like the desktop they stand for.
     static auto* const resolveur = Plateforme::ResolveurIdentite::duBureau().get();
-    static auto* const fenetres =
-        new Plateforme::FenetresX11(Plateforme::ConnexionX11::ouvrir(), Plateforme::ResolveurIdentite::duBureau());
+    static auto* const fenetres = []() -> Plateforme::FenetresApplications* {
+        auto x11 = std::make_unique<Plateforme::FenetresX11>(Plateforme::ConnexionX11::ouvrir(),
+                                                             Plateforme::ResolveurIdentite::duBureau());
+        if (!Plateforme::SessionBureau::actuelle().wayland) return x11.release();
+        // The native Wayland windows are known to the compositor alone: GNOME Shell's extension, KWin's script.
+        std::vector<std::unique_ptr<Plateforme::ListeFenetresWayland>> compositeur;
+        compositeur.push_back(std::make_unique<Plateforme::ListeFenetresGnome>(QDBusConnection::sessionBus()));
+        compositeur.push_back(std::make_unique<Plateforme::ListeFenetresKWin>(QDBusConnection::sessionBus()));
+        return new Plateforme::FenetresDuBureau(std::move(x11), std::move(compositeur),
+                                                Plateforme::ResolveurIdentite::duBureau());
+    }();
     static auto* const fichiers = new Plateforme::GestionnaireFichiersFreedesktop(QDBusConnection::sessionBus());
     static const auto* const raccourcis = new Raccourcis(RozuriruveUI::planificateurDuKit());
     MisesAJour& misesAJour = MisesAJour::partage();
-    return {compagnon,
-            *fenetres,
-            *resolveur,
-            *fichiers,
-            *raccourcis,
-            misesAJour.controleur(),
-            MisesAJour::version(misesAJour.info())};
+    ServicesReglages services{compagnon,
+                              *fenetres,
+                              *resolveur,
+                              *fichiers,
+                              *raccourcis,
+                              misesAJour.controleur(),
+                              MisesAJour::version(misesAJour.info())};
+    services.raccourci = &Plateforme::RaccourciGlobalDuBureau::partage().etat();
+    services.session = Plateforme::SessionBureau::actuelle();
+    services.verifierExtensionGnome = [](QObject* contexte, std::function<void(bool)> reponse) {
+        Plateforme::ExtensionGnome::verifier(QDBusConnection::sessionBus(), contexte, std::move(reponse));
+    };
+    return services;
 }
 
 } // namespace Zidedevovozez

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Fondation/Signal.hpp"
+#include "Plateforme/RaccourciGlobal.hpp"
+#include "Plateforme/SessionBureau.hpp"
 #include "Zidedevovozez/Coeur/DossierRaccourcis.hpp"
 
 #include <filesystem>
@@ -11,6 +14,8 @@ class FenetresApplications;
 class GestionnaireFichiers;
 class ResolveurIdentite;
 } // namespace Plateforme
+
+class QObject;
 
 namespace Zidedevovozez {
 
@@ -34,10 +39,18 @@ struct ServicesReglages
     std::string version;
     /// The user's shortcuts folder, made and seeded with the shipped shortcuts when empty.
     std::function<std::filesystem::path()> dossierRaccourcis = &ouvrirDossierRaccourcis;
+    /// Where the notebook's hot key stands; none: the settings give the key alone.
+    const Fondation::Observable<Plateforme::RaccourciGlobal::Inscription>* raccourci = nullptr;
+    /// The kind of desktop session.
+    Plateforme::SessionBureau session{};
+    /// Asks, without waiting, whether the GNOME Shell extension answers; the answer comes on the main thread
+    /// unless the first argument is gone by then. None: never asked.
+    std::function<void(QObject*, std::function<void(bool)>)> verifierExtensionGnome{};
 
-    /// The application's, around `compagnon`: the windows of the X display (none without one) named by the
-    /// desktop's one resolver, the desktop's file manager, the shortcuts tool beside the executable on the
-    /// kit's scheduler, the updater and the version of the application's information file. Made at the first
+    /// The application's, around `compagnon`: the windows of the X display (none without one) and, on a Wayland
+    /// session, the compositor's native ones, named by the desktop's one resolver, the desktop's file manager, the
+    /// shortcuts tool beside the executable on the kit's scheduler, the updater and the version of the application's
+    /// information file, the desktop's hot key and session, the GNOME extension on the session bus. Made at the first
     /// call and kept for the process.
     static ServicesReglages application(Compagnon& compagnon);
 };

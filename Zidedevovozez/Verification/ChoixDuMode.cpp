@@ -56,4 +56,14 @@ std::optional<Choix> choisirMode(const std::vector<std::string>& arguments)
     return std::nullopt;
 }
 
+std::optional<Mode> modeSansDossier(const std::vector<std::string>& arguments)
+{
+    for (const Mode mode : ordre) {
+        if (!prendUnDossier(mode)) continue;
+        const auto trouve = std::find(arguments.begin(), arguments.end(), option(mode));
+        if (trouve != arguments.end() && std::next(trouve) == arguments.end()) return mode;
+    }
+    return std::nullopt;
+}
+
 } // namespace Zidedevovozez::Verification

@@ -41,6 +41,10 @@ struct Choix
 /// "--banc" anywhere; then "--film-mascotte" as the first five. An option given last is skipped as if absent.
 std::optional<Choix> choisirMode(const std::vector<std::string>& arguments);
 
+/// The first mode, in the order they are looked for, whose option's first occurrence is the last argument: it
+/// lacks its folder. None when every mode option given has its folder (the benchmark takes none).
+std::optional<Mode> modeSansDossier(const std::vector<std::string>& arguments);
+
 /// `argument` is one of `arguments`, exactly and whole (the extras "transparente", "--calques", "--encoche"…).
 bool present(const std::vector<std::string>& arguments, std::string_view argument);
 

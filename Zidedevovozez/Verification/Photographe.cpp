@@ -1,8 +1,10 @@
 #include "Zidedevovozez/Verification/Photographe.hpp"
 
 #include "Fondation/Chemins.hpp"
+#include "Fondation/FichierAtomique.hpp"
 #include "Fondation/Uuid.hpp"
 #include "RozuriruveUI/Theme.hpp"
+#include "Zidedevovozez/Coeur/Verification.hpp"
 #include "Zidedevovozez/Fenetres/PanneauFlottant.hpp"
 #include "Zidedevovozez/Fenetres/PanneauSeanceQt.hpp"
 
@@ -11,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -18,8 +21,28 @@
 #include <ostream>
 #include <system_error>
 #include <typeinfo>
+#include <unistd.h>
 
 namespace Zidedevovozez::Verification {
+
+namespace {
+
+/// Every throw-away journal folder's name begins so.
+constexpr std::string_view debutJournalJetable = "concentration-";
+
+/// Whether a file can be made in `dossier`: a folder that exists may still refuse (rights, a read-only disk, a
+/// system folder).
+std::error_code essayerDEcrire(const std::filesystem::path& dossier)
+{
+    std::string modele = (dossier / ".zidedevovozez-essai-XXXXXX").string();
+    const int fichier = ::mkstemp(modele.data());
+    if (fichier < 0) return {errno, std::generic_category()};
+    ::close(fichier);
+    ::unlink(modele.c_str());
+    return {};
+}
+
+} // namespace
 
 bool creerDossier(const std::filesystem::path& dossier, std::string& raison)
 {
@@ -32,6 +55,8 @@ bool creerDossier(const std::filesystem::path& dossier, std::string& raison)
     // create_directories reports no error when the path exists, even as a file.
     if (!erreur && !std::filesystem::is_directory(dossier, erreur) && !erreur)
         erreur = std::make_error_code(std::errc::not_a_directory);
+    const bool existe = !erreur;
+    if (existe) erreur = essayerDEcrire(dossier);
     if (!erreur) return true;
     switch (static_cast<std::errc>(erreur.value())) {
     case std::errc::not_a_directory:
@@ -52,7 +77,15 @@ bool creerDossier(const std::filesystem::path& dossier, std::string& raison)
         raison = "le chemin est trop long";
         break;
     default:
-        raison = "erreur système " + std::to_string(erreur.value());
+        if (existe) {
+            // A system folder says no file of that name exists rather than refusing it.
+            raison = "aucun fichier ne peut y être écrit";
+            break;
+        }
+        // The shared French description, as the middle of a sentence.
+        raison = Fondation::descriptionErreur(erreur);
+        if (!raison.empty() && raison[0] >= 'A' && raison[0] <= 'Z')
+            raison[0] = static_cast<char>(raison[0] - 'A' + 'a');
         break;
     }
     return false;
@@ -61,6 +94,17 @@ bool creerDossier(const std::filesystem::path& dossier, std::string& raison)
 std::filesystem::path dossierJournalJetable(std::string_view prefixe)
 {
     return Fondation::dossierTemporaire() / (std::string(prefixe) + Fondation::Uuid::aleatoire().texte());
+}
+
+void retirerJournalJetable()
+{
+    if (!dossierEssai) return;
+    const std::filesystem::path& dossier = *dossierEssai;
+    if (dossier.parent_path() != Fondation::dossierTemporaire() ||
+        !dossier.filename().string().starts_with(debutJournalJetable))
+        return;
+    std::error_code ignoree;
+    std::filesystem::remove_all(dossier, ignoree);
 }
 
 bool ecrirePng(const QImage& image, const std::filesystem::path& dossier, const std::string& nom)
@@ -82,6 +126,12 @@ void attendre(double secondes)
     boucle.exec();
 }
 
+int hauteurDeLaPhoto(const QWidget& vue, int largeur, int hauteur)
+{
+    if (vue.sizePolicy().verticalPolicy() != QSizePolicy::Fixed) return hauteur;
+    return vue.hasHeightForWidth() ? vue.heightForWidth(largeur) : vue.sizeHint().height();
+}
+
 void photographier(std::unique_ptr<QWidget> vue, const std::string& nom, double largeur, double hauteur,
                    const std::filesystem::path& dossier)
 {
@@ -91,13 +141,23 @@ void photographier(std::unique_ptr<QWidget> vue, const std::string& nom, double 
     auto* colonne = new QVBoxLayout(&fenetre);
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(0);
-    // The window keeps the size asked for, whatever the view would like.
+    // The window keeps the size given here, whatever the view would like.
     colonne->setSizeConstraint(QLayout::SetNoConstraint);
+    QWidget& photographiee = *vue;
     colonne->addWidget(vue.release());
-    fenetre.setFixedSize(static_cast<int>(std::lround(largeur)), static_cast<int>(std::lround(hauteur)));
+    const int l = static_cast<int>(std::lround(largeur));
+    const int h = static_cast<int>(std::lround(hauteur));
+    auto taille = [&] { return QSize(l, hauteurDeLaPhoto(photographiee, l, h)); };
+    fenetre.ensurePolished();
+    fenetre.setFixedSize(taille());
     fenetre.move(horsEcran, horsEcran);
     fenetre.show();
     attendre(delaiPhotographie);
+    // A view whose height changed as it settled: the window takes it before the picture.
+    if (taille() != fenetre.size()) {
+        fenetre.setFixedSize(taille());
+        attendre(delaiRetouche);
+    }
     ecrirePng(fenetre.grab().toImage(), dossier, nom);
     fenetre.hide();
 }

@@ -19,13 +19,18 @@ class PanneauSeanceQt;
 /// Main thread only.
 namespace Zidedevovozez::Verification {
 
-/// Creates `dossier` with the folders above it. False, with the French reason in `raison`, when it cannot be
-/// made (an empty path, a file in the way, no permission).
+/// Creates `dossier` with the folders above it, and makes sure a file can be written in it. False, with the
+/// French reason in `raison`, when it cannot be made or written in (an empty path, a file in the way, no
+/// permission, a read-only disk).
 bool creerDossier(const std::filesystem::path& dossier, std::string& raison);
 
 /// A fresh journal folder for a mode's shared coordinator, never the user's: "<prefixe><UUID>" in the temporary
 /// folder. Only named: the journal makes it when it first writes.
 std::filesystem::path dossierJournalJetable(std::string_view prefixe = "concentration-essai-");
+
+/// Removes, with everything in it, the throw-away journal folder `dossierEssai` names, once its run is over.
+/// Only a folder of the temporary folder whose name begins with "concentration-" is touched: never the user's.
+void retirerJournalJetable();
 
 /// Writes `image` as "<nom>.png" in `dossier`, replacing a file of that name. False when the image is null or
 /// the file cannot be written.
@@ -37,15 +42,21 @@ void attendre(double secondes);
 /// Where off-screen windows stand: far from every screen, so that nothing shows on a desktop.
 inline constexpr int horsEcran = -20000;
 
-/// Photographs `vue` on its own: a borderless window far off screen, `largeur` × `hauteur` points, holding the
-/// view on the kit's canvas colour (for the application's appearance), shown without taking the keyboard; after
-/// 1.2 s of event loop (layout, first drawings, entry animations) the window is grabbed into "<nom>.png" in
-/// `dossier`, then hidden whether or not the file was written.
+/// Photographs `vue` on its own: a borderless window far off screen, `largeur` points wide and as high as
+/// `hauteurDeLaPhoto` says, holding the view on the kit's canvas colour (for the application's appearance), shown
+/// without taking the keyboard; after 1.2 s of event loop (layout, first drawings, entry animations) the window is
+/// grabbed into "<nom>.png" in `dossier`, then hidden whether or not the file was written.
 void photographier(std::unique_ptr<QWidget> vue, const std::string& nom, double largeur, double hauteur,
                    const std::filesystem::path& dossier);
 
-/// The seconds `photographier` lets a view settle.
+/// The height of the window that photographs `vue` at `largeur`: the view's own height for that width when it has
+/// one (a fixed vertical size, as the main panel's), so that the picture fits it; else `hauteur`, which the view
+/// fills.
+int hauteurDeLaPhoto(const QWidget& vue, int largeur, int hauteur);
+
+/// The seconds `photographier` lets a view settle, and the window's new height when the view's changed meanwhile.
 inline constexpr double delaiPhotographie = 1.2;
+inline constexpr double delaiRetouche = 0.2;
 
 /// Photographs the session panel's window (its content and the padding around it) as it stands into "<nom>.png" in
 /// `dossier` and writes its line on `sortie` (`ligneDuPanneau`), also when the picture could not be written. Neither

@@ -26,7 +26,8 @@ enum class SujetCliche
     aile,
 };
 
-/// One picture of the series: its file name (without ".png"), what it shows, its window in points and, for the
+/// One picture of the series: its file name (without ".png"), what it shows, its window in points (the main
+/// panel's window takes the panel's own height: `hauteur` is for the views that fill their window) and, for the
 /// main panel, the tab it opens on and the height its scrolling part may take.
 struct Cliche
 {

@@ -46,11 +46,11 @@ void filtrerAvisHorsEcran()
     gestionnairePrecedent = qInstallMessageHandler(gestionnaireFiltrant);
 }
 
-bool executerSiDemande(const std::vector<std::string>& arguments, const FabriquePanneau& fabrique, std::ostream& sortie,
-                       std::ostream& erreurs)
+std::optional<int> executerSiDemande(const std::vector<std::string>& arguments, const FabriquePanneau& fabrique,
+                                     std::ostream& sortie, std::ostream& erreurs)
 {
     const std::optional<Choix> choix = choisirMode(arguments);
-    if (!choix) return false;
+    if (!choix) return std::nullopt;
     // The modes drive windows and the event loop: only the main thread of the Qt application may, whatever the
     // build.
     if (QCoreApplication::instance() == nullptr || QThread::currentThread() != QCoreApplication::instance()->thread()) {
@@ -69,7 +69,7 @@ bool executerSiDemande(const std::vector<std::string>& arguments, const Fabrique
             erreurs << option(choix->mode) << " : le dossier « " << choix->dossier << " » n'a pas pu être créé ("
                     << raison << ") ; aucun fichier n'est écrit.\n"
                     << std::flush;
-            return true;
+            return 1;
         }
     }
 
@@ -96,17 +96,19 @@ bool executerSiDemande(const std::vector<std::string>& arguments, const Fabrique
         capturer(dossier, present(arguments, "sombre"));
         break;
     }
-    return true;
+    retirerJournalJetable();
+    return 0;
 }
 
 void lancerSiDemande(const std::vector<std::string>& arguments)
 {
-    if (!executerSiDemande(arguments, fabriquePanneauPrincipal(), std::cout, std::cerr)) return;
+    const std::optional<int> statut = executerSiDemande(arguments, fabriquePanneauPrincipal(), std::cout, std::cerr);
+    if (!statut) return;
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
     // Not exit(): the shared coordinator, its timers and the windows must not be torn down behind the mode.
-    ::_exit(0);
+    ::_exit(*statut);
 }
 
 } // namespace Zidedevovozez::Verification

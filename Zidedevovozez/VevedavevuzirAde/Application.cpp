@@ -1,5 +1,6 @@
 #include "Zidedevovozez/VevedavevuzirAde/Application.hpp"
 
+#include "Fondation/Chemins.hpp"
 #include "Fondation/Loc.hpp"
 #include "Plateforme/Apparence.hpp"
 #include "Plateforme/FenetresX11.hpp"
@@ -7,6 +8,7 @@
 #include "Plateforme/ResolveurIdentite.hpp"
 #include "RozuriruveUI/Hint.hpp"
 #include "RozuriruveUI/HintPanel.hpp"
+#include "Zidedevovozez/Coeur/DossierRaccourcis.hpp"
 #include "Zidedevovozez/Coeur/MisesAJour.hpp"
 #include "Zidedevovozez/Coeur/Verification.hpp"
 #include "Zidedevovozez/Fenetres/Encoche.hpp"
@@ -16,12 +18,12 @@
 #include "Zidedevovozez/Panneau/CentreDeNotifications.hpp"
 #include "Zidedevovozez/Verification/FenetresEnPhoto.hpp"
 #include "Zidedevovozez/VevedavevuzirAde/FabriquePanneau.hpp"
+#include "Zidedevovozez/VevedavevuzirAde/IconeBarre.hpp"
 #include "Zidedevovozez/VevedavevuzirAde/Lancement.hpp"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QMessageBox>
 #include <cstdlib>
 #include <fmt/format.h>
 #include <iostream>
@@ -56,16 +58,20 @@ Application::Application(std::vector<std::string> arguments, std::chrono::steady
               {[this] { return !orchestre_.seance().etat().estAucuneSeance(); }, [this] { orchestre_.terminer(); },
                [this](ProtocoleDeSortie::Suite puis) { compagnon_->rentrerFenetresTitrees(std::move(puis)); },
                [this](ProtocoleDeSortie::Suite puis) { compagnon_->quitter(std::move(puis)); },
-               [this] { prefs_.vider(); }, [] { QCoreApplication::exit(0); }, [] { return verificationEnCours; }}),
-      veille_(QDBusConnection::systemBus())
+               [this] { orchestre_.seance().reessayerLesEcritures(); }, [this] { prefs_.vider(); },
+               [] { QCoreApplication::exit(0); }, [] { return verificationEnCours; }}),
+      // The updater is made here even for a developer run (which does not start it): its answers have one way to
+      // the user from the first check, whichever menu or button asks.
+      commandes_(MisesAJour::partage().controleur(), [this] { quitter(); }),
+      veille_(QDBusConnection::systemBus(), QStringLiteral("Zidedevovozez"),
+              QString::fromStdString(Fondation::Loc::texte("Enregistrer la séance en cours")))
 {
     // The coordinator was built before the windows that show its mascot: from now on it reaches them.
     compagnon_->relier(&fenetres_->compagnon);
     respiration_->relier(&fenetres_->respiration);
 
     fenetre_ = std::make_unique<FenetrePrincipale>(
-        fabriquerPanneau(orchestre_, prefs_, services(), hauteurMaxPanneau, arrondiPanneau), [this] { quitter(); },
-        [this] { rechercherMisesAJour(); });
+        fabriquerPanneau(orchestre_, prefs_, services(), hauteurMaxPanneau, arrondiPanneau), commandes_.liste());
     if (mesureDemandee()) {
         fenetre_->quandPremiereImage = [lancement] {
             const double ms =
@@ -73,10 +79,23 @@ Application::Application(std::vector<std::string> arguments, std::chrono::steady
             ecrireSurErreur(fmt::format("première image du panneau : {:.1f} ms\n", ms));
         };
     }
-    barre_ =
-        std::make_unique<ElementBarre>(ElementBarre::Actions{[this] { fenetre_->basculer(); },
-                                                             [this] { rechercherMisesAJour(); }, [this] { quitter(); }},
-                                       Plateforme::Apparence::partagee().estSombre(nullptr));
+    // Hosts that look the symbolic icon up by name draw it in their own panel's colours, but only when they load
+    // it: it is given again when the desktop turns light or dark. Hosts that take pictures get the face drawn in
+    // the desktop's ink. Without a tray, nothing is put in the user's icon theme.
+    const QString nomIcone =
+        ElementBarre::disponible() ? IconeBarre::nomPourLesHotes(Fondation::dossierRessources()) : QString();
+    auto icone = [nomIcone] {
+        return IconeBarre::icone(Plateforme::Apparence::partagee().estSombre(nullptr) ? Qt::white : Qt::black,
+                                 nomIcone);
+    };
+    barre_ = std::make_unique<ElementBarre>(
+        ElementBarre::Actions{[this] { fenetre_->basculer(); }, [this] { fenetre_->presenter(); }}, commandes_.liste(),
+        icone());
+    connexions_.push_back(
+        Plateforme::Apparence::partagee().changement.connecter([this, icone] { barre_->definirIcone(icone()); }));
+    // Without a tray (GNOME without its extension, a bare window manager) the companion window is the way back.
+    fenetres_->compagnon.quandClique = [this] { fenetre_->basculer(); };
+    fenetres_->compagnon.definirCommandes(commandes_.liste());
 
     QCoreApplication::instance()->installEventFilter(&toucheQuitter_);
     connexions_.push_back(signaux_.recu.connecter([this](int) { quitter(); }));
@@ -88,6 +107,14 @@ Application::Application(std::vector<std::string> arguments, std::chrono::steady
     // Back from sleep: an elapsed phase is told at once rather than at the follow loop's next wake-up.
     connexions_.push_back(veille_.veille.connecter([this](bool endormi) {
         if (!endormi) orchestre_.seance().actualiser();
+    }));
+    // The power-off and the sleep wait while a session runs (a restored one too), until it is on disk.
+    veille_.retenir(orchestre_.seance().seance().has_value());
+    connexions_.push_back(orchestre_.seance().changementSeance().connecter(
+        [this](const std::optional<Seance::SeanceEnCours>& seance) { veille_.retenir(seance.has_value()); }));
+    // The do-not-disturb shortcuts are there as soon as the user asks for them.
+    connexions_.push_back(prefs_.couperNotifications.changement().connecter([](const bool& couper) {
+        if (couper) poserRaccourcisLivres();
     }));
 }
 
@@ -204,16 +231,16 @@ void Application::suivreEmplacement()
 void Application::installerRaccourci()
 {
     if (!raccourci_) {
-        // A connection of its own: the detectable auto-repeat it asks for holds for a whole connection.
-        raccourci_ = std::make_unique<Plateforme::RaccourciGlobalX11>(Plateforme::ConnexionX11::ouvrir());
+        // The desktop's global shortcuts service where there is one, else the X server's grab.
+        raccourci_ = &Plateforme::RaccourciGlobalDuBureau::partage();
         connexions_.push_back(
             raccourci_->inscriptionChangee.connecter([](const Plateforme::RaccourciGlobal::Inscription& inscription) {
-                if (!inscription.estInscrite()) std::cerr << inscription.message << std::endl;
+                if (!inscription.message.empty()) std::cerr << inscription.message << std::endl;
             }));
     }
     raccourci_->definirAction([this] { carnet_.ouvrir(); });
     const auto inscription = raccourci_->inscrire();
-    if (!inscription.estInscrite()) std::cerr << inscription.message << std::endl;
+    if (!inscription.message.empty()) std::cerr << inscription.message << std::endl;
 }
 
 void Application::recevoir(Plateforme::MessageInstance message)
@@ -240,22 +267,6 @@ void Application::reouvrir()
         fenetre_->presenter();
         return;
     }
-}
-
-void Application::rechercherMisesAJour()
-{
-    // The updater is made at the first check when the launch did not start it (a developer run).
-    auto& controleur = MisesAJour::partage().controleur();
-    if (!reponsesBranchees_) {
-        reponsesBranchees_ = true;
-        reponses_ = controleur.reponse.connecter([](const ControleurMisesAJour::Reponse& reponse) {
-            auto* boite = new QMessageBox(QMessageBox::Information, QString::fromStdString(reponse.titre),
-                                          QString::fromStdString(reponse.detail));
-            boite->setAttribute(Qt::WA_DeleteOnClose);
-            boite->show();
-        });
-    }
-    controleur.rechercher();
 }
 
 } // namespace Zidedevovozez

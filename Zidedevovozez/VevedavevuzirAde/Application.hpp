@@ -4,7 +4,7 @@
 #include "Fondation/Signal.hpp"
 #include "Plateforme/ConnexionX11.hpp"
 #include "Plateforme/InstanceUnique.hpp"
-#include "Plateforme/RaccourciGlobalX11.hpp"
+#include "Plateforme/RaccourciGlobalDuBureau.hpp"
 #include "Plateforme/SignauxUnix.hpp"
 #include "Plateforme/VeilleLogind.hpp"
 #include "Signaux/Sources/SourcePremierPlan.hpp"
@@ -16,6 +16,7 @@
 #include "Zidedevovozez/Fenetres/Bureau.hpp"
 #include "Zidedevovozez/Fenetres/FenetresFlottantes.hpp"
 #include "Zidedevovozez/Panneau/ServicesPanneau.hpp"
+#include "Zidedevovozez/VevedavevuzirAde/Commandes.hpp"
 #include "Zidedevovozez/VevedavevuzirAde/CompagnonRelais.hpp"
 #include "Zidedevovozez/VevedavevuzirAde/ElementBarre.hpp"
 #include "Zidedevovozez/VevedavevuzirAde/EssaisDeLancement.hpp"
@@ -34,7 +35,9 @@ namespace Zidedevovozez {
 /// The running application, once the Qt application exists and this process holds the single instance: the
 /// coordinator (which restores a session left running), the floating windows on its mascot, the notebook, the
 /// main window, the tray item, and the ways out (quit commands, termination signals, the system's power-off),
-/// all tied together. Built on the main thread, kept for the life of the process.
+/// all tied together. The main panel comes back by the tray item, a click on the companion window, or a second
+/// launch; the application's commands are the same actions in every menu. While a session runs, the system's
+/// power-off and sleep wait for it to be written. Built on the main thread, kept for the life of the process.
 class Application
 {
 public:
@@ -56,7 +59,6 @@ private:
     bool modeEncoche() const;
     ServicesPanneau services();
     void reouvrir();
-    void rechercherMisesAJour();
     void installerRaccourci();
     void suivreEmplacement();
     EssaisDeLancement::Parties partiesDesEssais();
@@ -77,13 +79,12 @@ private:
     std::unique_ptr<FenetrePrincipale> fenetre_;
     std::unique_ptr<ElementBarre> barre_;
     ProtocoleDeSortie sortie_;
+    Commandes commandes_;
     Plateforme::SignauxUnix signaux_;
     Plateforme::VeilleLogind veille_;
-    std::unique_ptr<Plateforme::RaccourciGlobalX11> raccourci_;
+    Plateforme::RaccourciGlobalDuBureau* raccourci_ = nullptr;
     ToucheQuitter toucheQuitter_{[this] { quitter(); }};
     std::vector<Fondation::Connexion> connexions_;
-    Fondation::Connexion reponses_;
-    bool reponsesBranchees_ = false;
     std::unique_ptr<EssaisDeLancement> essais_;
     std::unique_ptr<Signaux::SourcePremierPlan> devant_;
 };

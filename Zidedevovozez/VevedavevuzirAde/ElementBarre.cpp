@@ -1,18 +1,12 @@
 #include "Zidedevovozez/VevedavevuzirAde/ElementBarre.hpp"
 
 #include "Fondation/Loc.hpp"
-#include "Zidedevovozez/VevedavevuzirAde/IconeBarre.hpp"
 
 #include <QMenu>
 
 namespace Zidedevovozez {
 
 namespace {
-
-QString qs(const std::string& texte)
-{
-    return QString::fromStdString(texte);
-}
 
 void appeler(const std::function<void()>& f)
 {
@@ -21,20 +15,23 @@ void appeler(const std::function<void()>& f)
 
 } // namespace
 
-ElementBarre::ElementBarre(Actions actions, bool sombre)
+ElementBarre::ElementBarre(Actions actions, QList<QAction*> commandes, const QIcon& icone)
     : actions_(std::move(actions)), menu_(std::make_unique<QMenu>())
 {
-    QObject::connect(menu_->addAction(qs(Fondation::Loc::texte("Rechercher les mises à jour…"))), &QAction::triggered,
-                     this, [this] { appeler(actions_.rechercherMisesAJour); });
-    menu_->addSeparator();
-    QObject::connect(menu_->addAction(qs(Fondation::Loc::texte("Quitter"))), &QAction::triggered, this,
-                     [this] { appeler(actions_.quitter); });
+    QObject::connect(menu_->addAction(QString::fromStdString(Fondation::Loc::texte("Afficher le panneau"))),
+                     &QAction::triggered, this, [this] { appeler(actions_.montrerPanneau); });
+    for (QAction* commande : std::as_const(commandes)) {
+        menu_->addSeparator();
+        menu_->addAction(commande);
+    }
 
-    icone_ = std::make_unique<QSystemTrayIcon>(IconeBarre::icone(sombre ? Qt::white : Qt::black));
+    icone_ = std::make_unique<QSystemTrayIcon>(icone);
     icone_->setToolTip("Zidedevovozez");
     icone_->setContextMenu(menu_.get());
     QObject::connect(icone_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-        if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick) appeler(actions_.basculerPanneau);
+        // A context request opens the menu, which the host does; anything else that reaches us is a click.
+        if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick || r == QSystemTrayIcon::MiddleClick)
+            appeler(actions_.basculerPanneau);
     });
 }
 

@@ -1,38 +1,47 @@
 #pragma once
 
+#include <QIcon>
+#include <QList>
 #include <QObject>
 #include <QSystemTrayIcon>
 #include <functional>
 #include <memory>
 
+class QAction;
 class QMenu;
 
 namespace Zidedevovozez {
 
-/// The application's item in the desktop's tray (a StatusNotifierItem): the mascot's face drawn in code; a click
-/// shows or hides the main panel; its menu holds "Rechercher les mises à jour…" and "Quitter". Where the desktop
-/// shows no tray, it is never shown and the main window is the way in. Main thread only.
+/// The application's item in the desktop's tray (a StatusNotifierItem). Its activation shows or hides the main
+/// panel: a click where the host sends it (KDE Plasma), a double or a middle click on GNOME's AppIndicator
+/// extension, whose single click opens the menu. Its menu therefore starts with "Afficher le panneau", then holds
+/// the application's commands. Where the desktop shows no tray, it is never shown and the main window and the
+/// companion are the way in. Main thread only.
 class ElementBarre : public QObject
 {
 public:
     struct Actions
     {
+        /// Shows the main panel when it is hidden, hides it when it shows.
         std::function<void()> basculerPanneau;
-        std::function<void()> rechercherMisesAJour;
-        std::function<void()> quitter;
+        /// Shows the main panel and brings it to the front.
+        std::function<void()> montrerPanneau;
     };
 
-    /// `sombre`: the desktop is dark (the face is then drawn light).
-    ElementBarre(Actions actions, bool sombre);
+    /// `commandes`, the application's, follow "Afficher le panneau" in the menu and must outlive the item.
+    ElementBarre(Actions actions, QList<QAction*> commandes, const QIcon& icone);
     ~ElementBarre() override;
 
     /// Shows or hides the item (nothing shows where the desktop has no tray).
     void montrer(bool montre);
+    /// Gives the item its icon again: the host then loads it anew, in its current colours.
+    void definirIcone(const QIcon& icone) { icone_->setIcon(icone); }
     bool estMontre() const;
     /// The desktop has a tray that shows items.
     static bool disponible();
 
     QMenu& menu() { return *menu_; }
+    QSystemTrayIcon& icone() { return *icone_; }
 
 private:
     Actions actions_;

@@ -1,6 +1,5 @@
 #include "Zidedevovozez/VevedavevuzirAde/FenetrePrincipale.hpp"
 
-#include "Fondation/Loc.hpp"
 #include "Plateforme/RegistreFenetres.hpp"
 #include "RozuriruveUI/Theme.hpp"
 
@@ -13,17 +12,7 @@
 
 namespace Zidedevovozez {
 
-namespace {
-
-QString qs(const std::string& texte)
-{
-    return QString::fromStdString(texte);
-}
-
-} // namespace
-
-FenetrePrincipale::FenetrePrincipale(std::unique_ptr<QWidget> contenu, std::function<void()> quitter,
-                                     std::function<void()> rechercherMisesAJour)
+FenetrePrincipale::FenetrePrincipale(std::unique_ptr<QWidget> contenu, QList<QAction*> commandes)
 {
     setObjectName("panneau");
     setWindowTitle("Zidedevovozez");
@@ -36,17 +25,7 @@ FenetrePrincipale::FenetrePrincipale(std::unique_ptr<QWidget> contenu, std::func
     disposition->setSizeConstraint(QLayout::SetFixedSize);
     contenu_ = contenu.release();
     disposition->addWidget(contenu_);
-
-    misesAJour_ = new QAction(qs(Fondation::Loc::texte("Rechercher les mises à jour…")), this);
-    connect(misesAJour_, &QAction::triggered, this, [f = std::move(rechercherMisesAJour)] {
-        if (f) f();
-    });
-    quitter_ = new QAction(qs(Fondation::Loc::texte("Quitter")), this);
-    connect(quitter_, &QAction::triggered, this, [f = std::move(quitter)] {
-        if (f) f();
-    });
-    addAction(misesAJour_);
-    addAction(quitter_);
+    addActions(commandes);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
@@ -61,6 +40,8 @@ void FenetrePrincipale::presenter()
             move(cadre.topLeft());
         }
     }
+    // A minimised window is brought back: showing it alone would leave it in the taskbar.
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
@@ -80,9 +61,14 @@ void FenetrePrincipale::changeEvent(QEvent* evenement)
     if (evenement->type() == QEvent::WindowStateChange && contenu_) contenu_->setVisible(!isMinimized());
 }
 
+bool FenetrePrincipale::estMontree() const
+{
+    return isVisible() && !isMinimized();
+}
+
 void FenetrePrincipale::basculer()
 {
-    if (isVisible())
+    if (estMontree())
         hide();
     else
         presenter();

@@ -1,9 +1,13 @@
 #include "Zidedevovozez/VevedavevuzirAde/IconeBarre.hpp"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStandardPaths>
+#include <algorithm>
 #include <cmath>
+#include <system_error>
 
 namespace Zidedevovozez::IconeBarre {
 
@@ -50,12 +54,63 @@ QImage image(double echelle, const QColor& couleur)
     return image;
 }
 
-QIcon icone(const QColor& couleur)
+namespace {
+
+/// The tray icon's engine: Qt's tray hands the hosts the engine's name and its pictures at the sizes it lists.
+class MoteurIcone final : public QIconEngine
 {
-    QIcon icone;
-    for (const double echelle : {1.0, 2.0, 4.0})
-        icone.addPixmap(QPixmap::fromImage(image(echelle, couleur)));
-    return icone;
+public:
+    MoteurIcone(QColor couleur, QString nom) : couleur_(std::move(couleur)), nom_(std::move(nom)) {}
+
+    void paint(QPainter* peintre, const QRect& cadre, QIcon::Mode, QIcon::State) override
+    {
+        peintre->drawImage(cadre, image(cadre.height() / cote, couleur_));
+    }
+    QPixmap pixmap(const QSize& taille, QIcon::Mode, QIcon::State) override
+    {
+        QImage dessin = image(std::min(taille.width(), taille.height()) / cote, couleur_);
+        dessin.setDevicePixelRatio(1);
+        return QPixmap::fromImage(dessin);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return {{16, 16}, {22, 22}, {32, 32}, {44, 44}, {64, 64}};
+    }
+    QString iconName() override { return nom_; }
+    QIconEngine* clone() const override { return new MoteurIcone(couleur_, nom_); }
+    QString key() const override { return QStringLiteral("zidedevovozez-barre"); }
+
+private:
+    QColor couleur_;
+    QString nom_;
+};
+
+} // namespace
+
+QIcon icone(const QColor& couleur, const QString& nom)
+{
+    return QIcon(new MoteurIcone(couleur, nom));
+}
+
+std::filesystem::path fichierDuTheme()
+{
+    return std::filesystem::path("icons") / "hicolor" / "scalable" / "status" / (std::string(nomSymbolique) + ".svg");
+}
+
+QString nomPourLesHotes(const std::filesystem::path& ressources)
+{
+    namespace fs = std::filesystem;
+    const QString nom = QString::fromUtf8(nomSymbolique.data(), static_cast<qsizetype>(nomSymbolique.size()));
+    const QString relatif = QString::fromStdString(fichierDuTheme().string());
+    if (!QStandardPaths::locate(QStandardPaths::GenericDataLocation, relatif).isEmpty()) return nom;
+    const fs::path source = ressources / "icones" / fichierDuTheme().lexically_relative("icons");
+    const QString donnees = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    std::error_code erreur;
+    if (ressources.empty() || donnees.isEmpty() || !fs::is_regular_file(source, erreur)) return {};
+    const fs::path cible = fs::path(donnees.toStdString()) / fichierDuTheme();
+    fs::create_directories(cible.parent_path(), erreur);
+    if (!fs::copy_file(source, cible, fs::copy_options::none, erreur)) return {};
+    return nom;
 }
 
 } // namespace Zidedevovozez::IconeBarre

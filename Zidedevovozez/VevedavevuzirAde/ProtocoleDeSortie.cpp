@@ -52,6 +52,7 @@ void ProtocoleDeSortie::finirMaintenant(bool terminerLaSeance)
     // The end of the session writes the day file and starts the end shortcut before it returns: both are done
     // before the process is allowed to go.
     if (terminerLaSeance && parties_.enSeance()) parties_.terminer();
+    parties_.reessayerJournal();
     parties_.viderPreferences();
     parties_.finir();
 }

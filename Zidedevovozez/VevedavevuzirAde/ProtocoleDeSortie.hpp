@@ -15,8 +15,9 @@ namespace Zidedevovozez {
 /// A request pours the titled windows into the notch, then lets the companion retreat (the wing goes back in in
 /// notch mode), and then takes the final step; a safety timer of 2.5 s takes it anyway when the animations never
 /// finish. The final step runs once, whichever path comes first: it ends a running session (the coordinator
-/// records it and starts the end shortcut before returning), writes the settings still pending, and lets the
-/// process end. A request while one is pending, or after the end, is ignored.
+/// records it and starts the end shortcut before returning), writes again the journal's days that could not be
+/// written, writes the settings still pending, and lets the process end. A request while one is pending, or after the
+/// end, is ignored.
 ///
 /// While a capture mode runs, the process ends at once and nothing is ended. Once the system has announced its
 /// power-off, nothing waits: the session is ended at once.
@@ -41,6 +42,8 @@ public:
         std::function<void(Suite)> retirerCompagnon;
         /// Writes the settings whose write is pending.
         std::function<void()> viderPreferences;
+        /// Writes again what the journal could not write (the disk may take it now).
+        std::function<void()> reessayerJournal;
         /// Lets the process end (the event loop's exit).
         std::function<void()> finir;
         /// Whether a developer capture mode runs.

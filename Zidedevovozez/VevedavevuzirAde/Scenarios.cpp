@@ -1,6 +1,7 @@
 #include "Zidedevovozez/VevedavevuzirAde/Scenarios.hpp"
 
 #include "Fondation/Nombres.hpp"
+#include "Zidedevovozez/VevedavevuzirAde/Arguments.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -27,17 +28,19 @@ bool present(const std::vector<std::string>& arguments, std::string_view option)
 ScenariosDemandes analyserScenarios(const std::vector<std::string>& arguments)
 {
     ScenariosDemandes demandes;
-    if (auto dossier = valeurDe(arguments, "--essai-fenetres")) demandes.fenetres = std::filesystem::path(*dossier);
+    if (auto dossier = valeurDe(arguments, Arguments::essaiFenetres))
+        demandes.fenetres = std::filesystem::path(*dossier);
     demandes.onglets = present(arguments, "--essai-onglets");
     demandes.pensee = present(arguments, "--essai-pensee");
     demandes.commencer = present(arguments, "--essai-commencer");
     demandes.fin = present(arguments, "--essai-fin");
-    if (const auto texte = valeurDe(arguments, "--essai-direct")) {
+    if (const auto texte = valeurDe(arguments, Arguments::essaiDirect)) {
         // Locale-free, whole argument; "nan", "inf" and numbers beyond a double's range do not read.
         const auto secondes = Fondation::Nombres::lire(*texte);
         if (secondes && std::abs(*secondes) <= secondesDirectesMax) {
             demandes.direct = *secondes;
-            if (auto dossier = valeurDe(arguments, "--photos")) demandes.photos = std::filesystem::path(*dossier);
+            if (auto dossier = valeurDe(arguments, Arguments::photos))
+                demandes.photos = std::filesystem::path(*dossier);
         }
     }
     return demandes;

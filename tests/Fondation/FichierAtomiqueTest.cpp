@@ -2,13 +2,18 @@
 
 #include "commun/DossierTemporaire.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -33,6 +38,123 @@ TEST(FichierAtomique, RemplaceLeFichierSansLaisserDeTemporaire)
     ASSERT_FALSE(Fondation::ecrireFichierAtomique(cible, "second, plus long"));
     EXPECT_EQ(contenuDe(cible), "second, plus long");
     EXPECT_EQ(std::distance(fs::directory_iterator(dossier.chemin()), fs::directory_iterator{}), 1);
+}
+
+TEST(FichierAtomique, LeFichierEcritEstAuSeulUtilisateurQuelQueSoitLeMasque)
+{
+    DossierTemporaire dossier;
+    const fs::path cible = dossier.chemin() / "jour.json";
+    std::ofstream(cible) << "ancien, lisible par tous";
+    fs::permissions(cible,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    const mode_t masque = ::umask(0);
+    const auto erreur = Fondation::ecrireFichierAtomique(cible, "pensées");
+    ::umask(masque);
+    ASSERT_FALSE(erreur);
+    EXPECT_EQ(fs::status(cible).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(FichierAtomique, UnDossierPriveEstCreeAvecSesParentsPourLeSeulUtilisateur)
+{
+    DossierTemporaire dossier;
+    const fs::path existant = dossier.chemin() / "existant";
+    fs::create_directory(existant);
+    fs::permissions(existant, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    const fs::path profond = existant / "donnees" / "Zidedevovozez" / "journees";
+    ASSERT_FALSE(Fondation::creerDossierPrive(profond));
+    for (const fs::path& d : {existant / "donnees", existant / "donnees" / "Zidedevovozez", profond}) {
+        SCOPED_TRACE(d.string());
+        EXPECT_EQ(fs::status(d).permissions(), fs::perms::owner_all);
+    }
+    EXPECT_EQ(fs::status(existant).permissions(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec)
+        << "a folder that exists is left as it is";
+    EXPECT_FALSE(Fondation::creerDossierPrive(profond)) << "made already: no error";
+
+    // A file in the way, at the end or above.
+    std::ofstream(dossier.chemin() / "fichier") << "x";
+    for (const fs::path& d : {dossier.chemin() / "fichier", dossier.chemin() / "fichier" / "dessous"}) {
+        SCOPED_TRACE(d.string());
+        EXPECT_EQ(Fondation::creerDossierPrive(d), std::make_error_code(std::errc::not_a_directory));
+    }
+}
+
+TEST(FichierAtomique, SeulsNosTemporairesAbandonnesDepuisUneMinuteSontRetires)
+{
+    DossierTemporaire dossier;
+    const auto vieux = fs::file_time_type::clock::now() - std::chrono::minutes(2);
+    const auto recent = fs::file_time_type::clock::now() - std::chrono::seconds(20);
+    struct Cas
+    {
+        const char* nom;
+        fs::file_time_type date;
+        bool retire;
+    };
+    const Cas cas[] = {
+        {".seance-en-cours.json.0123456789abcdef.tmp", vieux, true},
+        {".2026-12-07.json.fedcba9876543210.tmp", vieux, true},
+        {".preferences.json.00000000000000ff.tmp", vieux, true},
+        {".seance-en-cours.json.0123456789abcdef.tmp.garde", vieux, false},
+        {".seance-en-cours.json.0123456789ABCDEF.tmp", vieux, false},
+        {".seance-en-cours.json.0123456789abcde.tmp", vieux, false},
+        {"seance-en-cours.json.0123456789abcdef.tmp", vieux, false},
+        {"..0123456789abcdef.tmp", vieux, false},
+        {"notes.tmp", vieux, false},
+        {"2026-12-07.json", vieux, false},
+        // Being written right now, perhaps by the instance that is ending.
+        {".2026-12-08.json.0123456789abcdef.tmp", recent, false},
+    };
+    for (const Cas& c : cas) {
+        std::ofstream(dossier.chemin() / c.nom) << "x";
+        fs::last_write_time(dossier.chemin() / c.nom, c.date);
+    }
+    // Never a folder, nor a link, even of our pattern.
+    const fs::path sousDossier = dossier.chemin() / ".journees.0123456789abcdef.tmp";
+    fs::create_directory(sousDossier);
+    fs::last_write_time(sousDossier, vieux);
+    const fs::path cibleDuLien = dossier.chemin() / "cible";
+    std::ofstream(cibleDuLien) << "x";
+    fs::last_write_time(cibleDuLien, vieux);
+    fs::create_symlink(cibleDuLien, dossier.chemin() / ".lien.json.0123456789abcdef.tmp");
+
+    EXPECT_EQ(Fondation::retirerTemporairesAbandonnes(dossier.chemin()), 3u);
+    for (const Cas& c : cas)
+        EXPECT_EQ(fs::exists(dossier.chemin() / c.nom), !c.retire) << c.nom;
+    EXPECT_TRUE(fs::is_directory(sousDossier));
+    EXPECT_TRUE(fs::is_symlink(dossier.chemin() / ".lien.json.0123456789abcdef.tmp"));
+    EXPECT_TRUE(fs::exists(cibleDuLien));
+    EXPECT_EQ(Fondation::retirerTemporairesAbandonnes(dossier.chemin() / "absent"), 0u);
+}
+
+TEST(FichierAtomique, CeQuUneEcritureTueeLaisseEstReconnuPuisRetire)
+{
+    DossierTemporaire dossier;
+    const fs::path cible = dossier.chemin() / "seance-en-cours.json";
+    std::fflush(nullptr);
+    const pid_t enfant = ::fork();
+    ASSERT_GE(enfant, 0);
+    if (enfant == 0) {
+        // The system stops the process in the middle of its write, as a kill would.
+        const rlimit taille{8, 8};
+        ::setrlimit(RLIMIT_FSIZE, &taille);
+        (void)Fondation::ecrireFichierAtomique(cible, std::string(4096, 'x'));
+        ::_exit(0);
+    }
+    int statut = 0;
+    ASSERT_EQ(::waitpid(enfant, &statut, 0), enfant);
+    ASSERT_TRUE(WIFSIGNALED(statut)) << "the child was not stopped in its write";
+
+    std::vector<fs::path> restes;
+    for (const auto& e : fs::directory_iterator(dossier.chemin()))
+        restes.push_back(e.path());
+    ASSERT_EQ(restes.size(), 1u);
+    const std::string nom = restes[0].filename().string();
+    EXPECT_TRUE(Fondation::estNomTemporaire(nom)) << nom;
+    EXPECT_EQ(nom.rfind(".seance-en-cours.json.", 0), 0u) << nom;
+
+    EXPECT_EQ(Fondation::retirerTemporairesAbandonnes(dossier.chemin()), 0u) << "too recent to be abandoned";
+    fs::last_write_time(restes[0], fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    EXPECT_EQ(Fondation::retirerTemporairesAbandonnes(dossier.chemin()), 1u);
+    EXPECT_TRUE(fs::is_empty(dossier.chemin()));
 }
 
 TEST(FichierAtomique, UnEchecLaisseLAncienFichierIntact)

@@ -146,3 +146,89 @@ TEST(Json, ToutTexteQuiNeSAnalysePasDonneUnMessageFrancais)
         }
     }
 }
+
+namespace {
+
+/// `profondeur` arrays, each holding the next, the innermost holding `1`: built and freed without recursion.
+Json::Valeur tableauxImbriques(int profondeur)
+{
+    Json::Valeur racine = Json::Valeur::array();
+    Json::Valeur* dernier = &racine;
+    for (int i = 1; i < profondeur; ++i) {
+        dernier->push_back(Json::Valeur::array());
+        dernier = &dernier->back();
+    }
+    dernier->push_back(1);
+    return racine;
+}
+
+} // namespace
+
+TEST(Json, UnDocumentTropImbriqueEstRefuseSansEpuiserLaPile)
+{
+    const int borne = Json::profondeurMaximale;
+    const auto imbrique = [](int n, const std::string& ouvrir, const std::string& fermer) {
+        std::string texte;
+        for (int i = 0; i < n; ++i)
+            texte += ouvrir;
+        texte += "1";
+        for (int i = 0; i < n; ++i)
+            texte += fermer;
+        return texte;
+    };
+    struct Cas
+    {
+        const char* nom;
+        std::string texte;
+        bool lu;
+    };
+    const Cas cas[] = {
+        {"tableaux à la borne", imbrique(borne, "[", "]"), true},
+        {"objets à la borne", imbrique(borne, "{\"a\":", "}"), true},
+        {"tableaux un niveau au-delà", imbrique(borne + 1, "[", "]"), false},
+        {"objets et tableaux mêlés au-delà", imbrique(borne / 2 + 1, "{\"a\":[", "]}"), false},
+        // What crashed the application: an unknown key of the settings holding a very deep value.
+        {"200 000 niveaux sous une clé", "{\"inconnue\": " + imbrique(200000, "[", "]") + "}", false},
+        {"200 000 niveaux jamais fermés", std::string(200000, '['), false},
+        // Brackets inside a text are no nesting; an escaped quote does not end the text, an escaped backslash
+        // does not escape the quote after it.
+        {"crochets dans un texte", "[\"" + std::string(100000, '[') + "\"]", true},
+        {"après un guillemet échappé", "[\"\\\"" + std::string(300, '{') + "\"]", true},
+        {"après une barre échappée", "[\"\\\\\", " + imbrique(borne, "[", "]") + "]", false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (c.lu) {
+            EXPECT_NO_THROW(Json::analyser(c.texte));
+            continue;
+        }
+        try {
+            Json::analyser(c.texte);
+            ADD_FAILURE() << "no error";
+        } catch (const Json::ErreurJson& e) {
+            EXPECT_EQ(e.description(), "Le texte n'est pas du JSON valide : il s'imbrique sur plus de " +
+                                           std::to_string(borne) + " niveaux.");
+        }
+    }
+}
+
+TEST(Json, LEcritureDUneValeurTresProfondeLaRefuseSansEpuiserLaPile)
+{
+    // Built in memory, as a caller could: far deeper than any document the reader accepts.
+    try {
+        Json::ecrire(Json::Valeur{{"inconnue", tableauxImbriques(200000)}});
+        ADD_FAILURE() << "no error";
+    } catch (const Json::ErreurJson& e) {
+        EXPECT_EQ(e.description(), "Une valeur à écrire s'imbrique sur plus de " +
+                                       std::to_string(Json::profondeurMaximale) + " niveaux.");
+    }
+    EXPECT_THROW(Json::ecrire(tableauxImbriques(Json::profondeurMaximale + 1)), Json::ErreurJson);
+
+    // At the bound, what is written reads back the same: each element on its own line, two spaces a level.
+    const Json::Valeur borne = tableauxImbriques(Json::profondeurMaximale);
+    const std::string texte = Json::ecrire(borne);
+    EXPECT_EQ(texte.substr(0, 10), "[\n  [\n    ");
+    EXPECT_NE(texte.find("\n" + std::string(2 * Json::profondeurMaximale, ' ') + "1\n"), std::string::npos);
+    EXPECT_EQ(texte.substr(texte.size() - 6), "  ]\n]\n");
+    EXPECT_EQ(Json::analyser(texte), borne);
+}

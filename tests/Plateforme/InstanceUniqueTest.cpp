@@ -3,11 +3,15 @@
 #include "Signaux/Sources/support/Serveurs.hpp"
 
 #include <QLocalSocket>
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <future>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -69,6 +73,48 @@ void laisserUneSocketAbandonnee(const fs::path& chemin)
     ASSERT_EQ(::bind(descripteur, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
     ::close(descripteur);
 }
+
+/// A connection made by hand that says nothing; -1 when the socket's queue is full.
+int connecterSansRienDire(const fs::path& chemin)
+{
+    const int descripteur = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    std::strncpy(adresse.sun_path, chemin.c_str(), sizeof adresse.sun_path - 1);
+    if (::connect(descripteur, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) != 0) {
+        ::close(descripteur);
+        return -1;
+    }
+    return descripteur;
+}
+
+/// Whether the other side has closed the connection (nothing was ever sent on it).
+bool fermeeEnFace(int descripteur)
+{
+    pollfd attente{descripteur, POLLIN, 0};
+    if (::poll(&attente, 1, 0) <= 0) return false;
+    char octet;
+    return ::recv(descripteur, &octet, 1, MSG_DONTWAIT | MSG_PEEK) <= 0;
+}
+
+/// The soft limit on open files set for the life of the object, then put back.
+class LimiteDeFichiers
+{
+public:
+    explicit LimiteDeFichiers(rlim_t souple)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &avant_);
+        rlimit nouvelle = avant_;
+        nouvelle.rlim_cur = souple;
+        reglee_ = ::setrlimit(RLIMIT_NOFILE, &nouvelle) == 0;
+    }
+    ~LimiteDeFichiers() { ::setrlimit(RLIMIT_NOFILE, &avant_); }
+    bool reglee() const { return reglee_; }
+
+private:
+    rlimit avant_{};
+    bool reglee_ = false;
+};
 
 class InstanceUniqueTest : public ::testing::Test
 {
@@ -260,6 +306,74 @@ TEST_F(InstanceUniqueTest, UnDossierQuiNEstPasSurNeSertPasDInstance)
     InstanceUnique instance(nouveau / "instance.socket");
     ASSERT_EQ(instance.etablir(MessageInstance::rouvrir).issue, Issue::principale);
     EXPECT_EQ(fs::status(nouveau).permissions(), fs::perms::owner_all);
+}
+
+TEST_F(InstanceUniqueTest, UnAffluxDeConnexionsMuettesNeRetientQuUnNombreBorneDeDescripteurs)
+{
+    InstanceUnique principale(socket_, 2.0);
+    ASSERT_EQ(principale.etablir(MessageInstance::rouvrir).issue, Issue::principale);
+    ecouter(principale);
+
+    std::vector<int> muettes;
+    for (int i = 0; i < 3 * InstanceUnique::clientsSimultanesMax; ++i) {
+        const int c = connecterSansRienDire(socket_);
+        if (c >= 0) muettes.push_back(c);
+    }
+    ASSERT_GT(muettes.size(), static_cast<std::size_t>(InstanceUnique::clientsSimultanesMax));
+    const auto ouvertes = [&] {
+        return std::count_if(muettes.begin(), muettes.end(), [](int c) { return !fermeeEnFace(c); });
+    };
+    // Those beyond the bound are closed as they come; the others are kept until their delay runs out.
+    EXPECT_TRUE(Essai::attendreQue([&] { return ouvertes() == InstanceUnique::clientsSimultanesMax; }, 1))
+        << ouvertes() << " connexions gardées";
+    Essai::tourner(0.2);
+    EXPECT_EQ(ouvertes(), InstanceUnique::clientsSimultanesMax);
+    for (const int c : muettes)
+        ::close(c);
+
+    // Once they are gone, a launch is served as usual.
+    EXPECT_EQ(pendantLaBoucle([&] { return InstanceUnique(socket_).etablir(MessageInstance::ouvrirCarnet); }).issue,
+              Issue::transmis);
+    EXPECT_TRUE(Essai::attendreQue([&] { return recus_ == std::vector{MessageInstance::ouvrirCarnet}; }));
+}
+
+TEST_F(InstanceUniqueTest, SansDescripteurLibreLaPrincipaleResteALEcoute)
+{
+    InstanceUnique principale(socket_, 0.3);
+    ASSERT_EQ(principale.etablir(MessageInstance::rouvrir).issue, Issue::principale);
+    ecouter(principale);
+
+    // Connections made by hand before the limit is lowered: taking them in needs descriptors the process
+    // no longer has.
+    std::vector<int> muettes;
+    for (int i = 0; i < 40; ++i) {
+        const int c = connecterSansRienDire(socket_);
+        if (c >= 0) muettes.push_back(c);
+    }
+    ASSERT_FALSE(muettes.empty());
+    {
+        LimiteDeFichiers limite(static_cast<rlim_t>(*std::max_element(muettes.begin(), muettes.end()) + 16));
+        ASSERT_TRUE(limite.reglee());
+        // Every descriptor taken, then two given back: fewer than the connections waiting, and than the bound.
+        std::vector<int> bouchons;
+        for (int d; (d = ::dup(2)) >= 0;)
+            bouchons.push_back(d);
+        ASSERT_EQ(errno, EMFILE);
+        for (int i = 0; i < 2 && !bouchons.empty(); ++i) {
+            ::close(bouchons.back());
+            bouchons.pop_back();
+        }
+        Essai::tourner(1.0);
+        EXPECT_TRUE(fs::is_socket(socket_)) << "la socket est toujours là";
+        for (const int d : bouchons)
+            ::close(d);
+    }
+    for (const int c : muettes)
+        ::close(c);
+
+    EXPECT_EQ(pendantLaBoucle([&] { return InstanceUnique(socket_).etablir(MessageInstance::ouvrirCarnet); }).issue,
+              Issue::transmis);
+    EXPECT_TRUE(Essai::attendreQue([&] { return recus_ == std::vector{MessageInstance::ouvrirCarnet}; }));
 }
 
 /// Sets an environment variable for the life of the object (none: unsets it), then puts the old value back.

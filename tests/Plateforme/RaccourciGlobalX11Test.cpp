@@ -10,6 +10,7 @@
 using Plateforme::RaccourciGlobal;
 using Plateforme::RaccourciGlobalX11;
 using Etat = RaccourciGlobal::Inscription::Etat;
+using Voie = RaccourciGlobal::Inscription::Voie;
 
 namespace {
 
@@ -62,7 +63,7 @@ protected:
 
 TEST_F(RaccourciGlobalX11Test, CtrlAltPLanceLActionUneFoisSurLeFilPrincipalQuelsQueSoientLesVerrous)
 {
-    ASSERT_EQ(raccourci_->inscrire(), (RaccourciGlobal::Inscription{Etat::inscrite, {}}));
+    ASSERT_EQ(raccourci_->inscrire(), (RaccourciGlobal::Inscription{Etat::inscrite, {}, Voie::x11, "Ctrl+Alt+P"}));
     const auto verrNum = clavier_->touche(keysymVerrNum);
     const auto verrMaj = clavier_->touche(keysymVerrMaj);
     ASSERT_TRUE(verrNum && verrMaj);

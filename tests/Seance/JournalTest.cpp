@@ -2,6 +2,7 @@
 
 #include "Fondation/FichierAtomique.hpp"
 #include "Seance/ErreurDeSeance.hpp"
+#include "commun/DisquePrive.hpp"
 #include "support/MoteurEssai.hpp"
 
 #include <cstdio>
@@ -11,9 +12,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
-#include <sched.h>
 #include <string>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -85,32 +84,6 @@ struct Compteur
     int n = 0;
     Fondation::Connexion connexion;
 };
-
-// Runs `essai` in a child process with a mount namespace of its own, in which `dossier` is a fresh in-memory
-// disk that `lectureSeule(true)` makes read-only (as a disk gone read-only under the user) and
-// `lectureSeule(false)` writable again; the tests run as root, whose rights no folder mode restricts. Gives the
-// child's exit code, or 77 when this machine lets no process mount anything.
-int surUnDisquePrive(const fs::path& dossier, const std::function<int(const std::function<bool(bool)>&)>& essai)
-{
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid < 0) return 77;
-    if (pid == 0) {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("tmpfs", dossier.c_str(), "tmpfs", 0, "size=4m") != 0)
-            ::_exit(77);
-        const auto lectureSeule = [&](bool oui) {
-            const unsigned long options = MS_REMOUNT | (oui ? MS_RDONLY : 0);
-            return ::mount("tmpfs", dossier.c_str(), "tmpfs", options, "size=4m") == 0;
-        };
-        const int code = essai(lectureSeule);
-        std::fflush(nullptr);
-        ::_exit(code);
-    }
-    int statut = 0;
-    if (::waitpid(pid, &statut, 0) != pid || !WIFEXITED(statut)) return -1;
-    return WEXITSTATUS(statut);
-}
 
 } // namespace
 
@@ -256,6 +229,24 @@ TEST(JournalFichiers, PremiereEcritureCreeLesDossiersEtEstampilleLaJournee)
     // What was written reads back equal.
     Journal relu(dossier, b.horloge, 4, Calendrier::utc());
     EXPECT_EQ(relu.seancesDuJour(), b.journal->seancesDuJour());
+}
+
+TEST(JournalFichiers, LesDossiersEtLesFichiersSontAuSeulUtilisateur)
+{
+    BancJournal b;
+    const fs::path dossier = b.dossier.chemin() / "donnees" / "Zidedevovozez";
+    Journal journal(dossier, b.horloge, 4, Calendrier::utc());
+    journal.ecrireSeanceEnCours(Seance::SeanceEnCours::nouvelle(Fondation::Uuid::aleatoire(), "Écrire",
+                                                                SeanceEssai::libre(), b.horloge->maintenant()));
+    journal.noterPenseesHorsSeance({pensee("Appeler Marc")});
+    ASSERT_FALSE(journal.erreurDisque());
+    const auto prive = fs::perms::owner_all;
+    const auto lectureEcriture = fs::perms::owner_read | fs::perms::owner_write;
+    EXPECT_EQ(fs::status(b.dossier.chemin() / "donnees").permissions(), prive);
+    EXPECT_EQ(fs::status(dossier).permissions(), prive);
+    EXPECT_EQ(fs::status(dossier / "journees").permissions(), prive);
+    EXPECT_EQ(fs::status(dossier / "seance-en-cours.json").permissions(), lectureEcriture);
+    EXPECT_EQ(fs::status(dossier / "journees" / "2026-12-07.json").permissions(), lectureEcriture);
 }
 
 TEST(JournalFichiers, PenseesHorsSeance)
@@ -487,6 +478,98 @@ TEST(JournalErreurDisque, EcritureBloqueePuisRetablie)
     EXPECT_EQ(json["pensees"].size(), 1u);
 }
 
+TEST(JournalErreurDisque, CeQuiNAPasPuSEcrireEstGardeEtReecritDesQueLeDisqueLePermet)
+{
+    BancJournal b;
+    Compteur echecs(b.journal->changementEcritureEnEchec());
+    std::vector<std::string> ordre;
+    auto o1 = b.journal->changementEcritureEnEchec().connecter([&](const auto&) { ordre.push_back("échec"); });
+    auto o2 = b.journal->changementErreurDisque().connecter([&](const auto&) { ordre.push_back("erreur"); });
+    const fs::path bouchon = b.dossier.chemin() / "journees";
+    ecrireTexte(bouchon, "bouchon");
+    const std::string raison = "Un élément du chemin n'est pas un dossier";
+
+    b.journal->enregistrer(bilan("un"));
+    EXPECT_EQ(b.journal->ecritureEnEchec(), raison);
+    EXPECT_EQ(ordre, (std::vector<std::string>{"échec", "erreur"})) << "the reason is told first";
+    // The running session's file goes elsewhere and is written: the day still is not, and is still said.
+    const auto seance = Seance::SeanceEnCours::nouvelle(Fondation::Uuid::aleatoire(), "Écrire", SeanceEssai::libre(),
+                                                        b.horloge->maintenant());
+    b.journal->ecrireSeanceEnCours(seance);
+    EXPECT_TRUE(fs::exists(b.fichierEnCours()));
+    EXPECT_EQ(b.journal->ecritureEnEchec(), raison);
+    EXPECT_EQ(b.journal->erreurDisque(), "Écriture de 2026-12-07.json impossible : " + raison);
+
+    // The day changes while the day before is still unwritten: both are kept.
+    b.journal->noterPenseesHorsSeance({pensee("tard le soir")});
+    b.horloge->regler(utc("2026-12-08T09:00:00.000Z"));
+    b.journal->noterPenseesHorsSeance({pensee("le lendemain")});
+    EXPECT_EQ(b.journal->journee(), "2026-12-08");
+    // Going back to it finds what memory holds, not the (missing) file.
+    b.horloge->regler(utc("2026-12-07T20:00:00.000Z"));
+    b.journal->charger();
+    EXPECT_EQ(b.journal->seancesDuJour().size(), 1u);
+    EXPECT_EQ(b.journal->penseesHorsSeance().size(), 1u);
+
+    // Room again: the next write of any file writes every day kept.
+    fs::remove(bouchon);
+    b.journal->ecrireSeanceEnCours(seance);
+    EXPECT_FALSE(b.journal->ecritureEnEchec());
+    EXPECT_FALSE(b.journal->erreurDisque());
+    EXPECT_EQ(lireJson(b.fichier("2026-12-07"))["seances"].size(), 1u);
+    EXPECT_EQ(lireJson(b.fichier("2026-12-07"))["pensees"][0]["texte"], "tard le soir");
+    EXPECT_EQ(lireJson(b.fichier("2026-12-08"))["pensees"][0]["texte"], "le lendemain");
+    EXPECT_EQ(echecs.n, 2) << "set once, cleared once";
+}
+
+TEST(JournalErreurDisque, UnDisquePleinOuEnLectureSeuleGardeLaJourneeEnMemoire)
+{
+    DossierTemporaire dossier;
+    auto horloge = std::make_shared<Fondation::HorlogeReglable>(utc("2026-12-07T09:00:00.000Z"));
+    const int code = Essai::surUnDisquePrive(
+        dossier.chemin(),
+        [&](const Essai::DisquePrive& disque) {
+            int echecs = 0;
+            const auto verifier = [&](bool vrai, const std::string& quoi) {
+                if (!vrai) {
+                    std::fprintf(stderr, "échec : %s\n", quoi.c_str());
+                    ++echecs;
+                }
+            };
+            const fs::path donnees = dossier.chemin() / "Zidedevovozez";
+            Journal journal(donnees, horloge, 4, Calendrier::utc());
+            journal.noterPenseesHorsSeance({pensee("avant")});
+
+            // Full: neither the day nor the running session's file can be written.
+            const fs::path plein = disque.remplir();
+            journal.enregistrer(bilan("pendant que c'est plein"));
+            verifier(journal.ecritureEnEchec() == "Plus de place sur le disque",
+                     journal.ecritureEnEchec().value_or("rien"));
+            journal.ecrireSeanceEnCours(Seance::SeanceEnCours::nouvelle(Fondation::Uuid::aleatoire(), "Écrire",
+                                                                        SeanceEssai::libre(), horloge->maintenant()));
+            verifier(!fs::exists(donnees / "seance-en-cours.json"), "la séance en cours n'a pas pu être écrite");
+            verifier(lireJson(donnees / "journees" / "2026-12-07.json")["seances"].empty(), "l'ancien fichier reste");
+
+            // Read-only: the reason changes.
+            fs::remove(plein);
+            verifier(disque.lierEnLectureSeule(donnees), "montage en lecture seule");
+            journal.noterPenseesHorsSeance({pensee("en lecture seule")});
+            verifier(journal.ecritureEnEchec() == "Le disque est en lecture seule",
+                     journal.ecritureEnEchec().value_or("rien"));
+            verifier(::umount(donnees.c_str()) == 0, "démontage");
+
+            // Writable again: the quit writes the day, with all that memory kept.
+            journal.reessayerLesEcritures();
+            verifier(!journal.ecritureEnEchec(), journal.ecritureEnEchec().value_or(""));
+            const auto jour = lireJson(donnees / "journees" / "2026-12-07.json");
+            verifier(jour["seances"].size() == 1 && jour["pensees"].size() == 2, jour.dump());
+            return echecs;
+        },
+        "256k");
+    if (code == 77) GTEST_SKIP() << "ce système ne laisse monter aucun disque privé";
+    EXPECT_EQ(code, 0) << "voir les échecs ci-dessus";
+}
+
 TEST(JournalErreurDisque, UnBilanAuxNombresNonFinisNeBloquePasLaJournee)
 {
     BancJournal b;
@@ -512,7 +595,7 @@ TEST(JournalIllisible, UnFichierQuiNaPasPuEtreMisDeCoteNEstJamaisRemplace)
     DossierTemporaire dossier;
     auto horloge = std::make_shared<Fondation::HorlogeReglable>(utc("2026-12-07T09:00:00.000Z"));
     const std::string illisible = "{ pas du JSON, mais les seules traces de la journée";
-    const int code = surUnDisquePrive(dossier.chemin(), [&](const std::function<bool(bool)>& lectureSeule) {
+    const int code = Essai::surUnDisquePrive(dossier.chemin(), [&](const Essai::DisquePrive& disque) {
         int echecs = 0;
         const auto verifier = [&](bool vrai, const std::string& quoi) {
             if (!vrai) {
@@ -523,7 +606,7 @@ TEST(JournalIllisible, UnFichierQuiNaPasPuEtreMisDeCoteNEstJamaisRemplace)
         const fs::path jour = dossier.chemin() / "journees" / "2026-12-07.json";
         fs::create_directories(jour.parent_path());
         std::ofstream(jour) << illisible;
-        verifier(lectureSeule(true), "remontage en lecture seule");
+        verifier(disque.lectureSeule(true), "remontage en lecture seule");
 
         // Neither moved nor copied: the message says so.
         Journal journal(dossier.chemin(), horloge, 4, Calendrier::utc());
@@ -532,7 +615,7 @@ TEST(JournalIllisible, UnFichierQuiNaPasPuEtreMisDeCoteNEstJamaisRemplace)
         verifier(message.find("Le disque est en lecture seule") != std::string::npos, message);
 
         // The disk comes back: a save of that day first sets the unreadable file aside, never writes over it.
-        verifier(lectureSeule(false), "remontage en écriture");
+        verifier(disque.lectureSeule(false), "remontage en écriture");
         journal.enregistrer(bilan("après"));
         verifier(!journal.erreurDisque(), journal.erreurDisque().value_or(""));
         verifier(contenu(fs::path(jour.string() + ".illisible")) == illisible, "le fichier illisible est perdu");
@@ -621,4 +704,8 @@ TEST(JournalErreurDisque, DossierQuiEstUnFichierNEstPasUneJourneeIllisible)
     j.enregistrer(bilan("x"));
     EXPECT_TRUE(j.erreurDisque());
     EXPECT_EQ(contenu(bouchon), "x");
+    // Nothing to delete behind a file: no second message over the first.
+    const auto message = j.erreurDisque();
+    j.effacerSeanceEnCours();
+    EXPECT_EQ(j.erreurDisque(), message);
 }

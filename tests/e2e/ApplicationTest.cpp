@@ -1,6 +1,7 @@
 // The real application on a private X server with a window manager, a private session bus and a throw-away home,
 // used as a person would: an intention typed in its window, a thought noted behind Ctrl+Alt+P, a second launch,
-// then SIGTERM.
+// then SIGTERM; the companion window as the way back to the panel where there is no tray; the do-not-disturb
+// shortcuts put in place and run with the real shipped scripts.
 
 #include "Plateforme/support/ApplicationSurBureau.hpp"
 #include "Plateforme/support/BureauX11DeTest.hpp"
@@ -14,10 +15,14 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <regex>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,6 +51,13 @@ struct ApplicationTest : testing::Test
     }
 
     std::filesystem::path journal() const { return maison / "donnees/Zidedevovozez"; }
+    std::filesystem::path reglages() const { return maison / "reglages/Zidedevovozez"; }
+    /// Writes the settings file the application reads at launch.
+    void ecrireReglages(const std::string& json) const
+    {
+        std::filesystem::create_directories(reglages());
+        std::ofstream(reglages() / "preferences.json") << json;
+    }
     std::filesystem::path enCours() const { return journal() / "seance-en-cours.json"; }
 
     /// Runs xdotool on the test's display; true when it succeeded.
@@ -59,6 +71,33 @@ struct ApplicationTest : testing::Test
         return xdotool({"search", "--onlyvisible", "--name", "^" + nom + "$"}, 2);
     }
 
+    /// Starts the application through a shell that says its process number (in `application`), then its exit
+    /// status once it has ended, and waits for its window, which opens at launch (window mode: a desktop without
+    /// a notch).
+    std::unique_ptr<Essai::Processus> lancer(pid_t& application)
+    {
+        auto coquille = std::make_unique<Essai::Processus>(
+            std::vector<std::string>{"sh", "-c", "\"$0\" & p=$!; echo $p; wait $p; echo \"statut $?\"",
+                                     ZDZ_APPLICATION},
+            environnement, sortieErreur());
+        const auto ligne = coquille->lireLigne(5);
+        EXPECT_TRUE(ligne);
+        application = ligne ? std::stoi(*ligne) : -1;
+        EXPECT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, 10))
+            << Essai::lireTexte(sortieErreur());
+        return coquille;
+    }
+    std::string sortieErreur() const { return (maison / "application.log").string(); }
+
+    /// Starts a session as a person would: the intention typed in the window, then Return.
+    void commencer(const std::string& intention)
+    {
+        ASSERT_TRUE(xdotool({"search", "--onlyvisible", "--name", "^Zidedevovozez$", "windowactivate", "--sync"}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(xdotool({"type", "--delay", "15", intention}));
+        ASSERT_TRUE(xdotool({"key", "Return"}));
+    }
+
     std::unique_ptr<Essai::BureauX11DeTest> bureau;
     std::unique_ptr<Essai::BusDeTest> bus;
     Essai::DossierTemporaire maison;
@@ -69,30 +108,23 @@ struct ApplicationTest : testing::Test
 
 TEST_F(ApplicationTest, UneSeanceUnePenseeUnSecondLancementPuisSIGTERM)
 {
-    // The shell says the application's process number, then its exit status once it has ended.
-    const std::string sortieErreur = (maison / "application.log").string();
-    Essai::Processus coquille({"sh", "-c", "\"$0\" & p=$!; echo $p; wait $p; echo \"statut $?\"", ZDZ_APPLICATION},
-                              environnement, sortieErreur);
-    const auto ligne = coquille.lireLigne(5);
-    ASSERT_TRUE(ligne);
-    const pid_t application = std::stoi(*ligne);
-
-    // The window opens at launch (window mode: a desktop without a notch).
-    ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, 10))
-        << Essai::lireTexte(sortieErreur);
-    ASSERT_TRUE(xdotool({"search", "--onlyvisible", "--name", "^Zidedevovozez$", "windowactivate", "--sync"}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_TRUE(xdotool({"type", "--delay", "15", "Relire le chapitre"}));
-    ASSERT_TRUE(xdotool({"key", "Return"}));
+    pid_t application = -1;
+    const auto coquille = lancer(application);
+    ASSERT_GT(application, 0);
+    ASSERT_NO_FATAL_FAILURE(commencer("Relire le chapitre"));
     ASSERT_TRUE(Essai::patienter([&] { return std::filesystem::exists(enCours()); }, 5)) << "the session started";
     EXPECT_NE(Essai::lireTexte(enCours()).find("Relire le chapitre"), std::string::npos);
+    // The user's thoughts are the user's alone.
+    EXPECT_EQ(std::filesystem::status(journal()).permissions(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(std::filesystem::status(enCours()).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
     // The global hot key, pressed through XTest as on the keyboard.
     Essai::ClavierDeTest clavier(bureau->affichage());
     ASSERT_TRUE(clavier.estPret());
     clavier.taper({clavier.touche(controleGauche), clavier.touche(altGauche), clavier.touche(lettreP)});
     clavier.synchroniser();
-    ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Carnet"); }, 5)) << Essai::lireTexte(sortieErreur);
+    ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Carnet"); }, 5)) << Essai::lireTexte(sortieErreur());
     Essai::Processus xprop({"xprop", "-name", "Carnet", "_NET_WM_DESKTOP"}, {{"DISPLAY", bureau->affichage()}});
     EXPECT_EQ(xprop.lireLigne(5), "_NET_WM_DESKTOP(CARDINAL) = 4294967295") << "on every workspace";
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the field takes the keyboard 0.05 s later
@@ -118,10 +150,10 @@ TEST_F(ApplicationTest, UneSeanceUnePenseeUnSecondLancementPuisSIGTERM)
     // SIGTERM: the session is ended and recorded (a false start: the thought joins the day's loose ones).
     const auto signal = Horloge::now();
     ASSERT_EQ(::kill(application, SIGTERM), 0);
-    const auto statut = coquille.lireLigne(5);
+    const auto statut = coquille->lireLigne(5);
     const double duree = std::chrono::duration<double>(Horloge::now() - signal).count();
     ASSERT_TRUE(statut) << "the application did not end";
-    EXPECT_EQ(*statut, "statut 0") << Essai::lireTexte(sortieErreur);
+    EXPECT_EQ(*statut, "statut 0") << Essai::lireTexte(sortieErreur());
     EXPECT_LT(duree, 3.0);
     EXPECT_FALSE(std::filesystem::exists(enCours())) << "no running file remains";
     std::string jours;
@@ -132,10 +164,10 @@ TEST_F(ApplicationTest, UneSeanceUnePenseeUnSecondLancementPuisSIGTERM)
 
 TEST_F(ApplicationTest, CtrlQSansSeanceQuitteAussitot)
 {
-    const std::string sortieErreur = (maison / "application.log").string();
-    Essai::Processus coquille({"sh", "-c", "\"$0\"; echo \"statut $?\"", ZDZ_APPLICATION}, environnement, sortieErreur);
+    Essai::Processus coquille({"sh", "-c", "\"$0\"; echo \"statut $?\"", ZDZ_APPLICATION}, environnement,
+                              sortieErreur());
     ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, 10))
-        << Essai::lireTexte(sortieErreur);
+        << Essai::lireTexte(sortieErreur());
     ASSERT_TRUE(xdotool({"search", "--onlyvisible", "--name", "^Zidedevovozez$", "windowactivate", "--sync"}));
     const auto touche = Horloge::now();
     ASSERT_TRUE(xdotool({"key", "ctrl+q"}));
@@ -144,4 +176,131 @@ TEST_F(ApplicationTest, CtrlQSansSeanceQuitteAussitot)
     EXPECT_EQ(*statut, "statut 0");
     EXPECT_LT(std::chrono::duration<double>(Horloge::now() - touche).count(), 2.5);
     EXPECT_FALSE(std::filesystem::exists(enCours()));
+}
+
+TEST_F(ApplicationTest, SansBarreLeCompagnonRameneLePanneauEtSonMenuTientLesCommandes)
+{
+    // The companion shown outside sessions, at the screen's top left (its place in the settings is in points from
+    // the bottom left: 480 - 140 = 340).
+    ecrireReglages(R"({"mascotteToujours": true, "cadre compagnon": [0, 340, 170, 140]})");
+    Essai::Processus coquille({"sh", "-c", "\"$0\"; echo \"statut $?\"", ZDZ_APPLICATION}, environnement,
+                              sortieErreur());
+    ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, 10))
+        << Essai::lireTexte(sortieErreur());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the companion is shown in the same turn
+
+    // A click on the mascot hides the panel, a second one brings it back.
+    ASSERT_TRUE(xdotool({"mousemove", "85", "70", "click", "1"}));
+    EXPECT_TRUE(Essai::patienter([&] { return !fenetreVisible("Zidedevovozez"); }, 3)) << "the first click hides it";
+    ASSERT_TRUE(xdotool({"mousemove", "85", "70", "click", "1"}));
+    EXPECT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, 3)) << "the second shows it";
+
+    // A drag moves the companion and leaves the panel as it was; the new place is kept.
+    ASSERT_TRUE(xdotool({"mousemove", "85", "70", "mousedown", "1"}));
+    for (int x = 95; x <= 185; x += 15)
+        ASSERT_TRUE(xdotool({"mousemove", std::to_string(x), "70"}));
+    ASSERT_TRUE(xdotool({"mouseup", "1"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(fenetreVisible("Zidedevovozez")) << "a drag is no click";
+    ASSERT_TRUE(xdotool({"mousemove", "185", "70", "click", "1"}));
+    EXPECT_TRUE(Essai::patienter([&] { return !fenetreVisible("Zidedevovozez"); }, 3))
+        << "the companion is where it was dragged";
+
+    // Its context menu holds the main window's commands: the last one quits.
+    ASSERT_TRUE(xdotool({"mousemove", "185", "70", "click", "3"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(xdotool({"key", "Up", "Return"}));
+    const auto statut = coquille.lireLigne(5);
+    ASSERT_TRUE(statut) << "the menu's last command did not quit";
+    EXPECT_EQ(*statut, "statut 0") << Essai::lireTexte(sortieErreur());
+    const std::string reglagesEcrits = Essai::lireTexte(reglages() / "preferences.json");
+    EXPECT_TRUE(std::regex_search(reglagesEcrits, std::regex(R"("cadre compagnon"\s*:\s*\[\s*100(\.0)?\s*,\s*340)")))
+        << reglagesEcrits;
+}
+
+TEST_F(ApplicationTest, CouperLesNotificationsPoseLesRaccourcisLivresEtLesLanceDesLaPremiereSeance)
+{
+    // GNOME's notification banners, kept by the real gsettings in a key file of the throw-away home.
+    if (!Essai::programmeDisponible("gsettings")) GTEST_SKIP() << "gsettings est introuvable (paquet libglib2.0-bin)";
+    environnement["GSETTINGS_BACKEND"] = "keyfile";
+    // No other desktop than GNOME's settings: the scripts look for Plasma by the session's name.
+    environnement["XDG_CURRENT_DESKTOP"] = "";
+    environnement["KDE_FULL_SESSION"] = "";
+    const auto banniere = [&]() -> std::string {
+        Essai::Processus lecture({"gsettings", "get", "org.gnome.desktop.notifications", "show-banners"},
+                                 environnement);
+        return lecture.lireLigne(5).value_or("?");
+    };
+    if (banniere() != "true") GTEST_SKIP() << "le schéma org.gnome.desktop.notifications est absent";
+
+    // The option on, and a folder that is not empty: one shortcut of the user's own, which stays.
+    ecrireReglages(R"({"couperNotifications": true})");
+    const auto raccourcis = reglages() / "raccourcis";
+    std::filesystem::create_directories(raccourcis);
+    std::ofstream(raccourcis / "Mon raccourci") << "#!/bin/sh\n";
+    pid_t application = -1;
+    const auto coquille = lancer(application);
+    ASSERT_GT(application, 0);
+    ASSERT_NO_FATAL_FAILURE(commencer("Relire le chapitre"));
+
+    // The session's start puts the shipped shortcuts in place and runs the first: the banners go.
+    EXPECT_TRUE(Essai::patienter([&] { return banniere() == "false"; }, 8)) << Essai::lireTexte(sortieErreur());
+    for (const char* nom : {"Zidedevovozez début", "Zidedevovozez fin"})
+        EXPECT_EQ(Essai::lireTexte(raccourcis / nom),
+                  Essai::lireTexte(std::filesystem::path(ZDZ_SOURCE_DIR) / "resources/raccourcis" / nom))
+            << nom;
+    EXPECT_EQ(Essai::lireTexte(raccourcis / "Mon raccourci"), "#!/bin/sh\n");
+
+    // Its end runs the second: the banners come back.
+    ASSERT_EQ(::kill(application, SIGTERM), 0);
+    const auto statut = coquille->lireLigne(5);
+    ASSERT_TRUE(statut);
+    EXPECT_EQ(*statut, "statut 0");
+    EXPECT_TRUE(Essai::patienter([&] { return banniere() == "true"; }, 8));
+}
+
+TEST_F(ApplicationTest, AuLancementLesTemporairesAbandonnesPartentEtLaLimiteDeFichiersMonte)
+{
+    namespace fs = std::filesystem;
+    // What writes killed in their middle left long ago; and what is not ours, or is being written now.
+    const auto ecrire = [](const fs::path& chemin, std::optional<fs::file_time_type> date) {
+        fs::create_directories(chemin.parent_path());
+        std::ofstream(chemin) << "{";
+        if (date) fs::last_write_time(chemin, *date);
+    };
+    const auto vieux = fs::file_time_type::clock::now() - std::chrono::minutes(10);
+    const std::vector<fs::path> abandonnes{journal() / ".seance-en-cours.json.0123456789abcdef.tmp",
+                                           journal() / "journees" / ".2026-12-07.json.fedcba9876543210.tmp",
+                                           maison / "reglages/Zidedevovozez/.preferences.json.00000000000000ff.tmp"};
+    const std::vector<fs::path> gardes{journal() / ".seance-en-cours.json.aaaaaaaaaaaaaaaa.tmp",
+                                       journal() / "notes.tmp"};
+    for (const auto& f : abandonnes)
+        ecrire(f, vieux);
+    ecrire(gardes[0], std::nullopt);
+    ecrire(gardes[1], vieux);
+
+    // Started under a low soft limit on open files.
+    const std::string sortieErreur = (maison / "application.log").string();
+    Essai::Processus coquille({"sh", "-c", "ulimit -Sn 256; \"$0\" & echo $!; wait $!", ZDZ_APPLICATION}, environnement,
+                              sortieErreur);
+    const auto ligne = coquille.lireLigne(5);
+    ASSERT_TRUE(ligne);
+    const pid_t application = std::stoi(*ligne);
+    ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, 10))
+        << Essai::lireTexte(sortieErreur);
+
+    for (const auto& f : abandonnes)
+        EXPECT_FALSE(fs::exists(f)) << f;
+    for (const auto& f : gardes)
+        EXPECT_TRUE(fs::exists(f)) << f;
+    std::string limite;
+    for (const auto& l : Essai::lignes(Essai::lireTexte("/proc/" + std::to_string(application) + "/limits")))
+        if (l.starts_with("Max open files")) limite = l;
+    std::istringstream champs(limite.substr(std::string("Max open files").size()));
+    std::string souple, dure;
+    champs >> souple >> dure;
+    EXPECT_NE(souple, "256") << limite;
+    EXPECT_EQ(souple, dure) << limite;
+    ::kill(application, SIGTERM);
+    EXPECT_TRUE(Essai::patienter([&] { return !coquille.enVie(); }, 5));
 }

@@ -123,17 +123,14 @@ struct ScenariosTest : testing::Test
 
 } // namespace
 
-TEST_F(ScenariosTest, UnNombreIllisibleOuUneOptionSansValeurNeLanceRien)
+TEST_F(ScenariosTest, UnNombreIllisibleOuDesPhotosSansCourseNeLancentRien)
 {
-    // All side by side, each in its home; a readable number among them shows that the check can see a start.
+    // All side by side, each in its home; a readable number among them shows that the check can see a start. (An
+    // option given last, without its value, stops the launch: see the start-up's tests.)
     const std::vector<std::vector<std::string>> cas = {
-        {"--essai-direct", " 12", "--photos", "p"},
-        {"--essai-direct", "douze", "--photos", "p"},
-        {"--essai-direct", "12abc", "--photos", "p"},
-        {"--photos", "p", "--essai-direct"},
-        {"--essai-direct", "nan", "--photos", "p"},
-        {"--essai-direct", "inf", "--photos", "p"},
-        {"--photos", "p"},
+        {"--essai-direct", " 12", "--photos", "p"},   {"--essai-direct", "douze", "--photos", "p"},
+        {"--essai-direct", "12abc", "--photos", "p"}, {"--essai-direct", "nan", "--photos", "p"},
+        {"--essai-direct", "inf", "--photos", "p"},   {"--photos", "p"},
     };
     std::vector<std::unique_ptr<Maison>> maisons;
     std::vector<std::unique_ptr<Lancee>> lancees;
@@ -181,6 +178,17 @@ TEST_F(ScenariosTest, LeTourDesOngletsAvecSesPhotos)
     EXPECT_TRUE(std::regex_match(tour[2], std::regex("onglet sons : " + cadre))) << tour[2];
     EXPECT_TRUE(tour[3].starts_with("vers reglages : "));
     EXPECT_TRUE(std::regex_match(tour[4], std::regex("onglet reglages : " + cadre))) << tour[4];
+    // No notch on this screen: the panel hangs from the screen's top, centred, whole on the screen.
+    for (const std::string& ligne : {tour[0], tour[2], tour[4]}) {
+        SCOPED_TRACE(ligne);
+        std::smatch n;
+        ASSERT_TRUE(std::regex_search(ligne, n, std::regex(R"(\{\{(\S+), (\S+)\}, \{(\S+), (\S+)\}\})")));
+        const double x = std::stod(n[1].str()), y = std::stod(n[2].str());
+        const double l = std::stod(n[3].str()), h = std::stod(n[4].str());
+        EXPECT_DOUBLE_EQ(x + l / 2, 756);
+        EXPECT_DOUBLE_EQ(y + h, 982 - 4);
+        EXPECT_GE(y, 0);
+    }
 
     for (const char* onglet : {"sons", "reglages"}) {
         SCOPED_TRACE(onglet);
@@ -208,39 +216,53 @@ TEST_F(ScenariosTest, LaFinDeSeanceAvecEtSansBilan)
 {
     auto avec = maison();
     auto sans = maison();
+    // The fresh journal of a run, in the temporary folder: what its days hold, and whether a session is running.
+    const auto jours = [](const Maison& m) {
+        std::string texte;
+        std::error_code e;
+        for (const auto& d : fs::directory_iterator(m.tmp(), e))
+            if (std::regex_match(
+                    d.path().filename().string(),
+                    std::regex("concentration-fin-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}")))
+                for (const auto& j : fs::directory_iterator(d.path() / "journees", e))
+                    texte += lireTexte(j.path());
+        return texte;
+    };
+    const auto jetables = [](const Maison& m) {
+        std::vector<fs::path> dossiers;
+        for (const auto& d : fs::directory_iterator(m.tmp()))
+            if (d.path().filename().string().starts_with("concentration-")) dossiers.push_back(d.path());
+        return dossiers;
+    };
     Lancee bilan(*avec, {"--essai-fin"}, {{"FIN", "bilan"}});
     Lancee fauxDepart(*sans, {"--essai-fin"});
+
+    // While they run: the summary reaches the day of the run with FIN=bilan; both sessions of the other run are
+    // false starts, which leave no summary.
+    std::string joursAvec;
+    bool resumeSansFin = false;
+    EXPECT_TRUE(Essai::patienter(
+        [&] {
+            joursAvec = jours(*avec);
+            if (!lignesQui(jours(*sans), R"(\s*"tempsConcentre" : .*)").empty()) resumeSansFin = true;
+            return joursAvec.find("\"intention\" : \"Essai de la fin\"") != std::string::npos;
+        },
+        40));
+    EXPECT_FALSE(resumeSansFin) << "both sessions without FIN are false starts";
+    const auto concentre = lignesQui(joursAvec, R"(\s*"tempsConcentre" : .*)");
+    ASSERT_EQ(concentre.size(), 1u) << joursAvec;
+    EXPECT_NE(concentre[0].find("360.0"), std::string::npos) << concentre[0];
+
     for (auto* run : {&bilan, &fauxDepart}) {
         SCOPED_TRACE(run == &bilan ? "FIN=bilan" : "sans FIN");
         ASSERT_EQ(run->statut(40), 0) << run->erreurs();
         const auto temps = lignesQui(run->erreurs(), R"(terminer : \d+\.\d ms, tour suivant : \d+\.\d ms)");
         EXPECT_EQ(temps.size(), 1u) << run->erreurs();
     }
-
     for (auto* m : {avec.get(), sans.get()}) {
-        const bool avecBilan = m == avec.get();
-        SCOPED_TRACE(avecBilan ? "FIN=bilan" : "sans FIN");
-        std::vector<fs::path> dossiers;
-        for (const auto& e : fs::directory_iterator(m->tmp()))
-            if (std::regex_match(
-                    e.path().filename().string(),
-                    std::regex("concentration-fin-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}")))
-                dossiers.push_back(e.path());
-        ASSERT_EQ(dossiers.size(), 1u) << "one fresh journal in the temporary folder";
-        EXPECT_FALSE(fs::exists(dossiers[0] / "seance-en-cours.json")) << "the second session was ended on the way out";
+        SCOPED_TRACE(m == avec.get() ? "FIN=bilan" : "sans FIN");
+        EXPECT_TRUE(jetables(*m).empty()) << "the run's journal goes with it";
         EXPECT_FALSE(fs::exists(m->journal())) << "the user's own journal is never touched";
-        std::string jours;
-        if (fs::exists(dossiers[0] / "journees"))
-            for (const auto& e : fs::directory_iterator(dossiers[0] / "journees"))
-                jours += lireTexte(e.path());
-        const auto concentre = lignesQui(jours, R"(\s*"tempsConcentre" : .*)");
-        if (avecBilan) {
-            ASSERT_EQ(concentre.size(), 1u) << jours;
-            EXPECT_NE(concentre[0].find("360.0"), std::string::npos) << concentre[0];
-            EXPECT_NE(jours.find("\"intention\" : \"Essai de la fin\""), std::string::npos);
-        } else {
-            EXPECT_TRUE(concentre.empty()) << "both sessions were false starts: " << jours;
-        }
     }
 }
 

@@ -1,6 +1,8 @@
 #include "Signaux/Sources/SourceInactivite.hpp"
 
+#include "Signaux/Sources/LecteurInactiviteWayland.hpp"
 #include "Signaux/Sources/support/BureauDeTest.hpp"
+#include "Signaux/Sources/support/CompositeurFactice.hpp"
 #include "Signaux/Sources/support/Impression.hpp"
 
 #include <chrono>
@@ -102,6 +104,144 @@ TEST_F(SourceInactiviteWayland, SansMoniteurElleNeDonneRienPasMemeLeCompteurDeXW
     ASSERT_TRUE(bureau_->offrirMoniteurInactivite());
     bureau_->inactiviteMs = 5000;
     EXPECT_DOUBLE_EQ(secondes(premiereLecture(source)), 5.0);
+}
+
+} // namespace
+
+namespace {
+
+/// A reader that knows what the test says.
+class LecteurInactiviteFactice final : public LecteurInactivite
+{
+public:
+    explicit LecteurInactiviteFactice(std::optional<double> valeur, int* questions = nullptr)
+        : valeur_(valeur), questions_(questions)
+    {}
+    std::optional<double> inactivite() override
+    {
+        if (questions_) ++*questions_;
+        return valeur_;
+    }
+
+private:
+    std::optional<double> valeur_;
+    int* questions_;
+};
+
+TEST(SourceInactiviteChoix, LePremierLecteurQuiSaitRepondEtLesSuivantsNeSontPasDerranges)
+{
+    struct Cas
+    {
+        const char* nom;
+        std::vector<std::optional<double>> lecteurs;
+        std::optional<double> attendue;
+        /// How many readers were asked.
+        int questions;
+    };
+    const Cas cas[] = {
+        {"KWin : les notifications du compositeur, le moniteur de GNOME pas demandé", {12.0, 99.0}, 12.0, 1},
+        {"GNOME : pas de notifications, le moniteur de Mutter", {std::nullopt, 99.0}, 99.0, 2},
+        {"rien de tel sur ce bureau", {std::nullopt, std::nullopt}, std::nullopt, 2},
+        {"aucun lecteur", {}, std::nullopt, 0},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        int questions = 0;
+        std::vector<std::unique_ptr<LecteurInactivite>> lecteurs;
+        for (const auto& valeur : c.lecteurs)
+            lecteurs.push_back(std::make_unique<LecteurInactiviteFactice>(valeur, &questions));
+        SourceInactivite source(std::move(lecteurs));
+        const auto releves = source.releves();
+        if (c.attendue) {
+            EXPECT_DOUBLE_EQ(secondes(releves), *c.attendue);
+        } else {
+            EXPECT_TRUE(releves.empty());
+        }
+        EXPECT_EQ(questions, c.questions);
+    }
+}
+
+/// The compositor's idle notifications, from a compositor of the test's own.
+class LecteurInactiviteWaylandTest : public testing::Test
+{
+protected:
+    void SetUp() override { Essai::assurerApplicationQt(); }
+
+    /// Asks until the reader knows something, or `secondes` have passed.
+    std::optional<double> premiereReponse(LecteurInactiviteWayland& lecteur, double secondes = 3)
+    {
+        std::optional<double> reponse;
+        Essai::attendreQue(
+            [&] {
+                reponse = lecteur.inactivite();
+                return reponse.has_value() || lecteur.etat() == LecteurInactiviteWayland::Etat::indisponible;
+            },
+            secondes);
+        return reponse;
+    }
+};
+
+TEST_F(LecteurInactiviteWaylandTest, LInactiviteVientDesNotificationsDuCompositeurSansRienSonder)
+{
+    Essai::CompositeurFactice compositeur;
+    ASSERT_FALSE(compositeur.affichage().empty());
+    LecteurInactiviteWayland lecteur(compositeur.affichage(), 5);
+    EXPECT_EQ(premiereReponse(lecteur), 0.0) << "tant que le compositeur ne dit rien, aucune inactivité";
+    EXPECT_TRUE(Essai::attendreQue([&] { return compositeur.notifications() == std::vector<std::uint32_t>{5000}; }))
+        << "une notification à cinq secondes, demandée une fois";
+
+    // Five seconds without input by the compositor's count: idle since then, and growing with the clock.
+    compositeur.inactif();
+    std::optional<double> inactivite;
+    ASSERT_TRUE(Essai::attendreQue([&] {
+        inactivite = lecteur.inactivite();
+        return inactivite && *inactivite >= 5;
+    }));
+    EXPECT_LT(*inactivite, 6.5);
+    Essai::tourner(0.3);
+    EXPECT_GE(*lecteur.inactivite(), *inactivite + 0.25);
+
+    compositeur.retour();
+    EXPECT_TRUE(Essai::attendreQue([&] { return lecteur.inactivite() == 0.0; })) << "une saisie : retour à zéro";
+}
+
+TEST_F(LecteurInactiviteWaylandTest, SansLeProtocoleOuSansCompositeurIlNeSaitRienEtLaSourcePasseAuSuivant)
+{
+    Essai::CompositeurFactice sansProtocole(false);
+    ASSERT_FALSE(sansProtocole.affichage().empty());
+    LecteurInactiviteWayland lecteur(sansProtocole.affichage());
+    EXPECT_EQ(premiereReponse(lecteur), std::nullopt);
+    EXPECT_EQ(lecteur.etat(), LecteurInactiviteWayland::Etat::indisponible);
+
+    Essai::DossierTemporaire vide;
+    LecteurInactiviteWayland sansCompositeur((vide / "wayland-0").string());
+    EXPECT_EQ(sansCompositeur.inactivite(), std::nullopt);
+    EXPECT_EQ(sansCompositeur.etat(), LecteurInactiviteWayland::Etat::indisponible);
+}
+
+TEST_F(LecteurInactiviteWaylandTest, UnCompositeurQuiSEnVaNeLaissePasUneInactiviteFigee)
+{
+    Essai::CompositeurFactice compositeur;
+    LecteurInactiviteWayland lecteur(compositeur.affichage(), 1);
+    ASSERT_EQ(premiereReponse(lecteur), 0.0);
+    compositeur.inactif();
+    ASSERT_TRUE(Essai::attendreQue([&] { return lecteur.inactivite() >= 1.0; }));
+    compositeur.deconnecterTout();
+    EXPECT_TRUE(Essai::attendreQue([&] { return !lecteur.inactivite().has_value(); }));
+    EXPECT_EQ(lecteur.etat(), LecteurInactiviteWayland::Etat::indisponible);
+}
+
+TEST_F(LecteurInactiviteWaylandTest, SurUneSessionWaylandLaSourcePrendLeCompositeurAvantLeMoniteurDeGnome)
+{
+    Essai::CompositeurFactice compositeur;
+    // No bus: GNOME's monitor would not answer anyway; the compositor's notifications do.
+    SourceInactivite source(nullptr, pasDeBus, true, compositeur.affichage());
+    std::vector<Releve> releves;
+    ASSERT_TRUE(Essai::attendreQue([&] {
+        releves = source.releves();
+        return !releves.empty();
+    }));
+    EXPECT_DOUBLE_EQ(secondes(releves), 0.0);
 }
 
 } // namespace

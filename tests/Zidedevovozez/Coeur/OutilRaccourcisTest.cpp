@@ -7,7 +7,10 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <unistd.h>
 
 using namespace Zidedevovozez;
 namespace fs = std::filesystem;
@@ -122,5 +125,58 @@ TEST_F(OutilRaccourcisTest, LeDossierEstGarniDesRaccourcisLivresQuandIlEstVide)
     fs::remove_all(raccourcis);
     std::ofstream(config / "Zidedevovozez" / "raccourcis-fichier") << "";
     EXPECT_EQ(ouvrirDossierRaccourcis(), raccourcis);
+    EXPECT_TRUE(fs::is_directory(raccourcis));
+}
+
+TEST_F(OutilRaccourcisTest, LesRaccourcisLivresSontPosesSansJamaisToucherAuxFichiersDeLUtilisateur)
+{
+    const std::string debut = std::string(DossierRaccourcis::nomDebut);
+    const std::string fin = std::string(DossierRaccourcis::nomFin);
+    using Noms = std::vector<std::string>;
+    struct Cas
+    {
+        const char* nom;
+        std::function<void()> preparer;
+        Noms poses;
+    };
+    const Cas cas[] = {
+        {"dossier absent", [&] { fs::remove_all(raccourcis); }, {debut, fin}},
+        {"dossier vide", [] {}, {debut, fin}},
+        {"un fichier à soi du même nom", [&] { std::ofstream(raccourcis / debut) << "#!/bin/sh\n# à moi\n"; }, {fin}},
+        {"un fichier vide du même nom", [&] { std::ofstream(raccourcis / fin) << ""; }, {debut}},
+        {"un lien cassé du même nom",
+         [&] { fs::create_symlink(config / "ailleurs" / "cible", raccourcis / debut); },
+         {fin}},
+        {"un dossier du même nom", [&] { fs::create_directories(raccourcis / fin); }, {debut}},
+        {"d'autres raccourcis seulement", [&] { creer("Autre", raccourcis); }, {debut, fin}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        fs::remove_all(raccourcis);
+        fs::remove_all(config / "ailleurs");
+        fs::create_directories(raccourcis);
+        c.preparer();
+        std::map<std::string, std::string> avant;
+        if (fs::exists(raccourcis))
+            for (const auto& entree : fs::directory_iterator(raccourcis))
+                if (fs::is_regular_file(entree.path()))
+                    avant[entree.path().filename()] = Essai::lireTexte(entree.path());
+
+        EXPECT_EQ(DossierRaccourcis::poserLivres(raccourcis, livres), c.poses);
+        for (const std::string& nom : c.poses) {
+            EXPECT_EQ(Essai::lireTexte(raccourcis / nom), Essai::lireTexte(livres / nom)) << nom;
+            EXPECT_EQ(::access((raccourcis / nom).c_str(), X_OK), 0) << nom << " is executable";
+        }
+        for (const auto& [nom, texte] : avant)
+            EXPECT_EQ(Essai::lireTexte(raccourcis / nom), texte) << nom << " is the user's own";
+        EXPECT_FALSE(fs::exists(config / "ailleurs")) << "nothing written through a link";
+        for (const auto& entree : fs::directory_iterator(raccourcis))
+            EXPECT_NE(entree.path().filename().string().front(), '.') << "no half-written copy left behind";
+        EXPECT_TRUE(DossierRaccourcis::poserLivres(raccourcis, livres).empty()) << "a second time puts nothing";
+    }
+
+    // Without the shipped shortcuts, nothing is put in place and nothing fails.
+    fs::remove_all(raccourcis);
+    EXPECT_TRUE(DossierRaccourcis::poserLivres(raccourcis, config / "nulle-part").empty());
     EXPECT_TRUE(fs::is_directory(raccourcis));
 }

@@ -353,15 +353,93 @@ TEST_F(PreferencesTest, UnFichierIllisibleEstMisDeCoteAvantToutEcrit)
     }
 }
 
-TEST_F(PreferencesTest, LesMinutesDeviennentDesSecondesSansDebordement)
+TEST_F(PreferencesTest, LesDureesEtLesCyclesSontLusDansLesBornesDesPasAPas)
 {
-    ecrireFichier(R"({"minutesTravail": 9223372036854775807, "minutesLibre": -1})");
-    auto p = ouvrir();
-    EXPECT_EQ(p->minutesTravail(), std::numeric_limits<std::int64_t>::max());
-    EXPECT_DOUBLE_EQ(Preferences::enSecondes(p->minutesTravail()), 9223372036854775807.0 * 60.0);
-    EXPECT_GT(Preferences::enSecondes(p->minutesTravail()), 0);
-    EXPECT_EQ(Preferences::enSecondes(p->minutesLibre()), -60.0);
+    const std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t min = std::numeric_limits<std::int64_t>::min();
+    struct Cas
+    {
+        const char* fichier;
+        std::int64_t travail, courte, longue, cycles, libre;
+    };
+    const Cas cas[] = {
+        // What a hand-edited file can hold: the ends of the integers...
+        {R"({"minutesTravail": 9223372036854775807, "minutesPauseCourte": -9223372036854775808,
+             "minutesPauseLongue": 9223372036854775807, "cycles": -9223372036854775808,
+             "minutesLibre": 9223372036854775807})",
+         120, 1, 60, 1, 240},
+        // ...zero and negatives, one past each end...
+        {R"({"minutesTravail": 0, "minutesPauseCourte": 31, "minutesPauseLongue": 4, "cycles": 13,
+             "minutesLibre": -1})",
+         5, 30, 5, 12, 5},
+        // ...and values within the bounds, kept as they are even off the steps.
+        {R"({"minutesTravail": 7, "minutesPauseCourte": 1, "minutesPauseLongue": 60, "cycles": 12,
+             "minutesLibre": 239})",
+         7, 1, 60, 12, 239},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.fichier);
+        ecrireFichier(c.fichier);
+        auto p = ouvrir();
+        EXPECT_EQ(p->minutesTravail(), c.travail);
+        EXPECT_EQ(p->minutesPauseCourte(), c.courte);
+        EXPECT_EQ(p->minutesPauseLongue(), c.longue);
+        EXPECT_EQ(p->cycles(), c.cycles);
+        EXPECT_EQ(p->minutesLibre(), c.libre);
+    }
+    // The defaults lie within the bounds they are checked against.
+    for (const auto& [bornes, parDefaut] : {std::pair{Preferences::bornesMinutesTravail, 25},
+                                            {Preferences::bornesMinutesPauseCourte, 5},
+                                            {Preferences::bornesMinutesPauseLongue, 15},
+                                            {Preferences::bornesCycles, 4},
+                                            {Preferences::bornesMinutesLibre, 45}})
+        EXPECT_EQ(bornes.borner(parDefaut), parDefaut);
+    EXPECT_EQ(Preferences::enSecondes(max), 9223372036854775807.0 * 60.0);
+    EXPECT_EQ(Preferences::enSecondes(min), -9223372036854775808.0 * 60.0);
     EXPECT_EQ(Preferences::enSecondes(25), 1500.0);
+}
+
+TEST_F(PreferencesTest, UnDocumentTropProfondEstMisDeCoteEtLesReglagesSEcriventEncore)
+{
+    // An unknown key whose value nests 200 000 levels deep: loaded, it made every later write of the settings
+    // overflow the stack.
+    const std::string profond = std::string(200000, '[') + std::string(200000, ']');
+    const std::string contenu = R"({"cycles": 6, "inconnue": )" + profond + "}";
+    ecrireFichier(contenu);
+    {
+        auto p = ouvrir();
+        EXPECT_EQ(p->cycles(), 4) << "unreadable: every default";
+        p->minutesTravail.affecter(40);
+    }
+    EXPECT_EQ(lireFichier(dossier / "preferences.json.illisible"), contenu) << "set aside as it was";
+    EXPECT_EQ(fichierLu(), Fondation::Json::analyser(R"({"minutesTravail": 40})"));
+}
+
+TEST_F(PreferencesTest, UneValeurQuiNePeutSEcrireNeFaitPasTomberLApplication)
+{
+    {
+        auto p = ouvrir();
+        p->cycles.affecter(3);
+        p->vider();
+        p->volumeGeneral.affecter(std::numeric_limits<double>::quiet_NaN());
+        EXPECT_NO_THROW(planificateur.avancer(1));
+        EXPECT_NO_THROW(p->vider());
+    }
+    EXPECT_EQ(fichierLu(), Fondation::Json::analyser(R"({"cycles": 3})")) << "the file keeps what it had";
+}
+
+TEST_F(PreferencesTest, LeDossierEtLeFichierDesReglagesSontAuSeulUtilisateur)
+{
+    const auto dossierReglages = dossier / "config" / "Zidedevovozez";
+    {
+        Preferences p(dossierReglages, planificateur);
+        p.cycles.affecter(3);
+    }
+    namespace fs = std::filesystem;
+    EXPECT_EQ(fs::status(dossier / "config").permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(dossierReglages).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(dossierReglages / "preferences.json").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(PreferencesTest, UnCadreDeFenetreSeMemoriseSousSonNomEtSeRelit)

@@ -5,9 +5,12 @@
 #include "commun/VariableTemporaire.hpp"
 #include "support/EssaiProcessus.hpp"
 
+#include <algorithm>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
+#include <thread>
 
 namespace fs = std::filesystem;
 using Etats = std::map<std::string, std::optional<std::string>>;
@@ -77,7 +80,7 @@ struct RaccourcisLivresTest : testing::Test
         fs::create_directories(bin);
         fs::create_directories(etats);
         // The few programs the scripts use besides the shell's own commands.
-        for (const char* programme : {"mkdir", "mv", "rm"}) {
+        for (const char* programme : {"mkdir", "mv", "rm", "rmdir", "sleep"}) {
             for (const char* dans : {"/usr/bin", "/bin"}) {
                 if (fs::exists(fs::path(dans) / programme)) {
                     fs::create_symlink(fs::path(dans) / programme, bin / programme);
@@ -170,10 +173,97 @@ TEST_F(RaccourcisLivresTest, UnDebutSansFinGardeLEtatDuPremier)
     EXPECT_EQ(lire({{"gnome", std::nullopt}}), (Etats{{"gnome", "false"}}));
 }
 
+TEST_F(RaccourcisLivresTest, UneFinLanceePendantLeDebutAttendQuIlAitFini)
+{
+    // A session ended right after its start: the end runs while the start is still switching the banners off.
+    // The fake GNOME marks when a switch begins and takes a while over it.
+    const std::string f = "f='" + (etats / "gnome").string() + "'\n";
+    Essai::ecrireScript(bin / "gsettings", "#!/bin/sh\n" + f +
+                                               "case \"$1\" in\n"
+                                               "get) IFS= read -r v <\"$f\" && printf '%s\\n' \"$v\" ;;\n"
+                                               "set) : >'" +
+                                               (etats / "bascule").string() +
+                                               "'; sleep 0.3;"
+                                               " printf '%s\\n' \"$4\" >\"$f\" ;;\n"
+                                               "esac\n");
+    std::ofstream(etats / "gnome") << "true\n";
+    std::thread debutEnCours([&] { lancer(debut); });
+    ASSERT_TRUE(Essai::attendreHorsQt([&] { return fs::exists(etats / "bascule"); }));
+    lancer(fin);
+    debutEnCours.join();
+    EXPECT_EQ(lire({{"gnome", std::nullopt}}), (Etats{{"gnome", "true"}})) << "the end put back what was";
+    EXPECT_FALSE(fs::exists(fichierNote));
+    EXPECT_FALSE(fs::exists(fichierNote.parent_path() / "verrou")) << "no lock left behind";
+}
+
 TEST_F(RaccourcisLivresTest, SansBureauConnuRienNEstFait)
 {
     lancer(debut);
     EXPECT_FALSE(fs::exists(fichierNote));
     lancer(fin);
     EXPECT_TRUE(fs::is_empty(etats));
+}
+
+TEST_F(RaccourcisLivresTest, PlasmaNeDerangePlusPendantUnAnPuisRetrouveSaDate)
+{
+    // Plasma keeps "do not disturb until" in plasmanotifyrc and hears of a change by a KConfig notification on the
+    // session bus: the fakes keep the key's value in "plasma" and write down each notification in "annonces".
+    const std::string f = "f='" + (etats / "plasma").string() + "'\n";
+    Essai::ecrireScript(bin / "kreadconfig5",
+                        "#!/bin/sh\n" + f +
+                            "[ \"$*\" = '--file plasmanotifyrc --group DoNotDisturb --key Until' ] || exit 1\n"
+                            "[ -e \"$f\" ] && IFS= read -r v <\"$f\" && printf '%s\\n' \"$v\"\nexit 0\n");
+    Essai::ecrireScript(
+        bin / "kwriteconfig5",
+        "#!/bin/sh\n" + f +
+            "[ \"$1 $2 $3 $4 $5 $6\" = '--file plasmanotifyrc --group DoNotDisturb --key Until' ] || exit 1\n"
+            "if [ \"$7\" = --delete ]; then rm -f \"$f\"; else printf '%s\\n' \"$7\" >\"$f\"; fi\n");
+    Essai::ecrireScript(bin / "gdbus", "#!/bin/sh\nprintf '%s\\n' \"$*\" >>'" + (etats / "annonces").string() + "'\n");
+    for (const char* programme : {"date"})
+        for (const char* dans : {"/usr/bin", "/bin"})
+            if (fs::exists(fs::path(dans) / programme) && !fs::exists(bin / programme))
+                fs::create_symlink(fs::path(dans) / programme, bin / programme);
+    const std::string annonce = "emit --session --object-path /plasmanotifyrc --signal "
+                                "org.kde.kconfig.notify.ConfigChanged {'DoNotDisturb': [b'Until']}\n";
+    const std::time_t maintenant = std::time(nullptr);
+    const int anneeProchaine = std::localtime(&maintenant)->tm_year + 1900 + 1;
+
+    struct Cas
+    {
+        const char* nom;
+        const char* bureau;
+        std::optional<std::string> avant;
+        bool coupe;
+    };
+    const Cas cas[] = {
+        {"Plasma jamais réglé", "KDE", std::nullopt, true},
+        {"Plasma déjà réglé à une date", "KDE", "2020,5,1,9,30,0", true},
+        {"un autre bureau, les outils de KDE installés", "GNOME", std::nullopt, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Essai::VariableTemporaire bureau("XDG_CURRENT_DESKTOP", c.bureau);
+        Essai::VariableTemporaire session("KDE_FULL_SESSION", nullptr);
+        fs::remove(etats / "plasma");
+        fs::remove(etats / "annonces");
+        if (c.avant) std::ofstream(etats / "plasma") << *c.avant << '\n';
+
+        lancer(debut);
+        const auto pendant = lire({{"plasma", std::nullopt}}).at("plasma");
+        if (c.coupe) {
+            ASSERT_TRUE(pendant);
+            EXPECT_EQ(pendant->substr(0, 5), std::to_string(anneeProchaine) + ",") << *pendant;
+            EXPECT_EQ(std::count(pendant->begin(), pendant->end(), ','), 5) << *pendant;
+            EXPECT_EQ(Essai::lireTexte(etats / "annonces"), annonce);
+        } else {
+            EXPECT_EQ(pendant, c.avant);
+            EXPECT_FALSE(fs::exists(etats / "annonces"));
+        }
+        lancer(fin);
+        EXPECT_EQ(lire({{"plasma", std::nullopt}}).at("plasma"), c.avant) << "the state before, or no key at all";
+        if (c.coupe) {
+            EXPECT_EQ(Essai::lireTexte(etats / "annonces"), annonce + annonce);
+        }
+        EXPECT_FALSE(fs::exists(fichierNote));
+    }
 }

@@ -12,7 +12,12 @@
 #include "commun/qt/ApplicationEssai.hpp"
 
 #include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -319,6 +324,79 @@ TEST_F(CompagnonFenetreTest, LaFenetreDuCompagnon)
     compagnon.panneau()->hide();
     EXPECT_EQ(compagnon.cadreVisible(), std::nullopt);
     EXPECT_EQ(genie.cible(), std::nullopt);
+}
+
+TEST_F(CompagnonFenetreTest, UnClicSansGlisserBasculeLePanneauUnGlissementNon)
+{
+    compagnon.montrer();
+    int clics = 0;
+    compagnon.quandClique = [&] { ++clics; };
+    QWidget* vue = compagnon.vueFenetre();
+    const Rectangle depart = compagnon.panneau()->cadre();
+    const int seuil = QGuiApplication::styleHints()->startDragDistance();
+    const QPoint appui(80, 70);
+
+    struct Cas
+    {
+        const char* nom;
+        QPoint deplacement;
+        Qt::MouseButton bouton;
+        int clics;
+        bool deplace;
+    };
+    const Cas cas[] = {
+        {"un clic sur place", {0, 0}, Qt::LeftButton, 1, false},
+        {"un clic qui tremble sous le seuil", {seuil - 1, 0}, Qt::LeftButton, 1, false},
+        {"un glissement au seuil", {0, seuil}, Qt::LeftButton, 0, true},
+        {"le bouton droit", {0, 0}, Qt::RightButton, 0, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        compagnon.panneau()->placer(depart);
+        clics = 0;
+        QTest::mousePress(vue, c.bouton, Qt::NoModifier, appui);
+        if (c.deplacement != QPoint()) QTest::mouseMove(vue, appui + c.deplacement);
+        QTest::mouseRelease(vue, c.bouton, Qt::NoModifier, appui + c.deplacement);
+        EXPECT_EQ(clics, c.clics);
+        EXPECT_EQ(compagnon.panneau()->cadre() != depart, c.deplace);
+    }
+
+    // Two quick clicks: Qt tells the second press as a double click; each click toggles.
+    clics = 0;
+    QTest::mouseClick(vue, Qt::LeftButton, Qt::NoModifier, appui);
+    const QPointF global = vue->mapToGlobal(QPointF(appui));
+    QMouseEvent deuxieme(QEvent::MouseButtonDblClick, QPointF(appui), global, Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
+    QApplication::sendEvent(vue, &deuxieme);
+    QTest::mouseRelease(vue, Qt::LeftButton, Qt::NoModifier, appui);
+    EXPECT_EQ(clics, 2);
+
+    // A drag that comes back to its start is still a drag: no click at its end.
+    clics = 0;
+    QTest::mousePress(vue, Qt::LeftButton, Qt::NoModifier, appui);
+    QTest::mouseMove(vue, appui + QPoint(3 * seuil, 0));
+    QTest::mouseMove(vue, appui);
+    QTest::mouseRelease(vue, Qt::LeftButton, Qt::NoModifier, appui);
+    EXPECT_EQ(clics, 0);
+}
+
+TEST_F(CompagnonTest, LeMenuDuCompagnonTientLesCommandesDansLesDeuxModes)
+{
+    QAction misesAJour("Rechercher les mises à jour…");
+    QAction quitter("Quitter");
+    compagnon.montrer();
+    compagnon.definirCommandes({&misesAJour, &quitter});
+    EXPECT_EQ(compagnon.panneau()->actions(), (QList<QAction*>{&misesAJour, &quitter})) << "the wing already built";
+    EXPECT_EQ(compagnon.panneau()->contextMenuPolicy(), Qt::ActionsContextMenu);
+
+    b.preferences.emplacement.affecter(Emplacement::fenetre);
+    compagnon.actualiser();
+    ASSERT_NE(compagnon.vueFenetre(), nullptr);
+    EXPECT_EQ(compagnon.panneau()->actions(), (QList<QAction*>{&misesAJour, &quitter})) << "the window built later";
+    EXPECT_EQ(compagnon.panneau()->contextMenuPolicy(), Qt::ActionsContextMenu);
+
+    compagnon.definirCommandes({&quitter});
+    EXPECT_EQ(compagnon.panneau()->actions(), QList<QAction*>{&quitter});
 }
 
 TEST_F(CompagnonFenetreTest, UnCompagnonNeufRetrouveSaPlaceSaufHorsDesEcrans)

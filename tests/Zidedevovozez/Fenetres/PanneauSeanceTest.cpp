@@ -27,6 +27,14 @@ Ecran ecranAvecAileA(double aile)
     return e;
 }
 
+/// The main screen with `libre` as its visible frame (a bar or a dock elsewhere than at the top).
+Ecran ecranLibre(Rectangle libre)
+{
+    Ecran e = Essai::ecranPrincipal();
+    e.cadreVisible = libre;
+    return e;
+}
+
 struct PanneauSeanceTest : testing::Test
 {
     Essai::BureauEssai b;
@@ -68,7 +76,7 @@ TEST(PanneauSeance, HauteurMax)
     EXPECT_DOUBLE_EQ(PanneauSeanceQt::hauteurMax({}), 390);
 }
 
-TEST(PanneauSeance, CadreSousLAile)
+TEST(PanneauSeance, CadreSousLAileOuSousLeHautDeLaZoneLibre)
 {
     struct Cas
     {
@@ -89,8 +97,28 @@ TEST(PanneauSeance, CadreSousLAile)
          false,
          {-96, 646, 1600, 300}},
         {"encoche virtuelle", {Essai::ecranAEncoche()}, {416, 516}, false, {659.5, 430, 416, 516}},
-        {"sans encoche : garde son origine", {Essai::ecranPrincipal()}, {416, 300}, false, {100, 200, 416, 300}},
-        {"sans écran", {}, {416, 300}, false, {100, 200, 416, 300}},
+        // Without a wing (window mode, the tab tour), under the top of the free area, on the screen.
+        {"sans encoche : sous le haut de la zone libre",
+         {Essai::ecranPrincipal()},
+         {416, 300},
+         false,
+         {548, 654, 416, 300}},
+        {"zone libre décalée par un dock à gauche",
+         {ecranLibre({60, 40, 1452, 918})},
+         {416, 516},
+         false,
+         {578, 438, 416, 516}},
+        {"sans encoche, plus large que la zone libre : le bord droit gagne",
+         {Essai::ecranPrincipal()},
+         {1600, 300},
+         false,
+         {-96, 654, 1600, 300}},
+        {"sans encoche, plus haut que la zone libre : le haut reste sous la barre",
+         {Essai::ecranPrincipal()},
+         {416, 1000},
+         false,
+         {548, -46, 416, 1000}},
+        {"sans écran : garde son origine", {}, {416, 300}, false, {100, 200, 416, 300}},
         {"capture : hors de l'écran", {Essai::ecranAEncoche()}, {416, 300}, true, {-20000, -20000, 416, 300}},
     };
     for (const Cas& c : cas) {

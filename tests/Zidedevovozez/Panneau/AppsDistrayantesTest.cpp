@@ -106,6 +106,11 @@ TEST_F(AppsDistrayantesTest, AjouterEtRetirerPassentALObservateurAvantDeRendreLa
     EXPECT_EQ(changements, 2);
     EXPECT_THAT(prefs.appsDistrayantes(), ElementsAre("org.exemple.Notes", "us.zoom.Zoom"));
 
+    // The application itself, listed by an earlier version under its window's class, never counts.
+    prefs.appsDistrayantes.affecter({"Zidedevovozez", "org.exemple.Notes"});
+    orchestre().appliquerReglagesObservation();
+    EXPECT_EQ(observees(), (std::set<std::string>{"org.exemple.Notes"}));
+
     // A list stored with the same identifier twice loses both.
     prefs.appsDistrayantes.affecter({"org.exemple.Notes", "us.zoom.Zoom", "org.exemple.Notes"});
     Apps::retirer(prefs, orchestre(), "org.exemple.Notes");
@@ -138,9 +143,10 @@ TEST_F(AppsDistrayantesTest, LeMenuOffreLesAppsOuvertesEtLesRangeesSuiventLaList
     entree("org.exemple.Notes", "[Desktop Entry]\nName=Notes\nName[fr]=Bloc-notes\n");
     entree("org.exemple.Vieux", "[Desktop Entry]\nName=Vieux.app\n");
     entree("org.exemple.Editeur", "[Desktop Entry]\nName=Editor\nName[fr]=Éditeur\n");
+    // Our own windows, as the resolver names them (the test program stands for the application).
     fenetres.ouvertes = {{"us.zoom.Zoom", "zoom"},
                          {"org.exemple.Editeur", "Éditeur"},
-                         {"zidedevovozez", "Zidedevovozez"},
+                         resolveur.resoudre(Apps::indicesPropres()),
                          {"net.atlas.Atlas", "atlas"},
                          {"org.exemple.Dessin", "Dessin & Couleurs"}};
     prefs.appsDistrayantes.affecter({"org.exemple.Notes", "org.exemple.Vieux", "com.exemple.Desinstallee"});

@@ -1,3 +1,4 @@
+#include "Fondation/Texte.hpp"
 #include "Plateforme/FenetresX11.hpp"
 #include "Plateforme/support/BureauX11DeTest.hpp"
 #include "Signaux/Sources/SourcePremierPlan.hpp"
@@ -67,8 +68,9 @@ TEST_F(AppsOuvertesX11Test, UneFenetreOuverteEstOfferteSousLIdentiteQueLaSourceD
     const std::vector<xcb_window_t> fenetres{clients_->creer({"navigateur", "NavigateurX", {}, {}}),
                                              clients_->creer({"notes", "Notes", "org.exemple.Notes", {}}),
                                              clients_->creer({"Inconnue", "Inconnue", {}, {}})};
-    // Our own window is never offered.
-    clients_->creer({"zidedevovozez", "zidedevovozez", {}, {}});
+    // Our own window, with the WM_CLASS Qt gives it, is never offered.
+    const auto nous = AppsDistrayantes::indicesPropres();
+    clients_->creer({nous.instance, nous.classe, {}, {}});
     ASSERT_TRUE(Essai::attendreQue([&] { return fenetresX11_->applicationsOuvertes().size() == 4; }))
         << "le gestionnaire de fenêtres ne les a jamais toutes gérées";
     EXPECT_EQ(entrees(), (std::vector<std::pair<std::string, QString>>{{"Inconnue", "Inconnue"},
@@ -92,6 +94,24 @@ TEST_F(AppsOuvertesX11Test, UneFenetreOuverteEstOfferteSousLIdentiteQueLaSourceD
         EXPECT_TRUE(orchestre().observateur().reglages().appsDistrayantes.contains(devant->identifiant));
     }
     EXPECT_TRUE(entrees().empty());
+}
+
+TEST_F(AppsOuvertesX11Test, NotreFenetreNEstJamaisOfferteQuEllePorteOuNonLeNomDeSonEntree)
+{
+    // Run from the build tree there is no desktop entry: our window goes by its WM_CLASS class, whose letter case
+    // is not our entry's id. Installed, the entry names it. Either way it is the resolver's identity of our own
+    // windows that is left out.
+    const auto nous = AppsDistrayantes::indicesPropres();
+    ASSERT_FALSE(nous.classe.empty());
+    clients_->creer({nous.instance, nous.classe, {}, {}});
+    clients_->creer({"notes", "Notes", "org.exemple.Notes", {}});
+    ASSERT_TRUE(Essai::attendreQue([&] { return fenetresX11_->applicationsOuvertes().size() == 2; }));
+    const std::vector<std::pair<std::string, QString>> seulementNotes{{"org.exemple.Notes", "Notes"}};
+    EXPECT_EQ(entrees(), seulementNotes) << "sans entrée";
+
+    entree(Fondation::Texte::enMinuscules(nous.classe), "[Desktop Entry]\nName=Nous\n");
+    EXPECT_EQ(resolveurPartage_->resoudre(nous).nom, "Nous") << "l'entrée nomme bien notre fenêtre";
+    EXPECT_EQ(entrees(), seulementNotes) << "avec son entrée";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Plateforme/Apparence.hpp"
+#include "RozuriruveUI/NoticeToast.hpp"
 #include "Zidedevovozez/Panneau/MenuBarre.hpp"
 #include "Zidedevovozez/Panneau/support/BancPanneau.hpp"
 #include "commun/qt/ApplicationEssai.hpp"
@@ -52,6 +53,24 @@ TEST_F(ImagesPanneauTest, LesTroisFacesClairesEtSombres)
     photographier(*panneau, "panneau-pause-due");
     orchestre().terminer();
     photographier(*panneau, "panneau-fin");
+}
+
+TEST_F(ImagesPanneauTest, UneNoticeSousLaSeanceEtLIndicateurDansLaGoutiere)
+{
+    // As the floating session panel shows them: rounded, its long tabs bounded.
+    auto panneau = std::make_unique<MenuBarre>(orchestre(), prefs, services(), 300, 26);
+    panneau->show();
+    orchestre().lancer("Relire le chapitre trois et préparer les questions de l'atelier");
+    poser();
+    avancer(1);
+    panneau->notices().error("Le son n'a pas pu démarrer.", "Aucune sortie audio n'est disponible.");
+    photographier(*panneau, "panneau-notice-sous-la-seance");
+    panneau->toast().model().hide();
+    avancer(1);
+    panneau->choisirOnglet(OngletRizaz::sons, false);
+    photographier(*panneau, "panneau-sons-goutiere");
+    panneau->choisirOnglet(OngletRizaz::reglages, false);
+    photographier(*panneau, "panneau-reglages-goutiere");
 }
 
 } // namespace

@@ -24,12 +24,15 @@
 #include "commun/Texte.hpp"
 #include "commun/qt/ApplicationEssai.hpp"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <tuple>
 
@@ -306,6 +309,140 @@ TEST_F(MenuBarreTest, LeFondSArrondiSelonLePanneau)
     }
 }
 
+TEST_F(MenuBarreTest, LaPartMontreeEtLaPlaceDUneNotice)
+{
+    const struct
+    {
+        double montree;
+        double attendue;
+    } parts[] = {{0, 500}, {120, 120}, {499.5, 499.5}, {500, 500}, {620, 500}, {-3, 500}, {std::nan(""), 500}};
+    for (const auto& c : parts)
+        EXPECT_EQ(MenuBarre::cadreMontre({420, 500}, c.montree), QRectF(0, 0, 420, c.attendue)) << c.montree;
+    // The panel's own foot, or the notice's height below the content and the column's spacing above it.
+    EXPECT_EQ(MenuBarre::margeBas(std::nullopt), 18);
+    EXPECT_EQ(MenuBarre::margeBas(90), 104);
+}
+
+TEST_F(MenuBarreTest, UneNoticeAgranditLePanneauSansCouvrirDeControle)
+{
+    for (const bool enCours : {false, true}) {
+        SCOPED_TRACE(enCours ? "séance en cours" : "nouvelle séance");
+        MenuBarre& p = panneau();
+        if (enCours) orchestre().lancer("Relire");
+        poser();
+        avancer(1);
+        const int avant = p.height();
+        const QRect contenuAvant = p.contenu()->geometry();
+
+        // What the running face shows for a sound that failed to start.
+        p.notices().error("Le son n'a pas pu démarrer.");
+        poser();
+        avancer(1.5);
+        ASSERT_TRUE(p.toast().model().shown());
+        ASSERT_TRUE(p.toast().occupe());
+        EXPECT_EQ(p.contenu()->geometry(), contenuAvant) << "the content stays where it was";
+        EXPECT_GT(p.height(), avant);
+        EXPECT_EQ(p.hauteurMontree(), p.height());
+        // The capsule, as it shows, lies below every control of the face, and inside the panel.
+        const RozuriruveUI::NoticeToast& toast = p.toast();
+        const QRect capsule(toast.capsule().mapTo(&p, QPoint()), toast.capsule().size());
+        EXPECT_GE(capsule.top(), p.contenu()->geometry().bottom());
+        EXPECT_LE(capsule.bottom(), p.height());
+        const auto boutons = p.vueFace()->findChildren<QAbstractButton*>();
+        ASSERT_FALSE(boutons.empty());
+        for (const QAbstractButton* bouton : boutons) {
+            if (!bouton->isVisible()) continue;
+            EXPECT_FALSE(QRect(bouton->mapTo(&p, QPoint()), bouton->size()).intersects(capsule))
+                << bouton->text().toStdString();
+        }
+
+        // Closed, it falls away, and then the panel gives its room back.
+        QTest::mouseClick(&p.toast().closeButton(), Qt::LeftButton);
+        poser();
+        EXPECT_GT(p.height(), avant) << "the room stays while the notice falls";
+        avancer(1.5);
+        poser();
+        EXPECT_FALSE(p.toast().occupe());
+        EXPECT_EQ(p.height(), avant);
+        EXPECT_EQ(p.contenu()->geometry(), contenuAvant);
+        if (enCours) orchestre().terminer();
+        poser();
+    }
+}
+
+TEST_F(MenuBarreTest, LeContenuEstDecoupeAuContourArrondi)
+{
+    MenuBarre& p = panneau(2000, 26, OngletRizaz::journee);
+    avancer(1);
+    const int avant = p.height();
+    // The sounds tab is taller: the content takes its height at once, the outline grows with its spring.
+    p.choisirOnglet(OngletRizaz::sons, false);
+    poser();
+    ASSERT_GT(p.height(), avant + 200);
+    avancer(0.08);
+    const double montree = p.hauteurMontree();
+    ASSERT_GT(montree, avant + 30);
+    ASSERT_LT(montree, p.height() - 30);
+
+    const QPainterPath contour = p.silhouette();
+    EXPECT_EQ(contour.boundingRect(), QRectF(0, 0, 420, montree));
+    // The content is cut to the rounded outline, within a pixel (kept for the outline's smooth edge): in the
+    // bottom corners too, where the cards reach. Nothing is drawn outside it.
+    const QRegion masque = p.mask();
+    const QImage image = Essai::rendu(p);
+    int coupeEnTrop = 0, pasCoupe = 0, dessineDehors = 0;
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x) {
+            const QRectF voisinage(x - 1, y - 1, 3, 3);
+            if (contour.contains(voisinage)) coupeEnTrop += !masque.contains(QPoint(x, y));
+            if (contour.intersects(voisinage)) continue;
+            pasCoupe += masque.contains(QPoint(x, y));
+            dessineDehors += qAlpha(image.pixel(x, y)) != 0;
+        }
+    EXPECT_EQ(coupeEnTrop, 0);
+    EXPECT_EQ(pasCoupe, 0);
+    EXPECT_EQ(dessineDehors, 0);
+    const int bas = static_cast<int>(montree) - 2;
+    EXPECT_EQ(qAlpha(image.pixel(2, bas)), 0) << "the bottom left corner is round";
+    EXPECT_EQ(qAlpha(image.pixel(417, bas)), 0) << "the bottom right corner is round";
+    EXPECT_EQ(qAlpha(image.pixel(210, bas)), 255);
+    avancer(2);
+    EXPECT_EQ(p.silhouette().boundingRect(), QRectF(0, 0, 420, p.height()));
+}
+
+TEST_F(MenuBarreTest, LIndicateurDeDefilementResteDansLaGoutiere)
+{
+    for (const OngletRizaz onglet : {OngletRizaz::sons, OngletRizaz::reglages}) {
+        SCOPED_TRACE(std::string(brut(onglet)));
+        MenuBarre& p = panneau(300, 26, onglet);
+        auto* bornee = qobject_cast<HauteurBornee*>(p.contenu());
+        ASSERT_NE(bornee, nullptr);
+        const QScrollBar& barre = *bornee->defilement().verticalScrollBar();
+        ASSERT_TRUE(barre.isVisible());
+        // The cards end where the header's quit button does, 14 points inside the panel's right edge; the bar
+        // takes those 14 points, beside them.
+        const QRect cartes(bornee->contenu().mapTo(&p, QPoint()), bornee->contenu().size());
+        const QRect quitter(p.boutonQuitter().mapTo(&p, QPoint()), p.boutonQuitter().size());
+        EXPECT_EQ(cartes.right(), quitter.right());
+        EXPECT_EQ(cartes.right() + 1, 406);
+        const QRect grip(barre.mapTo(&p, QPoint()), barre.size());
+        EXPECT_EQ(grip.left(), cartes.right() + 1);
+        EXPECT_EQ(grip.right() + 1, 420);
+        // Nothing of the cards changes with the bar shown or hidden; only the gutter does.
+        const QImage avec = Essai::rendu(p);
+        bornee->defilement().verticalScrollBar()->hide();
+        const QImage sans = Essai::rendu(p);
+        bornee->defilement().verticalScrollBar()->show();
+        QRect peint;
+        for (int y = 0; y < avec.height(); ++y)
+            for (int x = 0; x < avec.width(); ++x)
+                if (avec.pixel(x, y) != sans.pixel(x, y)) peint |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(peint.isEmpty());
+        EXPECT_GT(peint.left(), cartes.right());
+        EXPECT_LT(peint.right(), 420);
+    }
+}
+
 TEST_F(MenuBarreTest, UneHauteurBorneeDefileAuDelaDeSonMaximum)
 {
     const struct
@@ -340,16 +477,19 @@ TEST_F(MenuBarreTest, UnLongOngletDefileSousUnIndicateurFinQuiSuitLApparence)
         QScrollBar& barre = *zone.verticalScrollBar();
         ASSERT_EQ(bornee->height(), 300);
         ASSERT_TRUE(barre.isVisible());
-        // The indicator lies over the content, which keeps the area's whole width.
-        EXPECT_EQ(zone.viewport()->width(), bornee->width());
-        EXPECT_EQ(bornee->contenu().width(), bornee->width());
+        // The indicator lies in the gutter beside the content, which keeps its width whether it scrolls or not.
+        EXPECT_EQ(bornee->goutiere(), Indicateur::extent);
+        EXPECT_EQ(zone.viewport()->width(), bornee->width() - bornee->goutiere());
+        EXPECT_EQ(bornee->contenu().width(), bornee->width() - bornee->goutiere());
 
-        // What the bar paints is what differs with it hidden: only the thumb, at the outer edge, from the top of
-        // its course down the visible share of the content; no arrows at the ends and no track.
+        // What the bar paints over the panel is what differs with it hidden: only the thumb, at the outer edge,
+        // from the top of its course down the visible share of the content; no arrows at the ends and no track.
+        // (In the area's points, the panel's images being cut to the area.)
+        const QRect zoneBornee(bornee->mapTo(&p, QPoint()), bornee->size());
         auto peint = [&] {
-            const QImage avec = Essai::rendu(*bornee);
+            const QImage avec = Essai::rendu(p).copy(zoneBornee);
             barre.hide();
-            const QImage sans = Essai::rendu(*bornee);
+            const QImage sans = Essai::rendu(p).copy(zoneBornee);
             barre.show();
             QRect zoneDiff;
             for (int y = 0; y < avec.height(); ++y)
@@ -410,12 +550,24 @@ TEST_F(MenuBarreTest, LesProblemesDuCoordinateurEtDuJournalSeVoient)
     orchestre().terminer();
     poser();
     ASSERT_TRUE(moteur().journal().erreurDisque().has_value());
-    const auto vues = notices();
-    ASSERT_EQ(vues.size(), 3u);
-    EXPECT_EQ(vues.back(), *moteur().journal().erreurDisque());
+    const std::string nonEnregistre =
+        "Le journal n'a pas pu être enregistré : Un élément du chemin n'est pas un dossier";
+    EXPECT_EQ(notices(), (std::vector<std::string>{"La séance n'a pas pu commencer.", "La séance n'a pas pu commencer.",
+                                                   nonEnregistre}));
+    // Said once: the next failures for the same reason add nothing while the panel stays.
+    orchestre().lancer("Relire");
+    orchestre().noter("Une idée");
+    poser();
+    EXPECT_EQ(notices().size(), 3u);
+    // The window leaves the screen (as into the notch when a session starts) and comes back: said again.
+    p.hide();
+    p.show();
+    poser();
+    EXPECT_EQ(notices().size(), 4u);
+    EXPECT_EQ(notices().back(), nonEnregistre);
     // A panel built afterwards shows the standing problem too.
     MenuBarre& autre = panneau();
-    EXPECT_EQ(notices(), std::vector<std::string>{*moteur().journal().erreurDisque()});
+    EXPECT_EQ(notices(), std::vector<std::string>{nonEnregistre});
     (void)autre;
 }
 

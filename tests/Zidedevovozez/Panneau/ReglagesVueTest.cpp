@@ -230,6 +230,26 @@ TEST_F(ReglagesVueTest, LeCarnetCommenceParLeRaccourciEtLaVersionVientDeLApplica
     EXPECT_EQ(misesAJour.demarrages, 0);
 }
 
+TEST_F(ReglagesVueTest, LeCarnetSuitCeQueLeBureauFaitDuRaccourci)
+{
+    using Inscription = Plateforme::RaccourciGlobal::Inscription;
+    Fondation::Observable<Inscription> raccourci;
+    ServicesReglages avecRaccourci = reglages();
+    avecRaccourci.raccourci = &raccourci;
+    avecRaccourci.session.wayland = true;
+    ReglagesVue vue(orchestre(), prefs, services(), avecRaccourci);
+    Essai::montrer(vue, largeur);
+    EXPECT_FALSE(vue.noteCarnet().isVisible()) << "rien à dire avant la réponse du bureau";
+
+    raccourci.modifier({Inscription::Etat::inscrite, {}, Inscription::Voie::x11, "Ctrl+Alt+P"});
+    EXPECT_TRUE(vue.noteCarnet().isVisible());
+    EXPECT_NE(vue.noteCarnet().texte().indexOf("zidedevovozez --carnet"), -1) << vue.noteCarnet().texte().toStdString();
+
+    raccourci.modifier({Inscription::Etat::inscrite, {}, Inscription::Voie::portail, "Meta+N"});
+    EXPECT_TRUE(vue.texteCarnet().texte().startsWith("Meta+N de n'importe où"));
+    EXPECT_TRUE(vue.noteCarnet().texte().startsWith("Le bureau transmet ce raccourci"));
+}
+
 TEST_F(ReglagesVueTest, LesServicesDeLApplicationNommentLesAppsCommeLaSourceDuPremierPlan)
 {
     Zidedevovozez::Compagnon& compagnon = orchestre().compagnon();

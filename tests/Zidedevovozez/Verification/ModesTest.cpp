@@ -52,7 +52,8 @@ struct ModesTest : testing::Test
     ModesTest() { fs::create_directories(dossier / "tmp"); }
     ~ModesTest() override { dossierEssai.reset(); }
 
-    bool lancer(std::vector<std::string> arguments)
+    /// The process's exit status the mode asks for; none without a mode.
+    std::optional<int> lancer(std::vector<std::string> arguments)
     {
         arguments.insert(arguments.begin(), "zidedevovozez");
         return executerSiDemande(arguments, panneau.fabrique(), sortie, erreurs);
@@ -83,7 +84,7 @@ TEST_F(ModesTest, SansModeRienNeSePasse)
 TEST_F(ModesTest, FilmDuGenieCompose)
 {
     const auto d = dossier / "films/genie";
-    ASSERT_TRUE(lancer({"--film-genie", d.string()}));
+    ASSERT_EQ(0, lancer({"--film-genie", d.string()}));
     EXPECT_TRUE(verificationEnCours);
     EXPECT_EQ(panneau.faits, 1);
     EXPECT_EQ(sortie.str(), "");
@@ -111,7 +112,7 @@ TEST_F(ModesTest, FilmDuGenieEnCalquesPuisRapport)
     const auto d = dossier / "genie";
     fs::create_directories(d);
     std::ofstream(d / "autre.txt") << "garde";
-    ASSERT_TRUE(lancer({"--calques", "--film-genie", d.string()}));
+    ASSERT_EQ(0, lancer({"--calques", "--film-genie", d.string()}));
     std::set<std::string> attendus{"autre.txt"};
     for (const int s : {0, 1})
         for (const int n : etapesCalques)
@@ -121,7 +122,7 @@ TEST_F(ModesTest, FilmDuGenieEnCalquesPuisRapport)
     Essai::enregistrer(lire(d / "calques-1-14.png"), "verification-mode-calques-1-14");
 
     // "--encoche" wins over "--calques": ten lines, no new file.
-    ASSERT_TRUE(lancer({"--film-genie", d.string(), "--calques", "--encoche"}));
+    ASSERT_EQ(0, lancer({"--film-genie", d.string(), "--calques", "--encoche"}));
     std::istringstream lignes(sortie.str());
     int n = 0;
     for (std::string l; std::getline(lignes, l); ++n)
@@ -137,7 +138,7 @@ TEST_F(ModesTest, PremiereImage)
         const auto d = dossier / (transparente ? "t" : "o");
         std::vector<std::string> arguments{"--essai-premiere-image", d.string()};
         if (transparente) arguments.push_back("transparente");
-        ASSERT_TRUE(lancer(arguments));
+        ASSERT_EQ(0, lancer(arguments));
         std::set<std::string> attendus;
         for (const int ms : instantsPremiereImage)
             attendus.insert(nomPremiereImage(ms) + ".png");
@@ -158,7 +159,7 @@ TEST_F(ModesTest, PremiereImage)
 TEST_F(ModesTest, DossierImpossible)
 {
     std::ofstream(dossier / "f") << "x";
-    ASSERT_TRUE(lancer({"--film-genie", (dossier / "f/g").string()}));
+    EXPECT_EQ(lancer({"--film-genie", (dossier / "f/g").string()}), 1);
     EXPECT_EQ(panneau.faits, 0);
     EXPECT_EQ(erreurs.str(), "--film-genie : le dossier « " + (dossier / "f/g").string() +
                                  " » n'a pas pu être créé (un fichier est à la place du dossier ou d'un dossier "

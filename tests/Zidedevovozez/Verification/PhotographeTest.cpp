@@ -2,6 +2,7 @@
 
 #include "Plateforme/Apparence.hpp"
 #include "RozuriruveUI/Color.hpp"
+#include "Zidedevovozez/Coeur/Verification.hpp"
 #include "Zidedevovozez/Fenetres/Genie.hpp"
 #include "Zidedevovozez/Fenetres/PanneauFlottant.hpp"
 #include "Zidedevovozez/Fenetres/PanneauSeanceQt.hpp"
@@ -55,6 +56,56 @@ TEST(Photographe, PhotoALaTailleDemandeeSurLeCanevas)
     Plateforme::Apparence::partagee().forcerSombre(std::nullopt);
 }
 
+/// A view of its own width and, when `fixe`, of a fixed height for that width, as the main panel is.
+class VueAHauteurPropre : public QWidget
+{
+public:
+    VueAHauteurPropre(bool fixe, int largeur) : largeur_(largeur)
+    {
+        QSizePolicy politique(QSizePolicy::Preferred, fixe ? QSizePolicy::Fixed : QSizePolicy::Preferred);
+        politique.setHeightForWidth(true);
+        setSizePolicy(politique);
+        setAutoFillBackground(true);
+        setStyleSheet("background: #2050d0");
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int largeur) const override { return 4000 / largeur; }
+    QSize sizeHint() const override { return {largeur_, heightForWidth(largeur_)}; }
+
+private:
+    int largeur_;
+};
+
+TEST(Photographe, LaFenetreEpouseUneVueDeHauteurPropre)
+{
+    struct Cas
+    {
+        const char* nom;
+        bool fixe;
+        int largeur;
+        int hauteur;
+        int attendue;
+    };
+    const Cas cas[] = {
+        {"plus basse que la fenêtre prévue", true, 100, 60, 40},
+        {"plus haute que la fenêtre prévue", true, 50, 60, 80},
+        {"qui remplit sa fenêtre", false, 100, 60, 60},
+    };
+    Essai::DossierTemporaire dossier;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        VueAHauteurPropre temoin(c.fixe, c.largeur);
+        EXPECT_EQ(hauteurDeLaPhoto(temoin, c.largeur, c.hauteur), c.attendue);
+        photographier(std::make_unique<VueAHauteurPropre>(c.fixe, c.largeur), "vue", c.largeur, c.hauteur,
+                      dossier.chemin());
+        const QImage image = lire(dossier / "vue.png");
+        ASSERT_EQ(image.size(), QSize(c.largeur, c.attendue));
+        // No band of the canvas above or below the view: it fills the picture.
+        for (const int y : {0, c.attendue - 1})
+            EXPECT_EQ(image.pixelColor(c.largeur / 2, y), QColor(0x20, 0x50, 0xd0)) << y;
+    }
+}
+
 TEST(Photographe, DossierImpossibleOuVide)
 {
     Essai::DossierTemporaire dossier;
@@ -71,7 +122,10 @@ TEST(Photographe, DossierImpossibleOuVide)
     };
     const Cas cas[] = {{fichier, "un fichier est à la place du dossier ou d'un dossier parent"},
                        {fichier / "dessous", "un fichier est à la place du dossier ou d'un dossier parent"},
-                       {{}, "le chemin est vide"}};
+                       {{}, "le chemin est vide"},
+                       // A folder there, but where no file can be made, whoever asks.
+                       {"/proc/self", "aucun fichier ne peut y être écrit"},
+                       {"/proc/absent", "aucun fichier ou dossier de ce nom"}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.chemin.string());
         raison.clear();
@@ -169,4 +223,37 @@ TEST(Photographe, DossierJournalJetable)
     // A temporary folder that does not exist: the system's, rather than a failure.
     Essai::VariableTemporaire tmp{"TMPDIR", (dossier / "absent").string()};
     EXPECT_EQ(dossierJournalJetable().parent_path(), std::filesystem::path("/tmp"));
+}
+
+TEST(Photographe, LeJournalJetableEstRetireEtLuiSeul)
+{
+    namespace fs = std::filesystem;
+    Essai::DossierTemporaire dossier;
+    Essai::VariableTemporaire tmp{"TMPDIR", dossier.chemin().string()};
+    const auto remplir = [](const fs::path& d) {
+        fs::create_directories(d / "journees");
+        std::ofstream(d / "journees" / "2026-12-07.json") << "{}";
+    };
+    struct Cas
+    {
+        const char* quoi;
+        fs::path journal;
+        bool retire;
+    };
+    const Cas cas[] = {
+        {"le journal d'un mode", dossierJournalJetable(), true},
+        {"celui de la fin de séance", dossierJournalJetable("concentration-fin-"), true},
+        {"un dossier d'un autre nom", dossier / "Zidedevovozez", false},
+        {"hors du dossier temporaire", dossier / "ailleurs" / "concentration-essai-1", false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        remplir(c.journal);
+        dossierEssai = c.journal;
+        retirerJournalJetable();
+        EXPECT_EQ(fs::exists(c.journal), !c.retire);
+    }
+    dossierEssai.reset();
+    retirerJournalJetable(); // none named: nothing to do
+    EXPECT_TRUE(fs::exists(dossier / "Zidedevovozez"));
 }

@@ -341,7 +341,7 @@ TEST_F(FinDeSeanceTest, DeuxScenariosQuiQuittentNeDonnentQuUneSortie)
                               [this] { banc.o().terminer(); },
                               // The pours never finish: the safety timer takes the final step.
                               [](ProtocoleDeSortie::Suite) {}, [](ProtocoleDeSortie::Suite puis) { puis(); }, [] {},
-                              [&] { ++fins; }, [] { return false; }});
+                              [] {}, [&] { ++fins; }, [] { return false; }});
     EssaisDeLancement::Parties p = parties();
     p.quitter = [&] { sortie.demander(); };
     EssaisDeLancement essais(std::move(p));

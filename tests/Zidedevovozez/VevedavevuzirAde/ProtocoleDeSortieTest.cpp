@@ -8,6 +8,7 @@
 #include "commun/Texte.hpp"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -30,6 +31,7 @@ struct ProtocoleDeSortieTest : testing::Test
                 [this] { banc.o().terminer(); },
                 [this](ProtocoleDeSortie::Suite puis) { banc.compagnon->rentrerFenetresTitrees(std::move(puis)); },
                 [this](ProtocoleDeSortie::Suite puis) { banc.compagnon->quitter(std::move(puis)); },
+                [this] { banc.o().seance().reessayerLesEcritures(); },
                 [this] { banc.prefs.vider(); },
                 [this] {
                     ++fins;
@@ -168,4 +170,32 @@ TEST_F(ProtocoleDeSortieTest, SansSeanceLaSortieNeTermineRienEtPasseParLeCompagn
     EXPECT_EQ(banc.compagnon->nombre("quitter"), 1);
     EXPECT_FALSE(jourALaFin);
     EXPECT_TRUE(raccourcisALaFin.empty());
+}
+
+TEST_F(ProtocoleDeSortieTest, UnJourQuiNAPasPuSEcrireLEstEnPartantQuandLeDisqueLePermet)
+{
+    // Neither the running session's file nor the day's can be written: a false start's thought stays in memory.
+    const auto journees = banc.dossierJournal.chemin() / "journees";
+    {
+        std::ofstream(journees) << "bouchon";
+    }
+    std::filesystem::create_directories(fichierEnCours() / "occupe");
+    banc.o().lancer("Relire le chapitre");
+    banc.o().noter("Appeler Marc");
+    banc.avancer(60);
+    banc.o().terminer();
+    ASSERT_TRUE(banc.o().seance().journal().ecritureEnEchec());
+    ASSERT_EQ(banc.o().seance().journal().penseesHorsSeance().size(), 1u);
+
+    // Room again, and nothing else happens before the quit.
+    std::filesystem::remove(journees);
+    std::filesystem::remove_all(fichierEnCours());
+    ProtocoleDeSortie sortie(banc.temps.planificateur, parties());
+    sortie.demander();
+    banc.avancer(0.1);
+    ASSERT_EQ(fins, 1);
+    ASSERT_TRUE(jourALaFin) << "written before the process is let go";
+    EXPECT_NE(Essai::lireTexte(fichierDuJour()).find("Appeler Marc"), std::string::npos);
+    EXPECT_FALSE(enCoursALaFin) << "the ended session, now in the day, needs no file";
+    EXPECT_FALSE(banc.o().seance().journal().ecritureEnEchec());
 }

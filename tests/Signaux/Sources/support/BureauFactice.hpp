@@ -5,14 +5,18 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace Essai {
 
 /// The desktop's D-Bus services, played on a test bus from a connection of their own: logind's manager and
-/// one session, the freedesktop and GNOME screen savers, GNOME's idle monitor. Each is offered on request.
+/// one session, the freedesktop and GNOME screen savers, GNOME's idle monitor; KWin's scripting, the GNOME Shell
+/// with the application's extension, the Global Shortcuts portal. Each is offered on request.
 class BureauFactice
 {
 public:
@@ -51,8 +55,67 @@ public:
     bool offrirMoniteurInactivite();
     std::atomic<quint64> inactiviteMs{0};
 
+    // --- KWin's scripting (org.kde.KWin, /Scripting) ---
+
+    /// Takes scripts: `loadScript` answers `idScriptKWin` (a negative one refuses), `start` reads the loaded
+    /// scripts' text, `unloadScript` forgets one by name.
+    bool offrirKWin();
+    std::atomic<int> idScriptKWin{7};
+    /// The scripts loaded and not unloaded, by name, with their text once started (empty before).
+    std::map<std::string, std::string> scriptsKWin();
+    /// The names asked to `unloadScript`, in order.
+    std::vector<std::string> dechargementsKWin();
+    /// Calls `methode` with `arguments`, from KWin's connection as its script does, on the object the started
+    /// script `nom` names; false when that script is not started or names nothing.
+    bool appelerDepuisKWin(const std::string& nom, const QString& methode, const QVariantList& arguments);
+
+    // --- GNOME Shell and the application's extension ---
+
+    /// A window as the extension describes it: X11 or not, declared id, class, instance.
+    struct FenetreGnome
+    {
+        bool x11 = false;
+        QString declare;
+        QString classe;
+        QString instance;
+    };
+    /// Takes the name org.gnome.Shell; with `extension`, its object answers at once (else `activerExtension`).
+    bool offrirShellGnome(bool extension);
+    /// The extension's object appears (enabled after the start).
+    bool activerExtensionGnome();
+    /// The window with the focus changes (none: no window); the extension, when there, tells it.
+    void changerFenetreGnome(std::optional<FenetreGnome> fenetre);
+    /// The windows `Applications` lists.
+    void definirFenetresGnome(std::vector<FenetreGnome> fenetres);
+
+    // --- The Global Shortcuts portal ---
+
+    enum class PortailRaccourcis
+    {
+        /// The keys are given when the session opens (Plasma 5.27): no `BindShortcuts`.
+        touchesALOuverture,
+        /// The keys are given by `BindShortcuts`.
+        touchesALaLiaison,
+        /// `BindShortcuts` answers without keys.
+        sansTouches,
+        /// `BindShortcuts` is declined by the user (response 1).
+        refus,
+    };
+    /// org.freedesktop.portal.Desktop with org.freedesktop.portal.GlobalShortcuts, giving "Ctrl+Alt+P"; offered
+    /// again, it only behaves another way from then on.
+    bool offrirPortailRaccourcis(PortailRaccourcis comportement);
+    /// The methods called since the last look, in order ("CreateSession", "BindShortcuts").
+    std::vector<std::string> prendreAppelsPortail();
+    /// The session opened last; empty before.
+    QString sessionPortail();
+    /// Emits Activated (or Deactivated) for a shortcut of a session.
+    void activerRaccourci(const QString& session, const QString& identifiant, bool active = true);
+    /// Emits ShortcutsChanged for the session with `touches` as our shortcut's keys (none: no keys).
+    void changerTouchesPortail(const QString& touches);
+
 private:
     class Objet;
+    void repondrePortail(const QDBusMessage& appel, const QString& jeton, uint code, const QVariantMap& resultats);
     bool publier(const QString& chemin, std::function<bool(const QDBusMessage&)> traiter);
     void emettreSignal(const QString& chemin, const QString& interface, const QString& nom, const QVariantList& args);
 
@@ -64,6 +127,16 @@ private:
     bool active_ = true;
     bool economiseurs_[2] = {false, false};
     std::atomic<bool> preparationVeille_{false};
+    // KWin: loaded scripts, name → path and text; the unloads; GNOME: the window in front, the extension's state.
+    std::map<std::string, std::pair<std::string, std::string>> scriptsKWin_;
+    std::vector<std::string> dechargementsKWin_;
+    std::optional<FenetreGnome> fenetreGnome_;
+    std::vector<FenetreGnome> fenetresGnome_;
+    bool extensionGnome_ = false;
+    PortailRaccourcis portail_ = PortailRaccourcis::touchesALOuverture;
+    bool portailOffert_ = false;
+    std::vector<std::string> appelsPortail_;
+    QString sessionPortail_;
 };
 
 } // namespace Essai

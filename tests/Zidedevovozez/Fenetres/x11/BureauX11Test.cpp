@@ -9,7 +9,6 @@
 #include "Plateforme/HorlogeImagesQt.hpp"
 #include "Plateforme/PlanificateurQt.hpp"
 #include "Plateforme/ResolveurIdentite.hpp"
-#include "Plateforme/support/BureauX11DeTest.hpp"
 #include "RozuriruveReverie/ReveriePolices.hpp"
 #include "RozuriruveUI/StyledButton.hpp"
 #include "RozuriruveUI/Theme.hpp"
@@ -20,8 +19,8 @@
 #include "Zidedevovozez/Fenetres/Encoche.hpp"
 #include "Zidedevovozez/Fenetres/FenetresFlottantes.hpp"
 #include "Zidedevovozez/Fenetres/PanneauFlottant.hpp"
+#include "Zidedevovozez/Fenetres/x11/SurBureauX11.hpp"
 #include "commun/DossierTemporaire.hpp"
-#include "commun/qt/EnvironnementEssai.hpp"
 
 #include <QApplication>
 #include <QPixmap>
@@ -38,9 +37,7 @@ using namespace Zidedevovozez;
 
 namespace {
 
-/// The desktop the whole program runs on, started by `main`; none (with the reason) where it cannot start.
-std::unique_ptr<Essai::BureauX11DeTest> bureauX11;
-std::string raison;
+using Essai::bureauX11;
 
 /// The application's parts on the real desktop: its scheduler, its frame clock, the screens (with the virtual
 /// notch), settings of their own and the main mascot.
@@ -57,19 +54,9 @@ struct BureauX11Test : testing::Test
 {
     void SetUp() override
     {
-        if (!bureauX11) GTEST_SKIP() << raison;
+        if (!bureauX11) GTEST_SKIP() << Essai::raisonSansBureauX11;
     }
 };
-
-/// Writes `image` as `<build>/images-essais/<nom>.png` for a person to look at.
-std::filesystem::path enregistrer(const QImage& image, const std::string& nom)
-{
-    const auto dossier = std::filesystem::path(ZDZ_BINARY_DIR) / "images-essais";
-    std::filesystem::create_directories(dossier);
-    const auto chemin = dossier / (nom + ".png");
-    image.save(QString::fromStdString(chemin.string()));
-    return chemin;
-}
 
 void ecrireFichier(const std::filesystem::path& chemin, const std::string& contenu)
 {
@@ -138,14 +125,14 @@ TEST_F(BureauX11Test, LEncocheVirtuelleEtLAileSurLEcran)
         [&] { return fenetres.compagnon.aile() != nullptr && fenetres.compagnon.aile()->decalage() == 0; }));
     Essai::tourner(0.5);
     const QImage ecran = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    const auto chemin = enregistrer(ecran, "bureau-encoche-virtuelle");
+    const auto chemin = Essai::enregistrerImage(ecran, "bureau-encoche-virtuelle");
     SCOPED_TRACE(chemin.string());
 
     const Plateforme::EspaceEcran espace = Plateforme::EspaceEcran::courant();
     const QRect qtEncoche = espace.versQtArrondi(*encoche);
     const QRect qtAile = espace.versQtArrondi(*aile);
     const QRect detail(qtEncoche.left() - 20, 0, qtAile.right() + 20 - (qtEncoche.left() - 20), qtAile.height() + 8);
-    enregistrer(ecran.copy(detail).scaled(detail.size() * 4), "bureau-encoche-virtuelle-detail");
+    Essai::enregistrerImage(ecran.copy(detail).scaled(detail.size() * 4), "bureau-encoche-virtuelle-detail");
     // The notch is black, the backdrop around it light.
     EXPECT_EQ(ecran.pixelColor(qtEncoche.center()), QColor(Qt::black));
     EXPECT_EQ(ecran.pixelColor(qtEncoche.left() + 30, qtEncoche.top() + 4), QColor(Qt::black));
@@ -170,23 +157,5 @@ TEST_F(BureauX11Test, LEncocheVirtuelleEtLAileSurLEcran)
 
 int main(int argc, char** argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
-
-    bureauX11 = Essai::BureauX11DeTest::demarrer(raison);
-    if (bureauX11) {
-        ::setenv("DISPLAY", bureauX11->affichage().c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-    } else {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    ::unsetenv("WAYLAND_DISPLAY");
-    Essai::environnementSansBureau();
-    ::setenv("ENCOCHE_VIRTUELLE", "1", 1);
-    QApplication application(argc, argv);
-    RozuriruveUI::BundledFonts::registerFonts();
-    RozuriruveReverie::ReveriePolices::inscrire();
-    const int resultat = RUN_ALL_TESTS();
-    bureauX11.reset();
-    return resultat;
+    return Essai::executerSurBureauX11(argc, argv, "640x480", true);
 }

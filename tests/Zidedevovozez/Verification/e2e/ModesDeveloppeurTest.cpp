@@ -2,10 +2,10 @@
 // screen of 1512 × 982, under a time limit; its exit status, its lines and its files checked.
 
 #include "commun/DossierTemporaire.hpp"
+#include "commun/ExecutionSeule.hpp"
 #include "commun/Texte.hpp"
 
 #include <QImage>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <chrono>
@@ -61,7 +61,6 @@ public:
     Resultat lancer(const std::vector<std::string>& arguments, double limite = 240,
                     const char* programme = ZDZ_PROGRAMME_MODES) const
     {
-        const fs::path sortie = dossier_ / "sortie.txt", erreurs = dossier_ / "erreurs.txt";
         std::vector<std::string> env{
             "HOME=" + (dossier_ / "home").string(),
             "XDG_CONFIG_HOME=" + (dossier_ / "config").string(),
@@ -76,40 +75,9 @@ public:
         };
         std::vector<std::string> argv{programme};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
-        std::vector<char*> pa, pe;
-        for (auto& a : argv)
-            pa.push_back(a.data());
-        pa.push_back(nullptr);
-        for (auto& e : env)
-            pe.push_back(e.data());
-        pe.push_back(nullptr);
-
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const int so = ::open(sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int se = ::open(erreurs.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (so < 0 || se < 0 || ::chdir(travail().c_str()) != 0) ::_exit(127);
-            ::dup2(so, 1);
-            ::dup2(se, 2);
-            ::execve(pa[0], pa.data(), pe.data());
-            ::_exit(127);
-        }
-        Resultat r;
-        const auto fin = std::chrono::steady_clock::now() + std::chrono::duration<double>(limite);
-        int statut = 0;
-        while (::waitpid(pid, &statut, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > fin) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, &statut, 0);
-                ADD_FAILURE() << "délai dépassé";
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        r.statut = WIFEXITED(statut) ? WEXITSTATUS(statut) : 128 + WTERMSIG(statut);
-        r.sortie = Essai::lireTexte(sortie);
-        r.erreurs = Essai::lireTexte(erreurs);
-        return r;
+        const Essai::ExecutionSeule e = Essai::executerSeul(argv, env, travail(), dossier_.chemin(), limite);
+        if (e.depasse) ADD_FAILURE() << "délai dépassé";
+        return {e.statut, e.sortie, e.erreurs};
     }
 
 private:
@@ -219,16 +187,34 @@ TEST(ModesDeveloppeur, TableDuChoix)
         EXPECT_TRUE(fs::is_directory(m.travail() / "--banc"));
         EXPECT_EQ(r.sortie.find("éveillée"), std::string::npos);
     }
+    std::ofstream(m.travail() / "un-fichier") << "x";
+    struct Impossible
     {
-        SCOPED_TRACE("un dossier impossible : rien d'écrit, une ligne en français, statut 0");
-        std::ofstream(m.travail() / "un-fichier") << "x";
-        const Resultat r = m.lancer({"--film-balancement", "un-fichier/films"});
-        EXPECT_EQ(r.statut, 0);
+        const char* quoi;
+        std::vector<std::string> arguments;
+        std::string ligne;
+    };
+    const Impossible impossibles[] = {
+        {"un fichier en chemin",
+         {"--film-balancement", "un-fichier/films"},
+         "--film-balancement : le dossier « un-fichier/films » n'a pas pu être créé (un fichier est à la place du "
+         "dossier ou d'un dossier parent) ; aucun fichier n'est écrit."},
+        {"un chemin vide",
+         {"--capture", ""},
+         "--capture : le dossier «  » n'a pas pu être créé (le chemin est vide) ; aucun fichier n'est écrit."},
+        // A folder that exists but takes no file, whoever asks.
+        {"un dossier où rien ne s'écrit",
+         {"--capture", "/proc/self"},
+         "--capture : le dossier « /proc/self » n'a pas pu être créé ("},
+    };
+    for (const Impossible& c : impossibles) {
+        SCOPED_TRACE(std::string(c.quoi) + " : rien d'écrit, une ligne en français, statut 1");
+        const Resultat r = m.lancer(c.arguments);
+        EXPECT_EQ(r.statut, 1);
         EXPECT_EQ(r.sortie, "");
-        EXPECT_NE(r.erreurs.find("--film-balancement : le dossier « un-fichier/films » n'a pas pu être créé"),
-                  std::string::npos)
-            << r.erreurs;
+        EXPECT_EQ(r.erreurs.rfind(c.ligne, 0), 0u) << r.erreurs;
         EXPECT_EQ(fichiers(m.travail()), (std::set<std::string>{"--banc", "un-fichier"}));
+        EXPECT_TRUE(fichiers(m.tmp()).empty()) << "no throw-away journal left";
     }
 }
 
@@ -396,23 +382,36 @@ TEST(ModesDeveloppeur, LApplicationPasseLaMain)
     EXPECT_TRUE(fichiers(m.travail() / "../data").empty());
 }
 
-/// The screenshot series' pictures with their window sizes in points.
+/// The screenshot series' pictures of the main panel: 420 points wide, as high as the panel they show.
+const std::set<std::string> panneauxAttendus{
+    "1-panneau-nouvelle.png",    "2-panneau-travail.png",        "3-panneau-temps-ecoule.png",
+    "4-panneau-pause.png",       "5-panneau-bilan.png",          "6-onglet-journee.png",
+    "7-onglet-sons.png",         "8-onglet-reglages.png",        "8b-onglet-sons-defile.png",
+    "12-faux-depart-pensee.png", "13-journee-pensee-gardee.png",
+};
+/// Its other pictures with their window sizes in points.
 const std::map<std::string, QSize> clichesAttendus{
-    {"1-panneau-nouvelle.png", {420, 520}},
-    {"2-panneau-travail.png", {420, 500}},
-    {"3-panneau-temps-ecoule.png", {420, 500}},
-    {"4-panneau-pause.png", {420, 480}},
-    {"5-panneau-bilan.png", {420, 620}},
-    {"6-onglet-journee.png", {420, 760}},
-    {"7-onglet-sons.png", {420, 1300}},
-    {"8-onglet-reglages.png", {420, 1700}},
-    {"8b-onglet-sons-defile.png", {420, 640}},
-    {"12-faux-depart-pensee.png", {420, 560}},
-    {"13-journee-pensee-gardee.png", {420, 900}},
     {"9-tu-es-sur.png", {416, 420}},
     {"10-carnet.png", {576, 72}},
     {"11-encoche.png", {88, 72}},
 };
+
+/// The rows of `image` at its top and at its bottom that are all of the colour of its top left corner.
+std::pair<int, int> bandesUnies(const QImage& image)
+{
+    const QRgb fond = image.pixel(0, 0);
+    auto unie = [&](int y) {
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != fond) return false;
+        return true;
+    };
+    int haut = 0, bas = 0;
+    while (haut < image.height() && unie(haut))
+        ++haut;
+    while (bas < image.height() && unie(image.height() - 1 - bas))
+        ++bas;
+    return {haut, bas};
+}
 
 TEST(ModesDeveloppeur, SerieDeCapturesClaireEtSombre)
 {
@@ -437,12 +436,21 @@ TEST(ModesDeveloppeur, SerieDeCapturesClaireEtSombre)
         EXPECT_EQ(resultat->statut, 0) << resultat->erreurs;
         EXPECT_EQ(resultat->sortie, "");
         erreursPropres(*resultat);
-        std::set<std::string> noms;
+        std::set<std::string> noms = panneauxAttendus;
         for (const auto& [nom, taille] : clichesAttendus)
             noms.insert(nom);
         EXPECT_EQ(fichiers(m->travail() / "photos"), noms);
         for (const auto& [nom, taille] : clichesAttendus)
             EXPECT_EQ(image(m->travail() / "photos" / nom).size(), taille * dpr) << nom;
+        // The panel's window fits it: above the tab bar and below the content, only the panel's own padding of 14
+        // and 18 points (within a pixel of smooth edge).
+        for (const auto& nom : panneauxAttendus) {
+            const QImage panneau = image(m->travail() / "photos" / nom);
+            EXPECT_EQ(panneau.width(), 420 * dpr) << nom;
+            const auto [haut, bas] = bandesUnies(panneau);
+            EXPECT_NEAR(haut, 14 * dpr, 1) << nom;
+            EXPECT_NEAR(bas, 18 * dpr, 1) << nom;
+        }
 
         // The companions: the breathing card dark in both appearances; the wing's black left part (the mascot
         // sits 20 points in) on its grey backing.
@@ -455,30 +463,8 @@ TEST(ModesDeveloppeur, SerieDeCapturesClaireEtSombre)
         EXPECT_EQ(arborescence(m->data()), journalAvant) << "le journal de l'utilisateur n'est pas touché";
         EXPECT_EQ(lireJson(m->config() / "Zidedevovozez/preferences.json")["facon"].toString(), "pomodoro");
 
-        // The throw-away journal of the temporary folder: the staged day, and no session left running.
-        std::vector<fs::path> journaux;
-        for (const auto& e : fs::directory_iterator(m->tmp()))
-            if (e.path().filename().string().rfind("concentration-essai-", 0) == 0) journaux.push_back(e.path());
-        ASSERT_EQ(journaux.size(), 1u);
-        QJsonArray seances, penseesLibres;
-        for (const auto& [chemin, contenu] : arborescence(journaux[0])) {
-            SCOPED_TRACE(chemin);
-            ASSERT_EQ(fs::path(chemin).extension(), ".json");
-            ASSERT_NE(fs::path(chemin).filename(), "seance-en-cours.json");
-            const QJsonObject jour = lireJson(journaux[0] / chemin);
-            for (const auto& s : jour["seances"].toArray())
-                seances.append(s);
-            for (const auto& p : jour["pensees"].toArray())
-                penseesLibres.append(p);
-        }
-        ASSERT_EQ(seances.size(), 1);
-        const QJsonObject seance = seances[0].toObject();
-        EXPECT_TRUE(seance["intention"].toString().startsWith("Rédiger le devis de la cuisine "));
-        EXPECT_EQ(seance["ceQueJaiFait"].toString(), "Devis envoyé, reste la variante en chêne");
-        ASSERT_EQ(seance["pensees"].toArray().size(), 1);
-        EXPECT_EQ(seance["pensees"].toArray()[0].toObject()["texte"].toString(), "Rappeler le plombier");
-        ASSERT_EQ(penseesLibres.size(), 1);
-        EXPECT_EQ(penseesLibres[0].toObject()["texte"].toString(), "Acheter des ampoules");
+        // The staged day lived in a throw-away journal of the temporary folder, gone with the run.
+        EXPECT_TRUE(fichiers(m->tmp()).empty()) << "the throw-away journal is removed";
     }
 
     // Dark throughout, the panel's background included.

@@ -28,10 +28,9 @@ std::unique_ptr<QWidget> contenu(QSize taille)
 
 TEST(FenetrePrincipaleTest, PanneauTitreALaTailleDeSonContenuEtFermerNeFaitQueCacher)
 {
-    int quitter = 0;
-    int misesAJour = 0;
-    FenetrePrincipale fenetre(
-        contenu({416, 300}), [&] { ++quitter; }, [&] { ++misesAJour; });
+    QAction misesAJour("Rechercher les mises à jour…");
+    QAction quitter("Quitter");
+    FenetrePrincipale fenetre(contenu({416, 300}), {&misesAJour, &quitter});
     EXPECT_EQ(fenetre.objectName(), "panneau") << "the sweeps into the notch find it by this name";
     EXPECT_EQ(fenetre.windowTitle(), "Zidedevovozez");
     fenetre.presenter();
@@ -54,19 +53,29 @@ TEST(FenetrePrincipaleTest, PanneauTitreALaTailleDeSonContenuEtFermerNeFaitQueCa
     EXPECT_TRUE(fenetre.contenu()->isVisible());
     EXPECT_EQ(fenetre.size(), QSize(416, 420));
 
+    int quitte = 0;
+    QObject::connect(&quitter, &QAction::triggered, [&] { ++quitte; });
     fenetre.close();
     EXPECT_FALSE(fenetre.isVisible());
-    EXPECT_EQ(quitter, 0) << "closing never quits";
+    EXPECT_EQ(quitte, 0) << "closing never quits";
     fenetre.basculer();
-    EXPECT_TRUE(fenetre.isVisible());
+    EXPECT_TRUE(fenetre.estMontree());
     fenetre.basculer();
     EXPECT_FALSE(fenetre.isVisible());
 
-    fenetre.actionMisesAJour().trigger();
-    fenetre.actionQuitter().trigger();
-    EXPECT_EQ(misesAJour, 1);
-    EXPECT_EQ(quitter, 1);
-    EXPECT_EQ(fenetre.actionMisesAJour().text(), "Rechercher les mises à jour…");
+    // A minimised window counts as hidden: the toggle brings it back instead of hiding it.
+    fenetre.presenter();
+    fenetre.setWindowState(Qt::WindowMinimized);
+    Essai::traiterEvenements();
+    EXPECT_FALSE(fenetre.estMontree());
+    fenetre.basculer();
+    Essai::traiterEvenements();
+    EXPECT_TRUE(fenetre.estMontree());
+    EXPECT_FALSE(fenetre.isMinimized());
+
+    // Its context menu holds the application's commands, in their order.
+    EXPECT_EQ(fenetre.contextMenuPolicy(), Qt::ActionsContextMenu);
+    EXPECT_EQ(fenetre.actions(), (QList<QAction*>{&misesAJour, &quitter}));
 }
 
 TEST(FenetrePrincipaleTest, CtrlQDansNImporteQuelleFenetreDemandeDeQuitterUneFois)

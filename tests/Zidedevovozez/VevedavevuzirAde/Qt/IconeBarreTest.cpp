@@ -1,9 +1,16 @@
-// The tray's icon drawn in code, read pixel by pixel at 4 device pixels per point.
+// The tray's icon drawn in code, read pixel by pixel at 4 device pixels per point; its symbolic twin shipped in the
+// icon theme; the name the tray's hosts are given.
 
 #include "Zidedevovozez/VevedavevuzirAde/IconeBarre.hpp"
 
+#include "commun/DossierTemporaire.hpp"
+#include "commun/Texte.hpp"
+#include "commun/VariableTemporaire.hpp"
+
 #include <QPainter>
+#include <QSvgRenderer>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace Zidedevovozez;
@@ -71,4 +78,90 @@ TEST(IconeBarreTest, SansPeintreActifRienNEstDessine)
     image.fill(Qt::transparent);
     QPainter peintre(&image);
     EXPECT_TRUE(IconeBarre::dessiner(&peintre, QRectF(0, 0, 18, 18)));
+}
+
+TEST(IconeBarreTest, LIconeSymboliqueLivreeALaFormeDuDessin)
+{
+    const auto fichier = std::filesystem::path(ZDZ_SOURCE_DIR) / "resources" / "icones" /
+                         IconeBarre::fichierDuTheme().lexically_relative("icons");
+    ASSERT_EQ(fichier.filename(), "zidedevovozez-symbolic.svg");
+    QSvgRenderer svg(QString::fromStdString(fichier.string()));
+    ASSERT_TRUE(svg.isValid()) << fichier;
+    EXPECT_EQ(svg.viewBoxF(), QRectF(0, 0, 18, 18));
+    constexpr int pixels = 72;
+    QImage rendu(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    rendu.fill(Qt::transparent);
+    {
+        QPainter peintre(&rendu);
+        svg.render(&peintre, QRectF(0, 0, pixels, pixels));
+    }
+    QImage dessin = IconeBarre::image(4);
+    // Opaque where the drawing is, clear where it is not; only the anti-aliased edges may differ.
+    int ecarts = 0;
+    for (int y = 0; y < pixels; ++y)
+        for (int x = 0; x < pixels; ++x)
+            if (std::abs(qAlpha(rendu.pixel(x, y)) - qAlpha(dessin.pixel(x, y))) > 96) ++ecarts;
+    EXPECT_LE(ecarts, 8) << "pixels where the shipped icon and the drawing disagree";
+    // A host that recolours it finds its shapes in the text colour's class (Plasma) and under a "-symbolic" name
+    // (GNOME), with no colour of its own that would stay.
+    const std::string texte = Essai::lireTexte(fichier);
+    EXPECT_NE(texte.find("class=\"ColorScheme-Text\""), std::string::npos);
+    EXPECT_NE(texte.find("fill=\"currentColor\""), std::string::npos);
+}
+
+TEST(IconeBarreTest, LIconeDonneSonNomEtSesImagesALaBarre)
+{
+    QIcon icone = IconeBarre::icone(Qt::white, "zidedevovozez-symbolic");
+    EXPECT_EQ(icone.name(), "zidedevovozez-symbolic");
+    EXPECT_EQ(icone.availableSizes(), (QList<QSize>{{16, 16}, {22, 22}, {32, 32}, {44, 44}, {64, 64}}));
+    const QImage image = icone.pixmap(QSize(22, 22)).toImage();
+    EXPECT_EQ(image.size(), QSize(22, 22));
+    // The disc's lower middle, in the colour asked for; a corner, clear.
+    EXPECT_EQ(image.pixelColor(11, 17).rgba(), QColor(Qt::white).rgba());
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+    EXPECT_TRUE(IconeBarre::icone(Qt::black).name().isEmpty());
+}
+
+TEST(IconeBarreTest, LeNomDonneAuxHotesEstCeluiDuThemeQuandIlsPeuventLeTrouver)
+{
+    namespace fs = std::filesystem;
+    const fs::path ressources = fs::path(ZDZ_SOURCE_DIR) / "resources";
+    const fs::path relatif = IconeBarre::fichierDuTheme();
+    struct Cas
+    {
+        const char* nom;
+        bool dansLeSysteme;    // a data folder of XDG_DATA_DIRS has it (an installed copy)
+        bool chezLUtilisateur; // XDG_DATA_HOME already has a file of that name
+        bool avecRessources;
+        const char* attendu;
+        bool copie; // the shipped icon is now in XDG_DATA_HOME
+    };
+    const Cas cas[] = {
+        {"installée", true, false, true, "zidedevovozez-symbolic", false},
+        {"depuis l'arbre de construction", false, false, true, "zidedevovozez-symbolic", true},
+        {"déjà chez l'utilisateur", false, true, true, "zidedevovozez-symbolic", false},
+        {"sans ressources", false, false, false, "", false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Essai::DossierTemporaire dossier;
+        Essai::VariableTemporaire maison("XDG_DATA_HOME", (dossier / "maison").string());
+        Essai::VariableTemporaire systeme("XDG_DATA_DIRS", (dossier / "systeme").string());
+        if (c.dansLeSysteme) {
+            fs::create_directories((dossier / "systeme" / relatif).parent_path());
+            std::ofstream(dossier / "systeme" / relatif) << "<svg/>";
+        }
+        if (c.chezLUtilisateur) {
+            fs::create_directories((dossier / "maison" / relatif).parent_path());
+            std::ofstream(dossier / "maison" / relatif) << "<svg>à moi</svg>";
+        }
+        EXPECT_EQ(IconeBarre::nomPourLesHotes(c.avecRessources ? ressources : fs::path()).toStdString(), c.attendu);
+        if (c.copie)
+            EXPECT_EQ(Essai::lireTexte(dossier / "maison" / relatif),
+                      Essai::lireTexte(ressources / "icones" / relatif.lexically_relative("icons")));
+        else if (c.chezLUtilisateur)
+            EXPECT_EQ(Essai::lireTexte(dossier / "maison" / relatif), "<svg>à moi</svg>") << "never replaced";
+        else
+            EXPECT_FALSE(fs::exists(dossier / "maison" / relatif));
+    }
 }

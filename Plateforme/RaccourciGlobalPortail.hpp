@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Plateforme/EcouteDBus.hpp"
+#include "Plateforme/RaccourciGlobal.hpp"
+
+#include <QDBusConnection>
+#include <QString>
+#include <QVariantMap>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+class QDBusMessage;
+
+namespace Plateforme {
+
+/// Control-Alt-P through the desktop's Global Shortcuts portal (`org.freedesktop.portal.GlobalShortcuts`): the
+/// compositor itself hands the press over, whatever window has the focus, Wayland ones included.
+///
+/// A session is opened with the shortcut and the keys it would like; a desktop that binds them at once (KDE
+/// Plasma 5.27) answers with the keys it gave. Otherwise the shortcut is bound with `BindShortcuts`, where the
+/// desktop may ask the user first. The state is `enAttente` meanwhile, then told through `inscriptionChangee`:
+/// `inscrite` with the keys the desktop shows, `refusee` when it gave none, `sansService` where there is no such
+/// portal. The keys the user chooses later in the desktop's settings are followed. A press runs the action at
+/// the next turn of the main loop; a key held down runs it once.
+class RaccourciGlobalPortail final : public RaccourciGlobal
+{
+public:
+    /// The shortcut's identifier, its description as the desktop's settings list it, and the keys asked for, as
+    /// the portal writes them.
+    static constexpr const char* identifiant = "carnet";
+    static constexpr const char* description = "Ouvrir le carnet de Zidedevovozez";
+    static constexpr const char* touchesVoulues = "CTRL+ALT+p";
+
+    /// `jetonSession`: names the session, and so the desktop's record of the shortcut, across launches.
+    explicit RaccourciGlobalPortail(QDBusConnection busSession, QString jetonSession = QStringLiteral("zidedevovozez"));
+    ~RaccourciGlobalPortail() override;
+    RaccourciGlobalPortail(const RaccourciGlobalPortail&) = delete;
+    RaccourciGlobalPortail& operator=(const RaccourciGlobalPortail&) = delete;
+
+    void definirAction(std::function<void()> action) override;
+    /// Asks the portal and answers `enAttente` (or `sansService` without a bus); once the shortcut is ours, or
+    /// while the desktop has not answered, a second call asks nothing more and answers the same.
+    Inscription inscrire() override;
+
+    // ------------------------------------------------------------------------------------------------------
+private:
+    /// Calls a method of the portal that answers through a Request object; `suite` receives its response.
+    void demander(const QString& methode, QList<QVariant> arguments, QVariantMap options,
+                  std::function<void(uint, const QVariantMap&)> suite);
+    void surReponse(const QDBusMessage& message);
+    void surSession(uint code, const QVariantMap& resultats);
+    void surLiaison(uint code, const QVariantMap& resultats);
+    void surActivation(const QDBusMessage& message);
+    void surRelachement(const QDBusMessage& message);
+    void surChangement(const QDBusMessage& message);
+    /// The keys the desktop gave our shortcut in a `shortcuts` list; empty when none.
+    static QString touchesDans(const QVariant& raccourcis);
+    void changer(Inscription inscription);
+
+    QDBusConnection bus_;
+    QString jeton_;
+    std::function<void()> action_;
+    Inscription inscription_;
+    QString session_;
+    int demandes_ = 0;
+    /// The response awaited: where it comes, and what follows it.
+    QString requeteEnCours_;
+    std::unique_ptr<EcouteDBus> reponse_;
+    std::function<void(uint, const QVariantMap&)> suite_;
+    std::vector<std::unique_ptr<EcouteDBus>> ecoutes_;
+    bool tenue_ = false;
+    std::chrono::steady_clock::time_point derniereActivation_;
+    // Last: the turns posted for the action and the pending calls die with it.
+    std::unique_ptr<QObject> contexte_ = std::make_unique<QObject>();
+};
+
+} // namespace Plateforme

@@ -1,0 +1,75 @@
+#include "Signaux/Sources/LecteurExtensionGnome.hpp"
+
+#include "Plateforme/ExtensionGnome.hpp"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+
+namespace Signaux {
+
+namespace ExtensionGnome = Plateforme::ExtensionGnome;
+
+namespace {
+
+// The shell answers at once; a stuck one is left alone, the signals still come.
+constexpr int delaiAppelMs = 2000;
+
+} // namespace
+
+LecteurExtensionGnome::LecteurExtensionGnome(QDBusConnection busSession) : bus_(std::move(busSession))
+{}
+
+LecteurExtensionGnome::~LecteurExtensionGnome()
+{
+    arreter();
+}
+
+void LecteurExtensionGnome::demarrer(Rappel rappel)
+{
+    if (enMarche_ || !bus_.isConnected()) return;
+    enMarche_ = true;
+    ++generation_;
+    rappel_ = std::move(rappel);
+    ecoute_ = std::make_unique<Plateforme::EcouteDBus>(bus_, ExtensionGnome::service, ExtensionGnome::chemin,
+                                                       ExtensionGnome::interface, QStringLiteral("Changee"),
+                                                       [this](const QDBusMessage& message) {
+                                                           if (message.arguments().size() == 1)
+                                                               recevoir(message.arguments().front());
+                                                       });
+    const auto message = QDBusMessage::createMethodCall(ExtensionGnome::service, ExtensionGnome::chemin,
+                                                        ExtensionGnome::interface, QStringLiteral("Lire"));
+    auto* veilleur = new QDBusPendingCallWatcher(bus_.asyncCall(message, delaiAppelMs), appels_.get());
+    QObject::connect(veilleur, &QDBusPendingCallWatcher::finished, veilleur,
+                     [this, generation = generation_](QDBusPendingCallWatcher* appel) {
+                         appel->deleteLater();
+                         if (!enMarche_ || generation != generation_) return;
+                         const QDBusMessage reponse = appel->reply();
+                         // No extension (not installed, not enabled, not GNOME): silence, as long as it does not speak
+                         // up.
+                         if (reponse.type() == QDBusMessage::ReplyMessage && reponse.arguments().size() == 1)
+                             recevoir(reponse.arguments().front());
+                     });
+}
+
+void LecteurExtensionGnome::arreter()
+{
+    if (!enMarche_) return;
+    enMarche_ = false;
+    // Possibly from inside the signal's own reception.
+    Plateforme::EcouteDBus::finir(ecoute_);
+    rappel_ = nullptr;
+}
+
+void LecteurExtensionGnome::recevoir(const QVariant& valeur)
+{
+    if (!rappel_) return;
+    const auto lue = ExtensionGnome::lireFenetreActive(valeur);
+    if (!lue) return;
+    Devant devant;
+    if (*lue) devant = Fenetre{(*lue)->x11, (*lue)->indices()};
+    // Keep a copy: the callback may stop this reader.
+    const Rappel rappel = rappel_;
+    rappel(devant);
+}
+
+} // namespace Signaux

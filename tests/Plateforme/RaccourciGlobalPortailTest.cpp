@@ -1,0 +1,230 @@
+// Control-Alt-P through the Global Shortcuts portal played on a private bus, and the desktop's choice between the
+// portal and the X server's grab.
+
+#include "Plateforme/RaccourciGlobalPortail.hpp"
+
+#include "Plateforme/RaccourciGlobalDuBureau.hpp"
+#include "Signaux/Sources/support/BureauDeTest.hpp"
+#include "Signaux/Sources/support/Serveurs.hpp"
+
+#include <gtest/gtest.h>
+
+using Plateforme::RaccourciGlobal;
+using Plateforme::RaccourciGlobalDuBureau;
+using Plateforme::RaccourciGlobalPortail;
+using Etat = RaccourciGlobal::Inscription::Etat;
+using Voie = RaccourciGlobal::Inscription::Voie;
+using Comportement = Essai::BureauFactice::PortailRaccourcis;
+
+namespace {
+
+class RaccourciGlobalPortailTest : public Essai::BureauDeTest
+{
+protected:
+    void SetUp() override { demarrerBus(QStringLiteral("raccourci-portail")); }
+
+    void TearDown() override
+    {
+        raccourci_.reset();
+        Essai::BureauDeTest::TearDown();
+    }
+
+    /// Asks for the shortcut and waits for the desktop's answer.
+    RaccourciGlobal::Inscription inscrire()
+    {
+        raccourci_ = std::make_unique<RaccourciGlobalPortail>(connexion_);
+        raccourci_->definirAction([this] { ++presses_; });
+        changements_.clear();
+        ecoute_ = raccourci_->inscriptionChangee.connecter(
+            [this](const RaccourciGlobal::Inscription& inscription) { changements_.push_back(inscription); });
+        const auto enCours = raccourci_->inscrire();
+        EXPECT_EQ(enCours.etat, Etat::enAttente);
+        EXPECT_EQ(raccourci_->inscrire(), enCours) << "une seconde demande n'en fait pas une autre";
+        EXPECT_TRUE(Essai::attendreQue([&] { return !changements_.empty(); }));
+        return changements_.empty() ? enCours : changements_.back();
+    }
+
+    std::unique_ptr<RaccourciGlobalPortail> raccourci_;
+    Fondation::Connexion ecoute_;
+    std::vector<RaccourciGlobal::Inscription> changements_;
+    int presses_ = 0;
+};
+
+TEST_F(RaccourciGlobalPortailTest, CeQueRepondLeBureauSelonSaFacon)
+{
+    struct Cas
+    {
+        const char* nom;
+        std::optional<Comportement> portail;
+        Etat attendu;
+        std::vector<std::string> appels;
+    };
+    const Cas cas[] = {
+        {"pas de portail", std::nullopt, Etat::sansService, {}},
+        {"Plasma 5.27 : les touches dès l'ouverture, rien d'autre à demander",
+         Comportement::touchesALOuverture,
+         Etat::inscrite,
+         {"CreateSession"}},
+        {"les touches à la liaison",
+         Comportement::touchesALaLiaison,
+         Etat::inscrite,
+         {"CreateSession", "BindShortcuts"}},
+        {"liaison sans touches", Comportement::sansTouches, Etat::refusee, {"CreateSession", "BindShortcuts"}},
+        {"l'utilisateur refuse", Comportement::refus, Etat::refusee, {"CreateSession", "BindShortcuts"}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (c.portail) {
+            ASSERT_TRUE(bureau_->offrirPortailRaccourcis(*c.portail));
+        }
+        const auto inscription = inscrire();
+        EXPECT_EQ(inscription.etat, c.attendu);
+        EXPECT_EQ(bureau_->prendreAppelsPortail(), c.appels);
+        if (c.attendu == Etat::inscrite) {
+            EXPECT_EQ(inscription.voie, Voie::portail);
+            EXPECT_EQ(inscription.touches, "Ctrl+Alt+P");
+            EXPECT_TRUE(inscription.message.empty());
+        } else {
+            EXPECT_EQ(inscription.voie, Voie::aucune);
+            EXPECT_EQ(inscription.message.rfind("Raccourci Ctrl+Alt+P indisponible : ", 0), 0u) << inscription.message;
+        }
+        raccourci_.reset();
+    }
+}
+
+TEST_F(RaccourciGlobalPortailTest, UneActivationOuvreUneFoisMemeTenueEtSeulementPourNotreSession)
+{
+    ASSERT_TRUE(bureau_->offrirPortailRaccourcis(Comportement::touchesALOuverture));
+    ASSERT_TRUE(inscrire().estInscrite());
+    const QString session = bureau_->sessionPortail();
+    ASSERT_FALSE(session.isEmpty());
+
+    bureau_->activerRaccourci(session, QStringLiteral("carnet"));
+    ASSERT_TRUE(Essai::attendreQue([&] { return presses_ == 1; }));
+    // Held down: the desktop repeats it until the release.
+    bureau_->activerRaccourci(session, QStringLiteral("carnet"));
+    bureau_->activerRaccourci(session, QStringLiteral("carnet"));
+    // Another session's shortcut, another shortcut of ours.
+    bureau_->activerRaccourci(session + QStringLiteral("_autre"), QStringLiteral("carnet"));
+    bureau_->activerRaccourci(session, QStringLiteral("autre"));
+    Essai::tourner(0.1);
+    EXPECT_EQ(presses_, 1);
+
+    bureau_->activerRaccourci(session, QStringLiteral("carnet"), false);
+    bureau_->activerRaccourci(session, QStringLiteral("carnet"));
+    EXPECT_TRUE(Essai::attendreQue([&] { return presses_ == 2; })) << "relâché puis pressé : une autre fois";
+}
+
+TEST_F(RaccourciGlobalPortailTest, LesTouchesChoisiesPlusTardDansLesReglagesDuBureauSontSuivies)
+{
+    ASSERT_TRUE(bureau_->offrirPortailRaccourcis(Comportement::sansTouches));
+    ASSERT_EQ(inscrire().etat, Etat::refusee);
+    bureau_->changerTouchesPortail(QStringLiteral("Meta+N"));
+    ASSERT_TRUE(Essai::attendreQue([&] { return changements_.back().estInscrite(); }));
+    EXPECT_EQ(changements_.back().touches, "Meta+N");
+    bureau_->changerTouchesPortail({});
+    ASSERT_TRUE(Essai::attendreQue([&] { return changements_.back().etat == Etat::refusee; }));
+}
+
+/// A stand-in for a way of taking the key.
+class RaccourciFactice final : public RaccourciGlobal
+{
+public:
+    explicit RaccourciFactice(Inscription reponse) : reponse_(std::move(reponse)) {}
+    void definirAction(std::function<void()> action) override { action_ = std::move(action); }
+    Inscription inscrire() override { return reponse_; }
+    void repondre(Inscription inscription)
+    {
+        reponse_ = inscription;
+        inscriptionChangee.emettre(inscription);
+    }
+    void presser() { action_(); }
+
+private:
+    Inscription reponse_;
+    std::function<void()> action_;
+};
+
+const RaccourciGlobal::Inscription parX11{Etat::inscrite, {}, Voie::x11, "Ctrl+Alt+P"};
+const RaccourciGlobal::Inscription parPortail{Etat::inscrite, {}, Voie::portail, "Ctrl+Alt+P"};
+const RaccourciGlobal::Inscription enAttente{Etat::enAttente, {}, Voie::aucune, {}};
+const RaccourciGlobal::Inscription sansService{Etat::sansService, "pas de portail", Voie::aucune, {}};
+
+TEST(RaccourciGlobalDuBureau, LeServiceDuBureauDAbordLeServeurXQuandIlManqueOuNeDonneRien)
+{
+    struct Cas
+    {
+        const char* nom;
+        bool service;
+        RaccourciGlobal::Inscription reponseService;
+        std::optional<RaccourciGlobal::Inscription> reponseTardive;
+        RaccourciGlobal::Inscription attendue;
+        bool x11Fabrique;
+    };
+    const Cas cas[] = {
+        {"session X11 : le serveur X", false, {}, std::nullopt, parX11, true},
+        {"le portail donne les touches aussitôt", true, parPortail, std::nullopt, parPortail, false},
+        {"pas de portail : repli sur le serveur X", true, sansService, std::nullopt, parX11, true},
+        {"le portail répond plus tard", true, enAttente, parPortail, parPortail, false},
+        {"le portail refuse plus tard", true, enAttente, RaccourciGlobal::Inscription{Etat::refusee, "non", {}, {}},
+         parX11, true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        RaccourciFactice* service = nullptr;
+        std::unique_ptr<RaccourciGlobal> proprietaire;
+        if (c.service) {
+            proprietaire = std::make_unique<RaccourciFactice>(c.reponseService);
+            service = static_cast<RaccourciFactice*>(proprietaire.get());
+        }
+        RaccourciFactice* x11 = nullptr;
+        RaccourciGlobalDuBureau raccourci(std::move(proprietaire), [&] {
+            auto fabrique = std::make_unique<RaccourciFactice>(parX11);
+            x11 = fabrique.get();
+            return fabrique;
+        });
+        int presses = 0;
+        raccourci.definirAction([&] { ++presses; });
+        std::vector<RaccourciGlobal::Inscription> changements;
+        auto ecoute = raccourci.inscriptionChangee.connecter(
+            [&](const RaccourciGlobal::Inscription& inscription) { changements.push_back(inscription); });
+        const auto premiere = raccourci.inscrire();
+        if (c.reponseTardive) {
+            EXPECT_EQ(premiere, enAttente);
+            service->repondre(*c.reponseTardive);
+            EXPECT_EQ(changements, std::vector<RaccourciGlobal::Inscription>{c.attendue});
+        } else {
+            EXPECT_EQ(premiere, c.attendue);
+        }
+        EXPECT_EQ(raccourci.etat()(), c.attendue);
+        EXPECT_EQ(x11 != nullptr, c.x11Fabrique) << "la prise du serveur X seulement en repli";
+        // The action reaches whichever way took the key.
+        if (x11) x11->presser();
+        if (service && !x11) service->presser();
+        EXPECT_EQ(presses, 1);
+    }
+}
+
+TEST(RaccourciGlobalDuBureau, LePortailQuiAccordeEnfinRendLaPriseDuServeurX)
+{
+    auto proprietaire = std::make_unique<RaccourciFactice>(sansService);
+    auto* service = proprietaire.get();
+    bool x11Vivant = false;
+    struct Temoin final : RaccourciGlobal
+    {
+        explicit Temoin(bool& vivant) : vivant_(vivant) { vivant_ = true; }
+        ~Temoin() override { vivant_ = false; }
+        void definirAction(std::function<void()>) override {}
+        Inscription inscrire() override { return parX11; }
+        bool& vivant_;
+    };
+    RaccourciGlobalDuBureau raccourci(std::move(proprietaire), [&] { return std::make_unique<Temoin>(x11Vivant); });
+    ASSERT_EQ(raccourci.inscrire(), parX11);
+    ASSERT_TRUE(x11Vivant);
+    // The user chose keys in the desktop's settings: the portal's keys work everywhere.
+    service->repondre(parPortail);
+    EXPECT_EQ(raccourci.etat()(), parPortail);
+    EXPECT_FALSE(x11Vivant);
+}
+
+} // namespace

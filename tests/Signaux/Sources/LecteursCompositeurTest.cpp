@@ -1,0 +1,181 @@
+// The compositor's readers of the window in front, against KWin's scripting and GNOME Shell played on a private
+// bus: what they ask, what they tell, and what they do not believe.
+
+#include "Fondation/FichierAtomique.hpp"
+#include "Plateforme/ScriptKWin.hpp"
+#include "Signaux/Sources/LecteurExtensionGnome.hpp"
+#include "Signaux/Sources/LecteurScriptKWin.hpp"
+#include "Signaux/Sources/support/BureauDeTest.hpp"
+#include "Signaux/Sources/support/Serveurs.hpp"
+
+#include <QDBusPendingCall>
+#include <gtest/gtest.h>
+
+using namespace Signaux;
+
+namespace {
+
+using Devant = LecteurPremierPlan::Devant;
+using Fenetre = LecteurPremierPlan::Fenetre;
+
+/// The shipped script, from the source tree.
+const std::filesystem::path modeleKWin = std::filesystem::path(ZDZ_SOURCE_DIR) / "resources/kwin/fenetre-active.js";
+
+class LecteurScriptKWinTest : public Essai::BureauDeTest
+{
+protected:
+    void SetUp() override
+    {
+        demarrerBus(QStringLiteral("lecteur-kwin"));
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(bureau_->offrirKWin());
+    }
+
+    void demarrer(LecteurScriptKWin& lecteur)
+    {
+        lecteur.demarrer([this](const Devant& devant) { recus_.push_back(devant); });
+    }
+    /// Waits until KWin has started the reader's script.
+    bool scriptDemarre(const LecteurScriptKWin& lecteur)
+    {
+        return Essai::attendreQue([&] { return !bureau_->scriptsKWin()[lecteur.nomDuScript().toStdString()].empty(); });
+    }
+
+    std::vector<Devant> recus_;
+};
+
+TEST_F(LecteurScriptKWinTest, LeScriptChargeDansKWinDitLaFenetreDevantEtEstRetireALArret)
+{
+    LecteurScriptKWin lecteur(connexion_, modeleKWin);
+    demarrer(lecteur);
+    ASSERT_TRUE(scriptDemarre(lecteur));
+    const std::string nom = lecteur.nomDuScript().toStdString();
+    const std::string script = bureau_->scriptsKWin()[nom];
+    EXPECT_EQ(script.find("@SERVICE@"), std::string::npos) << "notre nom sur le bus y est inscrit";
+    EXPECT_NE(script.find(connexion_.baseService().toStdString()), std::string::npos);
+    EXPECT_EQ(bureau_->dechargementsKWin(), std::vector<std::string>{nom}) << "un reste d'une exécution passée part";
+
+    ASSERT_TRUE(
+        bureau_->appelerDepuisKWin(nom, QStringLiteral("Signaler"),
+                                   {true, false, "org.gnome.TextEditor", "org.gnome.TextEditor", "gnome-text-editor"}));
+    ASSERT_TRUE(Essai::attendreQue([&] { return recus_.size() == 1; }));
+    EXPECT_EQ(recus_[0], (Devant{Fenetre{false, {{}, "org.gnome.TextEditor", "org.gnome.TextEditor"}}}));
+    ASSERT_TRUE(bureau_->appelerDepuisKWin(nom, QStringLiteral("Signaler"),
+                                           {true, true, "org.exemple.Notes", "notes", "notes"}));
+    ASSERT_TRUE(bureau_->appelerDepuisKWin(nom, QStringLiteral("Signaler"), {false, false, "", "", ""}));
+    ASSERT_TRUE(Essai::attendreQue([&] { return recus_.size() == 3; }));
+    EXPECT_EQ(recus_[1], (Devant{Fenetre{true, {"org.exemple.Notes", "notes", "notes"}}}));
+    EXPECT_EQ(recus_[2], Devant{});
+
+    lecteur.arreter();
+    EXPECT_TRUE(Essai::attendreQue([&] { return bureau_->scriptsKWin().empty(); })) << "déchargé à l'arrêt";
+    ASSERT_FALSE(bureau_->appelerDepuisKWin(nom, QStringLiteral("Signaler"), {true, false, "x", "x", "x"}));
+    Essai::tourner(0.05);
+    EXPECT_EQ(recus_.size(), 3u);
+}
+
+TEST_F(LecteurScriptKWinTest, SeulKWinEstCru)
+{
+    LecteurScriptKWin lecteur(connexion_, modeleKWin);
+    demarrer(lecteur);
+    ASSERT_TRUE(scriptDemarre(lecteur));
+    // Another client of the bus calls the reader's object with a window of its choosing.
+    const auto script = bureau_->scriptsKWin()[lecteur.nomDuScript().toStdString()];
+    const auto debut = script.find("const chemin = \"") + 16;
+    const auto chemin = QString::fromStdString(script.substr(debut, script.find('"', debut) - debut));
+    auto intrus = QDBusMessage::createMethodCall(connexion_.baseService(), chemin,
+                                                 QStringLiteral("org.zidedevovozez.KWin"), QStringLiteral("Signaler"));
+    intrus << true << false << QString() << QStringLiteral("intrus") << QString();
+    Essai::BusDeTest* bus = bus_.get();
+    auto autre = QDBusConnection::connectToBus(QString::fromStdString(bus->adresse()), QStringLiteral("intrus"));
+    ASSERT_TRUE(autre.isConnected());
+    QDBusPendingCall appel = autre.asyncCall(intrus, 2000);
+    ASSERT_TRUE(Essai::attendreQue([&] { return appel.isFinished(); }));
+    EXPECT_FALSE(appel.isError()) << "l'appel arrive bien";
+    Essai::tourner(0.05);
+    EXPECT_TRUE(recus_.empty());
+    QDBusConnection::disconnectFromBus(QStringLiteral("intrus"));
+}
+
+TEST_F(LecteurScriptKWinTest, UnScriptRefuseOuSansKWinLeLecteurNeRepondJamais)
+{
+    bureau_->idScriptKWin = -1;
+    LecteurScriptKWin refuse(connexion_, modeleKWin);
+    demarrer(refuse);
+    Essai::tourner(0.2);
+    EXPECT_TRUE(bureau_->scriptsKWin().empty());
+    EXPECT_TRUE(recus_.empty());
+    refuse.arreter();
+
+    // A model that cannot be read: nothing written, nothing asked of KWin, no failure either.
+    LecteurScriptKWin sansModele(connexion_, "/chemin/qui/n/existe/pas.js");
+    demarrer(sansModele);
+    Essai::tourner(0.1);
+    EXPECT_TRUE(recus_.empty());
+}
+
+TEST(ScriptKWin, LeScriptLivreEstRempliDeNosNomsPartout)
+{
+    std::string modele;
+    ASSERT_FALSE(Fondation::lireFichier(modeleKWin, modele));
+    const auto script = Plateforme::ScriptKWin::preparer(modele, ":1.42", "/org/zidedevovozez/KWin/s3");
+    EXPECT_EQ(script.find('@'), std::string::npos);
+    EXPECT_NE(script.find("const service = \":1.42\";"), std::string::npos);
+    EXPECT_NE(script.find("const chemin = \"/org/zidedevovozez/KWin/s3\";"), std::string::npos);
+    EXPECT_EQ(Plateforme::ScriptKWin::preparer("@SERVICE@ @CHEMIN@ @SERVICE@", "a", "b"), "a b a");
+}
+
+class LecteurExtensionGnomeTest : public Essai::BureauDeTest
+{
+protected:
+    void SetUp() override { demarrerBus(QStringLiteral("lecteur-gnome")); }
+
+    void demarrer(LecteurExtensionGnome& lecteur)
+    {
+        lecteur.demarrer([this](const Devant& devant) { recus_.push_back(devant); });
+    }
+
+    std::vector<Devant> recus_;
+};
+
+TEST_F(LecteurExtensionGnomeTest, LExtensionEstLueAuDemarrageEtSuivieEnsuite)
+{
+    ASSERT_TRUE(bureau_->offrirShellGnome(true));
+    bureau_->changerFenetreGnome(Essai::BureauFactice::FenetreGnome{false, QStringLiteral("org.gnome.TextEditor"),
+                                                                    QStringLiteral("org.gnome.TextEditor"),
+                                                                    QStringLiteral("org.gnome.TextEditor")});
+    LecteurExtensionGnome lecteur(connexion_);
+    demarrer(lecteur);
+    ASSERT_TRUE(Essai::attendreQue([&] { return recus_.size() == 1; }));
+    EXPECT_EQ(recus_[0],
+              (Devant{Fenetre{false, {"org.gnome.TextEditor", "org.gnome.TextEditor", "org.gnome.TextEditor"}}}));
+
+    bureau_->changerFenetreGnome(
+        Essai::BureauFactice::FenetreGnome{true, {}, QStringLiteral("Notes-bin"), QStringLiteral("notes")});
+    bureau_->changerFenetreGnome(std::nullopt);
+    ASSERT_TRUE(Essai::attendreQue([&] { return recus_.size() == 3; }));
+    EXPECT_EQ(recus_[1], (Devant{Fenetre{true, {{}, "notes", "Notes-bin"}}}));
+    EXPECT_EQ(recus_[2], Devant{});
+
+    lecteur.arreter();
+    bureau_->changerFenetreGnome(std::nullopt);
+    Essai::tourner(0.1);
+    EXPECT_EQ(recus_.size(), 3u) << "arrêté, il n'écoute plus";
+}
+
+TEST_F(LecteurExtensionGnomeTest, SansExtensionRienPuisActiveeEnCoursDeRouteElleEstEntendue)
+{
+    ASSERT_TRUE(bureau_->offrirShellGnome(false));
+    LecteurExtensionGnome lecteur(connexion_);
+    demarrer(lecteur);
+    Essai::tourner(0.2);
+    EXPECT_TRUE(recus_.empty()) << "pas d'extension : le lecteur se tait";
+
+    ASSERT_TRUE(bureau_->activerExtensionGnome());
+    bureau_->changerFenetreGnome(
+        Essai::BureauFactice::FenetreGnome{false, {}, QStringLiteral("foot"), QStringLiteral("foot")});
+    ASSERT_TRUE(Essai::attendreQue([&] { return recus_.size() == 1; }));
+    EXPECT_EQ(recus_[0], (Devant{Fenetre{false, {{}, "foot", "foot"}}}));
+}
+
+} // namespace
