@@ -126,7 +126,21 @@ struct ApplicationSurGestionnaireTest : ApplicationTest, testing::WithParamInter
     Gestionnaire gestionnaire() const override { return GetParam(); }
 };
 
+/// On an Xfce desktop: xfwm4 and Xfce's settings daemon on the session bus.
+struct ApplicationSurXfceTest : ApplicationTest
+{
+    Gestionnaire gestionnaire() const override { return Gestionnaire::xfwm4; }
+};
+
 } // namespace
+
+namespace Essai {
+/// Names the window manager in the tests' listing.
+void PrintTo(BureauX11DeTest::Gestionnaire gestionnaire, std::ostream* sortie)
+{
+    *sortie << (gestionnaire == BureauX11DeTest::Gestionnaire::openbox ? "openbox" : "xfwm4");
+}
+} // namespace Essai
 
 INSTANTIATE_TEST_SUITE_P(Gestionnaires, ApplicationSurGestionnaireTest,
                          testing::Values(Gestionnaire::openbox, Gestionnaire::xfwm4), [](const auto& parametre) {
@@ -289,6 +303,31 @@ TEST_F(ApplicationTest, CouperLesNotificationsPoseLesRaccourcisLivresEtLesLanceD
     ASSERT_TRUE(statut);
     EXPECT_EQ(*statut, "statut 0");
     EXPECT_TRUE(Essai::patienter([&] { return banniere() == "true"; }, 8));
+}
+
+TEST_F(ApplicationSurXfceTest, CouperLesNotificationsMetXfceEnNePasDerangerLeTempsDeLaSeance)
+{
+    // xfce4-notifyd's do-not-disturb, kept by the desktop's real settings daemon; never set before, as on a new
+    // account. Nothing of GNOME's settings is touched outside the process.
+    environnement["XDG_CURRENT_DESKTOP"] = "XFCE";
+    environnement["GSETTINGS_BACKEND"] = "memory";
+    const auto nePasDeranger = [&]() -> std::string {
+        Essai::Processus lecture({"xfconf-query", "-c", "xfce4-notifyd", "-p", "/do-not-disturb"}, environnement);
+        return lecture.lireLigne(5).value_or("absent");
+    };
+    ASSERT_EQ(nePasDeranger(), "absent");
+    ecrireReglages(R"({"couperNotifications": true})");
+    pid_t application = -1;
+    const auto coquille = lancer(application);
+    ASSERT_GT(application, 0);
+    ASSERT_NO_FATAL_FAILURE(commencer("Relire le chapitre"));
+    EXPECT_TRUE(Essai::patienter([&] { return nePasDeranger() == "true"; }, 8)) << Essai::lireTexte(sortieErreur());
+
+    ASSERT_EQ(::kill(application, SIGTERM), 0);
+    const auto statut = coquille->lireLigne(5);
+    ASSERT_TRUE(statut);
+    EXPECT_EQ(*statut, "statut 0");
+    EXPECT_TRUE(Essai::patienter([&] { return nePasDeranger() == "false"; }, 8)) << "back as it was: off";
 }
 
 TEST_F(ApplicationTest, AuLancementLesTemporairesAbandonnesPartentEtLaLimiteDeFichiersMonte)
