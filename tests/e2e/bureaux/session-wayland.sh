@@ -14,6 +14,14 @@ set -u
 bureau=$1
 W=$2
 ici=$(cd "$(dirname "$0")" && pwd)
+
+# The session sees its own variables only, never those of whoever runs the tests: a DISPLAY, a QT_QPA_PLATFORM or a
+# GDK_BACKEND there would reach the programs its buses start (a portal that should not start would answer).
+if [ "$bureau" != dans-kwin ] && [ -z "${SESSION_WAYLAND_NETTOYEE-}" ]; then
+    exec env -i SESSION_WAYLAND_NETTOYEE=1 PATH="$PATH" LANG="${LANG:-C.UTF-8}" ${LC_ALL:+LC_ALL="$LC_ALL"} \
+        ${USER:+USER="$USER"} ${LOGNAME:+LOGNAME="$LOGNAME"} ${TZ:+TZ="$TZ"} "$0" "$@"
+fi
+unset SESSION_WAYLAND_NETTOYEE
 socket=wayland-e2e
 
 # Waits until the name $2 has an owner on the bus $1 (session or system), at most $3 seconds.
@@ -58,7 +66,6 @@ mkdir -p "$W/home" "$W/run"
 chmod 700 "$W/run"
 export HOME=$W/home XDG_RUNTIME_DIR=$W/run XDG_CONFIG_HOME=$W/home/.config XDG_DATA_HOME=$W/home/.local/share
 export XDG_STATE_HOME=$W/home/.local/state XDG_CACHE_HOME=$W/home/.cache XDG_SESSION_TYPE=wayland
-unset DISPLAY WAYLAND_DISPLAY XAUTHORITY
 
 # The programs of the session, wherever they are (the buses start their services in groups of their own): those
 # that carry its runtime folder in their environment. This script and its subshells do not (it was exported after
@@ -113,6 +120,15 @@ for _ in $(seq 100); do [ -S "$W/run/systeme" ] && break; sleep 0.05; done
 /usr/bin/python3 -m dbusmock --system --template logind >"$W/logind.log" 2>&1 &
 attendreNom system org.freedesktop.login1 20
 
+# The desktop's own portals only. Given every installed one, the desktop portal on GNOME falls back on KDE's for
+# what GNOME's lack (the global shortcuts among them): a dozen starts that fail there, for want of a display, hold
+# up its first answer by seconds, and KDE's would answer wherever a display reached it.
+mkdir -p "$W/portails"
+for portail in /usr/share/xdg-desktop-portal/portals/*.portal; do
+    grep -qixE "UseIn=(.*;)?$XDG_SESSION_DESKTOP(;.*)?" "$portail" && ln -sf "$portail" "$W/portails/"
+done
+export XDG_DESKTOP_PORTAL_DIR=$W/portails
+
 # The session bus, whose services (dconf, the portals) live in the throw-away home and see the session's variables.
 dbus-daemon --session --nofork --nopidfile --address="unix:path=$W/run/bus" >"$W/bus.log" 2>&1 &
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$W/run/bus
@@ -138,8 +154,6 @@ gnome)
     DISPLAY=$(grep -o 'Using public X11 display :[0-9]*' "$W/bureau.log" | tail -1 | grep -o ':[0-9]*')
     XAUTHORITY=$(ls -t "$W"/run/.mutter-Xwaylandauth.* 2>/dev/null | head -1)
     WAYLAND_DISPLAY=$W/run/$socket
-    # The bus's services keep no display: the KDE portal, which the desktop portal would fall back on for what
-    # GNOME's lacks (the global shortcuts), cannot start, as on a GNOME desktop without it.
     ;;
 kde | plasma)
     # No lock screen after five idle minutes: idle time is what the tests look at.
