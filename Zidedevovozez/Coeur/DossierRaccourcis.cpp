@@ -94,8 +94,8 @@ fs::path ouvrir(const fs::path& dossier, const fs::path& source)
 
 std::vector<std::string> poserLivres(const fs::path& dossier, const fs::path& source)
 {
-    std::error_code erreur;
-    fs::create_directories(dossier, erreur);
+    // The settings folder may not exist yet: it is made private, as the settings' own write makes it.
+    (void)Fondation::creerDossierPrive(dossier);
     std::vector<std::string> poses;
     for (std::string_view nom : {nomDebut, nomFin})
         if (poser(dossier, source, nom)) poses.emplace_back(nom);

@@ -48,11 +48,11 @@ SectionNotifications::SectionNotifications(Preferences& prefs, const ServicesPan
                                  services.environnement);
     ajouter(couper_);
     // Inside the guillemets, no-break spaces (U+00A0): a line never ends or starts inside them.
-    ajouter(indice(
-        texteQt("Zidedevovozez ne touche pas lui-même au mode « Ne pas déranger » du bureau : il lance deux scripts de "
-                "ton dossier Raccourcis, un qui l'active au début de la séance, un qui le remet comme avant à la fin. "
-                "« Ouvrir Raccourcis » crée le dossier avec deux scripts prêts (GNOME, Xfce, dunst, mako). Indique "
-                "leurs noms ici.")));
+    ajouter(indice(texteQt(
+        "Zidedevovozez ne touche pas lui-même au mode « Ne pas déranger » du bureau : il lance deux scripts de "
+        "ton dossier Raccourcis, un qui l'active au début de la séance, un qui le remet comme avant à la fin. "
+        "Deux scripts prêts (GNOME, KDE Plasma, Xfce, dunst, mako) y sont posés dès que l'option est cochée, sans "
+        "remplacer les tiens ; « Ouvrir Raccourcis » ouvre le dossier. Indique leurs noms ici.")));
     debut_ = champ("Raccourci de début", prefs_.raccourciDebut, services.environnement);
     fin_ = champ("Raccourci de fin", prefs_.raccourciFin, services.environnement);
     ajouter(debut_);

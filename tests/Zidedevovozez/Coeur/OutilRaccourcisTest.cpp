@@ -175,6 +175,12 @@ TEST_F(OutilRaccourcisTest, LesRaccourcisLivresSontPosesSansJamaisToucherAuxFich
         EXPECT_TRUE(DossierRaccourcis::poserLivres(raccourcis, livres).empty()) << "a second time puts nothing";
     }
 
+    // Put in place before the settings were ever written, the folders they make are the user's alone.
+    fs::remove_all(config / "Zidedevovozez");
+    EXPECT_EQ(DossierRaccourcis::poserLivres(raccourcis, livres), (Noms{debut, fin}));
+    EXPECT_EQ(fs::status(config / "Zidedevovozez").permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(raccourcis).permissions(), fs::perms::owner_all);
+
     // Without the shipped shortcuts, nothing is put in place and nothing fails.
     fs::remove_all(raccourcis);
     EXPECT_TRUE(DossierRaccourcis::poserLivres(raccourcis, config / "nulle-part").empty());
