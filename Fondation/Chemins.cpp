@@ -51,18 +51,25 @@ fs::path dossierExecutable()
     return erreur ? fs::path() : executable.parent_path();
 }
 
+fs::path ressourcesDeLExecutable(const fs::path& dossier)
+{
+    if (dossier.empty()) return {};
+    const fs::path installe = dossier.parent_path() / "share" / "zidedevovozez" / "resources";
+    if (estUnDossier(installe)) return installe;
+    // The build writes this mark once the copy of the resources is whole; installing leaves it out.
+    std::error_code erreur;
+    for (fs::path ancetre = dossier; !ancetre.empty(); ancetre = ancetre.parent_path()) {
+        if (fs::exists(ancetre / "resources" / ".ressources-copiees", erreur)) return ancetre / "resources";
+        if (ancetre == ancetre.parent_path()) break; // the root
+    }
+    return {};
+}
+
 fs::path dossierRessources()
 {
     if (const char* nomme = std::getenv("ZIDEDEVOVOZEZ_RESSOURCES"); nomme != nullptr && *nomme != '\0')
         return estUnDossier(nomme) ? fs::absolute(nomme) : fs::path();
-    const fs::path executable = dossierExecutable();
-    if (!executable.empty()) {
-        if (estUnDossier(executable / "resources")) return executable / "resources";
-        const fs::path installe = executable.parent_path() / "share" / "zidedevovozez" / "resources";
-        if (estUnDossier(installe)) return installe;
-    }
-    const fs::path construction = ZDZ_DOSSIER_RESSOURCES_CONSTRUCTION;
-    return estUnDossier(construction) ? construction : fs::path();
+    return ressourcesDeLExecutable(dossierExecutable());
 }
 
 std::filesystem::path dossierTemporaire()

@@ -15,14 +15,19 @@ std::filesystem::path dossierDonnees();
 std::filesystem::path dossierConfiguration();
 
 /// The folder of the resources that ship with the application (fonts, icons, string tables, sounds): the
-/// folder named by `$ZIDEDEVOVOZEZ_RESSOURCES` when it is set and not empty; else `resources` beside the
-/// executable; else `share/zidedevovozez/resources` under the installation prefix (the executable's folder
-/// being `<prefix>/bin`); else the build tree's `resources` folder. Empty when none of them exists.
+/// folder named by `$ZIDEDEVOVOZEZ_RESSOURCES` when it is set and not empty, else `ressourcesDeLExecutable` of the
+/// running executable's folder. Empty when there is none.
 std::filesystem::path dossierRessources();
 
 /// The system's temporary folder: `$TMPDIR` when it names a folder, else `/tmp` (never fails, unlike the standard
 /// call, which throws when `$TMPDIR` names a folder that does not exist).
 std::filesystem::path dossierTemporaire();
+
+/// The resources of an executable that lives in `dossier`, found from it alone: `../share/zidedevovozez/resources`
+/// for an installed one (in `<prefix>/bin`); else, for a program of a build tree, wherever in it, the build tree's own
+/// `resources`: the nearest one above `dossier` that the build marked as a complete copy. Empty when there is
+/// none: an installed copy that lost its resources never borrows those of a build tree elsewhere.
+std::filesystem::path ressourcesDeLExecutable(const std::filesystem::path& dossier);
 
 /// The folder that holds the running executable (read from /proc/self/exe); empty if it cannot be read.
 std::filesystem::path dossierExecutable();

@@ -1,5 +1,7 @@
 #include "Plateforme/FenetresX11.hpp"
 
+#include "Plateforme/MessageAuGestionnaireX11.hpp"
+
 #include <algorithm>
 #include <cstring>
 
@@ -78,19 +80,9 @@ std::size_t FenetresX11::iconifier(const std::string& identifiant)
     const xcb_atom_t changerEtat = x11_->atome("WM_CHANGE_STATE");
     for (const auto& fenetre : fenetres()) {
         if (fenetre.identite.identifiant != identifiant) continue;
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = fenetre.id;
-        message.type = changerEtat;
-        message.data.data32[0] = etatIconique;
-        // Sent to the root with the redirection mask, so that the window manager gets it.
-        xcb_send_event(x11_->xcb(), 0, x11_->racine(),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&message));
+        demanderAuGestionnaire(x11_->xcb(), x11_->racine(), fenetre.id, changerEtat, {etatIconique});
         ++demandes;
     }
-    if (demandes) xcb_flush(x11_->xcb());
     return demandes;
 }
 

@@ -5,6 +5,88 @@ function(zdz_avertissements cible)
   target_compile_options(${cible} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
+# Unity builds. Most of what a unit of this project costs is the same for every unit: parsing Qt's and the standard
+# library's headers, then instantiating and optimising the same inline functions. Compiled together, a few sources
+# pay it once: a library or a test program then takes about a third of the processor time it took source by source.
+option(ZDZ_UNITE "Compile the libraries' sources and the test files in groups (unity builds)" ON)
+set(ZDZ_UNITE_TAILLE 8 CACHE STRING "Most sources compiled together")
+
+# zdz_noms_locaux(VARIABLE FICHIER): the names FICHIER defines for itself alone, at file scope in an anonymous
+# namespace or static, read from the project's layout (clang-format starts such definitions at the first column, and
+# an anonymous namespace ends on "} // namespace"); "using namespace" when the file opens a namespace to the files
+# that would follow it in a unit.
+function(zdz_noms_locaux variable fichier)
+  file(STRINGS ${fichier} lignes REGEX "^([A-Za-z_]|} *// *namespace *$)")
+  set(noms "")
+  set(anonyme OFF)
+  foreach(ligne IN LISTS lignes)
+    if(ligne MATCHES "^namespace *{")
+      set(anonyme ON)
+    elseif(ligne MATCHES "^} *// *namespace *$")
+      set(anonyme OFF)
+    elseif(ligne MATCHES "^using namespace ")
+      list(APPEND noms "using namespace")
+    elseif(NOT anonyme AND NOT ligne MATCHES "^static ")
+    elseif(ligne MATCHES "^(struct|class|enum class|enum|union|using) +([A-Za-z_][A-Za-z0-9_]*)")
+      list(APPEND noms ${CMAKE_MATCH_2})
+    elseif(NOT ligne MATCHES "^(template|namespace|return|else|if|for|while|switch|case|default|public|private|protected)[^A-Za-z0-9_]"
+           AND ligne MATCHES "[ *&]([A-Za-z_][A-Za-z0-9_]*) *[(={[]" AND NOT CMAKE_MATCH_1 STREQUAL "operator")
+      list(APPEND noms ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  set(${variable} ${noms} PARENT_SCOPE)
+endfunction()
+
+# zdz_unite(CIBLE): compiles the .cpp sources of CIBLE, defined in the current folder, in groups of at most
+# ZDZ_UNITE_TAILLE, in their order, where no two sources of a group define the same local name: in one unit two
+# helpers of one name would clash, or worse, one would quietly overload the other. A source that opens a namespace
+# at file scope is compiled alone. (A local name added since the folder was configured can still clash: the
+# compiler says so, and configuring again regroups.)
+function(zdz_unite cible)
+  if(NOT ZDZ_UNITE)
+    return()
+  endif()
+  get_target_property(sources ${cible} SOURCES)
+  set(groupes 0)
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    zdz_noms_locaux(noms ${source})
+    if("using namespace" IN_LIST noms)
+      continue()
+    endif()
+    set(place 0)
+    set(g 0)
+    while(place EQUAL 0 AND g LESS groupes)
+      math(EXPR g "${g} + 1")
+      list(LENGTH sources_${g} taille)
+      set(libre ON)
+      if(NOT taille LESS ZDZ_UNITE_TAILLE)
+        set(libre OFF)
+      endif()
+      foreach(nom IN LISTS noms)
+        if(nom IN_LIST noms_${g})
+          set(libre OFF)
+          break()
+        endif()
+      endforeach()
+      if(libre)
+        set(place ${g})
+      endif()
+    endwhile()
+    if(place EQUAL 0)
+      math(EXPR groupes "${groupes} + 1")
+      set(place ${groupes})
+    endif()
+    list(APPEND sources_${place} ${source})
+    list(APPEND noms_${place} ${noms})
+    set_property(SOURCE ${source} PROPERTY UNITY_GROUP ${place})
+  endforeach()
+  set_target_properties(${cible} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
 # zdz_bibliotheque(NOM [QT] [DEPENDANCES cibles...] [PRIVEES cibles...] [SOURCES fichiers...])
 # One static library per module folder; its sources are the .cpp files of the folder (not of sub-folders,
 # which are modules of their own), or the SOURCES given. Headers are included as "Module/Type.hpp".
@@ -26,6 +108,7 @@ function(zdz_bibliotheque nom)
   target_include_directories(${nom} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${nom} PUBLIC ${A_DEPENDANCES} PRIVATE ${A_PRIVEES})
   zdz_avertissements(${nom})
+  zdz_unite(${nom})
 endfunction()
 
 # Test programs are compiled for a short build rather than for speed: their own code runs little, and the
@@ -121,7 +204,9 @@ function(zdz_regler_essai cible)
 endfunction()
 
 # zdz_tests(MODULE LIENS cibles... [QT] [PROPRIETES ...])
-# One test program per *Test.cpp file of the current folder, discovered by CTest with the label MODULE.
+# The tests of every *Test.cpp file of the current folder, discovered by CTest with the label MODULE. With unity
+# builds, the files are compiled by groups of at most ZDZ_UNITE_TAILLE, one program per group (see
+# zdz_programme_essais); else one program per file.
 # Files of a "support" sub-folder are built once into a library linked to every program of the module.
 # With QT, the programs' main runs the tests inside a QApplication on Qt's offscreen platform with fixed screens
 # (tests/commun/qt).
@@ -149,24 +234,127 @@ function(zdz_tests module)
     target_compile_definitions(${nomSupport} PRIVATE ${ZDZ_DEFINITIONS_ESSAIS})
     zdz_avertissements(${nomSupport})
     zdz_entetes_essais(${nomSupport} ${A_LIENS})
+    zdz_unite(${nomSupport})
     list(PREPEND liens ${nomSupport})
   endif()
   file(GLOB fichiers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
-  if(ZDZ_ESSAIS_RETENUS)
-    list(FILTER fichiers INCLUDE REGEX "/(${ZDZ_ESSAIS_RETENUS})[^/]*$")
-  endif()
-  if(ZDZ_ESSAIS_EXCLUS)
-    list(FILTER fichiers EXCLUDE REGEX "/(${ZDZ_ESSAIS_EXCLUS})[^/]*$")
-  endif()
+
+  # The files that stay programs of their own: those that replace the global allocation functions (every test of
+  # their program would run with them) and those with Qt meta-objects (their moc output is made for the file alone).
+  # A file that opens a namespace of the project's (to reach its names unqualified) cannot be put inside one of
+  # its own: each group takes at most one, last. The groups are made before the build's filters leave files out,
+  # so that a filtered build compiles parts of the same units as the whole one.
+  set(seuls "")
+  set(enveloppables "")
+  set(ouvrants "")
   foreach(fichier IN LISTS fichiers)
-    get_filename_component(base ${fichier} NAME_WE)
-    set(cible ${module}_${base})
-    add_executable(${cible} ${fichier})
+    file(STRINGS ${fichier} apart REGEX "operator new|Q_OBJECT|Q_GADGET")
+    file(STRINGS ${fichier} ouvre REGEX "${ZDZ_OUVERTURE_ESPACE}")
+    if(apart OR NOT ZDZ_UNITE)
+      list(APPEND seuls ${fichier})
+    elseif(ouvre)
+      list(APPEND ouvrants ${fichier})
+    else()
+      list(APPEND enveloppables ${fichier})
+    endif()
+  endforeach()
+  # The others in groups of nearly equal sizes, in their order; a group is its files joined by "|".
+  set(groupes "")
+  list(LENGTH enveloppables n)
+  list(LENGTH ouvrants nOuvrants)
+  math(EXPR nGroupes "(${n} + ${nOuvrants} + ${ZDZ_UNITE_TAILLE} - 1) / ${ZDZ_UNITE_TAILLE}")
+  if(nGroupes LESS nOuvrants)
+    set(nGroupes ${nOuvrants})
+  endif()
+  set(g 0)
+  while(g LESS nGroupes)
+    math(EXPR debut "${g} * ${n} / ${nGroupes}")
+    math(EXPR longueur "(${g} + 1) * ${n} / ${nGroupes} - ${debut}")
+    list(SUBLIST enveloppables ${debut} ${longueur} groupe)
+    if(g LESS nOuvrants)
+      list(GET ouvrants ${g} ouvrant)
+      list(APPEND groupe ${ouvrant})
+    endif()
+    list(JOIN groupe "|" groupe)
+    list(APPEND groupes ${groupe})
+    math(EXPR g "${g} + 1")
+  endwhile()
+
+  set(programmes "")
+  set(g 0)
+  foreach(groupe IN LISTS seuls groupes)
+    if(groupe MATCHES "\\|")
+      math(EXPR g "${g} + 1")
+    endif()
+    string(REPLACE "|" ";" groupe "${groupe}")
+    if(ZDZ_ESSAIS_RETENUS)
+      list(FILTER groupe INCLUDE REGEX "/(${ZDZ_ESSAIS_RETENUS})[^/]*$")
+    endif()
+    if(ZDZ_ESSAIS_EXCLUS)
+      list(FILTER groupe EXCLUDE REGEX "/(${ZDZ_ESSAIS_EXCLUS})[^/]*$")
+    endif()
+    list(LENGTH groupe taille)
+    if(taille EQUAL 0)
+      continue()
+    elseif(taille EQUAL 1)
+      get_filename_component(base ${groupe} NAME_WE)
+      set(cible ${module}_${base})
+    else()
+      set(cible ${module}_essais_${g})
+    endif()
+    zdz_programme_essais(${cible} ${groupe})
+    list(APPEND programmes ${cible})
+  endforeach()
+
+  foreach(cible IN LISTS programmes)
     target_link_libraries(${cible} PRIVATE ${liens})
     zdz_regler_essai(${cible} ${genre})
     gtest_discover_tests(${cible} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES LABELS ${module} ${A_PROPRIETES})
   endforeach()
+endfunction()
+
+# A line that opens a namespace other than by an alias ("namespace Signaux {", not "namespace fs = …").
+set(ZDZ_OUVERTURE_ESPACE "^namespace [A-Za-z_][A-Za-z0-9_:]* *{")
+
+# zdz_programme_essais(CIBLE FICHIERS...): the test program CIBLE, made of the test files FICHIERS. Several files are
+# compiled as one unit, each inside a namespace of its own, so that their local names (helpers, constants, fixtures,
+# "using namespace") stay theirs as in a program of their own; the headers they include come first, outside every
+# namespace, in a list drawn from the files at build time (cmake/UniteEssais.cmake). A file that opens a namespace
+# of the project's is left outside, after the others. Each file's program is then CIBLE: see zdz_programme_essai.
+function(zdz_programme_essais cible)
+  list(LENGTH ARGN nombre)
+  if(nombre EQUAL 1)
+    add_executable(${cible} ${ARGN})
+  else()
+    set(liste ${CMAKE_CURRENT_BINARY_DIR}/${cible}.fichiers)
+    list(JOIN ARGN "\n" contenu)
+    file(CONFIGURE OUTPUT ${liste} CONTENT "${contenu}\n")
+    set(unite ${CMAKE_CURRENT_BINARY_DIR}/${cible}.cpp)
+    add_custom_command(
+      OUTPUT ${unite}
+      COMMAND ${CMAKE_COMMAND} -DLISTE=${liste} -DSORTIE=${unite} -DOUVERTURE=${ZDZ_OUVERTURE_ESPACE}
+              -P ${PROJECT_SOURCE_DIR}/cmake/UniteEssais.cmake
+      DEPENDS ${ARGN} ${liste} ${PROJECT_SOURCE_DIR}/cmake/UniteEssais.cmake
+      VERBATIM)
+    add_executable(${cible} ${unite} ${ARGN})
+    set_source_files_properties(${ARGN} PROPERTIES HEADER_FILE_ONLY ON)
+    # A test class derived from a fixture of an anonymous namespace is one that the compiler, finding it in an
+    # included file, takes for a class shared with other units.
+    target_compile_options(${cible} PRIVATE -Wno-subobject-linkage)
+  endif()
+  foreach(fichier IN LISTS ARGN)
+    get_filename_component(base ${fichier} NAME_WE)
+    set_property(GLOBAL PROPERTY ZDZ_PROGRAMME_${base}_${CMAKE_CURRENT_SOURCE_DIR} ${cible})
+  endforeach()
+endfunction()
+
+# zdz_programme_essai(VARIABLE FICHIER): the test program that holds the test file FICHIER of the current folder
+# (its name without extension, "MotsTest"), in VARIABLE; empty when the build's filters left the file out. For the
+# settings that one file needs (a macro, a program to build first), given to its whole program.
+function(zdz_programme_essai variable fichier)
+  get_property(cible GLOBAL PROPERTY ZDZ_PROGRAMME_${fichier}_${CMAKE_CURRENT_SOURCE_DIR})
+  set(${variable} ${cible} PARENT_SCOPE)
 endfunction()
 
 # The shared main of the GUI test programs, built once.
@@ -194,6 +382,7 @@ function(zdz_bancs module)
     target_include_directories(${cible} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${cible} PRIVATE ${A_LIENS} benchmark::benchmark benchmark::benchmark_main)
     zdz_avertissements(${cible})
+    add_dependencies(bancs ${cible})
   endforeach()
 endfunction()
 

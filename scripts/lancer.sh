@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the application (its executable, its shortcuts tool, its resources and the
 # generated ambiences; not the tests) and runs it. Arguments are passed on to the application.
+#   BUILD_DIR  the build folder (default: build/ at the root of the repository, configured as scripts/tester.sh
+#              configures it: going from one script to the other rebuilds nothing)
 set -euo pipefail
 racine=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$racine/scripts/installer-dependances.sh"
 build="${BUILD_DIR:-$racine/build}"
-cmake -S "$racine" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target zidedevovozez ambiances
-exec "$build/Zidedevovozez/zidedevovozez" "$@"
+. "$racine/scripts/construction.sh"
+
+application="$build/Zidedevovozez/zidedevovozez"
+if [ ! -x "$application" ]; then
+  echo "Première construction : quelques minutes. Les suivantes ne refont que ce qui a changé."
+fi
+configurer "$build"
+construire "$build" zidedevovozez ambiances
+exec "$application" "$@"

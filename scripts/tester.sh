@@ -25,37 +25,55 @@ for argument in "$@"; do
   esac
 done
 
-# construire DOSSIER [options de cmake...]: configures and builds one folder.
-construire() {
-  local dossier=$1
-  shift
-  cmake -S "$racine" -B "$dossier" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dossier" --parallel "$(nproc)"
+. "$racine/scripts/construction.sh"
+
+# duree MESSAGE: says MESSAGE with the seconds since the previous call (or since the start).
+debutEtape=$SECONDS
+duree() {
+  echo "== $1 : $((SECONDS - debutEtape)) s"
+  debutEtape=$SECONDS
 }
 
-# essayer DOSSIER: runs the tests of one folder.
+# essayer DOSSIER: runs the tests of one folder. The end-to-end tests (label e2e) run after the others, three per
+# processor: they mostly wait for windows and servers. With ctest arguments, one run with them.
 essayer() {
-  (cd "$1" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600 ${arguments[@]+"${arguments[@]}"})
+  local dossier=$1
+  if [ ${#arguments[@]} -gt 0 ]; then
+    (cd "$dossier" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "${arguments[@]}")
+    return
+  fi
+  local statut=0
+  (cd "$dossier" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600 --label-exclude e2e) || statut=$?
+  if (cd "$dossier" && ctest --show-only --label-regex e2e | grep -q '^ *Test *#'); then
+    (cd "$dossier" && ctest --output-on-failure --parallel "$((3 * $(nproc)))" --timeout 600 --label-regex e2e) ||
+      statut=$?
+  fi
+  return "$statut"
 }
 
-# The tests need line tables for their traces, not the full debug information of the libraries: about a seventh of
-# the build's time. (The application built by lancer.sh in the same folder keeps what the folder was set to.)
-construire "$build" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+configurer "$build"
+construire "$build"
+duree "construction"
 essayer "$build"
+duree "essais"
 [ "$sanitiseurs" -eq 1 ] || exit 0
 
-# The sanitizer builds leave out what they would only slow down: the benchmarks, the interface and the
-# optimiser (instrumented code compiles about twice as fast without it); the reports need line tables only.
+# The sanitizer builds leave out what they would only slow down: the interface and the optimiser (instrumented code
+# compiles about twice as fast without it); the reports need line tables only.
 communs=(-DZDZ_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1")
 
 echo "== AddressSanitizer et UndefinedBehaviorSanitizer"
-construire "$build/sanitiseurs/adresse" "${communs[@]}" -DZDZ_SANITISEURS=address,undefined \
+configurer "$build/sanitiseurs/adresse" "${communs[@]}" -DZDZ_SANITISEURS=address,undefined \
   -DZDZ_MODULES_RETENUS="Fondation;Plateforme;Seance;Signaux;Sons" -DZDZ_MODULES_ESSAYES="Fondation;Seance;Signaux;Sons" \
   -DZDZ_ESSAIS_EXCLUS="Ambiances"
+construire "$build/sanitiseurs/adresse"
 ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   essayer "$build/sanitiseurs/adresse"
+duree "AddressSanitizer et UndefinedBehaviorSanitizer"
 
 echo "== ThreadSanitizer"
-construire "$build/sanitiseurs/fils" "${communs[@]}" -DZDZ_SANITISEURS=thread -DZDZ_SOURCES_DU_BUREAU=OFF \
+configurer "$build/sanitiseurs/fils" "${communs[@]}" -DZDZ_SANITISEURS=thread -DZDZ_SOURCES_DU_BUREAU=OFF \
   -DZDZ_MODULES_RETENUS="Fondation;Sons" -DZDZ_ESSAIS_RETENUS="PlanificateurManuel|MoteurDeRendu|Melangeur|SortieAudioSDL|ChargeurAudio"
+construire "$build/sanitiseurs/fils"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 essayer "$build/sanitiseurs/fils"
+duree "ThreadSanitizer"

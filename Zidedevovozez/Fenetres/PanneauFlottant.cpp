@@ -1,5 +1,6 @@
 #include "Zidedevovozez/Fenetres/PanneauFlottant.hpp"
 
+#include "Plateforme/BureauxVirtuels.hpp"
 #include "Plateforme/Composition.hpp"
 #include "Plateforme/EspaceEcran.hpp"
 #include "Plateforme/RegistreFenetres.hpp"
@@ -150,6 +151,8 @@ void PanneauFlottant::relever()
 void PanneauFlottant::showEvent(QShowEvent* evenement)
 {
     QWidget::showEvent(evenement);
+    // The tool-tip panels are override-redirect: no window manager places them, they are on every workspace.
+    if (prendClavier_) Plateforme::surTousLesBureaux(*this);
     ordre_ = ++prochainOrdre;
     if (QWindow* fenetre = windowHandle()) fenetre->setFlag(Qt::WindowTransparentForInput, ignoreSouris_);
     relever();

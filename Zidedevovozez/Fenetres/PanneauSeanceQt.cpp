@@ -105,7 +105,7 @@ void PanneauSeanceQt::ouvrir()
         panneau_->quandPerdClavier = fermerSiVivant;
         panneau_->quandEchap = fermerSiVivant;
     }
-    delete contenu_.data();
+    retirerContenu();
     const double hauteur = hauteurMax(bureau_.ecrans.liste());
     contenu_ = fabrique_ ? fabrique_(hauteur, arrondi).release() : new QWidget;
     disposition_->addWidget(contenu_, 0, Qt::AlignTop | Qt::AlignHCenter);
@@ -216,9 +216,20 @@ void PanneauSeanceQt::fermerPuis(std::function<void()> fini)
     if (!estVide(taille_) && !(taille_ == panneau_->cadre().taille())) placer(taille_);
     genie_.rentrer(*panneau_, std::move(fini));
     if (!panneau_->isVisible() && !genie_.calquePour(*panneau_)) {
-        delete contenu_.data();
+        retirerContenu();
         derniereMesure_ = {};
     }
+}
+
+void PanneauSeanceQt::retirerContenu()
+{
+    if (!contenu_) return;
+    // Later, not now: the content may be what asked for the close, still inside its own event (Return in the
+    // intention field starts the session, which closes the panel at once where nothing is poured).
+    contenu_->hide();
+    disposition_->removeWidget(contenu_);
+    contenu_->deleteLater();
+    contenu_ = nullptr;
 }
 
 void PanneauSeanceQt::fermer()

@@ -103,6 +103,8 @@ private:
     void placer(Fondation::Taille taille);
     void attendreMiseEnPage(int tours, std::function<void()> puis);
     void forcerMiseEnPage();
+    /// Takes the content out of the panel and deletes it at the next turn of the loop.
+    void retirerContenu();
     /// The content's ideal size with its padding.
     Fondation::Taille mesure() const;
     /// Closes the panel if open, running `fini` when that is done (within the call when there is nothing to

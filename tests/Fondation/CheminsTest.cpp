@@ -4,6 +4,7 @@
 #include "commun/VariableTemporaire.hpp"
 
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -45,6 +46,44 @@ TEST(Chemins, RessourcesNommeesParLEnvironnementSinonCellesDeLaConstruction)
     VariableTemporaire vide("ZIDEDEVOVOZEZ_RESSOURCES", "");
     EXPECT_EQ(Fondation::dossierRessources(), fs::path(ZDZ_BINARY_DIR) / "resources");
     EXPECT_FALSE(Fondation::dossierExecutable().empty());
+}
+
+TEST(Chemins, RessourcesTrouveesDepuisLExecutableSeul)
+{
+    // One tree holds an installed prefix, a build tree with a nested build folder, and a source tree whose
+    // resources folder carries no mark of a build.
+    Essai::DossierTemporaire racine;
+    const fs::path r = racine.chemin();
+    for (const char* dossier :
+         {"prefixe/bin", "prefixe/share/zidedevovozez/resources", "casse/bin", "casse/share/zidedevovozez",
+          "build/Zidedevovozez", "build/tests/Zidedevovozez/Carnet/Qt", "build/sanitiseurs/adresse/tests/Sons",
+          "sources/resources", "sources/bin"})
+        fs::create_directories(r / dossier);
+    for (const char* marque :
+         {"build/resources/.ressources-copiees", "build/sanitiseurs/adresse/resources/.ressources-copiees"}) {
+        fs::create_directories((r / marque).parent_path());
+        std::ofstream(r / marque).put('\n');
+    }
+    struct Cas
+    {
+        const char* executable;
+        std::optional<std::string> ressources;
+    };
+    const Cas cas[] = {
+        {"prefixe/bin", "prefixe/share/zidedevovozez/resources"},
+        {"build/Zidedevovozez", "build/resources"},
+        {"build/tests/Zidedevovozez/Carnet/Qt", "build/resources"},
+        {"build/sanitiseurs/adresse/tests/Sons", "build/sanitiseurs/adresse/resources"},
+        // An installed copy without its resources borrows nothing, not even from a build tree beside it.
+        {"casse/bin", std::nullopt},
+        // A resources folder is the build's only once the build has marked it complete.
+        {"sources/bin", std::nullopt},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.executable);
+        EXPECT_EQ(Fondation::ressourcesDeLExecutable(r / c.executable), c.ressources ? r / *c.ressources : fs::path());
+    }
+    EXPECT_TRUE(Fondation::ressourcesDeLExecutable({}).empty());
 }
 
 TEST(Chemins, TemporaireNommeParTmpdirSinonCeluiDuSysteme)

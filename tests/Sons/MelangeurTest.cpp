@@ -124,7 +124,7 @@ TEST_F(HorsLigne, LesIdentifiantsCommencentAUnEtNeServentQuUneFois)
     m.retirer(a, 0);
     m.retirer(a, 0); // already gone: nothing
     m.rendre(0.1);
-    const Id c = m.ajouter(Melangeur::Son::ambiance(Essai::ambianceEnMemoire()), 0.5f, std::nullopt, 0);
+    const Id c = m.ajouter(Melangeur::Son::ambiance(Sons::Essai::ambianceEnMemoire()), 0.5f, std::nullopt, 0);
     EXPECT_EQ(c.valeur, 3u);
     EXPECT_EQ(m.sons(), (std::vector<Id>{b, c}));
 }
@@ -161,7 +161,7 @@ TEST_F(HorsLigne, ReglagesBornesEtIgnoresPourUnSonInconnu)
 TEST_F(HorsLigne, UnSonRetireEstLibereUneFoisSonFonduFini)
 {
     // The ambience's buffers are shared with the voice's source: their count tells whether the voice still lives.
-    const AmbianceChargee ambiance = Essai::ambianceEnMemoire();
+    const AmbianceChargee ambiance = Sons::Essai::ambianceEnMemoire();
     const TamponPartage couche = ambiance.couches[0];
     const long seuls = couche.use_count();
     const Id id = m.ajouter(Melangeur::Son::ambiance(ambiance), 1.0f, std::nullopt, 0);
@@ -214,7 +214,7 @@ TEST(MelangeurHorsLigne, MemeGraineMemeSon)
         Fondation::PlanificateurManuel planificateur;
         Melangeur m(Melangeur::Mode::horsLigne, graine, planificateur);
         const Id bruit = m.ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 0.8f, Derive::standard, 0.5);
-        m.ajouter(Melangeur::Son::ambiance(Essai::ambianceEnMemoire()), 0.7f, Derive::ample, 1.0);
+        m.ajouter(Melangeur::Son::ambiance(Sons::Essai::ambianceEnMemoire()), 0.7f, Derive::ample, 1.0);
         m.commencerSeance(0.5);
         return m.rendre(3.0, {{1.0, [bruit](Melangeur& x) { x.regler(0.3f, bruit); }},
                               {2.0, [bruit](Melangeur& x) { x.retirer(bruit, 0.5); }}});
@@ -311,7 +311,7 @@ TEST(MelangeurHorsLigne, LeRenduParMorceauxEgaleLeRenduEnUnTampon)
     // duration would. The one buffer must be made at exactly that length, and the chunks must add up to it.
     auto scenario = [](Melangeur& m) {
         const Id bruit = m.ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 0.8f, Derive::standard, 0.5);
-        m.ajouter(Melangeur::Son::ambiance(Essai::ambianceEnMemoire()), 0.7f, Derive::ample, 1.0);
+        m.ajouter(Melangeur::Son::ambiance(Sons::Essai::ambianceEnMemoire()), 0.7f, Derive::ample, 1.0);
         m.commencerSeance(0.2);
         std::vector<Melangeur::Evenement> evenements;
         for (int k = 1; k <= 3; ++k)

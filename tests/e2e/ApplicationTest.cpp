@@ -1,7 +1,7 @@
 // The real application on a private X server with a window manager, a private session bus and a throw-away home,
-// used as a person would: an intention typed in its window, a thought noted behind Ctrl+Alt+P, a second launch,
-// then SIGTERM; the companion window as the way back to the panel where there is no tray; the do-not-disturb
-// shortcuts put in place and run with the real shipped scripts.
+// used as a person would: an intention typed in its window, a thought noted behind Ctrl+Alt+P on another workspace,
+// a second launch, then SIGTERM, under Openbox and under Xfce's xfwm4; the companion window as the way back to the
+// panel where there is no tray; the do-not-disturb shortcuts put in place and run with the real shipped scripts.
 
 #include "Plateforme/support/ApplicationSurBureau.hpp"
 #include "Plateforme/support/BureauX11DeTest.hpp"
@@ -20,8 +20,8 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
-#include <regex>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -37,18 +37,27 @@ constexpr xcb_keysym_t controleGauche = 0xffe3;
 constexpr xcb_keysym_t altGauche = 0xffe9;
 constexpr xcb_keysym_t lettreP = 0x0070;
 
+using Gestionnaire = Essai::BureauX11DeTest::Gestionnaire;
+
 struct ApplicationTest : testing::Test
 {
     void SetUp() override
     {
         std::string erreur;
         if (!Essai::programmeDisponible("xdotool")) GTEST_SKIP() << "xdotool est introuvable";
-        bureau = Essai::BureauX11DeTest::demarrer(erreur);
+        bureau = Essai::BureauX11DeTest::demarrer(erreur, "640x480", gestionnaire());
         if (!bureau) GTEST_SKIP() << erreur;
-        bus = Essai::BusDeTest::demarrer(erreur);
-        if (!bus) GTEST_SKIP() << erreur;
-        environnement = Essai::environnementApplication(maison.chemin(), bureau->affichage(), bus->adresse());
+        // The desktop's own session bus where it has one (its settings are read there), as in a real session.
+        std::string adresse = bureau->bus();
+        if (adresse.empty()) {
+            bus = Essai::BusDeTest::demarrer(erreur);
+            if (!bus) GTEST_SKIP() << erreur;
+            adresse = bus->adresse();
+        }
+        environnement = Essai::environnementApplication(maison.chemin(), bureau->affichage(), adresse);
     }
+    /// The window manager of the test's desktop.
+    virtual Gestionnaire gestionnaire() const { return Gestionnaire::openbox; }
 
     std::filesystem::path journal() const { return maison / "donnees/Zidedevovozez"; }
     std::filesystem::path reglages() const { return maison / "reglages/Zidedevovozez"; }
@@ -64,6 +73,13 @@ struct ApplicationTest : testing::Test
     bool xdotool(std::vector<std::string> arguments, double secondes = 5)
     {
         return Essai::xdotool(bureau->affichage(), std::move(arguments), secondes);
+    }
+    /// The number of workspaces the window manager has.
+    int nombreDeBureaux()
+    {
+        Essai::Processus xdotool({"xdotool", "get_num_desktops"}, {{"DISPLAY", bureau->affichage()}});
+        const auto ligne = xdotool.lireLigne(5);
+        return ligne ? std::stoi(*ligne) : 0;
     }
     /// Whether a window of that exact name is mapped now.
     bool fenetreVisible(const std::string& nom)
@@ -104,9 +120,34 @@ struct ApplicationTest : testing::Test
     std::map<std::string, std::string> environnement;
 };
 
+/// The same, on each window manager: where a floating window ends up is theirs to decide.
+struct ApplicationSurGestionnaireTest : ApplicationTest, testing::WithParamInterface<Gestionnaire>
+{
+    Gestionnaire gestionnaire() const override { return GetParam(); }
+};
+
+/// On an Xfce desktop: xfwm4 and Xfce's settings daemon on the session bus.
+struct ApplicationSurXfceTest : ApplicationTest
+{
+    Gestionnaire gestionnaire() const override { return Gestionnaire::xfwm4; }
+};
+
 } // namespace
 
-TEST_F(ApplicationTest, UneSeanceUnePenseeUnSecondLancementPuisSIGTERM)
+namespace Essai {
+/// Names the window manager in the tests' listing.
+void PrintTo(BureauX11DeTest::Gestionnaire gestionnaire, std::ostream* sortie)
+{
+    *sortie << (gestionnaire == BureauX11DeTest::Gestionnaire::openbox ? "openbox" : "xfwm4");
+}
+} // namespace Essai
+
+INSTANTIATE_TEST_SUITE_P(Gestionnaires, ApplicationSurGestionnaireTest,
+                         testing::Values(Gestionnaire::openbox, Gestionnaire::xfwm4), [](const auto& parametre) {
+                             return parametre.param == Gestionnaire::openbox ? "openbox" : "xfwm4";
+                         });
+
+TEST_P(ApplicationSurGestionnaireTest, UneSeanceUnePenseeUnSecondLancementPuisSIGTERM)
 {
     pid_t application = -1;
     const auto coquille = lancer(application);
@@ -118,6 +159,11 @@ TEST_F(ApplicationTest, UneSeanceUnePenseeUnSecondLancementPuisSIGTERM)
     EXPECT_EQ(std::filesystem::status(journal()).permissions(), std::filesystem::perms::owner_all);
     EXPECT_EQ(std::filesystem::status(enCours()).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // The notebook opens on whichever workspace the user is: on the second one where there are several.
+    if (nombreDeBureaux() > 1) {
+        ASSERT_TRUE(xdotool({"set_desktop", "1"}));
+    }
 
     // The global hot key, pressed through XTest as on the keyboard.
     Essai::ClavierDeTest clavier(bureau->affichage());
@@ -257,6 +303,31 @@ TEST_F(ApplicationTest, CouperLesNotificationsPoseLesRaccourcisLivresEtLesLanceD
     ASSERT_TRUE(statut);
     EXPECT_EQ(*statut, "statut 0");
     EXPECT_TRUE(Essai::patienter([&] { return banniere() == "true"; }, 8));
+}
+
+TEST_F(ApplicationSurXfceTest, CouperLesNotificationsMetXfceEnNePasDerangerLeTempsDeLaSeance)
+{
+    // xfce4-notifyd's do-not-disturb, kept by the desktop's real settings daemon; never set before, as on a new
+    // account. Nothing of GNOME's settings is touched outside the process.
+    environnement["XDG_CURRENT_DESKTOP"] = "XFCE";
+    environnement["GSETTINGS_BACKEND"] = "memory";
+    const auto nePasDeranger = [&]() -> std::string {
+        Essai::Processus lecture({"xfconf-query", "-c", "xfce4-notifyd", "-p", "/do-not-disturb"}, environnement);
+        return lecture.lireLigne(5).value_or("absent");
+    };
+    ASSERT_EQ(nePasDeranger(), "absent");
+    ecrireReglages(R"({"couperNotifications": true})");
+    pid_t application = -1;
+    const auto coquille = lancer(application);
+    ASSERT_GT(application, 0);
+    ASSERT_NO_FATAL_FAILURE(commencer("Relire le chapitre"));
+    EXPECT_TRUE(Essai::patienter([&] { return nePasDeranger() == "true"; }, 8)) << Essai::lireTexte(sortieErreur());
+
+    ASSERT_EQ(::kill(application, SIGTERM), 0);
+    const auto statut = coquille->lireLigne(5);
+    ASSERT_TRUE(statut);
+    EXPECT_EQ(*statut, "statut 0");
+    EXPECT_TRUE(Essai::patienter([&] { return nePasDeranger() == "false"; }, 8)) << "back as it was: off";
 }
 
 TEST_F(ApplicationTest, AuLancementLesTemporairesAbandonnesPartentEtLaLimiteDeFichiersMonte)

@@ -1,21 +1,16 @@
 // The real application on the desktops its users have, headless: GNOME Shell with its AppIndicator extension and KDE
-// Plasma, both on Wayland with the application on XWayland, each started in a throw-away home by the scripts in
-// bureaux/ (with logind played on a private system bus). What is checked is what a person meets: the tray item, its
-// icon drawn in the panel's colours, the panel shown and hidden from the tray, the desktop's do-not-disturb during a
+// Plasma, both on Wayland with the application on XWayland, each started in a throw-away home by `SessionDeBureau`
+// (with logind played on a private system bus). What is checked is what a person meets: the tray item, its icon
+// drawn in the panel's colours, the panel shown and hidden from the tray, the desktop's do-not-disturb during a
 // session, and the power-off held back while the session runs. Skipped, with the reason, where the desktop is not
 // installed.
 
 #include "Plateforme/support/InhibiteursLogind.hpp"
 #include "Signaux/Sources/support/Processus.hpp"
-#include "Signaux/Sources/support/Serveurs.hpp"
-#include "commun/DossierTemporaire.hpp"
 #include "commun/Patienter.hpp"
 #include "commun/Texte.hpp"
+#include "e2e/support/SessionDeBureau.hpp"
 
-#include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVariant>
 #include <QImage>
 #include <QRegularExpression>
 #include <algorithm>
@@ -24,7 +19,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,103 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path scripts = fs::path(ZDZ_SOURCE_DIR) / "tests" / "e2e" / "bureaux";
-
-/// A desktop session started by one of the scripts, in a work folder of its own: its session bus, its system bus
-/// (logind played by python3-dbusmock) and its X display. Every process of the session is ended with it.
-class SessionDeBureau
-{
-public:
-    /// Null, with the reason in `erreur`, when a program is missing or the session did not come up.
-    static std::unique_ptr<SessionDeBureau> demarrer(const std::string& script,
-                                                     const std::vector<std::string>& programmes, std::string& erreur)
-    {
-        for (const std::string& programme : programmes) {
-            if (!Essai::programmeDisponible(programme)) {
-                erreur = programme + " est introuvable : ce bureau n'est pas installé";
-                return nullptr;
-            }
-        }
-        std::unique_ptr<SessionDeBureau> s(new SessionDeBureau);
-        const fs::path w = s->dossier_.chemin();
-        fs::create_directories(w / "home");
-        fs::create_directories(w / "run");
-        fs::permissions(w / "run", fs::perms::owner_all);
-        // The session bus and what it starts live in the throw-away home too (dconf, the portals).
-        const std::map<std::string, std::string> maison{
-            {"HOME", (w / "home").string()},
-            {"XDG_RUNTIME_DIR", (w / "run").string()},
-            {"XDG_CONFIG_HOME", (w / "home/.config").string()},
-            {"XDG_DATA_HOME", (w / "home/.local/share").string()},
-            {"XDG_STATE_HOME", (w / "home/.local/state").string()},
-            {"XDG_CACHE_HOME", (w / "home/.cache").string()},
-        };
-        // In a session of its own, so that nothing of it reaches the test's terminal.
-        s->session_ = std::make_unique<Essai::Processus>(
-            std::vector<std::string>{"setsid", "dbus-run-session", "--", (scripts / script).string(), w.string()},
-            maison, (w / "session.log").string());
-        if (!Essai::patienter([&] { return fs::exists(w / "app.env"); }, 90)) {
-            erreur = "la session " + script + " n'a pas démarré (voir " + (w / "session.log").string() + ")";
-            return nullptr;
-        }
-        for (const std::string& ligne : Essai::lignes(Essai::lireTexte(w / "app.env"))) {
-            const auto egal = ligne.find('=');
-            if (egal != std::string::npos) s->environnement_[ligne.substr(0, egal)] = ligne.substr(egal + 1);
-        }
-        return s;
-    }
-
-    ~SessionDeBureau()
-    {
-        // Every process of the session has its runtime folder: the shell, the buses, the portals and what they
-        // started, the application. Some start others as they end: looked for again until none is left.
-        const std::string runtime = "XDG_RUNTIME_DIR=" + (dossier_.chemin() / "run").string();
-        for (int passe = 0; passe < 8; ++passe) {
-            bool restants = false;
-            for (const auto& entree : fs::directory_iterator("/proc")) {
-                const std::string nom = entree.path().filename();
-                if (nom.find_first_not_of("0123456789") != std::string::npos) continue;
-                std::ifstream environ(entree.path() / "environ", std::ios::binary);
-                std::string variable;
-                while (std::getline(environ, variable, '\0')) {
-                    if (variable == runtime) {
-                        ::kill(std::stoi(nom), passe == 0 ? SIGTERM : SIGKILL);
-                        restants = true;
-                        break;
-                    }
-                }
-            }
-            if (!restants) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(passe == 0 ? 2000 : 300));
-        }
-        // The document portal's mount outlives its process until it is taken down.
-        const fs::path documents = dossier_.chemin() / "run" / "doc";
-        if (Essai::lireTexte("/proc/mounts").find(" " + documents.string() + " ") != std::string::npos)
-            Essai::executer({"umount", "-l", documents.string()}, {}, 10);
-        session_.reset();
-    }
-
-    const fs::path& dossier() const { return dossier_.chemin(); }
-    /// The variables of a program of the session (its home, buses and displays), and the application's extras.
-    std::map<std::string, std::string> environnement() const
-    {
-        auto e = environnement_;
-        e["SDL_AUDIODRIVER"] = "dummy";
-        e["QT_QPA_PLATFORM"] = "xcb";
-        return e;
-    }
-    std::string variable(const std::string& nom) const
-    {
-        const auto it = environnement_.find(nom);
-        return it == environnement_.end() ? std::string() : it->second;
-    }
-
-private:
-    SessionDeBureau() = default;
-    Essai::DossierTemporaire dossier_;
-    std::unique_ptr<Essai::Processus> session_;
-    std::map<std::string, std::string> environnement_;
-};
+using Essai::SessionDeBureau;
 
 /// The application started in a session; it is ended with the object if it is still there.
 class Application
@@ -143,7 +41,8 @@ public:
         std::vector<std::string> ligne{"sh", "-c", "\"$0\" \"$@\" & p=$!; echo $p; wait $p; echo \"statut $?\"",
                                        ZDZ_APPLICATION};
         ligne.insert(ligne.end(), arguments.begin(), arguments.end());
-        coquille_ = std::make_unique<Essai::Processus>(ligne, session.environnement(), erreurs_.string());
+        coquille_ =
+            session.lancer(ligne, {{"SDL_AUDIODRIVER", "dummy"}, {"QT_QPA_PLATFORM", "xcb"}}, erreurs_.string());
         if (const auto pid = coquille_->lireLigne(10)) pid_ = std::stoi(*pid);
     }
     ~Application()
@@ -168,43 +67,10 @@ private:
     bool fini_ = false;
 };
 
-/// D-Bus as the desktop's own programs speak it, on one of the session's buses.
-class Bus
-{
-public:
-    Bus(const std::string& adresse, const QString& nom)
-        : nom_(nom), bus_(QDBusConnection::connectToBus(QString::fromStdString(adresse), nom))
-    {}
-    ~Bus() { QDBusConnection::disconnectFromBus(nom_); }
-    bool estConnecte() const { return bus_.isConnected(); }
-    QDBusConnection& connexion() { return bus_; }
-
-    /// A method call's reply (an error message when it failed).
-    QDBusMessage appeler(const QString& service, const QString& chemin, const QString& interface, const QString& nom,
-                         const QVariantList& arguments = {})
-    {
-        auto appel = QDBusMessage::createMethodCall(service, chemin, interface, nom);
-        appel.setArguments(arguments);
-        return bus_.call(appel, QDBus::Block, 10000);
-    }
-    /// A property's value; invalid when it cannot be read.
-    QVariant propriete(const QString& service, const QString& chemin, const QString& interface, const QString& nom)
-    {
-        const QDBusMessage r = appeler(service, chemin, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                       QStringLiteral("Get"), {interface, nom});
-        if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty()) return {};
-        return r.arguments().first().value<QDBusVariant>().variant();
-    }
-
-private:
-    QString nom_;
-    QDBusConnection bus_;
-};
-
 const QString interfaceElement = QStringLiteral("org.kde.StatusNotifierItem");
 
 /// The service names of the tray's items ("<bus name>/<path>" or "<bus name>@<path>", as the hosts register them).
-QStringList elementsDeLaBarre(Bus& session)
+QStringList elementsDeLaBarre(SessionDeBureau& session)
 {
     return session
         .propriete(QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("/StatusNotifierWatcher"),
@@ -213,7 +79,7 @@ QStringList elementsDeLaBarre(Bus& session)
 }
 
 /// Whether the desktop's tray listens for items.
-bool barrePrete(Bus& session)
+bool barrePrete(SessionDeBureau& session)
 {
     return session
         .propriete(QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("/StatusNotifierWatcher"),
@@ -222,7 +88,7 @@ bool barrePrete(Bus& session)
 }
 
 /// The bus name and object path of the tray's only item, once it is there.
-std::optional<std::pair<QString, QString>> attendreElement(Bus& session)
+std::optional<std::pair<QString, QString>> attendreElement(SessionDeBureau& session)
 {
     QStringList elements;
     if (!Essai::patienter(
@@ -240,7 +106,7 @@ std::optional<std::pair<QString, QString>> attendreElement(Bus& session)
 }
 
 /// Waits for the application's item in the tray and checks that it names the symbolic icon; its bus name and path.
-void attendreSonElement(Bus& session, const Application& application, std::pair<QString, QString>& element)
+void attendreSonElement(SessionDeBureau& session, const Application& application, std::pair<QString, QString>& element)
 {
     const auto trouve = attendreElement(session);
     ASSERT_TRUE(trouve) << application.erreurs();
@@ -252,16 +118,14 @@ void attendreSonElement(Bus& session, const Application& application, std::pair<
 /// Whether the main window "Zidedevovozez" is mapped on the session's X display.
 bool panneauVisible(const SessionDeBureau& session)
 {
-    return Essai::executer({"xdotool", "search", "--onlyvisible", "--name", "^Zidedevovozez$"},
-                           {{"DISPLAY", session.variable("DISPLAY")}, {"XAUTHORITY", session.variable("XAUTHORITY")}},
-                           5);
+    return session.executer({"xdotool", "search", "--onlyvisible", "--name", "^Zidedevovozez$"}, 5);
 }
 
 /// Whether the application holds its delay lock on the session's system bus (the desktop's own programs may hold
 /// others).
-bool retardTenu(Bus& systeme)
+bool retardTenu(SessionDeBureau& session)
 {
-    const auto liste = Essai::inhibiteursLogind(systeme.connexion());
+    const auto liste = Essai::inhibiteursLogind(session.systeme());
     return std::any_of(liste.begin(), liste.end(), [](const Essai::InhibiteurLogind& i) {
         return i.quoi == "shutdown:sleep" && i.qui == "Zidedevovozez" && i.mode == "delay";
     });
@@ -270,55 +134,52 @@ bool retardTenu(Bus& systeme)
 /// Writes the application's settings in the session's home.
 void ecrireReglages(const SessionDeBureau& session, const std::string& json)
 {
-    const fs::path dossier = session.dossier() / "home/.config/Zidedevovozez";
+    const fs::path dossier = session.maison() / ".config/Zidedevovozez";
     fs::create_directories(dossier);
     std::ofstream(dossier / "preferences.json") << json;
 }
 
 /// Checks that the item shows the panel and hides it again the ways the hosts ask: its activation (a click in
 /// Plasma, a double click in GNOME), its secondary activation (a middle click), and its menu's first entry.
-void verifierLesCheminsDuPanneau(const SessionDeBureau& session, Bus& bus, const QString& service,
-                                 const QString& chemin)
+void verifierLesCheminsDuPanneau(SessionDeBureau& session, const QString& service, const QString& chemin)
 {
     ASSERT_TRUE(Essai::patienter([&] { return panneauVisible(session); }, 10)) << "the window opens at launch";
     for (const QString& methode : {QStringLiteral("Activate"), QStringLiteral("SecondaryActivate")}) {
         SCOPED_TRACE(methode.toStdString());
-        bus.appeler(service, chemin, interfaceElement, methode, {0, 0});
+        session.appeler(service, chemin, interfaceElement, methode, {0, 0});
         EXPECT_TRUE(Essai::patienter([&] { return !panneauVisible(session); }, 5)) << "hidden";
-        bus.appeler(service, chemin, interfaceElement, methode, {0, 0});
+        session.appeler(service, chemin, interfaceElement, methode, {0, 0});
         EXPECT_TRUE(Essai::patienter([&] { return panneauVisible(session); }, 5)) << "shown again";
     }
-    EXPECT_EQ(bus.propriete(service, chemin, interfaceElement, QStringLiteral("ItemIsMenu")).toBool(), false);
+    EXPECT_EQ(session.propriete(service, chemin, interfaceElement, QStringLiteral("ItemIsMenu")).toBool(), false);
 }
 
 } // namespace
 
 TEST(BureauxTest, GnomeMontreLIconeEnClairSurSaBarreEtRameneLePanneau)
 {
-    Essai::assurerApplicationQt();
-    std::string erreur;
-    auto session = SessionDeBureau::demarrer(
-        "gnome.sh", {"dbus-run-session", "setsid", "gnome-shell", "Xwayland", "xdotool", "gnome-screenshot"}, erreur);
-    if (!session) GTEST_SKIP() << erreur;
+    if (const auto absent = SessionDeBureau::absent(SessionDeBureau::Bureau::gnome, {"xdotool", "gnome-screenshot"}))
+        GTEST_SKIP() << *absent;
     if (!fs::exists("/usr/share/gnome-shell/extensions/ubuntu-appindicators@ubuntu.com"))
         GTEST_SKIP() << "l'extension AppIndicator de GNOME Shell n'est pas installée";
-    Bus bus(session->variable("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("gnome-session"));
-    ASSERT_TRUE(bus.estConnecte());
+    std::string erreur;
+    auto session = SessionDeBureau::demarrer(SessionDeBureau::Bureau::gnome, erreur);
+    ASSERT_TRUE(session) << erreur;
 
     // The top bar before and after the launch: what changed at its right is the item.
     const auto photo = [&](const std::string& nom) {
         const fs::path fichier = session->dossier() / (nom + ".png");
-        Essai::executer({"gnome-screenshot", "-f", fichier.string()}, session->environnement(), 15);
+        session->executer({"gnome-screenshot", "-f", fichier.string()}, 15);
         return QImage(QString::fromStdString(fichier.string()));
     };
-    ASSERT_TRUE(Essai::patienter([&] { return barrePrete(bus); }, 30)) << "the extension hosts the tray";
+    ASSERT_TRUE(Essai::patienter([&] { return barrePrete(*session); }, 30)) << "the extension hosts the tray";
     std::this_thread::sleep_for(std::chrono::seconds(2)); // the shell's start-up animation
     const QImage avant = photo("avant");
     ASSERT_FALSE(avant.isNull()) << "gnome-screenshot gave no picture";
 
     Application application(*session);
     std::pair<QString, QString> element;
-    ASSERT_NO_FATAL_FAILURE(attendreSonElement(bus, application, element));
+    ASSERT_NO_FATAL_FAILURE(attendreSonElement(*session, application, element));
     std::this_thread::sleep_for(std::chrono::seconds(2)); // the extension loads the icon
     const QImage apres = photo("apres");
     ASSERT_EQ(apres.size(), avant.size());
@@ -336,22 +197,18 @@ TEST(BureauxTest, GnomeMontreLIconeEnClairSurSaBarreEtRameneLePanneau)
     EXPECT_GT(changes, 60) << "the item shows in the bar";
     EXPECT_GT(clairs, changes / 2) << "drawn light on the bar, not as a dark face";
 
-    verifierLesCheminsDuPanneau(*session, bus, element.first, element.second);
+    verifierLesCheminsDuPanneau(*session, element.first, element.second);
 }
 
 TEST(BureauxTest, GnomeNeMontrePlusLesBannieresPendantLaSeance)
 {
-    Essai::assurerApplicationQt();
+    if (const auto absent = SessionDeBureau::absent(SessionDeBureau::Bureau::gnome)) GTEST_SKIP() << *absent;
     std::string erreur;
-    auto session =
-        SessionDeBureau::demarrer("gnome.sh", {"dbus-run-session", "setsid", "gnome-shell", "Xwayland"}, erreur);
-    if (!session) GTEST_SKIP() << erreur;
-    Bus systeme(session->variable("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("gnome-systeme"));
-    ASSERT_TRUE(systeme.estConnecte());
+    auto session = SessionDeBureau::demarrer(SessionDeBureau::Bureau::gnome, erreur);
+    ASSERT_TRUE(session) << erreur;
     const auto bannieres = [&] {
-        Essai::Processus lecture({"gsettings", "get", "org.gnome.desktop.notifications", "show-banners"},
-                                 session->environnement());
-        return lecture.lireLigne(5).value_or("?");
+        const auto lecture = session->lancer({"gsettings", "get", "org.gnome.desktop.notifications", "show-banners"});
+        return lecture->lireLigne(5).value_or("?");
     };
     ASSERT_EQ(bannieres(), "true");
 
@@ -360,38 +217,33 @@ TEST(BureauxTest, GnomeNeMontrePlusLesBannieresPendantLaSeance)
     ecrireReglages(*session, R"({"couperNotifications": true})");
     Application application(*session, {"--essai-direct", "5"});
     EXPECT_TRUE(Essai::patienter([&] { return bannieres() == "false"; }, 10)) << application.erreurs();
-    EXPECT_TRUE(Essai::patienter([&] { return retardTenu(systeme); }, 5))
-        << testing::PrintToString(Essai::inhibiteursLogind(systeme.connexion()));
+    EXPECT_TRUE(Essai::patienter([&] { return retardTenu(*session); }, 5))
+        << testing::PrintToString(Essai::inhibiteursLogind(session->systeme()));
     EXPECT_TRUE(Essai::patienter([&] { return bannieres() == "true"; }, 10)) << "back as they were after the session";
-    EXPECT_TRUE(Essai::patienter([&] { return !retardTenu(systeme); }, 5)) << "the session recorded";
+    EXPECT_TRUE(Essai::patienter([&] { return !retardTenu(*session); }, 5)) << "the session recorded";
     EXPECT_EQ(application.statut(10), 0);
 }
 
 TEST(BureauxTest, PlasmaRameneLePanneauEtNeDerangePlusPendantLaSeance)
 {
-    Essai::assurerApplicationQt();
+    if (const auto absent = SessionDeBureau::absent(SessionDeBureau::Bureau::plasma, {"xdotool"}))
+        GTEST_SKIP() << *absent;
     std::string erreur;
-    auto session = SessionDeBureau::demarrer(
-        "kde.sh", {"dbus-run-session", "setsid", "kwin_wayland", "plasmashell", "kded5", "Xwayland", "xdotool"},
-        erreur);
-    if (!session) GTEST_SKIP() << erreur;
-    Bus bus(session->variable("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("kde-session"));
-    Bus systeme(session->variable("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("kde-systeme"));
-    ASSERT_TRUE(bus.estConnecte());
-    ASSERT_TRUE(systeme.estConnecte());
+    auto session = SessionDeBureau::demarrer(SessionDeBureau::Bureau::plasma, erreur);
+    ASSERT_TRUE(session) << erreur;
     const auto neDerangePas = [&] {
-        return bus
-            .propriete(QStringLiteral("org.freedesktop.Notifications"),
-                       QStringLiteral("/org/freedesktop/Notifications"),
-                       QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Inhibited"))
+        return session
+            ->propriete(QStringLiteral("org.freedesktop.Notifications"),
+                        QStringLiteral("/org/freedesktop/Notifications"),
+                        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Inhibited"))
             .toBool();
     };
     ASSERT_TRUE(Essai::patienter(
         [&] {
-            return bus
-                .propriete(QStringLiteral("org.freedesktop.Notifications"),
-                           QStringLiteral("/org/freedesktop/Notifications"),
-                           QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Inhibited"))
+            return session
+                ->propriete(QStringLiteral("org.freedesktop.Notifications"),
+                            QStringLiteral("/org/freedesktop/Notifications"),
+                            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Inhibited"))
                 .isValid();
         },
         30))
@@ -402,8 +254,8 @@ TEST(BureauxTest, PlasmaRameneLePanneauEtNeDerangePlusPendantLaSeance)
         // The tray: the item, its symbolic icon, the panel back and forth.
         Application application(*session);
         std::pair<QString, QString> element;
-        ASSERT_NO_FATAL_FAILURE(attendreSonElement(bus, application, element));
-        verifierLesCheminsDuPanneau(*session, bus, element.first, element.second);
+        ASSERT_NO_FATAL_FAILURE(attendreSonElement(*session, application, element));
+        verifierLesCheminsDuPanneau(*session, element.first, element.second);
     }
 
     // A session of 5 s with "Couper les notifications": Plasma's do-not-disturb during it, as it was after it, and
@@ -411,11 +263,11 @@ TEST(BureauxTest, PlasmaRameneLePanneauEtNeDerangePlusPendantLaSeance)
     ecrireReglages(*session, R"({"couperNotifications": true})");
     Application application(*session, {"--essai-direct", "5"});
     EXPECT_TRUE(Essai::patienter(neDerangePas, 10)) << application.erreurs();
-    EXPECT_TRUE(Essai::patienter([&] { return retardTenu(systeme); }, 5))
-        << testing::PrintToString(Essai::inhibiteursLogind(systeme.connexion()));
+    EXPECT_TRUE(Essai::patienter([&] { return retardTenu(*session); }, 5))
+        << testing::PrintToString(Essai::inhibiteursLogind(session->systeme()));
     EXPECT_TRUE(Essai::patienter([&] { return !neDerangePas(); }, 10)) << "back as it was after the session";
-    EXPECT_TRUE(Essai::patienter([&] { return !retardTenu(systeme); }, 5)) << "the session recorded";
+    EXPECT_TRUE(Essai::patienter([&] { return !retardTenu(*session); }, 5)) << "the session recorded";
     EXPECT_EQ(application.statut(10), 0);
-    EXPECT_EQ(Essai::lireTexte(session->dossier() / "home/.config/plasmanotifyrc").find("Until="), std::string::npos)
+    EXPECT_EQ(Essai::lireTexte(session->maison() / ".config/plasmanotifyrc").find("Until="), std::string::npos)
         << "no date of do-not-disturb left behind";
 }

@@ -1,5 +1,5 @@
 // The desktops most people use, headless, for real: GNOME Shell 43 and KDE Plasma's KWin on Wayland (started by
-// bureaux/session-wayland.sh), each skipped with a message where it is not installed. A native Wayland window is
+// `SessionDeBureau`), each skipped with a message where it is not installed. A native Wayland window is
 // seen by the compositor's readers (the KWin script, the GNOME Shell extension), KWin gives idle time through its
 // notifications, Ctrl+Alt+P comes through KDE's Global Shortcuts portal, and the real application, during work,
 // takes a listed application's Wayland window for a distraction.
@@ -18,118 +18,22 @@
 #include "commun/DossierTemporaire.hpp"
 #include "commun/Patienter.hpp"
 #include "commun/Texte.hpp"
+#include "e2e/support/SessionDeBureau.hpp"
 
-#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <algorithm>
-#include <csignal>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
-#include <sstream>
 
 namespace {
 
 namespace fs = std::filesystem;
+using Essai::SessionDeBureau;
 using Signaux::LecteurPremierPlan;
 
 const fs::path dossierBureaux = fs::path(ZDZ_SOURCE_DIR) / "tests/e2e/bureaux";
 constexpr const char* appDistrayante = "org.exemple.Distrayante";
-
-/// A headless Wayland desktop, its session's variables, and a connection of the test to its session bus.
-class SessionWayland
-{
-public:
-    /// Null, with the reason, when the desktop cannot run here.
-    static std::unique_ptr<SessionWayland> demarrer(const std::string& genre, std::string& erreur,
-                                                    const std::function<void(const fs::path& maison)>& preparer = {})
-    {
-        const char* programme = genre == "gnome" ? "gnome-shell" : "kwin_wayland";
-        if (!Essai::programmeDisponible(programme)) {
-            erreur = std::string(programme) + " est introuvable : pas de bureau " + genre + " sur cette machine";
-            return nullptr;
-        }
-        if (!Essai::executer({"/usr/bin/python3", "-c", "import dbusmock"}, {}, 10)) {
-            erreur = "python3-dbusmock est introuvable : pas de logind pour le bureau";
-            return nullptr;
-        }
-        std::unique_ptr<SessionWayland> session(new SessionWayland);
-        if (preparer) preparer(session->dossier_ / "home");
-        session->script_ = std::make_unique<Essai::Processus>(
-            std::vector<std::string>{(dossierBureaux / "session-wayland.sh").string(), genre,
-                                     session->dossier_.chemin().string()},
-            std::map<std::string, std::string>{}, (session->dossier_ / "session.log").string());
-        const auto fichierEnv = session->dossier_ / "env";
-        if (!Essai::patienter([&] { return fs::exists(fichierEnv); }, 40)) {
-            erreur = "le bureau " + genre + " n'a pas démarré : " + Essai::lireTexte(session->dossier_ / "bureau.log");
-            return nullptr;
-        }
-        std::istringstream lignes(Essai::lireTexte(fichierEnv));
-        for (std::string ligne; std::getline(lignes, ligne);)
-            if (const auto egal = ligne.find('='); egal != std::string::npos)
-                session->env_[ligne.substr(0, egal)] = ligne.substr(egal + 1);
-        if (session->env_["DISPLAY"].empty()) {
-            erreur = "le bureau " + genre + " n'a pas de XWayland";
-            return nullptr;
-        }
-        Essai::assurerApplicationQt();
-        session->bus_ = QDBusConnection::connectToBus(QString::fromStdString(session->env_["DBUS_SESSION_BUS_ADDRESS"]),
-                                                      QStringLiteral("bureau-wayland"));
-        if (!session->bus_.isConnected()) {
-            erreur = "le bus de la session du bureau est injoignable";
-            return nullptr;
-        }
-        return session;
-    }
-
-    ~SessionWayland()
-    {
-        clients_.clear();
-        bus_ = QDBusConnection(QString());
-        QDBusConnection::disconnectFromBus(QStringLiteral("bureau-wayland"));
-        // The whole session is the script's process group: the compositor, XWayland, the buses, their services.
-        if (script_ && script_->estLance()) {
-            ::kill(-script_->pid(), SIGTERM);
-            Essai::patienter([&] { return !script_->enVie(); }, 3);
-            ::kill(-script_->pid(), SIGKILL);
-        }
-    }
-
-    const std::map<std::string, std::string>& env() const { return env_; }
-    std::string variable(const std::string& nom) const { return env_.count(nom) ? env_.at(nom) : std::string(); }
-    QDBusConnection& bus() { return bus_; }
-    const fs::path& dossier() const { return dossier_.chemin(); }
-
-    /// A native Wayland window of the application `appId` (GTK 4), brought to the front as it opens; false when
-    /// GTK 4 for Python is not there.
-    bool ouvrirFenetre(const std::string& appId, const std::string& backend = "wayland")
-    {
-        auto variables = env_;
-        variables["GDK_BACKEND"] = backend;
-        clients_.push_back(std::make_unique<Essai::Processus>(
-            std::vector<std::string>{"/usr/bin/python3", (dossierBureaux / "fenetre-wayland.py").string(), appId},
-            variables, (dossier_ / "fenetre.log").string()));
-        return clients_.back()->estLance();
-    }
-
-    /// A D-Bus call on the session's bus; the reply.
-    QDBusMessage appeler(const QString& service, const QString& chemin, const QString& interface,
-                         const QString& methode, const QVariantList& arguments = {})
-    {
-        auto message = QDBusMessage::createMethodCall(service, chemin, interface, methode);
-        message.setArguments(arguments);
-        return bus_.call(message, QDBus::BlockWithGui, 5000);
-    }
-
-private:
-    SessionWayland() = default;
-    Essai::DossierTemporaire dossier_;
-    std::unique_ptr<Essai::Processus> script_;
-    std::map<std::string, std::string> env_;
-    QDBusConnection bus_{QString()};
-    std::vector<std::unique_ptr<Essai::Processus>> clients_;
-};
 
 bool gtk4PourPython()
 {
@@ -153,7 +57,7 @@ struct Temoin
 class ApplicationSurWayland
 {
 public:
-    ApplicationSurWayland(SessionWayland& session, double secondes)
+    ApplicationSurWayland(const SessionDeBureau& session, double secondes)
     {
         auto variables = Essai::environnementApplication(maison_.chemin(), session.variable("DISPLAY"),
                                                          session.variable("DBUS_SESSION_BUS_ADDRESS"));
@@ -185,17 +89,15 @@ bool decrochageDe(const fs::path& enCours, const std::string& app)
 
 /// Whether the breathing card ("Tu es sûr ?") is shown on the session's X server: a visible window of the
 /// application as wide as the card with its margins.
-bool carteRespirationVisible(SessionWayland& session)
+bool carteRespirationVisible(const SessionDeBureau& session)
 {
-    const std::map<std::string, std::string> x11{{"DISPLAY", session.variable("DISPLAY")},
-                                                 {"XAUTHORITY", session.variable("XAUTHORITY")}};
-    Essai::Processus recherche({"xdotool", "search", "--onlyvisible", "--class", "^Zidedevovozez$"}, x11);
+    const auto recherche = session.lancer({"xdotool", "search", "--onlyvisible", "--class", "^Zidedevovozez$"});
     std::vector<std::string> fenetres;
-    while (const auto ligne = recherche.lireLigne(2))
+    while (const auto ligne = recherche->lireLigne(2))
         fenetres.push_back(*ligne);
     for (const auto& fenetre : fenetres) {
-        Essai::Processus geometrie({"xdotool", "getwindowgeometry", "--shell", fenetre}, x11);
-        while (const auto ligne = geometrie.lireLigne(2))
+        const auto geometrie = session.lancer({"xdotool", "getwindowgeometry", "--shell", fenetre});
+        while (const auto ligne = geometrie->lireLigne(2))
             if (*ligne == "WIDTH=416") return true;
     }
     return false;
@@ -203,7 +105,7 @@ bool carteRespirationVisible(SessionWayland& session)
 
 /// During work, a window of the listed application comes to the front (`ouvrir`): the running file records the
 /// décrochage and the breathing card shows.
-void verifierDecrochage(SessionWayland& session, const std::function<bool()>& ouvrir)
+void verifierDecrochage(const SessionDeBureau& session, const std::function<bool()>& ouvrir)
 {
     ApplicationSurWayland application(session, 60);
     ASSERT_TRUE(Essai::patienter([&] { return fs::exists(application.enCours()); }, 20)) << application.journal();
@@ -214,28 +116,47 @@ void verifierDecrochage(SessionWayland& session, const std::function<bool()>& ou
         << "pas de carte « Tu es sûr ? »";
 }
 
-// --- KDE Plasma (KWin) ---
-
-class KdeWayland : public testing::Test
+/// The tests of one desktop share its session, started once for them (and, as CTest runs each test on its own,
+/// once a test); the windows they open end with it.
+template <SessionDeBureau::Bureau bureau> class SurBureauWayland : public testing::Test
 {
 protected:
-    static void SetUpTestSuite() { session_ = SessionWayland::demarrer("kde", raison_).release(); }
+    static void SetUpTestSuite() { demarrer(); }
+    static void demarrer(const std::function<void(const fs::path& maison)>& preparer = {})
+    {
+        absent_ = SessionDeBureau::absent(bureau);
+        if (!absent_) session_ = SessionDeBureau::demarrer(bureau, erreur_, preparer);
+    }
     static void TearDownTestSuite()
     {
-        delete session_;
-        session_ = nullptr;
+        fenetres_.clear();
+        session_.reset();
     }
     void SetUp() override
     {
-        if (!session_) GTEST_SKIP() << raison_;
+        if (absent_) GTEST_SKIP() << *absent_;
+        ASSERT_TRUE(session_) << erreur_;
     }
 
-    static SessionWayland* session_;
-    static std::string raison_;
+    /// A native Wayland window of the application `appId` (GTK 4), brought to the front as it opens; false when
+    /// it could not be started.
+    static bool ouvrirFenetre(const std::string& appId, const std::string& backend = "wayland")
+    {
+        fenetres_.push_back(
+            session_->lancer({"/usr/bin/python3", (dossierBureaux / "fenetre-wayland.py").string(), appId},
+                             {{"GDK_BACKEND", backend}}, (session_->dossier() / "fenetre.log").string()));
+        return fenetres_.back()->estLance();
+    }
+
+    static inline std::unique_ptr<SessionDeBureau> session_;
+    static inline std::optional<std::string> absent_;
+    static inline std::string erreur_;
+    static inline std::vector<std::unique_ptr<Essai::Processus>> fenetres_;
 };
 
-SessionWayland* KdeWayland::session_ = nullptr;
-std::string KdeWayland::raison_;
+// --- KDE Plasma (KWin) ---
+
+using KdeWayland = SurBureauWayland<SessionDeBureau::Bureau::kde>;
 
 TEST_F(KdeWayland, LeScriptKWinVoitUneFenetreWaylandNativeQueLeServeurXNeVoitPas)
 {
@@ -248,7 +169,7 @@ TEST_F(KdeWayland, LeScriptKWinVoitUneFenetreWaylandNativeQueLeServeurXNeVoitPas
                                       std::move(compositeur), resolveur);
     std::vector<Signaux::Releve> releves;
     source.demarrer([&](const Signaux::Releve& releve) { releves.push_back(releve); });
-    ASSERT_TRUE(session_->ouvrirFenetre(appDistrayante));
+    ASSERT_TRUE(ouvrirFenetre(appDistrayante));
     const auto attendue = Signaux::Releve::premierPlan(Signaux::FicheApp(appDistrayante, appDistrayante));
     EXPECT_TRUE(Essai::attendreQue([&] { return !releves.empty() && releves.back() == attendue; }, 20))
         << "la fenêtre Wayland native n'a jamais été vue devant";
@@ -310,32 +231,31 @@ TEST_F(KdeWayland, CtrlAltPPasseParLePortailDesRaccourcisGlobaux)
 TEST_F(KdeWayland, UneFenetreWaylandDUneAppListeeDevantPendantLeTravailEstUnDecrochage)
 {
     if (!gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
-    verifierDecrochage(*session_, [] { return session_->ouvrirFenetre(appDistrayante); });
+    verifierDecrochage(*session_, [] { return ouvrirFenetre(appDistrayante); });
 }
 
 TEST_F(KdeWayland, LaMemeAppParXWaylandEstLeMemeDecrochage)
 {
     if (!gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre de l'app";
-    verifierDecrochage(*session_, [] { return session_->ouvrirFenetre(appDistrayante, "x11"); });
+    verifierDecrochage(*session_, [] { return ouvrirFenetre(appDistrayante, "x11"); });
 }
 
 // --- GNOME Shell ---
 
-class GnomeWayland : public testing::Test
+class GnomeWayland : public SurBureauWayland<SessionDeBureau::Bureau::gnome>
 {
 protected:
     static void SetUpTestSuite()
     {
         // The extension, where the shell looks for the user's extensions, before the shell starts.
-        session_ = SessionWayland::demarrer("gnome", raison_, [](const fs::path& maison) {
-                       const auto dossier =
-                           maison / ".local/share/gnome-shell/extensions" / Plateforme::ExtensionGnome::uuid;
-                       fs::create_directories(dossier);
-                       for (const char* fichier : {"metadata.json", "extension.js"})
-                           fs::copy_file(fs::path(ZDZ_SOURCE_DIR) / "resources/gnome-shell" /
-                                             Plateforme::ExtensionGnome::uuid / fichier,
-                                         dossier / fichier);
-                   }).release();
+        demarrer([](const fs::path& maison) {
+            const auto dossier = maison / ".local/share/gnome-shell/extensions" / Plateforme::ExtensionGnome::uuid;
+            fs::create_directories(dossier);
+            for (const char* fichier : {"metadata.json", "extension.js"})
+                fs::copy_file(fs::path(ZDZ_SOURCE_DIR) / "resources/gnome-shell" / Plateforme::ExtensionGnome::uuid /
+                                  fichier,
+                              dossier / fichier);
+        });
         if (!session_) return;
         // What `gnome-extensions enable` asks the shell, which knows its extensions a moment after it started.
         extensionActivee_ = Essai::attendreQue(
@@ -351,22 +271,13 @@ protected:
             },
             20);
     }
-    static void TearDownTestSuite()
-    {
-        delete session_;
-        session_ = nullptr;
-    }
-    void SetUp() override
-    {
-        if (!session_) GTEST_SKIP() << raison_;
-    }
 
     /// Opens a native Wayland window, then presses Escape through Mutter's remote desktop: the overview the
     /// shell starts in closes, and the new window has the focus (a window opened by a test process carries no
     /// activation token, so GNOME would not give it the focus by itself).
     static bool ouvrirDevant(const std::string& appId, const std::string& backend = "wayland")
     {
-        if (!session_->ouvrirFenetre(appId, backend)) return false;
+        if (!ouvrirFenetre(appId, backend)) return false;
         Essai::tourner(1.5);
         quitterLaVueDEnsemble();
         return true;
@@ -387,14 +298,8 @@ protected:
         Essai::tourner(0.5);
     }
 
-    static SessionWayland* session_;
-    static std::string raison_;
-    static bool extensionActivee_;
+    static inline bool extensionActivee_ = false;
 };
-
-SessionWayland* GnomeWayland::session_ = nullptr;
-std::string GnomeWayland::raison_;
-bool GnomeWayland::extensionActivee_ = false;
 
 TEST_F(GnomeWayland, LExtensionLivreeDitLaFenetreWaylandDevantEtLaListeDesApplications)
 {

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 #include <xcb/xcb.h>
 
@@ -58,19 +60,48 @@ bool gereLesFenetres(const std::string& affichage, double secondes)
     return gere;
 }
 
+/// Xfce's settings daemon, as its D-Bus service file names it (its folder depends on the architecture); empty when
+/// it is not installed.
+std::filesystem::path cheminXfconfd()
+{
+    std::ifstream service("/usr/share/dbus-1/services/org.xfce.Xfconf.service");
+    for (std::string ligne; std::getline(service, ligne);)
+        if (ligne.starts_with("Exec=")) return ligne.substr(5);
+    return {};
+}
+
 } // namespace
 
-std::unique_ptr<BureauX11DeTest> BureauX11DeTest::demarrer(std::string& erreur, const std::string& ecran)
+std::unique_ptr<BureauX11DeTest> BureauX11DeTest::demarrer(std::string& erreur, const std::string& ecran,
+                                                           Gestionnaire gestionnaire)
 {
-    if (!programmeDisponible("openbox")) {
-        erreur = "openbox est introuvable : impossible de démarrer un gestionnaire de fenêtres pour l'essai";
+    const char* nom = gestionnaire == Gestionnaire::openbox ? "openbox" : "xfwm4";
+    if (!programmeDisponible(nom)) {
+        erreur =
+            std::string(nom) + " est introuvable : impossible de démarrer ce gestionnaire de fenêtres pour l'essai";
         return nullptr;
     }
     std::unique_ptr<BureauX11DeTest> bureau(new BureauX11DeTest);
     bureau->xvfb_ = XvfbDeTest::demarrer(erreur, ecran);
     if (!bureau->xvfb_) return nullptr;
-    const auto& affichage = bureau->affichage();
-    const auto& dossier = bureau->dossier_.chemin();
+    if (gestionnaire == Gestionnaire::openbox)
+        bureau->lancerOpenbox();
+    else if (!bureau->lancerXfwm4(erreur))
+        return nullptr;
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!gereLesFenetres(bureau->affichage(), 0.5)) {
+        if (std::chrono::steady_clock::now() > fin || !bureau->gestionnaire_->enVie()) {
+            erreur = std::string(nom) + " n'a pas démarré (voir son journal)";
+            return nullptr;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return bureau;
+}
+
+void BureauX11DeTest::lancerOpenbox()
+{
+    const auto& dossier = dossier_.chemin();
     const auto configuration = dossier / "rc.xml";
     ecrire(configuration, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                           "<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
@@ -80,24 +111,50 @@ std::unique_ptr<BureauX11DeTest> BureauX11DeTest::demarrer(std::string& erreur, 
                           "  <keyboard></keyboard>\n"
                           "  <mouse></mouse>\n"
                           "</openbox_config>\n");
-    bureau->gestionnaire_ = std::make_unique<Processus>(
+    gestionnaire_ = std::make_unique<Processus>(
         std::vector<std::string>{"openbox", "--sm-disable", "--config-file", configuration.string()},
-        std::map<std::string, std::string>{{"DISPLAY", affichage},
+        std::map<std::string, std::string>{{"DISPLAY", affichage()},
                                            {"HOME", dossier.string()},
                                            {"XDG_CONFIG_HOME", (dossier / "config").string()},
                                            {"XDG_CACHE_HOME", (dossier / "cache").string()},
                                            {"XDG_DATA_HOME", (dossier / "data").string()},
                                            {"DBUS_SESSION_BUS_ADDRESS", ""}},
         (dossier / "openbox.log").string());
+}
+
+bool BureauX11DeTest::lancerXfwm4(std::string& erreur)
+{
+    // xfwm4 reads its settings from xfconfd over the session bus and will not run without them. The daemon is
+    // started by hand: the test bus activates no service. Both keep what they write in the throw-away home.
+    const auto xfconfd = cheminXfconfd();
+    if (xfconfd.empty() || !std::filesystem::is_regular_file(xfconfd)) {
+        erreur = "xfconfd est introuvable (paquet xfconf) : xfwm4 ne démarre pas sans ses réglages";
+        return false;
+    }
+    bus_ = BusDeTest::demarrer(erreur);
+    if (!bus_) return false;
+    const auto& dossier = dossier_.chemin();
+    const std::map<std::string, std::string> environnement{{"DISPLAY", affichage()},
+                                                           {"HOME", dossier.string()},
+                                                           {"XDG_CONFIG_HOME", (dossier / "config").string()},
+                                                           {"XDG_CACHE_HOME", (dossier / "cache").string()},
+                                                           {"XDG_DATA_HOME", (dossier / "data").string()},
+                                                           {"DBUS_SESSION_BUS_ADDRESS", bus_->adresse()},
+                                                           {"SESSION_MANAGER", ""}};
+    reglages_ = std::make_unique<Processus>(std::vector<std::string>{xfconfd.string()}, environnement,
+                                            (dossier / "xfconfd.log").string());
+    // The daemon owns its name on the bus once it answers; xfwm4 started before would find no settings.
     const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!gereLesFenetres(affichage, 0.5)) {
-        if (std::chrono::steady_clock::now() > fin || !bureau->gestionnaire_->enVie()) {
-            erreur = "openbox n'a pas démarré (voir son journal)";
-            return nullptr;
+    while (!executer({"xfconf-query", "-l"}, environnement, 2)) {
+        if (std::chrono::steady_clock::now() > fin || !reglages_->enVie()) {
+            erreur = "xfconfd n'a pas démarré (voir son journal)";
+            return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return bureau;
+    gestionnaire_ = std::make_unique<Processus>(std::vector<std::string>{"xfwm4", "--sm-client-disable"}, environnement,
+                                                (dossier / "xfwm4.log").string());
+    return true;
 }
 
 } // namespace Essai

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 using namespace Zidedevovozez;
@@ -244,6 +246,29 @@ TEST_F(PanneauSeanceTest, EchapFermeParLaGoutte)
     b.avancer(0.5);
     EXPECT_FALSE(panneau.visible());
     EXPECT_TRUE(genie.calquesActifs().empty());
+}
+
+TEST_F(PanneauSeanceTest, FermeSansGoutteDepuisSonPropreChampLeContenuVitJusquAuTourSuivant)
+{
+    // Where nothing can be poured into (here no wing and no companion; elsewhere no compositor), the panel closes
+    // inside the call. The content is often what asked: Return in the intention field starts the session, which
+    // closes the panel, and the field goes on handling its key after that.
+    ouvrirEtAttendre();
+    b.encoche(false);
+    QPointer<QLineEdit> champ = contenu->champ;
+    bool vivantApresFermeture = false;
+    QObject::connect(champ, &QLineEdit::returnPressed, [&] {
+        panneau.fermer();
+        vivantApresFermeture = !champ.isNull();
+    });
+    QKeyEvent appui(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(champ, &appui);
+    EXPECT_FALSE(panneau.visible());
+    EXPECT_TRUE(genie.calquesActifs().empty()) << "closed at once, without a pour";
+    EXPECT_TRUE(vivantApresFermeture);
+    EXPECT_EQ(panneau.contenu(), nullptr) << "the panel no longer measures it";
+    Essai::traiterEvenements();
+    EXPECT_TRUE(champ.isNull()) << "gone once its event is over";
 }
 
 TEST_F(PanneauSeanceTest, PerdreLeClavierFermeParLaGoutte)
