@@ -7,6 +7,7 @@
 #include "Plateforme/RaccourciGlobalDuBureau.hpp"
 #include "Plateforme/SignauxUnix.hpp"
 #include "Plateforme/VeilleLogind.hpp"
+#include "RozuriruveUI/CurseurAuRepos.hpp"
 #include "Signaux/Sources/SourcePremierPlan.hpp"
 #include "Zidedevovozez/Carnet/Carnet.hpp"
 #include "Zidedevovozez/Carnet/FenetreCarnet.hpp"
@@ -84,6 +85,7 @@ private:
     Plateforme::VeilleLogind veille_;
     Plateforme::RaccourciGlobalDuBureau* raccourci_ = nullptr;
     ToucheQuitter toucheQuitter_{[this] { quitter(); }};
+    RozuriruveUI::CurseurAuRepos curseurAuRepos_;
     std::vector<Fondation::Connexion> connexions_;
     std::unique_ptr<EssaisDeLancement> essais_;
     std::unique_ptr<Signaux::SourcePremierPlan> devant_;
