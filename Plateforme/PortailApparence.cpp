@@ -1,6 +1,7 @@
 #include "Plateforme/PortailApparence.hpp"
 
 #include "Plateforme/Apparence.hpp"
+#include "Plateforme/Portail.hpp"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
@@ -10,8 +11,6 @@ namespace Plateforme {
 
 namespace {
 
-const QString servicePortail = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString cheminPortail = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString interfaceReglages = QStringLiteral("org.freedesktop.portal.Settings");
 const QString espaceApparence = QStringLiteral("org.freedesktop.appearance");
 const QString cleSchema = QStringLiteral("color-scheme");
@@ -36,11 +35,11 @@ PortailApparence::PortailApparence(QDBusConnection bus, Apparence& apparence)
     : bus_(std::move(bus)), apparence_(apparence)
 {
     if (!bus_.isConnected()) return;
-    bus_.connect(servicePortail, cheminPortail, interfaceReglages, QStringLiteral("SettingChanged"), this,
+    bus_.connect(Portail::service, Portail::chemin, interfaceReglages, QStringLiteral("SettingChanged"), this,
                  SLOT(reglageChange(QDBusMessage)));
     for (const auto& [espace, cle] : {std::pair{espaceApparence, cleSchema}, {espaceGnome, cleAnimations}}) {
-        QDBusMessage lecture =
-            QDBusMessage::createMethodCall(servicePortail, cheminPortail, interfaceReglages, QStringLiteral("Read"));
+        QDBusMessage lecture = QDBusMessage::createMethodCall(Portail::service, Portail::chemin, interfaceReglages,
+                                                              QStringLiteral("Read"));
         lecture << espace << cle;
         const QDBusMessage reponse = bus_.call(lecture, QDBus::Block, delaiLectureMs);
         if (reponse.type() == QDBusMessage::ReplyMessage && !reponse.arguments().isEmpty())
@@ -51,7 +50,7 @@ PortailApparence::PortailApparence(QDBusConnection bus, Apparence& apparence)
 PortailApparence::~PortailApparence()
 {
     if (bus_.isConnected())
-        bus_.disconnect(servicePortail, cheminPortail, interfaceReglages, QStringLiteral("SettingChanged"), this,
+        bus_.disconnect(Portail::service, Portail::chemin, interfaceReglages, QStringLiteral("SettingChanged"), this,
                         SLOT(reglageChange(QDBusMessage)));
 }
 

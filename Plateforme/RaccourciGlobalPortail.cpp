@@ -1,5 +1,7 @@
 #include "Plateforme/RaccourciGlobalPortail.hpp"
 
+#include "Plateforme/Portail.hpp"
+
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -42,8 +44,6 @@ namespace Plateforme {
 
 namespace {
 
-const QString servicePortail = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString cheminPortail = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString interfaceRaccourcis = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 const QString interfaceRequete = QStringLiteral("org.freedesktop.portal.Request");
 // The portal answers the call at once (its response, which may wait for the user, comes as a signal).
@@ -86,7 +86,7 @@ RaccourciGlobalPortail::~RaccourciGlobalPortail()
     // Closing the session gives the keys back to the desktop.
     if (bus_.isConnected() && !session_.isEmpty())
         bus_.asyncCall(QDBusMessage::createMethodCall(
-            servicePortail, session_, QStringLiteral("org.freedesktop.portal.Session"), QStringLiteral("Close")));
+            Portail::service, session_, QStringLiteral("org.freedesktop.portal.Session"), QStringLiteral("Close")));
 }
 
 void RaccourciGlobalPortail::definirAction(std::function<void()> action)
@@ -101,7 +101,7 @@ RaccourciGlobal::Inscription RaccourciGlobalPortail::inscrire()
     if (session_.isEmpty()) {
         const auto ecouter = [this](const char* nom, void (RaccourciGlobalPortail::*surSignal)(const QDBusMessage&)) {
             ecoutes_.push_back(std::make_unique<EcouteDBus>(
-                bus_, servicePortail, cheminPortail, interfaceRaccourcis, QString::fromLatin1(nom),
+                bus_, Portail::service, Portail::chemin, interfaceRaccourcis, QString::fromLatin1(nom),
                 [this, surSignal](const QDBusMessage& message) { (this->*surSignal)(message); }));
         };
         ecouter("Activated", &RaccourciGlobalPortail::surActivation);
@@ -130,15 +130,17 @@ void RaccourciGlobalPortail::demander(const QString& methode, QList<QVariant> ar
     const QString jetonRequete = QStringLiteral("zidedevovozez%1").arg(++demandes_);
     QString expediteur = bus_.baseService().mid(1);
     expediteur.replace(QLatin1Char('.'), QLatin1Char('_'));
-    const QString requete = cheminPortail + QStringLiteral("/request/") + expediteur + QLatin1Char('/') + jetonRequete;
+    const QString requete =
+        Portail::chemin + QStringLiteral("/request/") + expediteur + QLatin1Char('/') + jetonRequete;
     EcouteDBus::finir(reponse_);
     requeteEnCours_ = requete;
     suite_ = std::move(suite);
-    reponse_ = std::make_unique<EcouteDBus>(bus_, servicePortail, requete, interfaceRequete, QStringLiteral("Response"),
-                                            [this](const QDBusMessage& message) { surReponse(message); });
+    reponse_ =
+        std::make_unique<EcouteDBus>(bus_, Portail::service, requete, interfaceRequete, QStringLiteral("Response"),
+                                     [this](const QDBusMessage& message) { surReponse(message); });
 
     options.insert(QStringLiteral("handle_token"), jetonRequete);
-    auto message = QDBusMessage::createMethodCall(servicePortail, cheminPortail, interfaceRaccourcis, methode);
+    auto message = QDBusMessage::createMethodCall(Portail::service, Portail::chemin, interfaceRaccourcis, methode);
     arguments.append(options);
     message.setArguments(arguments);
     auto* veilleur = new QDBusPendingCallWatcher(bus_.asyncCall(message, delaiAppelMs), contexte_.get());
