@@ -1,30 +1,25 @@
 #include "Plateforme/Composition.hpp"
 
-#include <QGuiApplication>
+#include "Plateforme/X11DeQt.hpp"
+
 #include <QPainterPath>
 #include <QRegion>
 #include <QWidget>
 #include <cstdlib>
-#include <cstring>
-#include <string>
 #include <xcb/xcb.h>
 
 namespace Plateforme {
 
 bool compositionActive()
 {
-    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 == nullptr || x11->connection() == nullptr) return true;
-    xcb_connection_t* connexion = x11->connection();
+    xcb_connection_t* connexion = connexionDeQt();
+    if (connexion == nullptr) return true;
     // The compositing manager of screen 0 owns this selection (the application uses the default screen).
-    const std::string nom = "_NET_WM_CM_S0";
-    auto* atome = xcb_intern_atom_reply(
-        connexion, xcb_intern_atom(connexion, 0, static_cast<std::uint16_t>(nom.size()), nom.c_str()), nullptr);
-    if (atome == nullptr) return true;
+    const xcb_atom_t selection = atomeX11(connexion, "_NET_WM_CM_S0");
+    if (selection == XCB_ATOM_NONE) return true;
     auto* proprietaire =
-        xcb_get_selection_owner_reply(connexion, xcb_get_selection_owner(connexion, atome->atom), nullptr);
+        xcb_get_selection_owner_reply(connexion, xcb_get_selection_owner(connexion, selection), nullptr);
     const bool active = proprietaire == nullptr || proprietaire->owner != XCB_WINDOW_NONE;
-    std::free(atome);
     std::free(proprietaire);
     return active;
 }

@@ -1,0 +1,32 @@
+#include "Plateforme/X11DeQt.hpp"
+
+#include <QGuiApplication>
+#include <cstdint>
+#include <cstdlib>
+
+namespace Plateforme {
+
+xcb_connection_t* connexionDeQt()
+{
+    // The offscreen platform may answer for X11 too, without a connection.
+    if (qGuiApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atomeX11(xcb_connection_t* connexion, std::string_view nom)
+{
+    auto* reponse = xcb_intern_atom_reply(
+        connexion, xcb_intern_atom(connexion, 0, static_cast<std::uint16_t>(nom.size()), nom.data()), nullptr);
+    const xcb_atom_t atome = reponse != nullptr ? reponse->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    std::free(reponse);
+    return atome;
+}
+
+xcb_window_t racineX11(xcb_connection_t* connexion)
+{
+    const xcb_screen_iterator_t ecrans = xcb_setup_roots_iterator(xcb_get_setup(connexion));
+    return ecrans.rem > 0 ? ecrans.data->root : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+}
+
+} // namespace Plateforme

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+#include <xcb/xcb.h>
+
+namespace Plateforme {
+
+/// Qt's own connection to the X server, for the few requests made about Qt's windows; null on another platform
+/// (offscreen, Wayland) or without a connection. The readers of the desktop's state have their own (ConnexionX11).
+xcb_connection_t* connexionDeQt();
+
+/// The atom of `nom` on `connexion` (one round trip); XCB_ATOM_NONE when the server does not answer.
+xcb_atom_t atomeX11(xcb_connection_t* connexion, std::string_view nom);
+
+/// The root window of the connection's default screen, the one Qt uses, read from the setup (no round trip).
+xcb_window_t racineX11(xcb_connection_t* connexion);
+
+} // namespace Plateforme
