@@ -60,6 +60,7 @@ void Texte::setChiffresTabulaires(bool tabulaires)
 void Texte::setAlignement(Qt::Alignment alignement)
 {
     alignement_ = alignement;
+    tailleIdeale_.reset();
     update();
 }
 
@@ -73,16 +74,22 @@ MiseEnPageTexte Texte::miseEnPage(double largeur) const
     return MiseEnPageTexte(texte_, options(), largeur);
 }
 
+QSizeF Texte::tailleIdeale() const
+{
+    if (!tailleIdeale_) tailleIdeale_ = miseEnPage(-1).taille();
+    return *tailleIdeale_;
+}
+
 QSize Texte::sizeHint() const
 {
-    const QSizeF ideale = miseEnPage(-1).taille();
+    const QSizeF ideale = tailleIdeale();
     return {static_cast<int>(std::ceil(ideale.width())), static_cast<int>(std::ceil(ideale.height()))};
 }
 
 QSize Texte::minimumSizeHint() const
 {
     // Shrinkable down to one character's room; the height then follows heightForWidth.
-    return {0, static_cast<int>(std::ceil(miseEnPage(-1).taille().height()))};
+    return {0, static_cast<int>(std::ceil(tailleIdeale().height()))};
 }
 
 int Texte::heightForWidth(int largeur) const
@@ -111,6 +118,7 @@ void Texte::changeEvent(QEvent* evenement)
 
 void Texte::changer()
 {
+    tailleIdeale_.reset();
     updateGeometry();
     update();
 }

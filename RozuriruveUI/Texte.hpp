@@ -44,7 +44,12 @@ private:
     OptionsTexte options() const;
     void changer();
 
+    /// The unwrapped layout's size, kept until the text or its options change: a text set again unchanged, or
+    /// asked for its size hint at each refresh, is not laid out again.
+    QSizeF tailleIdeale() const;
+
     QString texte_;
+    mutable std::optional<QSizeF> tailleIdeale_;
     std::optional<QFont> police_;
     Color couleur_ = Color::ink();
     int lignesMax_ = 0;

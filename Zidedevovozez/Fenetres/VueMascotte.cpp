@@ -126,9 +126,11 @@ void VueMascotte::image(double t)
     }
     dessinee_.emplace(size(), std::move(g));
     ++dessins_;
-    update(zone.toAlignedRect().adjusted(-margeDessin, -margeDessin, margeDessin, margeDessin));
     // The outline is the body's: a blink or a glance leaves it as it was, and the window cut to it as it is.
     if (corpsChange) changementSilhouette.emettre();
+    // Drawn now, within the frame's own wake-up: an update would post a request and wake the event loop a
+    // second time for it.
+    repaint(zone.toAlignedRect().adjusted(-margeDessin, -margeDessin, margeDessin, margeDessin));
 }
 
 QPainterPath VueMascotte::silhouette() const

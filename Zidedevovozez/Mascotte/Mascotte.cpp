@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace Zidedevovozez {
@@ -44,6 +45,7 @@ constexpr double pasCorpsVisqueux = 1.0 / 1200;
 constexpr double seuilVisqueux = 0.6;
 constexpr double seuilFondue = 0.95;
 constexpr double vitesseImmobile = 20;
+constexpr double infini = std::numeric_limits<double>::infinity();
 
 /// The fraction of the way toward its target that a first-order lag of time constant `tau` covers in `dt`.
 double fraction(double dt, double tau)
@@ -369,7 +371,7 @@ void Mascotte::avancer(Fondation::Instant date, bool reduire)
     else if (endormie && membrane.viscosite < seuilFondue)
         voulue = 60;
     if (calme()) voulue = 8;
-    if (voulue == 30 && regardSeul(cibleYeux, g, d, cibleRegard)) voulue = 15;
+    if (voulue == 30 && finitionsSeules(now, cibleYeux, g, d, cibleRegard)) voulue = 15;
     demanderCadence(voulue);
 }
 
@@ -384,11 +386,16 @@ void Mascotte::pasDuCorps(double dt)
     if (tempsLent_ >= dureeLent) reposCorps_ = materiau();
 }
 
-bool Mascotte::regardSeul(V2 cibleYeux, double g, double d, V2 cibleRegard) const
+bool Mascotte::finitionsSeules(Fondation::Instant now, V2 cibleYeux, double g, double d, V2 cibleRegard) const
 {
-    return !endormie && curseur && reposCorps_ && yeuxPoses(cibleYeux) &&
-           std::abs(ouvertureGauche - g) <= toleranceOuverture && std::abs(ouvertureDroite - d) <= toleranceOuverture &&
-           (regard - cibleRegard).longueur() > toleranceRegard;
+    if (endormie || !reposCorps_ || !yeuxPoses(cibleYeux) || now < finClignement) return false;
+    const double ecartG = std::abs(ouvertureGauche - g);
+    const double ecartD = std::abs(ouvertureDroite - d);
+    const double ecartRegard = (regard - cibleRegard).longueur();
+    // The gaze on its way to the pointer, whatever the distance: the pointer's place is read as often.
+    const bool regardFini = ecartRegard <= (curseur ? infini : seuilFinitions);
+    const bool bouge = ecartG > toleranceOuverture || ecartD > toleranceOuverture || ecartRegard > toleranceRegard;
+    return bouge && ecartG <= seuilFinitions && ecartD <= seuilFinitions && regardFini;
 }
 
 bool Mascotte::yeuxPoses(V2 cible) const

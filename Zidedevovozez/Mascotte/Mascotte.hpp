@@ -71,7 +71,8 @@ public:
     // -- The observed frame rate -------------------------------------------------------------------------------
 
     /// Frames per second the mascot wants: 60 while something moves, 30 when still, 15 when nothing but the gaze
-    /// moves toward the pointer (whose place is read as often), 8 asleep, viscous and still.
+    /// moves toward the pointer (whose place is read as often) or the eyes finish opening after a blink
+    /// (`seuilFinitions`), 8 asleep, viscous and still.
     double cadence() const { return cadence_.valeur(); }
     /// Tells the new frame rate after each real change.
     Fondation::Signal<const double&>& changementCadence() { return cadence_.changement; }
@@ -228,6 +229,11 @@ public:
     /// and the gaze moves the eyes by up to 30 units per unit, so 0.001 stays within 0.05 units.
     static constexpr double toleranceOuverture = 0.001;
     static constexpr double toleranceRegard = 0.001;
+    /// Openings and gaze within this of a target that holds finish their easing at 15 frames a second: an eye
+    /// 0.05 from its opening is 2.3 units from its place, and each of the last frames moves it by a fraction of
+    /// a unit. A first-order easing toward a fixed target lands on the same values at the same dates whatever
+    /// the frames in between, so the frames skipped change nothing but how often the eyes are drawn.
+    static constexpr double seuilFinitions = 0.05;
 
 private:
     /// What moves the body's goal outline and its equilibrium.
@@ -246,8 +252,10 @@ private:
     /// Steps the body `dt` seconds (its goal outline from its material, then the sub-steps) and notes whether it
     /// has come to rest.
     void pasDuCorps(double dt);
-    /// Awake, with nothing moving but the gaze on its way to the pointer.
-    bool regardSeul(V2 cibleYeux, double g, double d, V2 cibleRegard) const;
+    /// Awake, the body at rest and the eyes in place, with nothing moving but the last `seuilFinitions` of the
+    /// openings' and the gaze's easing toward targets that hold (after a blink, or a half-open eye's end), or the
+    /// gaze on its way to the pointer.
+    bool finitionsSeules(Fondation::Instant now, V2 cibleYeux, double g, double d, V2 cibleRegard) const;
     /// Within `toleranceYeux` of `cible` and slower than `vitesseYeuxRepos`.
     bool yeuxPoses(V2 cible) const;
     /// The end of the tick: when the next visible change is due, or none while something moves.

@@ -75,11 +75,26 @@ SeanceEnCoursVue::SeanceEnCoursVue(Orchestre& orchestre, Preferences& prefs, Ser
     suivre(*this, orchestre_.seance().changementSeance(), [this](const auto&) { rafraichir(); });
     suivre(*this, prefs_.sonsActifs.changement(), [this](const std::vector<std::string>&) { rafraichir(); });
     rafraichir();
-    minuterie_ = services_.environnement.planificateur.repeter(periode, [this] { rafraichir(); });
 }
 
 SeanceEnCoursVue::~SeanceEnCoursVue()
 {
+    minuterie_.annuler();
+}
+
+void SeanceEnCoursVue::showEvent(QShowEvent* evenement)
+{
+    QWidget::showEvent(evenement);
+    // Hidden (the main window closed while the companion shows the session), the face went stale: shown again, it
+    // catches up at once and then follows the engine every second.
+    if (minuterie_.estValide()) return;
+    rafraichir();
+    minuterie_ = services_.environnement.planificateur.repeter(periode, [this] { rafraichir(); });
+}
+
+void SeanceEnCoursVue::hideEvent(QHideEvent* evenement)
+{
+    QWidget::hideEvent(evenement);
     minuterie_.annuler();
 }
 

@@ -28,9 +28,10 @@ class Preferences;
 /// set aside, the session's commands, and, during the first five minutes of work, the warning that ending now will
 /// not count.
 ///
-/// It shows a fresh snapshot of the engine, taken at the engine's clock, every second from the moment it is built,
-/// and at once when the session's record or the active sounds change. The commands are rebuilt only when their
-/// arrangement changes. The engine's refusals are dropped: the next snapshot shows the real state.
+/// It shows a fresh snapshot of the engine, taken at the engine's clock, when it is built, every second while it is
+/// shown (from the moment it shows), and at once when the session's record or the active sounds change. The commands
+/// are rebuilt only when their arrangement changes. The engine's refusals are dropped: the next snapshot shows the real
+/// state.
 class SeanceEnCoursVue : public QWidget
 {
     Q_OBJECT
@@ -73,6 +74,10 @@ public:
 
     static constexpr double periode = 1.0;
     static constexpr double seuilAvertissement = 300;
+
+protected:
+    void showEvent(QShowEvent* evenement) override;
+    void hideEvent(QHideEvent* evenement) override;
 
 private:
     void construireCommandes(Disposition disposition);

@@ -4,7 +4,10 @@
 #include "RozuriruveUI/Theme.hpp"
 #include "commun/qt/ApplicationEssai.hpp"
 
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace RozuriruveUI;
 
@@ -127,3 +130,41 @@ TEST_F(TexteTest, LeWidgetSuitSaLargeurEtDessineDansSaCouleur)
 }
 
 } // namespace
+
+// The size hint is kept between changes: each setter that changes the layout must give the size of a fresh one,
+// never the one kept from before.
+TEST_F(TexteTest, LaTailleGardeeSuitChaqueChangement)
+{
+    struct Cas
+    {
+        const char* nom;
+        std::function<void(Texte&)> changer;
+    };
+    const Cas cas[] = {
+        {"un autre texte", [](Texte& t) { t.setTexte(QStringLiteral("Trois mots seulement")); }},
+        {"une autre police", [](Texte& t) { t.setPolice(Theme::themeFont(22, 700)); }},
+        {"une limite de lignes", [](Texte& t) { t.setLignesMax(1); }},
+        {"un interligne", [](Texte& t) { t.setInterligne(12); }},
+        {"des chiffres tabulaires", [](Texte& t) { t.setChiffresTabulaires(true); }},
+        {"la police héritée du parent",
+         [](Texte& t) {
+             QFont f = t.font();
+             f.setPointSizeF(f.pointSizeF() * 2);
+             t.setFont(f);
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Texte texte(QStringLiteral("Une ligne 1111111\nEt une autre, 11111111111111111111111"));
+        if (std::string(c.nom) != "la police héritée du parent") texte.setPolice(Theme::themeFont(13, 400));
+        const QSize avant = texte.sizeHint();
+        EXPECT_EQ(texte.sizeHint(), avant);
+        c.changer(texte);
+        const QSizeF fraiche = texte.miseEnPage(-1).taille();
+        const QSize attendue(static_cast<int>(std::ceil(fraiche.width())),
+                             static_cast<int>(std::ceil(fraiche.height())));
+        EXPECT_NE(attendue, avant) << "the change must show in the layout for the case to mean anything";
+        EXPECT_EQ(texte.sizeHint(), attendue);
+        EXPECT_EQ(texte.minimumSizeHint().height(), attendue.height());
+    }
+}

@@ -266,8 +266,9 @@ TEST(Mascotte, CadenceSuitLeCalme)
         std::function<void(Mascotte&)> humeur;
         std::vector<double> changements;
     };
+    // Awake, it blinks every 4 s (from 0): each blink's last easing goes at 15 frames a second, then 30 again.
     const Cas cas[] = {
-        {"éveillée immobile", [](Mascotte&) {}, {}},
+        {"éveillée immobile", [](Mascotte&) {}, {15, 30, 15, 30, 15, 30}},
         {"endormie", [](Mascotte& m) { m.endormir(); }, {60, 8}},
         {"endormie qui respire",
          [](Mascotte& m) {
@@ -282,7 +283,7 @@ TEST(Mascotte, CadenceSuitLeCalme)
          },
          {60, 8}},
         {"qui sautille", [](Mascotte& m) { m.sautillement = true; }, {60}},
-        {"réveillée", [](Mascotte& m) { m.reveiller(false); }, {60, 30}},
+        {"réveillée", [](Mascotte& m) { m.reveiller(false); }, {60, 30, 15, 30, 15, 30, 15, 30}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -307,6 +308,14 @@ TEST(Mascotte, CadenceSuitLeCalme)
         c.humeur(b.mascotte);
         jusqua(t + 15);
         EXPECT_EQ(vus, c.changements);
+        for (std::size_t i = 0; i < vus.size(); ++i) {
+            if (vus[i] != 15) continue;
+            // The last of a blink's easing: the lids shut for 0.14 s from a multiple of 4 s, then within 0.05 of
+            // open some 0.2 s later.
+            const double dansLeCycle = std::fmod(quand[i], 4.0);
+            EXPECT_GT(dansLeCycle, 0.3) << quand[i];
+            EXPECT_LT(dansLeCycle, 0.45) << quand[i];
+        }
         if (c.changements == std::vector<double>{60, 8}) {
             // The viscosity passes 0.95 about 2.4 s after falling asleep (3.2 s when straightening up).
             const double apres = quand[1] - debut;
@@ -346,7 +355,8 @@ TEST(Mascotte, SeulLeRegardQuiSuitLePointeurVeutQuinzeImages)
     EXPECT_NEAR(m.regard.x, 1, Mascotte::toleranceRegard);
 
     // A blink while it follows (from 24 s, shut for 0.14 s, open again within half a second): the eyelids move
-    // too, at 30 frames a second; the gaze, slower, then goes on alone at 15.
+    // too, at 30 frames a second until they are within 0.05 of open (some 0.2 s after they opened again); the
+    // gaze, slower, and the last of their easing then go on at 15.
     vus.clear();
     quand.clear();
     t = 23.8;
@@ -357,7 +367,8 @@ TEST(Mascotte, SeulLeRegardQuiSuitLePointeurVeutQuinzeImages)
     ASSERT_EQ(quand.size(), 4u);
     EXPECT_GE(quand[1], 24);
     EXPECT_LT(quand[1], 24.1);
-    EXPECT_GT(quand[2], 24.5);
+    EXPECT_GT(quand[2], 24.3);
+    EXPECT_LT(quand[2], 24.45);
     EXPECT_NEAR(m.regard.x, -1, Mascotte::toleranceRegard);
 }
 
@@ -892,6 +903,46 @@ TEST(Mascotte, DesImagesSauteesDonnentLeMemeCorpsEtLesMemesYeux)
         }
         EXPECT_GE(sautees, c.imagesSauteesMin);
         RecordProperty("imagesSautees", std::to_string(sautees) + " / " + std::to_string(images));
+    }
+}
+
+// The last of a blink's easing goes at 15 frames a second: a mascot stepped at its own rate and one stepped at
+// 30 frames a second all along show the same eyes and gaze on the frames of the first, before, during and after
+// the slower stretch; the slower frames are the only difference.
+TEST(Mascotte, LaFinDUnClignementAQuinzeImagesDonneLesMemesYeuxAuxMemesDates)
+{
+    struct Cas
+    {
+        const char* nom;
+        std::optional<V2> curseur;
+    };
+    const Cas cas[] = {{"le regard droit devant", std::nullopt}, {"le regard vers le pointeur", V2{0.6, -0.3}}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Banc propre;
+        Banc trente;
+        propre.tics(0, 3, 30); // settled on the floor, between two blinks (every 4 s from 0)
+        trente.tics(0, 3, 30);
+        propre.mascotte.curseur = trente.mascotte.curseur = c.curseur;
+        int aQuinze = 0;
+        long suivante = 3 * 30; // the next frame of the first, on the 30 per second grid
+        for (long k = 3 * 30; k < 9 * 30; ++k) {
+            const double t = static_cast<double>(k) / 30;
+            trente.tic(t);
+            if (k < suivante) continue;
+            SCOPED_TRACE(testing::Message() << "t = " << t);
+            propre.tic(t);
+            EXPECT_NEAR(propre.mascotte.ouvertureGauche, trente.mascotte.ouvertureGauche, 1e-9);
+            EXPECT_NEAR(propre.mascotte.ouvertureDroite, trente.mascotte.ouvertureDroite, 1e-9);
+            EXPECT_NEAR((propre.mascotte.regard - trente.mascotte.regard).longueur(), 0, 1e-9);
+            const double cadence = propre.mascotte.cadence();
+            ASSERT_TRUE(cadence == 30 || cadence == 15) << cadence;
+            if (cadence == 15) ++aQuinze;
+            // As the view does: the next frame 1 / cadence later.
+            suivante = k + (cadence == 15 ? 2 : 1);
+        }
+        // Every blink (at 4 and 8 s) ended with a few frames at 15 per second.
+        EXPECT_GE(aQuinze, 4);
     }
 }
 

@@ -233,4 +233,30 @@ TEST_F(SeanceEnCoursVueTest, LaFaceSeRafraichitChaqueSecondeDepuisLeMoteur)
     EXPECT_LT(temps.planificateur.nombreEnAttente(), avant + 1);
 }
 
+TEST_F(SeanceEnCoursVueTest, CacheeElleNeSeRafraichitPlusEtRattrapeSonRetardEnSeMontrant)
+{
+    orchestre().lancer("Écrire le plan");
+    auto vue = face();
+    avancer(1);
+    EXPECT_EQ(vue->carte().temps().texte(), "24:59");
+    // The main window closed while the companion shows the session: nothing wakes for a face no one sees.
+    const std::size_t montree = temps.planificateur.nombreEnAttente();
+    vue->hide();
+    avancer(1);
+    EXPECT_LT(temps.planificateur.nombreEnAttente(), montree);
+    avancer(120);
+    EXPECT_EQ(vue->carte().temps().texte(), "24:59");
+    // Shown again, it shows the engine as it is at once, then follows it every second.
+    vue->show();
+    EXPECT_EQ(vue->carte().temps().texte(), "22:58");
+    avancer(1);
+    EXPECT_EQ(vue->carte().temps().texte(), "22:57");
+    // Shown twice in a row, it keeps one timer.
+    vue->hide();
+    vue->show();
+    vue->show();
+    avancer(0.5);
+    EXPECT_EQ(temps.planificateur.nombreEnAttente(), montree);
+}
+
 } // namespace
