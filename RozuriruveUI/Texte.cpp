@@ -76,8 +76,10 @@ MiseEnPageTexte Texte::miseEnPage(double largeur) const
 
 QSizeF Texte::tailleIdeale() const
 {
-    if (!tailleIdeale_) tailleIdeale_ = miseEnPage(-1).taille();
-    return *tailleIdeale_;
+    const OptionsTexte o = options();
+    if (!tailleIdeale_ || tailleIdeale_->first != o.police)
+        tailleIdeale_.emplace(o.police, MiseEnPageTexte(texte_, o, -1).taille());
+    return tailleIdeale_->second;
 }
 
 QSize Texte::sizeHint() const

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <optional>
+#include <utility>
 
 namespace RozuriruveUI {
 
@@ -49,7 +50,8 @@ private:
     QSizeF tailleIdeale() const;
 
     QString texte_;
-    mutable std::optional<QSizeF> tailleIdeale_;
+    /// The font it was laid out with, and its size: the inherited font may change with no event telling it.
+    mutable std::optional<std::pair<QFont, QSizeF>> tailleIdeale_;
     std::optional<QFont> police_;
     Color couleur_ = Color::ink();
     int lignesMax_ = 0;
