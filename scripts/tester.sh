@@ -46,7 +46,9 @@ essayer() {
   fi
   local statut=0
   (cd "$dossier" && ctest --output-on-failure --parallel "$parallele" --timeout 600 --label-exclude e2e) || statut=$?
-  if (cd "$dossier" && ctest --show-only --label-regex e2e | grep -q '^ *Test *#'); then
+  # grep reads the whole list: stopping at the first line (-q) could cut ctest's output short, and ctest's failure
+  # on the broken pipe would then say there is no end-to-end test.
+  if (cd "$dossier" && ctest --show-only --label-regex e2e | grep '^ *Test *#' >/dev/null); then
     (cd "$dossier" && ctest --output-on-failure --parallel "$((3 * $(nproc)))" --timeout 600 --label-regex e2e) ||
       statut=$?
   fi
