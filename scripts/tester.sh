@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test. Then, each in a build folder of its own inside
-# the first one, builds again and runs under sanitizers:
+# Installs what is missing, builds everything and runs every test. Each in a build folder of its own inside the
+# first one, clang builds again (in the background while those tests run) what then runs under sanitizers:
 #   - sanitiseurs/adresse: the modules below the interface (Fondation, Seance, Signaux with the desktop's
 #     sources, Sons with its SDL output) and their tests, with AddressSanitizer (leaks included) and
 #     UndefinedBehaviorSanitizer; only the measures of the generated ambiences are left out (long without the
