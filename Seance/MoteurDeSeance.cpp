@@ -445,7 +445,8 @@ Fondation::Flux<Evenement> MoteurDeSeance::evenements(Fondation::Planificateur& 
         // The end may come from the reader's thread; the subscribers belong to the main thread.
         planificateur.prochainTour([vie, this, numero] { vie.pendant([&] { flux_.erase(numero); }); });
     });
-    flux_.emplace(numero, evenement_.connecter([emetteur](const Evenement& e) { emetteur.envoyer(e); }));
+    // Captured by copy under a name of its own: clang 14 (the sanitizer builds) cannot capture a structured binding.
+    flux_.emplace(numero, evenement_.connecter([emetteur = emetteur](const Evenement& e) { emetteur.envoyer(e); }));
     return std::move(flux);
 }
 

@@ -112,13 +112,14 @@ function(zdz_bibliotheque nom)
 endfunction()
 
 # Test programs are compiled for a short build rather than for speed: their own code runs little, and the
-# code under test keeps the build's flags. Under sanitizers they are not optimised at all (the instrumented code
-# compiles twice as fast so); elsewhere lightly. Either way with line tables only: enough for the traces of a
-# failure or a sanitizer's report, and the full debug information cost a good part of the build.
+# code under test keeps the build's flags. They are not optimised at all (they compile about a tenth faster than
+# lightly optimised, and the instrumented code of the sanitizer builds twice as fast; the tests take the same
+# time), and have line tables only: enough for the traces of a failure or a sanitizer's report, and the full debug
+# information cost a good part of the build.
 if(ZDZ_SANITISEURS)
   set(ZDZ_OPTIONS_ESSAIS -O0 -g1)
 else()
-  set(ZDZ_OPTIONS_ESSAIS $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+  set(ZDZ_OPTIONS_ESSAIS $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
 endif()
 
 # Precompiled headers of the test programs. Every test program parses GoogleTest again, and a program with Qt
@@ -137,9 +138,9 @@ option(ZDZ_ENTETES_PRECOMPILEES "Precompile the headers shared by the test progr
 set(ZDZ_DEFINITIONS_ESSAIS _REENTRANT)
 # Under a precompiled header g++ 12 sees out-of-bounds copies in the inlined code of std::string's operator+ that
 # it does not see otherwise (`std::string(a) + "-" + std::to_string(n)` in a test, for one). Those two warnings
-# only work on optimised code, which the test programs barely are (not at all under sanitizers, where
-# AddressSanitizer checks every access at run time instead); the libraries keep them.
-if(ZDZ_ENTETES_PRECOMPILEES)
+# only work on optimised code, which the test programs are not in the scripts' builds (AddressSanitizer checks every
+# access at run time instead); the libraries keep them. Clang has no such false alarm.
+if(ZDZ_ENTETES_PRECOMPILEES AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND ZDZ_OPTIONS_ESSAIS -Wno-array-bounds -Wno-stringop-overflow)
 endif()
 set(ZDZ_ENTETES_ESSAIS <gtest/gtest.h>)
@@ -339,9 +340,9 @@ function(zdz_programme_essais cible)
       VERBATIM)
     add_executable(${cible} ${unite} ${ARGN})
     set_source_files_properties(${ARGN} PROPERTIES HEADER_FILE_ONLY ON)
-    # A test class derived from a fixture of an anonymous namespace is one that the compiler, finding it in an
-    # included file, takes for a class shared with other units.
-    target_compile_options(${cible} PRIVATE -Wno-subobject-linkage)
+    # A test class derived from a fixture of an anonymous namespace is one that g++, finding it in an included
+    # file, takes for a class shared with other units (clang has no such warning).
+    target_compile_options(${cible} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   foreach(fichier IN LISTS ARGN)
     get_filename_component(base ${fichier} NAME_WE)

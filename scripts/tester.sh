@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test. Then, each in a build folder of its own inside
-# the first one, builds again and runs under sanitizers:
+# Installs what is missing, builds everything and runs every test. Each in a build folder of its own inside the
+# first one, clang builds again (in the background while those tests run) what then runs under sanitizers:
 #   - sanitiseurs/adresse: the modules below the interface (Fondation, Seance, Signaux with the desktop's
 #     sources, Sons with its SDL output) and their tests, with AddressSanitizer (leaks included) and
 #     UndefinedBehaviorSanitizer; only the measures of the generated ambiences are left out (long without the
 #     optimiser, and the loader's own tests run there);
 #   - sanitiseurs/fils: the tests of the manual scheduler, the render engine, the mixer, the SDL output and the
-#     ambience loader (its background loads), with ThreadSanitizer.
+#     ambience loader (its background loads), with ThreadSanitizer; not the render engine's allocation count (one
+#     thread only, and its own allocation functions clash with those of clang's ThreadSanitizer runtime).
 # Any sanitizer report fails its test.
 #
 # Usage: scripts/tester.sh [--sans-sanitiseurs] [ctest arguments...]
@@ -34,46 +35,96 @@ duree() {
   debutEtape=$SECONDS
 }
 
-# essayer DOSSIER: runs the tests of one folder. The end-to-end tests (label e2e) run after the others, three per
-# processor: they mostly wait for windows and servers. With ctest arguments, one run with them.
+# essayer DOSSIER PARALLELE: runs the tests of one folder, PARALLELE at a time. The end-to-end tests (label e2e) run
+# after the others, three per processor: they mostly wait for windows and servers. With ctest arguments, one run with
+# them.
 essayer() {
-  local dossier=$1
+  local dossier=$1 parallele=$2
   if [ ${#arguments[@]} -gt 0 ]; then
-    (cd "$dossier" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "${arguments[@]}")
+    (cd "$dossier" && ctest --output-on-failure --parallel "$parallele" --timeout 600 "${arguments[@]}")
     return
   fi
   local statut=0
-  (cd "$dossier" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600 --label-exclude e2e) || statut=$?
-  if (cd "$dossier" && ctest --show-only --label-regex e2e | grep -q '^ *Test *#'); then
+  (cd "$dossier" && ctest --output-on-failure --parallel "$parallele" --timeout 600 --label-exclude e2e) || statut=$?
+  # grep reads the whole list: stopping at the first line (-q) could cut ctest's output short, and ctest's failure
+  # on the broken pipe would then say there is no end-to-end test.
+  if (cd "$dossier" && ctest --show-only --label-regex e2e | grep '^ *Test *#' >/dev/null); then
     (cd "$dossier" && ctest --output-on-failure --parallel "$((3 * $(nproc)))" --timeout 600 --label-regex e2e) ||
       statut=$?
   fi
   return "$statut"
 }
 
+# The sanitizer builds leave out what they would only slow down: the interface and the optimiser (instrumented code
+# compiles about twice as fast without it); the reports need line tables only. They are compiled by clang, which
+# compiles the instrumented code nearly twice as fast as g++ (the application itself stays built by g++).
+communs=(-DZDZ_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+adresse="$build/sanitiseurs/adresse"
+fils="$build/sanitiseurs/fils"
+
+# construireSanitiseurs: configures and builds both sanitizer folders.
+construireSanitiseurs() {
+  configurer "$adresse" "${communs[@]}" -DZDZ_SANITISEURS=address,undefined \
+    -DZDZ_MODULES_RETENUS="Fondation;Plateforme;Seance;Signaux;Sons" -DZDZ_MODULES_ESSAYES="Fondation;Seance;Signaux;Sons" \
+    -DZDZ_ESSAIS_EXCLUS="Ambiances"
+  construire "$adresse"
+  echo "== construit : $adresse"
+  configurer "$fils" "${communs[@]}" -DZDZ_SANITISEURS=thread -DZDZ_SOURCES_DU_BUREAU=OFF \
+    -DZDZ_MODULES_RETENUS="Fondation;Sons" \
+    -DZDZ_ESSAIS_RETENUS="PlanificateurManuel|MoteurDeRendu|Melangeur|SortieAudioSDL|ChargeurAudio" \
+    -DZDZ_ESSAIS_EXCLUS="MoteurDeRenduAllocation"
+  construire "$fils"
+  echo "== construit : $fils"
+}
+
+# attendre LIGNE: waits until the sanitizer builds running in the background have printed LIGNE (or ended), then
+# shows what they printed since the last call; stops the script if they failed.
+montrees=0
+attendre() {
+  local ligne=$1 statut=0
+  while [ -n "$fond" ] && kill -0 "$fond" 2>/dev/null && ! grep -qxF "$ligne" "$journal"; do sleep 1; done
+  if [ -n "$fond" ] && ! kill -0 "$fond" 2>/dev/null; then
+    wait "$fond" || statut=$?
+    fond=""
+  fi
+  tail -n "+$((montrees + 1))" "$journal"
+  montrees=$(wc -l <"$journal")
+  [ "$statut" -eq 0 ] || exit "$statut"
+}
+
 configurer "$build"
 construire "$build"
 duree "construction"
-essayer "$build"
+
+# The unit tests run three per processor: many of them wait for a server, a timer or a child process. While they
+# and the end-to-end tests run, the sanitizer builds use what processor time they leave (at the lowest priority, so
+# that the tests do not wait for them), in a process group of their own that the script stops if it stops first.
+fond=""
+journal=""
+if [ "$sanitiseurs" -eq 1 ]; then
+  journal=$(mktemp)
+  trap '[ -z "$fond" ] || kill -- -"$fond" 2>/dev/null; rm -f "$journal"' EXIT
+  set -m
+  (
+    renice -n 19 -p "$BASHPID" >/dev/null
+    construireSanitiseurs
+  ) >"$journal" 2>&1 &
+  fond=$!
+  set +m
+fi
+essayer "$build" "$((3 * $(nproc)))"
 duree "essais"
 [ "$sanitiseurs" -eq 1 ] || exit 0
 
-# The sanitizer builds leave out what they would only slow down: the interface and the optimiser (instrumented code
-# compiles about twice as fast without it); the reports need line tables only.
-communs=(-DZDZ_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1")
-
 echo "== AddressSanitizer et UndefinedBehaviorSanitizer"
-configurer "$build/sanitiseurs/adresse" "${communs[@]}" -DZDZ_SANITISEURS=address,undefined \
-  -DZDZ_MODULES_RETENUS="Fondation;Plateforme;Seance;Signaux;Sons" -DZDZ_MODULES_ESSAYES="Fondation;Seance;Signaux;Sons" \
-  -DZDZ_ESSAIS_EXCLUS="Ambiances"
-construire "$build/sanitiseurs/adresse"
+attendre "== construit : $adresse"
+duree "fin de sa construction"
 ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  essayer "$build/sanitiseurs/adresse"
+  essayer "$adresse" "$(nproc)"
 duree "AddressSanitizer et UndefinedBehaviorSanitizer"
 
 echo "== ThreadSanitizer"
-configurer "$build/sanitiseurs/fils" "${communs[@]}" -DZDZ_SANITISEURS=thread -DZDZ_SOURCES_DU_BUREAU=OFF \
-  -DZDZ_MODULES_RETENUS="Fondation;Sons" -DZDZ_ESSAIS_RETENUS="PlanificateurManuel|MoteurDeRendu|Melangeur|SortieAudioSDL|ChargeurAudio"
-construire "$build/sanitiseurs/fils"
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 essayer "$build/sanitiseurs/fils"
+attendre "== construit : $fils"
+duree "fin de sa construction"
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 essayer "$fils" "$(nproc)"
 duree "ThreadSanitizer"

@@ -212,15 +212,16 @@ TEST(BureauxTest, GnomeNeMontrePlusLesBannieresPendantLaSeance)
     };
     ASSERT_EQ(bannieres(), "true");
 
-    // A session of 5 s with "Couper les notifications" and no shortcut ever put in place: the banners go during
-    // it and come back after it, and the power-off is held back while it runs.
+    // A session of 10 s with "Couper les notifications" and no shortcut ever put in place: the power-off is held
+    // back while it runs, the banners go during it and come back after it. On a busy machine the application can
+    // take long to start: the banners are looked at once the session holds the power-off back.
     ecrireReglages(*session, R"({"couperNotifications": true})");
-    Application application(*session, {"--essai-direct", "5"});
-    EXPECT_TRUE(Essai::patienter([&] { return bannieres() == "false"; }, 10)) << application.erreurs();
-    EXPECT_TRUE(Essai::patienter([&] { return retardTenu(*session); }, 5))
-        << testing::PrintToString(Essai::inhibiteursLogind(session->systeme()));
-    EXPECT_TRUE(Essai::patienter([&] { return bannieres() == "true"; }, 10)) << "back as they were after the session";
-    EXPECT_TRUE(Essai::patienter([&] { return !retardTenu(*session); }, 5)) << "the session recorded";
+    Application application(*session, {"--essai-direct", "10"});
+    EXPECT_TRUE(Essai::patienter([&] { return retardTenu(*session); }, 30))
+        << testing::PrintToString(Essai::inhibiteursLogind(session->systeme())) << application.erreurs();
+    EXPECT_TRUE(Essai::patienter([&] { return bannieres() == "false"; }, 5)) << application.erreurs();
+    EXPECT_TRUE(Essai::patienter([&] { return bannieres() == "true"; }, 20)) << "back as they were after the session";
+    EXPECT_TRUE(Essai::patienter([&] { return !retardTenu(*session); }, 10)) << "the session recorded";
     EXPECT_EQ(application.statut(10), 0);
 }
 
@@ -258,15 +259,16 @@ TEST(BureauxTest, PlasmaRameneLePanneauEtNeDerangePlusPendantLaSeance)
         verifierLesCheminsDuPanneau(*session, element.first, element.second);
     }
 
-    // A session of 5 s with "Couper les notifications": Plasma's do-not-disturb during it, as it was after it, and
-    // the power-off held back while it runs.
+    // A session of 5 s with "Couper les notifications": the power-off held back while it runs, Plasma's
+    // do-not-disturb during it, as it was after it. On a busy machine the application can take long to start: the
+    // do-not-disturb is looked at once the session holds the power-off back.
     ecrireReglages(*session, R"({"couperNotifications": true})");
     Application application(*session, {"--essai-direct", "5"});
-    EXPECT_TRUE(Essai::patienter(neDerangePas, 10)) << application.erreurs();
-    EXPECT_TRUE(Essai::patienter([&] { return retardTenu(*session); }, 5))
-        << testing::PrintToString(Essai::inhibiteursLogind(session->systeme()));
+    EXPECT_TRUE(Essai::patienter([&] { return retardTenu(*session); }, 30))
+        << testing::PrintToString(Essai::inhibiteursLogind(session->systeme())) << application.erreurs();
+    EXPECT_TRUE(Essai::patienter(neDerangePas, 4)) << application.erreurs();
     EXPECT_TRUE(Essai::patienter([&] { return !neDerangePas(); }, 10)) << "back as it was after the session";
-    EXPECT_TRUE(Essai::patienter([&] { return !retardTenu(*session); }, 5)) << "the session recorded";
+    EXPECT_TRUE(Essai::patienter([&] { return !retardTenu(*session); }, 10)) << "the session recorded";
     EXPECT_EQ(application.statut(10), 0);
     EXPECT_EQ(Essai::lireTexte(session->maison() / ".config/plasmanotifyrc").find("Until="), std::string::npos)
         << "no date of do-not-disturb left behind";

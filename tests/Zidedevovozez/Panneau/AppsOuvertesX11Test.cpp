@@ -80,8 +80,14 @@ TEST_F(AppsOuvertesX11Test, UneFenetreOuverteEstOfferteSousLIdentiteQueLaSourceD
     for (const xcb_window_t fenetre : fenetres) {
         ASSERT_TRUE(Essai::executer({"xdotool", "windowactivate", "--sync", std::to_string(fenetre)},
                                     {{"DISPLAY", bureau_->affichage()}}));
-        const auto devant = premierPlan_->applicationActive();
-        ASSERT_TRUE(devant);
+        // On a busy machine the window manager can still be settling the focus when xdotool returns (the active
+        // window read as none at once): the source is read once the window asked for is the one in front.
+        decltype(premierPlan_->applicationActive()) devant;
+        const bool passeeDevant = Essai::attendreQue([&] {
+            devant = premierPlan_->applicationActive();
+            return devant && x11_->fenetreActive() == fenetre;
+        });
+        ASSERT_TRUE(passeeDevant) << "la fenêtre " << fenetre << " n'est jamais passée devant";
         SCOPED_TRACE(devant->identifiant);
         const auto offertes = entrees();
         const auto entree = std::find_if(offertes.begin(), offertes.end(),

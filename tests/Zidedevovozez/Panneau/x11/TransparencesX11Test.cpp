@@ -25,6 +25,7 @@
 #include "Zidedevovozez/Panneau/ServicesPanneau.hpp"
 
 #include <QScreen>
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -143,8 +144,18 @@ TEST_P(TransparencesX11Test, LaBulleDUneAide)
                     Fondation::Rectangle{700, 500, 30, 30}, false, &proprietaire, nullptr);
         ASSERT_TRUE(Essai::attendreQue([&] { return bulles.alpha() == 1; }));
         Essai::tourner(0.3);
-        const QImage image = ecran();
         const QRect cadre = Plateforme::EspaceEcran::courant().versQtArrondi(bulles.cadre());
+        // On a busy machine the compositor can be late to blend a new window: its transparent corners first show
+        // black. The screen is taken again until they show the desktop, for a few seconds at most.
+        QImage image;
+        Essai::attendreQue(
+            [&] {
+                image = ecran();
+                const auto lesCoins = coins(cadre, 1);
+                return std::all_of(lesCoins.begin(), lesCoins.end(),
+                                   [&](const QPoint& coin) { return estLeFond(image.pixelColor(coin)); });
+            },
+            5);
         Essai::enregistrerImage(image.copy(cadre.adjusted(-12, -12, 12, 12)),
                                 nom(sombre ? "bulle-sombre" : "bulle-claire"));
         // Its rounded corners show the desktop; its middle, the bubble's surface.
