@@ -8,8 +8,12 @@ endfunction()
 # Unity builds. Most of what a unit of this project costs is the same for every unit: parsing Qt's and the standard
 # library's headers, then instantiating and optimising the same inline functions. Compiled together, a few sources
 # pay it once: a library or a test program then takes about a third of the processor time it took source by source.
+# A library's sources go in groups of up to 32: they are optimised, and what a unit repeats weighs most there (a whole
+# build took about a fifth less processor time than with groups of 8). A test program's files go by 8, so that
+# changing one test recompiles a few files rather than a module's.
 option(ZDZ_UNITE "Compile the libraries' sources and the test files in groups (unity builds)" ON)
-set(ZDZ_UNITE_TAILLE 8 CACHE STRING "Most sources compiled together")
+set(ZDZ_UNITE_TAILLE 32 CACHE STRING "Most sources of a library compiled together")
+set(ZDZ_UNITE_TAILLE_ESSAIS 8 CACHE STRING "Most test files compiled together")
 
 # zdz_noms_locaux(VARIABLE FICHIER): the names FICHIER defines for itself alone, at file scope in an anonymous
 # namespace or static, read from the project's layout (clang-format starts such definitions at the first column, and
@@ -204,15 +208,16 @@ function(zdz_regler_essai cible)
   zdz_entetes_essais(${cible} ${ARGN})
 endfunction()
 
-# zdz_tests(MODULE LIENS cibles... [QT] [PROPRIETES ...])
-# The tests of every *Test.cpp file of the current folder, discovered by CTest with the label MODULE. With unity
-# builds, the files are compiled by groups of at most ZDZ_UNITE_TAILLE, one program per group (see
-# zdz_programme_essais); else one program per file.
+# zdz_tests(MODULE LIENS cibles... [QT] [ISOLES] [PROPRIETES ...])
+# The tests of every *Test.cpp file of the current folder, with the label MODULE. With unity builds, the files are
+# compiled by groups of at most ZDZ_UNITE_TAILLE_ESSAIS, one program per group (see zdz_programme_essais); else one program
+# per file. Each program is one CTest test that runs all its tests in one process (see zdz_inscrire_essais); with
+# ISOLES, each of its tests is a CTest test of its own, in a process of its own.
 # Files of a "support" sub-folder are built once into a library linked to every program of the module.
 # With QT, the programs' main runs the tests inside a QApplication on Qt's offscreen platform with fixed screens
 # (tests/commun/qt).
 function(zdz_tests module)
-  cmake_parse_arguments(A "QT" "" "LIENS;PROPRIETES" ${ARGN})
+  cmake_parse_arguments(A "QT;ISOLES" "" "LIENS;PROPRIETES" ${ARGN})
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
   if(A_QT)
     zdz_application_essai()
@@ -263,7 +268,7 @@ function(zdz_tests module)
   set(groupes "")
   list(LENGTH enveloppables n)
   list(LENGTH ouvrants nOuvrants)
-  math(EXPR nGroupes "(${n} + ${nOuvrants} + ${ZDZ_UNITE_TAILLE} - 1) / ${ZDZ_UNITE_TAILLE}")
+  math(EXPR nGroupes "(${n} + ${nOuvrants} + ${ZDZ_UNITE_TAILLE_ESSAIS} - 1) / ${ZDZ_UNITE_TAILLE_ESSAIS}")
   if(nGroupes LESS nOuvrants)
     set(nGroupes ${nOuvrants})
   endif()
@@ -310,9 +315,31 @@ function(zdz_tests module)
   foreach(cible IN LISTS programmes)
     target_link_libraries(${cible} PRIVATE ${liens})
     zdz_regler_essai(${cible} ${genre})
-    gtest_discover_tests(${cible} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES LABELS ${module} ${A_PROPRIETES})
+    if(A_ISOLES)
+      zdz_inscrire_essais(${cible} ISOLES PROPRIETES LABELS ${module} ${A_PROPRIETES})
+    else()
+      zdz_inscrire_essais(${cible} PROPRIETES LABELS ${module} ${A_PROPRIETES})
+    endif()
   endforeach()
+endfunction()
+
+# zdz_inscrire_essais(CIBLE [ISOLES] PROPRIETES ...): makes the GoogleTest program CIBLE known to CTest, with the
+# test properties PROPRIETES. A unit test takes milliseconds, but its process takes about a tenth of a second of
+# processor to start (Qt's libraries, the offscreen platform, the fonts; under AddressSanitizer its shadow memory,
+# and the leak check at the end): one process per test spent more processor time than the tests themselves. So the
+# program is one CTest test, run whole; GTEST_FILTER chooses tests within it (`GTEST_FILTER='Journal*' ctest`).
+# With ISOLES, for tests that each start servers or a desktop and mostly wait, each test is a CTest test of its own
+# (discovered when CTest runs, and kept until the program changes: the filter "*" keeps a GTEST_FILTER of the
+# moment out of the list), so that they wait side by side.
+function(zdz_inscrire_essais cible)
+  cmake_parse_arguments(A "ISOLES" "" "PROPRIETES" ${ARGN})
+  if(A_ISOLES)
+    gtest_discover_tests(${cible} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "*"
+                         PROPERTIES ${A_PROPRIETES})
+  else()
+    add_test(NAME ${cible} COMMAND ${cible})
+    set_tests_properties(${cible} PROPERTIES ${A_PROPRIETES})
+  endif()
 endfunction()
 
 # A line that opens a namespace other than by an alias ("namespace Signaux {", not "namespace fs = …").
