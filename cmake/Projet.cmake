@@ -118,12 +118,13 @@ endfunction()
 # Test programs are compiled for a short build rather than for speed: their own code runs little, and the
 # code under test keeps the build's flags. They are not optimised at all (they compile about a tenth faster than
 # lightly optimised, and the instrumented code of the sanitizer builds twice as fast; the tests take the same
-# time), and have line tables only: enough for the traces of a failure or a sanitizer's report, and the full debug
-# information cost a good part of the build.
+# time). In the sanitizer builds they have line tables, for the reports' traces; elsewhere no debug information
+# (a failed check names its line by itself, and the line tables cost an eighth of a test program's compilation):
+# a build of one's own for a debugger (Debug) keeps its full debug information.
 if(ZDZ_SANITISEURS)
   set(ZDZ_OPTIONS_ESSAIS -O0 -g1)
 else()
-  set(ZDZ_OPTIONS_ESSAIS $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
+  set(ZDZ_OPTIONS_ESSAIS $<$<CONFIG:RelWithDebInfo>:-O0 -g0>)
 endif()
 
 # Precompiled headers of the test programs. Every test program parses GoogleTest again, and a program with Qt
