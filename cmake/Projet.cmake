@@ -324,18 +324,22 @@ function(zdz_tests module)
   endforeach()
 endfunction()
 
-# zdz_inscrire_essais(CIBLE [ISOLES] PROPRIETES ...): makes the GoogleTest program CIBLE known to CTest, with the
-# test properties PROPRIETES. A unit test takes milliseconds, but its process takes about a tenth of a second of
+# zdz_inscrire_essais(CIBLE [ISOLES [FILTRE MOTIF]] PROPRIETES ...): makes the GoogleTest program CIBLE known to
+# CTest, with the test properties PROPRIETES. A unit test takes milliseconds, but its process takes about a tenth of a second of
 # processor to start (Qt's libraries, the offscreen platform, the fonts; under AddressSanitizer its shadow memory,
 # and the leak check at the end): one process per test spent more processor time than the tests themselves. So the
 # program is one CTest test, run whole; GTEST_FILTER chooses tests within it (`GTEST_FILTER='Journal*' ctest`).
 # With ISOLES, for tests that each start servers or a desktop and mostly wait, each test is a CTest test of its own
-# (discovered when CTest runs, and kept until the program changes: the filter "*" keeps a GTEST_FILTER of the
-# moment out of the list), so that they wait side by side.
+# (discovered when CTest runs, and kept until the program changes: the filter, "*" by default, keeps a
+# GTEST_FILTER of the moment out of the list), so that they wait side by side; FILTRE, a GoogleTest filter, takes
+# only some of them (one program's tests can so be given different properties).
 function(zdz_inscrire_essais cible)
-  cmake_parse_arguments(A "ISOLES" "" "PROPRIETES" ${ARGN})
+  cmake_parse_arguments(A "ISOLES" "FILTRE" "PROPRIETES" ${ARGN})
+  if(NOT A_FILTRE)
+    set(A_FILTRE "*")
+  endif()
   if(A_ISOLES)
-    gtest_discover_tests(${cible} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "*"
+    gtest_discover_tests(${cible} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "${A_FILTRE}"
                          PROPERTIES ${A_PROPRIETES})
   else()
     add_test(NAME ${cible} COMMAND ${cible})
