@@ -419,6 +419,14 @@ function(zdz_bancs module)
   endforeach()
 endfunction()
 
+# Thin archives: a library's archive names its objects instead of holding a copy of them (the build's own
+# libraries are only linked inside the build folder, never installed).
+foreach(langage C CXX)
+  set(CMAKE_${langage}_ARCHIVE_CREATE "<CMAKE_AR> qcTs <TARGET> <OBJECTS>")
+  set(CMAKE_${langage}_ARCHIVE_APPEND "<CMAKE_AR> qTs <TARGET> <OBJECTS>")
+  set(CMAKE_${langage}_ARCHIVE_FINISH "")
+endforeach()
+
 # LLVM's linker where it is there: the test programs, many and each with Qt and its debug information, link
 # several times faster than with the GNU linker.
 find_program(ZDZ_LLD ld.lld)

@@ -57,8 +57,10 @@ essayer() {
 
 # The sanitizer builds leave out what they would only slow down: the interface and the optimiser (instrumented code
 # compiles about twice as fast without it); the reports need line tables only. They are compiled by clang, which
-# compiles the instrumented code nearly twice as fast as g++ (the application itself stays built by g++).
-communs=(-DZDZ_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+# compiles the instrumented code nearly twice as fast as g++ (the application itself stays built by g++). Nobody
+# edits and rebuilds a test there: their test programs take up to 32 files each, which parse shared headers once.
+communs=(-DZDZ_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+  -DZDZ_UNITE_TAILLE_ESSAIS=32)
 adresse="$build/sanitiseurs/adresse"
 fils="$build/sanitiseurs/fils"
 
