@@ -211,11 +211,11 @@ endfunction()
 
 # zdz_tests(MODULE LIENS cibles... [QT] [ISOLES] [PROPRIETES ...])
 # The tests of every *Test.cpp file of the current folder, with the label MODULE. With unity builds, the files are
-# compiled by groups of at most ZDZ_UNITE_TAILLE_ESSAIS, one program per group (see zdz_programme_essais); else one program
-# per file. Each program is one CTest test that runs all its tests in one process (see zdz_inscrire_essais); with
-# ISOLES, each of its tests is a CTest test of its own, in a process of its own.
-# Files of a "support" sub-folder are built once into a library linked to every program of the module.
-# With QT, the programs' main runs the tests inside a QApplication on Qt's offscreen platform with fixed screens
+# compiled by groups of at most ZDZ_UNITE_TAILLE_ESSAIS, one program per group (see zdz_programme_essais); else one
+# program per file. Each program is one CTest test that runs all its tests in one process (see
+# zdz_inscrire_essais); with ISOLES, each of its tests is a CTest test of its own, in a process of its own. Files
+# of a "support" sub-folder are built once into a library linked to every program of the module. With QT, the
+# programs' main runs the tests inside a QApplication on Qt's offscreen platform with fixed screens
 # (tests/commun/qt).
 function(zdz_tests module)
   cmake_parse_arguments(A "QT;ISOLES" "" "LIENS;PROPRIETES" ${ARGN})
@@ -325,14 +325,14 @@ function(zdz_tests module)
 endfunction()
 
 # zdz_inscrire_essais(CIBLE [ISOLES [FILTRE MOTIF]] PROPRIETES ...): makes the GoogleTest program CIBLE known to
-# CTest, with the test properties PROPRIETES. A unit test takes milliseconds, but its process takes about a tenth of a second of
-# processor to start (Qt's libraries, the offscreen platform, the fonts; under AddressSanitizer its shadow memory,
-# and the leak check at the end): one process per test spent more processor time than the tests themselves. So the
-# program is one CTest test, run whole; GTEST_FILTER chooses tests within it (`GTEST_FILTER='Journal*' ctest`).
-# With ISOLES, for tests that each start servers or a desktop and mostly wait, each test is a CTest test of its own
-# (discovered when CTest runs, and kept until the program changes: the filter, "*" by default, keeps a
-# GTEST_FILTER of the moment out of the list), so that they wait side by side; FILTRE, a GoogleTest filter, takes
-# only some of them (one program's tests can so be given different properties).
+# CTest, with the test properties PROPRIETES. A unit test takes milliseconds, but its process takes about a tenth
+# of a second of processor to start (Qt's libraries, the offscreen platform, the fonts; under AddressSanitizer its
+# shadow memory, and the leak check at the end): one process per test spent more processor time than the tests
+# themselves. So the program is one CTest test, run whole; GTEST_FILTER chooses tests within it
+# (`GTEST_FILTER='Journal*' ctest`). With ISOLES, for tests that each start servers or a desktop and mostly wait,
+# each test is a CTest test of its own (discovered when CTest runs, and kept until the program changes: the filter,
+# "*" by default, keeps a GTEST_FILTER of the moment out of the list), so that they wait side by side; FILTRE, a
+# GoogleTest filter, takes only some of them (one program's tests can so be given different properties).
 function(zdz_inscrire_essais cible)
   cmake_parse_arguments(A "ISOLES" "FILTRE" "PROPRIETES" ${ARGN})
   if(NOT A_FILTRE)
