@@ -32,3 +32,5 @@ void EcouteDBus::recevoirSignal(const QDBusMessage& message)
 }
 
 } // namespace Plateforme
+
+#include "moc_EcouteDBus.cpp"

@@ -81,3 +81,5 @@ void PortailApparence::appliquer(const QString& espace, const QString& cle, cons
 }
 
 } // namespace Plateforme
+
+#include "moc_PortailApparence.cpp"

@@ -73,3 +73,5 @@ void BarreOngletsReverie::paintTab(QPainter& peintre, const QRectF& rect, const 
 }
 
 } // namespace RozuriruveReverie
+
+#include "moc_BarreOngletsReverie.cpp"

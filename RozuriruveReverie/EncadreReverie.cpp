@@ -39,3 +39,5 @@ void EncadreReverie::paintEvent(QPaintEvent*)
 }
 
 } // namespace RozuriruveReverie
+
+#include "moc_EncadreReverie.cpp"

@@ -28,3 +28,5 @@ void FondCiel::paintEvent(QPaintEvent*)
 }
 
 } // namespace RozuriruveReverie
+
+#include "moc_FondCiel.cpp"

@@ -27,3 +27,5 @@ void PastilleCiel::paintEvent(QPaintEvent*)
 }
 
 } // namespace RozuriruveReverie
+
+#include "moc_PastilleCiel.cpp"

@@ -406,3 +406,5 @@ Bulle::Aleatoire Bulle::aleatoireSysteme()
 }
 
 } // namespace RozuriruveUI
+
+#include "moc_Bulle.cpp"

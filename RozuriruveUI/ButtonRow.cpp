@@ -152,3 +152,5 @@ bool ButtonRow::tientEnLigne(const std::vector<double>& largeurs, double largeur
 }
 
 } // namespace RozuriruveUI
+
+#include "moc_ButtonRow.cpp"

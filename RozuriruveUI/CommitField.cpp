@@ -217,3 +217,5 @@ void CommitField::hideEvent(QHideEvent* evenement)
 }
 
 } // namespace RozuriruveUI
+
+#include "moc_CommitField.cpp"

@@ -55,3 +55,5 @@ void FieldChrome::paintEvent(QPaintEvent*)
 }
 
 } // namespace RozuriruveUI
+
+#include "moc_FieldChrome.cpp"

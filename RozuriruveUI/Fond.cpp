@@ -49,3 +49,5 @@ bool Fond::eventFilter(QObject* objet, QEvent* evenement)
 }
 
 } // namespace RozuriruveUI
+
+#include "moc_Fond.cpp"

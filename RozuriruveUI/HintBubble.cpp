@@ -106,3 +106,5 @@ void KeyCap::paintEvent(QPaintEvent*)
 }
 
 } // namespace RozuriruveUI
+
+#include "moc_HintBubble.cpp"

@@ -220,3 +220,5 @@ bool NoticeToast::event(QEvent* evenement)
 }
 
 } // namespace RozuriruveUI
+
+#include "moc_NoticeToast.cpp"

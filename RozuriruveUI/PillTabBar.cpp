@@ -46,3 +46,5 @@ void PillTabBar::paintTab(QPainter& peintre, const QRectF& rect, const Tab& tab,
 }
 
 } // namespace RozuriruveUI
+
+#include "moc_PillTabBar.cpp"

@@ -117,3 +117,5 @@ void SegmentedControl::paintEvent(QPaintEvent*)
 }
 
 } // namespace RozuriruveUI
+
+#include "moc_SegmentedControl.cpp"

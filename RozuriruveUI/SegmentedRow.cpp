@@ -121,3 +121,5 @@ void SegmentedRow::disposer()
 }
 
 } // namespace RozuriruveUI
+
+#include "moc_SegmentedRow.cpp"

@@ -274,3 +274,5 @@ void SlidingPillBar::mettreAJourBulle()
 }
 
 } // namespace RozuriruveUI
+
+#include "moc_SlidingPillBar.cpp"

@@ -173,3 +173,5 @@ void StyledButton::suivreEtat()
 }
 
 } // namespace RozuriruveUI
+
+#include "moc_StyledButton.cpp"

@@ -126,3 +126,5 @@ void Texte::changer()
 }
 
 } // namespace RozuriruveUI
+
+#include "moc_Texte.cpp"

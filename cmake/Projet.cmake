@@ -8,8 +8,12 @@ endfunction()
 # Unity builds. Most of what a unit of this project costs is the same for every unit: parsing Qt's and the standard
 # library's headers, then instantiating and optimising the same inline functions. Compiled together, a few sources
 # pay it once: a library or a test program then takes about a third of the processor time it took source by source.
+# A library's sources go in groups of up to 32: they are optimised, and what a unit repeats weighs most there (a whole
+# build took about a fifth less processor time than with groups of 8). A test program's files go by 8, so that
+# changing one test recompiles a few files rather than a module's.
 option(ZDZ_UNITE "Compile the libraries' sources and the test files in groups (unity builds)" ON)
-set(ZDZ_UNITE_TAILLE 8 CACHE STRING "Most sources compiled together")
+set(ZDZ_UNITE_TAILLE 32 CACHE STRING "Most sources of a library compiled together")
+set(ZDZ_UNITE_TAILLE_ESSAIS 8 CACHE STRING "Most test files compiled together")
 
 # zdz_noms_locaux(VARIABLE FICHIER): the names FICHIER defines for itself alone, at file scope in an anonymous
 # namespace or static, read from the project's layout (clang-format starts such definitions at the first column, and
@@ -114,12 +118,13 @@ endfunction()
 # Test programs are compiled for a short build rather than for speed: their own code runs little, and the
 # code under test keeps the build's flags. They are not optimised at all (they compile about a tenth faster than
 # lightly optimised, and the instrumented code of the sanitizer builds twice as fast; the tests take the same
-# time), and have line tables only: enough for the traces of a failure or a sanitizer's report, and the full debug
-# information cost a good part of the build.
+# time). In the sanitizer builds they have line tables, for the reports' traces; elsewhere no debug information
+# (a failed check names its line by itself, and the line tables cost an eighth of a test program's compilation):
+# a build of one's own for a debugger (Debug) keeps its full debug information.
 if(ZDZ_SANITISEURS)
   set(ZDZ_OPTIONS_ESSAIS -O0 -g1)
 else()
-  set(ZDZ_OPTIONS_ESSAIS $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
+  set(ZDZ_OPTIONS_ESSAIS $<$<CONFIG:RelWithDebInfo>:-O0 -g0>)
 endif()
 
 # Precompiled headers of the test programs. Every test program parses GoogleTest again, and a program with Qt
@@ -204,15 +209,16 @@ function(zdz_regler_essai cible)
   zdz_entetes_essais(${cible} ${ARGN})
 endfunction()
 
-# zdz_tests(MODULE LIENS cibles... [QT] [PROPRIETES ...])
-# The tests of every *Test.cpp file of the current folder, discovered by CTest with the label MODULE. With unity
-# builds, the files are compiled by groups of at most ZDZ_UNITE_TAILLE, one program per group (see
-# zdz_programme_essais); else one program per file.
-# Files of a "support" sub-folder are built once into a library linked to every program of the module.
-# With QT, the programs' main runs the tests inside a QApplication on Qt's offscreen platform with fixed screens
+# zdz_tests(MODULE LIENS cibles... [QT] [ISOLES] [PROPRIETES ...])
+# The tests of every *Test.cpp file of the current folder, with the label MODULE. With unity builds, the files are
+# compiled by groups of at most ZDZ_UNITE_TAILLE_ESSAIS, one program per group (see zdz_programme_essais); else one
+# program per file. Each program is one CTest test that runs all its tests in one process (see
+# zdz_inscrire_essais); with ISOLES, each of its tests is a CTest test of its own, in a process of its own. Files
+# of a "support" sub-folder are built once into a library linked to every program of the module. With QT, the
+# programs' main runs the tests inside a QApplication on Qt's offscreen platform with fixed screens
 # (tests/commun/qt).
 function(zdz_tests module)
-  cmake_parse_arguments(A "QT" "" "LIENS;PROPRIETES" ${ARGN})
+  cmake_parse_arguments(A "QT;ISOLES" "" "LIENS;PROPRIETES" ${ARGN})
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
   if(A_QT)
     zdz_application_essai()
@@ -263,7 +269,7 @@ function(zdz_tests module)
   set(groupes "")
   list(LENGTH enveloppables n)
   list(LENGTH ouvrants nOuvrants)
-  math(EXPR nGroupes "(${n} + ${nOuvrants} + ${ZDZ_UNITE_TAILLE} - 1) / ${ZDZ_UNITE_TAILLE}")
+  math(EXPR nGroupes "(${n} + ${nOuvrants} + ${ZDZ_UNITE_TAILLE_ESSAIS} - 1) / ${ZDZ_UNITE_TAILLE_ESSAIS}")
   if(nGroupes LESS nOuvrants)
     set(nGroupes ${nOuvrants})
   endif()
@@ -310,9 +316,35 @@ function(zdz_tests module)
   foreach(cible IN LISTS programmes)
     target_link_libraries(${cible} PRIVATE ${liens})
     zdz_regler_essai(${cible} ${genre})
-    gtest_discover_tests(${cible} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES LABELS ${module} ${A_PROPRIETES})
+    if(A_ISOLES)
+      zdz_inscrire_essais(${cible} ISOLES PROPRIETES LABELS ${module} ${A_PROPRIETES})
+    else()
+      zdz_inscrire_essais(${cible} PROPRIETES LABELS ${module} ${A_PROPRIETES})
+    endif()
   endforeach()
+endfunction()
+
+# zdz_inscrire_essais(CIBLE [ISOLES [FILTRE MOTIF]] PROPRIETES ...): makes the GoogleTest program CIBLE known to
+# CTest, with the test properties PROPRIETES. A unit test takes milliseconds, but its process takes about a tenth
+# of a second of processor to start (Qt's libraries, the offscreen platform, the fonts; under AddressSanitizer its
+# shadow memory, and the leak check at the end): one process per test spent more processor time than the tests
+# themselves. So the program is one CTest test, run whole; GTEST_FILTER chooses tests within it
+# (`GTEST_FILTER='Journal*' ctest`). With ISOLES, for tests that each start servers or a desktop and mostly wait,
+# each test is a CTest test of its own (discovered when CTest runs, and kept until the program changes: the filter,
+# "*" by default, keeps a GTEST_FILTER of the moment out of the list), so that they wait side by side; FILTRE, a
+# GoogleTest filter, takes only some of them (one program's tests can so be given different properties).
+function(zdz_inscrire_essais cible)
+  cmake_parse_arguments(A "ISOLES" "FILTRE" "PROPRIETES" ${ARGN})
+  if(NOT A_FILTRE)
+    set(A_FILTRE "*")
+  endif()
+  if(A_ISOLES)
+    gtest_discover_tests(${cible} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER "${A_FILTRE}"
+                         PROPERTIES ${A_PROPRIETES})
+  else()
+    add_test(NAME ${cible} COMMAND ${cible})
+    set_tests_properties(${cible} PROPERTIES ${A_PROPRIETES})
+  endif()
 endfunction()
 
 # A line that opens a namespace other than by an alias ("namespace Signaux {", not "namespace fs = …").
@@ -386,6 +418,14 @@ function(zdz_bancs module)
     add_dependencies(bancs ${cible})
   endforeach()
 endfunction()
+
+# Thin archives: a library's archive names its objects instead of holding a copy of them (the build's own
+# libraries are only linked inside the build folder, never installed).
+foreach(langage C CXX)
+  set(CMAKE_${langage}_ARCHIVE_CREATE "<CMAKE_AR> qcTs <TARGET> <OBJECTS>")
+  set(CMAKE_${langage}_ARCHIVE_APPEND "<CMAKE_AR> qTs <TARGET> <OBJECTS>")
+  set(CMAKE_${langage}_ARCHIVE_FINISH "")
+endforeach()
 
 # LLVM's linker where it is there: the test programs, many and each with Qt and its debug information, link
 # several times faster than with the GNU linker.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test. Each in a build folder of its own inside the
-# first one, clang builds again (in the background while those tests run) what then runs under sanitizers:
+# first one, clang builds again (in the background, from the start) what then runs under sanitizers:
 #   - sanitiseurs/adresse: the modules below the interface (Fondation, Seance, Signaux with the desktop's
 #     sources, Sons with its SDL output) and their tests, with AddressSanitizer (leaks included) and
 #     UndefinedBehaviorSanitizer; only the measures of the generated ambiences are left out (long without the
@@ -57,24 +57,27 @@ essayer() {
 
 # The sanitizer builds leave out what they would only slow down: the interface and the optimiser (instrumented code
 # compiles about twice as fast without it); the reports need line tables only. They are compiled by clang, which
-# compiles the instrumented code nearly twice as fast as g++ (the application itself stays built by g++).
-communs=(-DZDZ_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+# compiles the instrumented code nearly twice as fast as g++ (the application itself stays built by g++). Nobody
+# edits and rebuilds a test there: their test programs take up to 32 files each, which parse shared headers once.
+communs=(-DZDZ_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+  -DZDZ_UNITE_TAILLE_ESSAIS=32)
 adresse="$build/sanitiseurs/adresse"
 fils="$build/sanitiseurs/fils"
 
-# construireSanitiseurs: configures and builds both sanitizer folders.
+# construireSanitiseurs: configures and builds both sanitizer folders, the smaller first: its tests can then run
+# while the other one builds.
 construireSanitiseurs() {
-  configurer "$adresse" "${communs[@]}" -DZDZ_SANITISEURS=address,undefined \
-    -DZDZ_MODULES_RETENUS="Fondation;Plateforme;Seance;Signaux;Sons" -DZDZ_MODULES_ESSAYES="Fondation;Seance;Signaux;Sons" \
-    -DZDZ_ESSAIS_EXCLUS="Ambiances"
-  construire "$adresse"
-  echo "== construit : $adresse"
   configurer "$fils" "${communs[@]}" -DZDZ_SANITISEURS=thread -DZDZ_SOURCES_DU_BUREAU=OFF \
     -DZDZ_MODULES_RETENUS="Fondation;Sons" \
     -DZDZ_ESSAIS_RETENUS="PlanificateurManuel|MoteurDeRendu|Melangeur|SortieAudioSDL|ChargeurAudio" \
     -DZDZ_ESSAIS_EXCLUS="MoteurDeRenduAllocation"
   construire "$fils"
   echo "== construit : $fils"
+  configurer "$adresse" "${communs[@]}" -DZDZ_SANITISEURS=address,undefined \
+    -DZDZ_MODULES_RETENUS="Fondation;Plateforme;Seance;Signaux;Sons" -DZDZ_MODULES_ESSAYES="Fondation;Seance;Signaux;Sons" \
+    -DZDZ_ESSAIS_EXCLUS="Ambiances"
+  construire "$adresse"
+  echo "== construit : $adresse"
 }
 
 # attendre LIGNE: waits until the sanitizer builds running in the background have printed LIGNE (or ended), then
@@ -92,13 +95,9 @@ attendre() {
   [ "$statut" -eq 0 ] || exit "$statut"
 }
 
-configurer "$build"
-construire "$build"
-duree "construction"
-
-# The unit tests run three per processor: many of them wait for a server, a timer or a child process. While they
-# and the end-to-end tests run, the sanitizer builds use what processor time they leave (at the lowest priority, so
-# that the tests do not wait for them), in a process group of their own that the script stops if it stops first.
+# The sanitizer builds start at once, at the lowest priority, in a process group of their own that the script
+# stops if it stops first: they take the processor time that the main build leaves (its configuration, its links,
+# its last units), then what its tests leave, without slowing either (the tests do not wait for them).
 fond=""
 journal=""
 if [ "$sanitiseurs" -eq 1 ]; then
@@ -112,19 +111,26 @@ if [ "$sanitiseurs" -eq 1 ]; then
   fond=$!
   set +m
 fi
+
+configurer "$build"
+construire "$build"
+duree "construction"
+
+# The unit tests run three per processor: many of them wait for a server, a timer or a child process.
 essayer "$build" "$((3 * $(nproc)))"
 duree "essais"
 [ "$sanitiseurs" -eq 1 ] || exit 0
+
+# The sanitizers' tests also run three per processor: the sound output's wait for the audio thread.
+echo "== ThreadSanitizer"
+attendre "== construit : $fils"
+duree "fin de sa construction"
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 essayer "$fils" "$((3 * $(nproc)))"
+duree "ThreadSanitizer"
 
 echo "== AddressSanitizer et UndefinedBehaviorSanitizer"
 attendre "== construit : $adresse"
 duree "fin de sa construction"
 ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  essayer "$adresse" "$(nproc)"
+  essayer "$adresse" "$((3 * $(nproc)))"
 duree "AddressSanitizer et UndefinedBehaviorSanitizer"
-
-echo "== ThreadSanitizer"
-attendre "== construit : $fils"
-duree "fin de sa construction"
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 essayer "$fils" "$(nproc)"
-duree "ThreadSanitizer"

@@ -177,3 +177,5 @@ void BarreOngletsRizaz::paintEvent(QPaintEvent*)
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_BarreOngletsRizaz.cpp"

@@ -53,3 +53,5 @@ void BasculeReglage::basculer(bool valeur)
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_BasculeReglage.cpp"

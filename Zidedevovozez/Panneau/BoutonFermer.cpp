@@ -34,3 +34,5 @@ bool BoutonFermer::hitButton(const QPoint& position) const
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_BoutonFermer.cpp"

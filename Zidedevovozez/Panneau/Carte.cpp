@@ -23,3 +23,5 @@ Carte::Carte(QWidget* contenu, double rayon, double padding, QWidget* parent)
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_Carte.cpp"

@@ -121,3 +121,5 @@ CarteSeance::CarteSeance(const Seance::Bilan& bilan, QWidget* parent)
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_CarteSeance.cpp"

@@ -105,3 +105,5 @@ void ChampLignes::appliquerCouleurs()
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_ChampLignes.cpp"

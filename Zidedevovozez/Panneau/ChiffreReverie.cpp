@@ -41,3 +41,5 @@ void ChiffreReverie::setLegende(const QString& legende)
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_ChiffreReverie.cpp"

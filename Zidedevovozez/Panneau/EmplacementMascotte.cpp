@@ -22,3 +22,5 @@ EmplacementMascotte::EmplacementMascotte(Mascotte& mascotte, const ServicesPanne
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_EmplacementMascotte.cpp"

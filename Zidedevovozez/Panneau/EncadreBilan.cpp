@@ -76,3 +76,5 @@ EncadreBilan::EncadreBilan(const Seance::Bilan& bilan, Mascotte& mascotte, const
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_EncadreBilan.cpp"

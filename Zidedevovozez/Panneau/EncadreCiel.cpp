@@ -47,3 +47,5 @@ void EncadreCiel::construire()
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_EncadreCiel.cpp"

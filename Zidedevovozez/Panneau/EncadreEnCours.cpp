@@ -100,3 +100,5 @@ void EncadreEnCours::setInstantane(const Seance::Instantane& i)
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_EncadreEnCours.cpp"

@@ -141,3 +141,5 @@ void EncadreNouvelle::setPastille(const QString& texte)
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_EncadreNouvelle.cpp"

@@ -17,3 +17,5 @@ void Filet::paintEvent(QPaintEvent*)
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_Filet.cpp"

@@ -122,3 +122,5 @@ void FinDeSeanceVue::passer()
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_FinDeSeanceVue.cpp"

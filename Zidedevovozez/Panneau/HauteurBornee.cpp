@@ -83,3 +83,5 @@ void HauteurBornee::resizeEvent(QResizeEvent*)
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_HauteurBornee.cpp"

@@ -77,3 +77,5 @@ bool InterrupteurDoux::hitButton(const QPoint& position) const
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_InterrupteurDoux.cpp"

@@ -141,3 +141,5 @@ QWidget* JourneeVue::construireCarteDuJour(const TotauxJournee& totaux, bool vid
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_JourneeVue.cpp"

@@ -23,3 +23,5 @@ LignePensee::LignePensee(const QString& texte, QWidget* parent)
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_LignePensee.cpp"

@@ -61,3 +61,5 @@ void LigneSon::actualiser()
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_LigneSon.cpp"

@@ -33,3 +33,5 @@ void LigneSonsRizaz::setTexte(const QString& texte)
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_LigneSonsRizaz.cpp"

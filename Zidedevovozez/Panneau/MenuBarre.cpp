@@ -443,3 +443,5 @@ void MenuBarre::paintEvent(QPaintEvent*)
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_MenuBarre.cpp"

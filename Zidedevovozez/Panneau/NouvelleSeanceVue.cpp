@@ -240,3 +240,5 @@ void NouvelleSeanceVue::keyPressEvent(QKeyEvent* evenement)
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_NouvelleSeanceVue.cpp"

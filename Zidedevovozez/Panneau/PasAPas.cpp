@@ -65,3 +65,5 @@ void PasAPas::actualiser()
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_PasAPas.cpp"

@@ -38,3 +38,5 @@ void PastilleIcone::paintEvent(QPaintEvent*)
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_PastilleIcone.cpp"

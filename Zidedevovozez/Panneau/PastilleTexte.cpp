@@ -24,3 +24,5 @@ PastilleTexte::PastilleTexte(RozuriruveUI::Texte* texte, QWidget* parent) : Past
 {}
 
 } // namespace Zidedevovozez
+
+#include "moc_PastilleTexte.cpp"

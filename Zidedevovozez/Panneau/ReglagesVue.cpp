@@ -198,3 +198,5 @@ void ReglagesVue::showEvent(QShowEvent* evenement)
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_ReglagesVue.cpp"

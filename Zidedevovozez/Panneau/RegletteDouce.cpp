@@ -127,3 +127,5 @@ void RegletteDouce::mouseMoveEvent(QMouseEvent* evenement)
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_RegletteDouce.cpp"

@@ -215,3 +215,5 @@ RozuriruveUI::StyledButton* SeanceEnCoursVue::bouton(const QString& titre) const
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_SeanceEnCoursVue.cpp"

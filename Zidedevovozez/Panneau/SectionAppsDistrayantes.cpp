@@ -150,3 +150,5 @@ void SectionAppsDistrayantes::remplirMenu()
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_SectionAppsDistrayantes.cpp"

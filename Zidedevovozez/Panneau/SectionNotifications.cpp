@@ -102,3 +102,5 @@ void SectionNotifications::actualiserMessage()
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_SectionNotifications.cpp"

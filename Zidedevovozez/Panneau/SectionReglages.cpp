@@ -31,3 +31,5 @@ RozuriruveUI::Texte* SectionReglages::indice(const QString& texte)
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_SectionReglages.cpp"

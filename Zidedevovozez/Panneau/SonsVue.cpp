@@ -154,3 +154,5 @@ void SonsVue::actualiser()
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_SonsVue.cpp"

@@ -16,3 +16,5 @@ TitreEncadre::TitreEncadre(QString texte, double taille, QWidget* parent)
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_TitreEncadre.cpp"

@@ -28,3 +28,5 @@ QWidget* TitreSection::encadre(std::string_view cle)
 }
 
 } // namespace Zidedevovozez
+
+#include "moc_TitreSection.cpp"

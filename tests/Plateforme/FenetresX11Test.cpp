@@ -112,8 +112,14 @@ TEST_F(FenetresX11Test, UneApplicationListeeEstCelleQueLaSourceDuPremierPlanNomm
     for (const auto fenetre : ouvertes) {
         ASSERT_TRUE(Essai::executer({"xdotool", "windowactivate", "--sync", std::to_string(fenetre)},
                                     {{"DISPLAY", bureau_->affichage()}}));
-        const auto devant = premierPlan.applicationActive();
-        ASSERT_TRUE(devant);
+        // On a busy machine the window manager can still be settling the focus when xdotool returns (the active
+        // window read as none at once): the source is read once the window asked for is the one in front.
+        decltype(premierPlan.applicationActive()) devant;
+        const bool passeeDevant = Essai::attendreQue([&] {
+            devant = premierPlan.applicationActive();
+            return devant && x11_->fenetreActive() == fenetre;
+        });
+        ASSERT_TRUE(passeeDevant) << "la fenêtre " << fenetre << " n'est jamais passée devant";
         SCOPED_TRACE(devant->identifiant);
         EXPECT_TRUE(std::any_of(applications.begin(), applications.end(), [&](const Identite& application) {
             return application.identifiant == devant->identifiant && application.nom == devant->nom;
