@@ -191,10 +191,22 @@ TEST_P(TransparencesX11Test, LePanneauDeSeanceEtSonContenuArrondi)
     auto photographier = [&](const std::string& quoi) {
         Essai::attendreQue([&] { return menu->immobile() && seance.panneau()->height() == menu->height() + 16; });
         Essai::tourner(0.4);
-        const QImage image = ecran();
         const QRect fenetre = seance.panneau()->geometry();
-        Essai::enregistrerImage(image.copy(fenetre.adjusted(-12, -12, 12, 12)), nom(quoi));
         const QRect contenu(fenetre.topLeft() + menu->pos(), menu->size());
+        // On a busy machine the compositor can take a while to blend the corners (black at first): the screen is
+        // taken again until they show the desktop, for up to 5 s.
+        QImage image;
+        Essai::attendreQue(
+            [&] {
+                image = ecran();
+                auto lesCoins = coins(fenetre, 1);
+                const auto arrondis = coins(contenu, 2);
+                lesCoins.insert(lesCoins.end(), arrondis.begin(), arrondis.end());
+                return std::all_of(lesCoins.begin(), lesCoins.end(),
+                                   [&](const QPoint& coin) { return estLeFond(image.pixelColor(coin)); });
+            },
+            5);
+        Essai::enregistrerImage(image.copy(fenetre.adjusted(-12, -12, 12, 12)), nom(quoi));
         // The padding and the outline's round corners show the desktop; inside, the panel's dark page.
         for (const QPoint& coin : coins(fenetre, 1))
             EXPECT_TRUE(estLeFond(image.pixelColor(coin))) << quoi << " fenêtre " << coin.x() << ", " << coin.y();
