@@ -247,7 +247,8 @@ function(zdz_tests module)
   file(GLOB fichiers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
 
   # The files that stay programs of their own: those that replace the global allocation functions (every test of
-  # their program would run with them) and those with Qt meta-objects (their moc output is made for the file alone).
+  # their program would run with them), those with Qt meta-objects (their moc output is made for the file alone),
+  # and those that fork the test process (the child must start from a process that ran no other test).
   # A file that opens a namespace of the project's (to reach its names unqualified) cannot be put inside one of
   # its own: each group takes at most one, last. The groups are made before the build's filters leave files out,
   # so that a filtered build compiles parts of the same units as the whole one.
@@ -255,7 +256,7 @@ function(zdz_tests module)
   set(enveloppables "")
   set(ouvrants "")
   foreach(fichier IN LISTS fichiers)
-    file(STRINGS ${fichier} apart REGEX "operator new|Q_OBJECT|Q_GADGET")
+    file(STRINGS ${fichier} apart REGEX "operator new|Q_OBJECT|Q_GADGET|::fork\\(")
     file(STRINGS ${fichier} ouvre REGEX "${ZDZ_OUVERTURE_ESPACE}")
     if(apart OR NOT ZDZ_UNITE)
       list(APPEND seuls ${fichier})
