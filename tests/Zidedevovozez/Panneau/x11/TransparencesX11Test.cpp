@@ -117,6 +117,21 @@ protected:
         return avant;
     }
     /// The points just inside the corners of `cadre`, `retrait` pixels in on both axes.
+    /// The screen once every point of `lesCoins` shows the desktop, or after 5 s. On a busy machine the compositor
+    /// can be late to blend a new window: its transparent corners first show black.
+    static QImage ecranAuxCoinsFondus(const std::vector<QPoint>& lesCoins)
+    {
+        QImage image;
+        Essai::attendreQue(
+            [&] {
+                image = ecran();
+                return std::all_of(lesCoins.begin(), lesCoins.end(),
+                                   [&](const QPoint& coin) { return estLeFond(image.pixelColor(coin)); });
+            },
+            5);
+        return image;
+    }
+
     static std::vector<QPoint> coins(const QRect& cadre, int retrait)
     {
         return {cadre.topLeft() + QPoint(retrait, retrait), cadre.topRight() + QPoint(-retrait, retrait),
@@ -145,17 +160,7 @@ TEST_P(TransparencesX11Test, LaBulleDUneAide)
         ASSERT_TRUE(Essai::attendreQue([&] { return bulles.alpha() == 1; }));
         Essai::tourner(0.3);
         const QRect cadre = Plateforme::EspaceEcran::courant().versQtArrondi(bulles.cadre());
-        // On a busy machine the compositor can be late to blend a new window: its transparent corners first show
-        // black. The screen is taken again until they show the desktop, for a few seconds at most.
-        QImage image;
-        Essai::attendreQue(
-            [&] {
-                image = ecran();
-                const auto lesCoins = coins(cadre, 1);
-                return std::all_of(lesCoins.begin(), lesCoins.end(),
-                                   [&](const QPoint& coin) { return estLeFond(image.pixelColor(coin)); });
-            },
-            5);
+        const QImage image = ecranAuxCoinsFondus(coins(cadre, 1));
         Essai::enregistrerImage(image.copy(cadre.adjusted(-12, -12, 12, 12)),
                                 nom(sombre ? "bulle-sombre" : "bulle-claire"));
         // Its rounded corners show the desktop; its middle, the bubble's surface.
@@ -193,19 +198,10 @@ TEST_P(TransparencesX11Test, LePanneauDeSeanceEtSonContenuArrondi)
         Essai::tourner(0.4);
         const QRect fenetre = seance.panneau()->geometry();
         const QRect contenu(fenetre.topLeft() + menu->pos(), menu->size());
-        // On a busy machine the compositor can take a while to blend the corners (black at first): the screen is
-        // taken again until they show the desktop, for up to 5 s.
-        QImage image;
-        Essai::attendreQue(
-            [&] {
-                image = ecran();
-                auto lesCoins = coins(fenetre, 1);
-                const auto arrondis = coins(contenu, 2);
-                lesCoins.insert(lesCoins.end(), arrondis.begin(), arrondis.end());
-                return std::all_of(lesCoins.begin(), lesCoins.end(),
-                                   [&](const QPoint& coin) { return estLeFond(image.pixelColor(coin)); });
-            },
-            5);
+        auto lesCoins = coins(fenetre, 1);
+        const auto arrondis = coins(contenu, 2);
+        lesCoins.insert(lesCoins.end(), arrondis.begin(), arrondis.end());
+        const QImage image = ecranAuxCoinsFondus(lesCoins);
         Essai::enregistrerImage(image.copy(fenetre.adjusted(-12, -12, 12, 12)), nom(quoi));
         // The padding and the outline's round corners show the desktop; inside, the panel's dark page.
         for (const QPoint& coin : coins(fenetre, 1))
