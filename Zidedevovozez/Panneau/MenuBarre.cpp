@@ -98,7 +98,12 @@ protected:
     void resizeEvent(QResizeEvent*) override { appliquer(); }
     bool eventFilter(QObject* objet, QEvent* evenement) override
     {
-        if (objet == enfant_ && evenement->type() == QEvent::LayoutRequest) updateGeometry();
+        if (objet == enfant_ && evenement->type() == QEvent::LayoutRequest) {
+            // The child takes its new height before its layout places its rows: laid out in the old height, its
+            // rows would be spread over room that is no longer theirs and drawn there for a frame.
+            appliquer();
+            updateGeometry();
+        }
         return QWidget::eventFilter(objet, evenement);
     }
 
@@ -130,7 +135,7 @@ private:
     {
         const double n = niveau_.valeur();
         enfant_->setGeometry(0, static_cast<int>(std::lround(decalageApparition * (1 - n))), width() - margeApres,
-                             height());
+                             heightForWidth(width()));
         voile_->setGeometry(rect());
         voile_->setVisible(n < 1);
         voile_->update();
@@ -177,6 +182,7 @@ MenuBarre::MenuBarre(Orchestre& orchestre, Preferences& prefs, ServicesPanneau s
     colonne_ = new QVBoxLayout(this);
     colonne_->setContentsMargins(margeAvant, margeHaut, 0, margeBasSeule);
     colonne_->setSpacing(espacement);
+    colonne_->setAlignment(Qt::AlignTop);
     colonne_->addLayout(entete);
 
     // The notices' mascot looks at the pointer where the panel has a desktop.

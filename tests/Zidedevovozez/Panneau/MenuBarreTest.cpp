@@ -30,10 +30,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <set>
 #include <tuple>
 
 using namespace Zidedevovozez;
@@ -264,6 +267,68 @@ TEST_F(MenuBarreTest, UneNouvelleFaceMonteEnApparaissantEtSeDessineAChaqueImage)
     EXPECT_EQ(p.vueFace()->y(), 0);
     EXPECT_NE(Essai::rendu(p).pixelColor(milieu), voilee);
     EXPECT_EQ(voilee, RozuriruveReverie::Reverie::fond().pour(false));
+}
+
+/// Every place a control of that label was drawn at in `fenetre`, for as long as it lives.
+class PlacesDessinees : public QObject
+{
+public:
+    PlacesDessinees(QWidget& fenetre, QString titre) : fenetre_(fenetre), titre_(std::move(titre))
+    {
+        qApp->installEventFilter(this);
+    }
+    std::set<int> hauteurs;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        if (evenement->type() != QEvent::Paint || !objet->isWidgetType()) return false;
+        for (auto* bouton : fenetre_.findChildren<RozuriruveUI::StyledButton*>())
+            if (bouton->isVisible() && bouton->label().title == titre_)
+                hauteurs.insert(bouton->mapTo(&fenetre_, QPoint()).y());
+        return false;
+    }
+
+private:
+    QWidget& fenetre_;
+    QString titre_;
+};
+
+TEST_F(MenuBarreTest, UnAvertissementQuiVaOuVientNeDeplacePasLesCommandesMemeUneImage)
+{
+    // Hosted as the main window hosts it: a window that takes the panel's size at the layout's next turn.
+    QWidget fenetre;
+    auto* disposition = new QVBoxLayout(&fenetre);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->setSizeConstraint(QLayout::SetFixedSize);
+    auto* p = new MenuBarre(orchestre(), prefs, services(), 460, 0, OngletRizaz::seance);
+    disposition->addWidget(p);
+    fenetre.show();
+    poser();
+    orchestre().lancer("Relire");
+    poser();
+    avancer(1);
+    const auto vue = [p] { return qobject_cast<SeanceEnCoursVue*>(p->vueFace()); };
+    ASSERT_NE(vue(), nullptr);
+
+    // The warning about the first five minutes sits under the commands: it goes at a pause, comes back with the
+    // work and goes for good past five minutes. The window shrinks or grows under it; the commands stay put.
+    const std::vector<std::pair<const char*, std::function<void()>>> etapes = {
+        {"la pause", [&] { QTest::mouseClick(vue()->bouton("Pause"), Qt::LeftButton); }},
+        {"la reprise", [&] { QTest::mouseClick(vue()->bouton("Reprendre"), Qt::LeftButton); }},
+        {"cinq minutes passées", [&] { avancer(301); }},
+    };
+    for (const auto& [nom, etape] : etapes) {
+        SCOPED_TRACE(nom);
+        const int hauteurAvant = fenetre.height();
+        const int place = vue()->bouton("Terminer")->mapTo(&fenetre, QPoint()).y();
+        PlacesDessinees places(fenetre, "Terminer");
+        etape();
+        poser();
+        avancer(1);
+        EXPECT_NE(fenetre.height(), hauteurAvant);
+        EXPECT_EQ(places.hauteurs, std::set<int>{place});
+    }
 }
 
 TEST_F(MenuBarreTest, LaHauteurMontreeSuitLeContenuAvecUnRessort)

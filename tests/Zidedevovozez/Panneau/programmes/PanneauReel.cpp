@@ -130,6 +130,8 @@ int main(int argc, char** argv)
             const std::string commande = ligne.substr(0, espace);
             const std::string reste = espace == std::string::npos ? std::string() : ligne.substr(espace + 1);
             if (commande == "ou") {
+                // Where the control is once the layouts waiting their turn have run, not where it was before.
+                QCoreApplication::sendPostedEvents();
                 QWidget* w = controle(fenetre, QString::fromStdString(reste));
                 if (w == nullptr) {
                     dire("absent");
