@@ -5,6 +5,16 @@
 
 namespace Essai {
 
+namespace {
+
+/// A round trip to the server: what was sent before is done for every client when it returns.
+void allerRetour(xcb_connection_t* connexion)
+{
+    std::free(xcb_get_input_focus_reply(connexion, xcb_get_input_focus(connexion), nullptr));
+}
+
+} // namespace
+
 FenetresDeTest::FenetresDeTest(const std::string& affichage) : connexion_(xcb_connect(affichage.c_str(), nullptr))
 {
     if (!xcb_connection_has_error(connexion_)) ecran_ = xcb_setup_roots_iterator(xcb_get_setup(connexion_)).data;
@@ -61,8 +71,7 @@ xcb_window_t FenetresDeTest::creer(const Description& description, const Nature&
     if (!nature.type.empty()) ecrireAtomes("_NET_WM_WINDOW_TYPE", {nature.type});
     if (!nature.etats.empty()) ecrireAtomes("_NET_WM_STATE", nature.etats);
     xcb_map_window(connexion_, fenetre);
-    // A round trip, so that the window exists for every client when we return.
-    std::free(xcb_get_input_focus_reply(connexion_, xcb_get_input_focus(connexion_), nullptr));
+    allerRetour(connexion_);
     return fenetre;
 }
 
@@ -70,19 +79,19 @@ void FenetresDeTest::activer(xcb_window_t fenetre)
 {
     xcb_change_property(connexion_, XCB_PROP_MODE_REPLACE, ecran_->root, atome("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW,
                         32, 1, &fenetre);
-    xcb_flush(connexion_);
+    allerRetour(connexion_);
 }
 
 void FenetresDeTest::effacerActive()
 {
     xcb_delete_property(connexion_, ecran_->root, atome("_NET_ACTIVE_WINDOW"));
-    xcb_flush(connexion_);
+    allerRetour(connexion_);
 }
 
 void FenetresDeTest::detruire(xcb_window_t fenetre)
 {
     xcb_destroy_window(connexion_, fenetre);
-    std::free(xcb_get_input_focus_reply(connexion_, xcb_get_input_focus(connexion_), nullptr));
+    allerRetour(connexion_);
 }
 
 } // namespace Essai

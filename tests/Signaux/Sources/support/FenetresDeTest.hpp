@@ -33,9 +33,9 @@ public:
     };
     xcb_window_t creer(const Description& description, const Nature& nature = {});
 
-    /// Writes `_NET_ACTIVE_WINDOW` on the root (XCB_WINDOW_NONE writes the value 0).
+    /// Writes `_NET_ACTIVE_WINDOW` on the root (XCB_WINDOW_NONE writes the value 0), seen by every client on return.
     void activer(xcb_window_t fenetre);
-    /// Removes `_NET_ACTIVE_WINDOW` from the root.
+    /// Removes `_NET_ACTIVE_WINDOW` from the root, for every client on return.
     void effacerActive();
     void detruire(xcb_window_t fenetre);
 
