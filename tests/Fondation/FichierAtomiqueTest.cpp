@@ -157,6 +157,40 @@ TEST(FichierAtomique, CeQuUneEcritureTueeLaisseEstReconnuPuisRetire)
     EXPECT_TRUE(fs::is_empty(dossier.chemin()));
 }
 
+TEST(FichierAtomique, LeTemporaireLaisseParUnEnfantTueNEmpechePasLaProchaineEcriture)
+{
+    DossierTemporaire dossier;
+    const fs::path cible = dossier.chemin() / "seance-en-cours.json";
+    // The process has written before it forks: whatever it keeps for naming its temporaries, the child gets a copy.
+    ASSERT_FALSE(Fondation::ecrireFichierAtomique(cible, "avant"));
+    std::fflush(nullptr);
+    const pid_t enfant = ::fork();
+    ASSERT_GE(enfant, 0);
+    if (enfant == 0) {
+        const rlimit taille{8, 8};
+        ::setrlimit(RLIMIT_FSIZE, &taille);
+        (void)Fondation::ecrireFichierAtomique(cible, std::string(4096, 'x'));
+        ::_exit(0);
+    }
+    int statut = 0;
+    ASSERT_EQ(::waitpid(enfant, &statut, 0), enfant);
+    ASSERT_TRUE(WIFSIGNALED(statut)) << "the child was not stopped in its write";
+    ASSERT_EQ(std::distance(fs::directory_iterator(dossier.chemin()), fs::directory_iterator{}), 2)
+        << "the child's temporary file is left beside the target";
+
+    // The next writes, of the next child as of the process itself, take another name than the one left behind.
+    const pid_t suivant = ::fork();
+    ASSERT_GE(suivant, 0);
+    if (suivant == 0) ::_exit(Fondation::ecrireFichierAtomique(cible, "enfant suivant") ? 1 : 0);
+    ASSERT_EQ(::waitpid(suivant, &statut, 0), suivant);
+    ASSERT_TRUE(WIFEXITED(statut));
+    EXPECT_EQ(WEXITSTATUS(statut), 0) << "the next child could not write";
+    EXPECT_EQ(contenuDe(cible), "enfant suivant");
+    const std::error_code erreur = Fondation::ecrireFichierAtomique(cible, "apres");
+    ASSERT_FALSE(erreur) << Fondation::descriptionErreur(erreur);
+    EXPECT_EQ(contenuDe(cible), "apres");
+}
+
 TEST(FichierAtomique, UnEchecLaisseLAncienFichierIntact)
 {
     DossierTemporaire dossier;
