@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -60,9 +61,16 @@ std::error_code ecrireTout(int fd, std::string_view contenu)
 
 std::string suffixeAleatoire()
 {
-    static thread_local std::mt19937_64 generateur{std::random_device{}()};
-    return fmt::format("{:016x}", generateur());
+    // Drawn from the system on every call, never from a generator kept in the process: a forked child would get a
+    // copy of its state, and draw the very names of its parent's and its siblings' next writes.
+    static thread_local std::random_device hasard;
+    const std::uint64_t n = (std::uint64_t{hasard()} << 32) | hasard();
+    return fmt::format("{:016x}", n);
 }
+
+/// Names drawn before giving up when each one is taken: by a temporary that a killed writer left behind (they
+/// stay for a minute), never by chance.
+constexpr int tiragesDeNom = 100;
 
 constexpr std::string_view extensionTemporaire = ".tmp";
 constexpr std::size_t chiffresDuSuffixe = 16;
@@ -71,15 +79,25 @@ constexpr std::size_t chiffresDuSuffixe = 16;
 constexpr mode_t modeFichierPrive = 0600;
 constexpr mode_t modeDossierPrive = 0700;
 
+/// Creates a new temporary file for `nom` in `dossier`, for writing; gives its descriptor and its path in
+/// `temporaire`, or -1 with errno set.
+int ouvrirTemporaire(const std::filesystem::path& dossier, const std::string& nom, std::filesystem::path& temporaire)
+{
+    for (int tirage = 0; tirage < tiragesDeNom; ++tirage) {
+        temporaire = dossier / fmt::format(".{}.{}{}", nom, suffixeAleatoire(), extensionTemporaire);
+        const int fd = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modeFichierPrive);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
 } // namespace
 
 std::error_code ecrireFichierAtomique(const std::filesystem::path& chemin, std::string_view contenu)
 {
     const std::filesystem::path dossier = chemin.has_parent_path() ? chemin.parent_path() : ".";
-    const std::filesystem::path temporaire =
-        dossier / fmt::format(".{}.{}{}", chemin.filename().string(), suffixeAleatoire(), extensionTemporaire);
-
-    Descripteur fichier(::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modeFichierPrive));
+    std::filesystem::path temporaire;
+    Descripteur fichier(ouvrirTemporaire(dossier, chemin.filename().string(), temporaire));
     if (fichier.fd() < 0) return derniereErreur();
 
     auto abandonner = [&](std::error_code erreur) {

@@ -11,9 +11,10 @@
 namespace Fondation {
 
 /// Writes `contenu` to `chemin` so that a reader sees either the old file or the whole new one, even after a
-/// crash: a temporary file in the same folder (".<nom>.<16 hexadecimal digits>.tmp"), fsync, rename over the
-/// target, fsync of the folder. The file is the user's alone (0600), whatever the target's mode was. The folder
-/// must exist. Returns an empty error code on success.
+/// crash: a temporary file in the same folder (".<nom>.<16 hexadecimal digits>.tmp", a name drawn again while a
+/// file has it, such as a temporary that a killed writer left), fsync, rename over the target, fsync of the folder. The
+/// file is the user's alone (0600), whatever the target's mode was. The folder must exist. Returns an empty error code
+/// on success.
 std::error_code ecrireFichierAtomique(const std::filesystem::path& chemin, std::string_view contenu);
 
 /// Whether `nom` is the name of a temporary file of `ecrireFichierAtomique`.

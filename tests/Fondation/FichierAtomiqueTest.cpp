@@ -2,9 +2,11 @@
 
 #include "commun/DossierTemporaire.hpp"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -26,6 +28,25 @@ std::string contenuDe(const fs::path& p)
     std::string s;
     EXPECT_FALSE(Fondation::lireFichier(p, s));
     return s;
+}
+
+// Writes `cible` in a child that the system stops in the middle of its write, as a kill would: its temporary file
+// stays.
+::testing::AssertionResult ecrireDansUnEnfantTue(const fs::path& cible)
+{
+    std::fflush(nullptr);
+    const pid_t enfant = ::fork();
+    if (enfant < 0) return ::testing::AssertionFailure() << "fork: " << std::strerror(errno);
+    if (enfant == 0) {
+        const rlimit taille{8, 8};
+        ::setrlimit(RLIMIT_FSIZE, &taille);
+        (void)Fondation::ecrireFichierAtomique(cible, std::string(4096, 'x'));
+        ::_exit(0);
+    }
+    int statut = 0;
+    if (::waitpid(enfant, &statut, 0) != enfant || !WIFSIGNALED(statut))
+        return ::testing::AssertionFailure() << "the child was not stopped in its write";
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace
@@ -129,19 +150,7 @@ TEST(FichierAtomique, CeQuUneEcritureTueeLaisseEstReconnuPuisRetire)
 {
     DossierTemporaire dossier;
     const fs::path cible = dossier.chemin() / "seance-en-cours.json";
-    std::fflush(nullptr);
-    const pid_t enfant = ::fork();
-    ASSERT_GE(enfant, 0);
-    if (enfant == 0) {
-        // The system stops the process in the middle of its write, as a kill would.
-        const rlimit taille{8, 8};
-        ::setrlimit(RLIMIT_FSIZE, &taille);
-        (void)Fondation::ecrireFichierAtomique(cible, std::string(4096, 'x'));
-        ::_exit(0);
-    }
-    int statut = 0;
-    ASSERT_EQ(::waitpid(enfant, &statut, 0), enfant);
-    ASSERT_TRUE(WIFSIGNALED(statut)) << "the child was not stopped in its write";
+    ASSERT_TRUE(ecrireDansUnEnfantTue(cible));
 
     std::vector<fs::path> restes;
     for (const auto& e : fs::directory_iterator(dossier.chemin()))
@@ -155,6 +164,31 @@ TEST(FichierAtomique, CeQuUneEcritureTueeLaisseEstReconnuPuisRetire)
     fs::last_write_time(restes[0], fs::file_time_type::clock::now() - std::chrono::minutes(5));
     EXPECT_EQ(Fondation::retirerTemporairesAbandonnes(dossier.chemin()), 1u);
     EXPECT_TRUE(fs::is_empty(dossier.chemin()));
+}
+
+TEST(FichierAtomique, LeTemporaireLaisseParUnEnfantTueNEmpechePasLaProchaineEcriture)
+{
+    DossierTemporaire dossier;
+    const fs::path cible = dossier.chemin() / "seance-en-cours.json";
+    // The process has written before it forks: whatever it keeps for naming its temporaries, the child gets a copy.
+    ASSERT_FALSE(Fondation::ecrireFichierAtomique(cible, "avant"));
+    ASSERT_TRUE(ecrireDansUnEnfantTue(cible));
+    ASSERT_EQ(std::distance(fs::directory_iterator(dossier.chemin()), fs::directory_iterator{}), 2)
+        << "the child's temporary file is left beside the target";
+
+    // The next writes, of the next child as of the process itself, take another name than the one left behind.
+    std::fflush(nullptr);
+    const pid_t suivant = ::fork();
+    ASSERT_GE(suivant, 0);
+    if (suivant == 0) ::_exit(Fondation::ecrireFichierAtomique(cible, "enfant suivant") ? 1 : 0);
+    int statut = 0;
+    ASSERT_EQ(::waitpid(suivant, &statut, 0), suivant);
+    ASSERT_TRUE(WIFEXITED(statut));
+    EXPECT_EQ(WEXITSTATUS(statut), 0) << "the next child could not write";
+    EXPECT_EQ(contenuDe(cible), "enfant suivant");
+    const std::error_code erreur = Fondation::ecrireFichierAtomique(cible, "apres");
+    ASSERT_FALSE(erreur) << Fondation::descriptionErreur(erreur);
+    EXPECT_EQ(contenuDe(cible), "apres");
 }
 
 TEST(FichierAtomique, UnEchecLaisseLAncienFichierIntact)

@@ -27,6 +27,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -96,6 +97,11 @@ const char* issuePrevue(const Seance::SeanceEnCours& s, Instant a)
         std::mt19937_64 hasard(graine);
         auto horloge = std::make_shared<Fondation::HorlogeReglable>(depart);
         MoteurDeSeance moteur(dossier, horloge, heureDeBascule, seuilFauxDepart, 120, Seance::Calendrier::utc());
+        // An "APRES" line says the step is on disk: a write the journal only kept in memory ends the child.
+        const auto surDisque = [&moteur] {
+            if (const auto& erreur = moteur.journal().erreurDisque()) throw std::runtime_error(*erreur);
+        };
+        surDisque();
         consigner("DEPART");
         for (int pas = 0; pas < 2000; ++pas) {
             // Mostly minutes; now and then most of a day, so that sessions cross the roll-over hour.
@@ -105,6 +111,7 @@ const char* issuePrevue(const Seance::SeanceEnCours& s, Instant a)
             if (!moteur.seance()) {
                 consigner("AVANT commencer");
                 moteur.commencer("Séance " + std::to_string(pas), modeAuHasard(hasard));
+                surDisque();
                 consigner("APRES commencer " + moteur.seance()->id.texte());
                 continue;
             }
@@ -130,6 +137,7 @@ const char* issuePrevue(const Seance::SeanceEnCours& s, Instant a)
                 } else if (choix < 50) {
                     consigner("AVANT pensee " + id);
                     const Seance::Pensee p = moteur.noterPensee("pensée " + std::to_string(pas));
+                    surDisque();
                     consigner("APRES pensee " + id + " " + p.id.texte());
                 } else if (choix < 70) {
                     consigner("AVANT signal");
@@ -153,6 +161,7 @@ const char* issuePrevue(const Seance::SeanceEnCours& s, Instant a)
                 } else if (choix < 95) {
                     consigner(fmt::format("AVANT terminer {} {}", id, issuePrevue(*moteur.seance(), a)));
                     const Seance::FinDeSeance fin = moteur.terminer(hasard() % 2 ? "fait" : "");
+                    surDisque();
                     consigner(fmt::format("APRES terminer {} {}", id, fin.estFauxDepart() ? "fauxDepart" : "bilan"));
                     if (fin.bilan() && hasard() % 2) {
                         consigner("AVANT ceQueJaiFait");
@@ -165,6 +174,7 @@ const char* issuePrevue(const Seance::SeanceEnCours& s, Instant a)
             } catch (const Seance::ErreurDeSeance&) {
                 // Refused transitions are part of the script.
             }
+            surDisque();
             consigner("APRES");
         }
         consigner("FIN");
@@ -373,13 +383,6 @@ TEST(MoteurCoupures, SIGKILLAuHasardNiPerteNiDoublon)
         ::kill(pid, SIGKILL);
         int statut = 0;
         ::waitpid(pid, &statut, 0);
-        if (WIFSIGNALED(statut)) {
-            ++coupures;
-        } else {
-            ASSERT_TRUE(WIFEXITED(statut));
-            ASSERT_EQ(WEXITSTATUS(statut), 0) << "the child failed on its own";
-            ++termines;
-        }
 
         std::string contenu; // stays empty when the child was killed before opening the log
         Fondation::lireFichier(journalDeBord, contenu);
@@ -391,6 +394,14 @@ TEST(MoteurCoupures, SIGKILLAuHasardNiPerteNiDoublon)
             lu = fin + 1;
             ASSERT_EQ(ligne.rfind("ERREUR", 0), std::string::npos) << ligne;
             appliquer(modele, ligne);
+        }
+        // After the log: the line of a child that failed on its own says why.
+        if (WIFSIGNALED(statut)) {
+            ++coupures;
+        } else {
+            ASSERT_TRUE(WIFEXITED(statut));
+            ASSERT_EQ(WEXITSTATUS(statut), 0) << "the child failed on its own";
+            ++termines;
         }
         modele.dernierInstant = std::max(modele.dernierInstant, depart.secondes);
         verifier(modele, dossier);
