@@ -71,7 +71,8 @@ public:
             std::vector<std::string>{"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-auth",
                                      (s->dossier_ / "cle").string()},
             std::map<std::string, std::string>{}, (s->dossier_ / "xvfb.log").string());
-        const auto numero = s->serveur_->lireLigne(10);
+        // As long as the tests' other X servers may take (XvfbDeTest).
+        const auto numero = s->serveur_->lireLigne(30);
         if (!numero || numero->empty()) return nullptr;
         s->affichage_ = ":" + *numero;
         return s;
