@@ -74,10 +74,11 @@ struct ApplicationTest : testing::Test
     {
         return Essai::xdotool(bureau->affichage(), std::move(arguments), secondes);
     }
-    /// The number of workspaces the window manager has.
-    int nombreDeBureaux()
+    /// The number xdotool prints for `question` about the workspaces ("get_num_desktops": how many there are,
+    /// "get_desktop": the current one); 0 when it prints none.
+    int bureaux(const std::string& question)
     {
-        Essai::Processus xdotool({"xdotool", "get_num_desktops"}, {{"DISPLAY", bureau->affichage()}});
+        Essai::Processus xdotool({"xdotool", question}, {{"DISPLAY", bureau->affichage()}});
         const auto ligne = xdotool.lireLigne(5);
         return ligne ? std::stoi(*ligne) : 0;
     }
@@ -179,8 +180,12 @@ TEST_P(ApplicationSurGestionnaireTest, UneSeanceUnePenseeUnSecondLancementPuisSI
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
     // The notebook opens on whichever workspace the user is: on the second one where there are several.
-    if (nombreDeBureaux() > 1) {
+    if (bureaux("get_num_desktops") > 1) {
         ASSERT_TRUE(xdotool({"set_desktop", "1"}));
+        // The manager switches at its own pace and moves the keyboard as it does: a notebook opened before that
+        // would lose it, and close.
+        ASSERT_TRUE(Essai::patienter([&] { return bureaux("get_desktop") == 1; }, 5))
+            << "the window manager did not go to the second workspace";
     }
 
     // The global hot key, pressed through XTest as on the keyboard.

@@ -168,7 +168,8 @@ TEST_F(ScenariosTest, LeTourDesOngletsAvecSesPhotos)
     const fs::path photos = m->dossier / "photos";
     Lancee lancee(*m, {"--essai-onglets"},
                   {{"ONGLETS", "sons,reglages"}, {"PHOTOS", photos.string()}, {"MESURE_GENIE", "1"}});
-    ASSERT_EQ(lancee.statut(30), 0) << lancee.erreurs();
+    // The tour lasts 7 s on the application's clock, once it has started.
+    ASSERT_EQ(lancee.statut(7 + Essai::limiteDemarrage), 0) << lancee.erreurs();
     const std::string erreurs = lancee.erreurs();
 
     const std::string cadre = R"(\{\{-?[0-9.]+, -?[0-9.]+\}, \{[0-9.]+, [0-9.]+\}\})";
@@ -288,7 +289,8 @@ TEST_F(ScenariosTest, LeCarnetSixLignesDontUneOuIlEstVisible)
 {
     auto m = maison();
     Lancee lancee(*m, {"--essai-pensee"});
-    ASSERT_EQ(lancee.statut(30), 0) << lancee.erreurs();
+    // 8 s on the application's clock, once it has started.
+    ASSERT_EQ(lancee.statut(8 + Essai::limiteDemarrage), 0) << lancee.erreurs();
     const auto etats = lignesQui(lancee.erreurs(), "après .*");
     ASSERT_EQ(etats.size(), 6u) << lancee.erreurs();
     const std::regex forme(R"(après ([0-9.]+) s : panneau (ouvert|fermé), clé = (aucune|\w+ \{\{.*\}\}), )"
