@@ -74,34 +74,53 @@ struct ApplicationTest : testing::Test
     {
         return Essai::xdotool(bureau->affichage(), std::move(arguments), secondes);
     }
-    /// The number of workspaces the window manager has.
-    int nombreDeBureaux()
+    /// The number xdotool prints for `question` about the workspaces ("get_num_desktops": how many there are,
+    /// "get_desktop": the current one); 0 when it prints none.
+    int bureaux(const std::string& question)
     {
-        Essai::Processus xdotool({"xdotool", "get_num_desktops"}, {{"DISPLAY", bureau->affichage()}});
+        Essai::Processus xdotool({"xdotool", question}, {{"DISPLAY", bureau->affichage()}});
         const auto ligne = xdotool.lireLigne(5);
         return ligne ? std::stoi(*ligne) : 0;
     }
-    /// Whether a window of that exact name is mapped now.
-    bool fenetreVisible(const std::string& nom)
+    /// The X id of the window of that exact name mapped now, as xdotool gives it.
+    std::optional<std::string> fenetre(const std::string& nom)
     {
-        return xdotool({"search", "--onlyvisible", "--name", "^" + nom + "$"}, 2);
+        Essai::Processus recherche({"xdotool", "search", "--onlyvisible", "--name", "^" + nom + "$"},
+                                   {{"DISPLAY", bureau->affichage()}});
+        return recherche.lireLigne(5);
     }
+    /// Whether a window of that exact name is mapped now.
+    bool fenetreVisible(const std::string& nom) { return fenetre(nom).has_value(); }
 
-    /// Starts the application through a shell that says its process number (in `application`), then its exit
-    /// status once it has ended, and waits for its window, which opens at launch (window mode: a desktop without
-    /// a notch).
+    /// Starts the application with `arguments` through a shell that says its process number (in `application`),
+    /// then its exit status ("statut N") once it has ended; what it writes on standard error goes to
+    /// `sortieErreur()`.
+    std::unique_ptr<Essai::Processus> demarrer(const std::vector<std::string>& arguments, pid_t& application)
+    {
+        std::vector<std::string> ligne{"sh", "-c", "\"$0\" \"$@\" & p=$!; echo $p; wait $p; echo \"statut $?\"",
+                                       ZDZ_APPLICATION};
+        ligne.insert(ligne.end(), arguments.begin(), arguments.end());
+        auto coquille = std::make_unique<Essai::Processus>(ligne, environnement, sortieErreur());
+        const auto pid = coquille->lireLigne(5);
+        EXPECT_TRUE(pid) << "the shell did not start the application";
+        application = pid ? std::stoi(*pid) : -1;
+        return coquille;
+    }
+    /// Starts the application and waits for its window, which opens at launch (window mode: a desktop without a
+    /// notch).
     std::unique_ptr<Essai::Processus> lancer(pid_t& application)
     {
-        auto coquille = std::make_unique<Essai::Processus>(
-            std::vector<std::string>{"sh", "-c", "\"$0\" & p=$!; echo $p; wait $p; echo \"statut $?\"",
-                                     ZDZ_APPLICATION},
-            environnement, sortieErreur());
-        const auto ligne = coquille->lireLigne(5);
-        EXPECT_TRUE(ligne);
-        application = ligne ? std::stoi(*ligne) : -1;
-        EXPECT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, 10))
+        auto coquille = demarrer({}, application);
+        EXPECT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, Essai::limiteDemarrage))
             << Essai::lireTexte(sortieErreur());
         return coquille;
+    }
+    /// A later launch with `arguments`, which hands its message to the running instance and leaves: its status
+    /// line, or nothing when it is still there after `Essai::limiteDemarrage` seconds.
+    std::optional<std::string> relancer(const std::vector<std::string>& arguments)
+    {
+        pid_t relance = -1;
+        return demarrer(arguments, relance)->lireLigne(Essai::limiteDemarrage);
     }
     std::string sortieErreur() const { return (maison / "application.log").string(); }
 
@@ -161,8 +180,12 @@ TEST_P(ApplicationSurGestionnaireTest, UneSeanceUnePenseeUnSecondLancementPuisSI
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
     // The notebook opens on whichever workspace the user is: on the second one where there are several.
-    if (nombreDeBureaux() > 1) {
+    if (bureaux("get_num_desktops") > 1) {
         ASSERT_TRUE(xdotool({"set_desktop", "1"}));
+        // The manager switches at its own pace and moves the keyboard as it does: a notebook opened before that
+        // would lose it, and close.
+        ASSERT_TRUE(Essai::patienter([&] { return bureaux("get_desktop") == 1; }, 5))
+            << "the window manager did not go to the second workspace";
     }
 
     // The global hot key, pressed through XTest as on the keyboard.
@@ -171,8 +194,18 @@ TEST_P(ApplicationSurGestionnaireTest, UneSeanceUnePenseeUnSecondLancementPuisSI
     clavier.taper({clavier.touche(controleGauche), clavier.touche(altGauche), clavier.touche(lettreP)});
     clavier.synchroniser();
     ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Carnet"); }, 5)) << Essai::lireTexte(sortieErreur());
-    Essai::Processus xprop({"xprop", "-name", "Carnet", "_NET_WM_DESKTOP"}, {{"DISPLAY", bureau->affichage()}});
-    EXPECT_EQ(xprop.lireLigne(5), "_NET_WM_DESKTOP(CARDINAL) = 4294967295") << "on every workspace";
+    // Asked of the window itself: xprop's search by name walks every window and dies of one that goes meanwhile.
+    const auto carnet = fenetre("Carnet");
+    ASSERT_TRUE(carnet) << "the notebook went before it could be looked at";
+    std::optional<std::string> bureauDuCarnet;
+    EXPECT_TRUE(Essai::patienter(
+        [&] {
+            Essai::Processus xprop({"xprop", "-id", *carnet, "_NET_WM_DESKTOP"}, {{"DISPLAY", bureau->affichage()}});
+            bureauDuCarnet = xprop.lireLigne(5);
+            return bureauDuCarnet == "_NET_WM_DESKTOP(CARDINAL) = 4294967295";
+        },
+        5))
+        << "on every workspace, not " << bureauDuCarnet.value_or("(nothing from xprop)");
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the field takes the keyboard 0.05 s later
     ASSERT_TRUE(xdotool({"type", "--delay", "15", "  Appeler Marc  "}));
     ASSERT_TRUE(xdotool({"key", "Return"}));
@@ -182,7 +215,7 @@ TEST_P(ApplicationSurGestionnaireTest, UneSeanceUnePenseeUnSecondLancementPuisSI
     EXPECT_TRUE(Essai::patienter([&] { return !fenetreVisible("Carnet"); }, 2)) << "the notebook went away";
 
     // Where no key can be grabbed, a launch with --carnet opens it in the running instance.
-    EXPECT_TRUE(Essai::executer({ZDZ_APPLICATION, "--carnet"}, environnement, 5)) << "hands over and exits 0";
+    EXPECT_EQ(relancer({"--carnet"}), "statut 0") << "hands over and exits 0: " << Essai::lireTexte(sortieErreur());
     ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Carnet"); }, 5));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(xdotool({"key", "Escape"}));
@@ -190,7 +223,7 @@ TEST_P(ApplicationSurGestionnaireTest, UneSeanceUnePenseeUnSecondLancementPuisSI
 
     // The main window went into the notch at the start; a second launch hands over and brings it back.
     ASSERT_TRUE(Essai::patienter([&] { return !fenetreVisible("Zidedevovozez"); }, 3));
-    EXPECT_TRUE(Essai::executer({ZDZ_APPLICATION}, environnement, 5)) << "a second launch exits 0";
+    EXPECT_EQ(relancer({}), "statut 0") << "a second launch exits 0: " << Essai::lireTexte(sortieErreur());
     EXPECT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, 3)) << "and brings the panel up";
 
     // SIGTERM: the session is ended and recorded (a false start: the thought joins the day's loose ones).
@@ -212,7 +245,7 @@ TEST_F(ApplicationTest, CtrlQSansSeanceQuitteAussitot)
 {
     Essai::Processus coquille({"sh", "-c", "\"$0\"; echo \"statut $?\"", ZDZ_APPLICATION}, environnement,
                               sortieErreur());
-    ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, 10))
+    ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, Essai::limiteDemarrage))
         << Essai::lireTexte(sortieErreur());
     ASSERT_TRUE(xdotool({"search", "--onlyvisible", "--name", "^Zidedevovozez$", "windowactivate", "--sync"}));
     const auto touche = Horloge::now();
@@ -231,7 +264,7 @@ TEST_F(ApplicationTest, SansBarreLeCompagnonRameneLePanneauEtSonMenuTientLesComm
     ecrireReglages(R"({"mascotteToujours": true, "cadre compagnon": [0, 340, 170, 140]})");
     Essai::Processus coquille({"sh", "-c", "\"$0\"; echo \"statut $?\"", ZDZ_APPLICATION}, environnement,
                               sortieErreur());
-    ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, 10))
+    ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, Essai::limiteDemarrage))
         << Essai::lireTexte(sortieErreur());
     std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the companion is shown in the same turn
 
@@ -357,7 +390,7 @@ TEST_F(ApplicationTest, AuLancementLesTemporairesAbandonnesPartentEtLaLimiteDeFi
     const auto ligne = coquille.lireLigne(5);
     ASSERT_TRUE(ligne);
     const pid_t application = std::stoi(*ligne);
-    ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, 10))
+    ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, Essai::limiteDemarrage))
         << Essai::lireTexte(sortieErreur);
 
     for (const auto& f : abandonnes)

@@ -67,11 +67,15 @@ public:
         champ("MIT-MAGIC-COOKIE-1");
         champ(std::string(16, '\x5a'));
         cle.close();
+        // -noreset: a server that resets once a client has gone makes its sockets again if their file is
+        // missing, and every Xvfb looking for a free number removes that file of the numbers it tries; the next
+        // client is then never answered (the application waits for it until it is killed).
         s->serveur_ = std::make_unique<Essai::Processus>(
-            std::vector<std::string>{"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-auth",
+            std::vector<std::string>{"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-noreset", "-auth",
                                      (s->dossier_ / "cle").string()},
             std::map<std::string, std::string>{}, (s->dossier_ / "xvfb.log").string());
-        const auto numero = s->serveur_->lireLigne(10);
+        // As long as the tests' other X servers may take (XvfbDeTest).
+        const auto numero = s->serveur_->lireLigne(30);
         if (!numero || numero->empty()) return nullptr;
         s->affichage_ = ":" + *numero;
         return s;

@@ -145,7 +145,8 @@ TEST_F(ScenariosTest, UnNombreIllisibleOuDesPhotosSansCourseNeLancentRien)
     Lancee lisible(*temoin, {"--essai-direct", "12", "--photos", (temoin->dossier / "photos").string()});
 
     // The photo run's first picture comes 1 s after the launch, the session at once.
-    ASSERT_TRUE(Essai::patienter([&] { return fs::exists(temoin->dossier / "photos/t1s-notes.txt"); }, 15))
+    ASSERT_TRUE(Essai::patienter([&] { return fs::exists(temoin->dossier / "photos/t1s-notes.txt"); },
+                                 1 + Essai::limiteDemarrage))
         << lisible.erreurs();
     EXPECT_TRUE(fs::exists(temoin->journal() / "seance-en-cours.json"));
     std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -167,7 +168,8 @@ TEST_F(ScenariosTest, LeTourDesOngletsAvecSesPhotos)
     const fs::path photos = m->dossier / "photos";
     Lancee lancee(*m, {"--essai-onglets"},
                   {{"ONGLETS", "sons,reglages"}, {"PHOTOS", photos.string()}, {"MESURE_GENIE", "1"}});
-    ASSERT_EQ(lancee.statut(30), 0) << lancee.erreurs();
+    // The tour lasts 7 s on the application's clock, once it has started.
+    ASSERT_EQ(lancee.statut(7 + Essai::limiteDemarrage), 0) << lancee.erreurs();
     const std::string erreurs = lancee.erreurs();
 
     const std::string cadre = R"(\{\{-?[0-9.]+, -?[0-9.]+\}, \{[0-9.]+, [0-9.]+\}\})";
@@ -272,10 +274,9 @@ TEST_F(ScenariosTest, LaCourseDeCinqSecondesPrendDeuxPhotosEtQuitte)
     const fs::path photos = m->dossier / "photos";
     const auto debut = Horloge::now();
     Lancee lancee(*m, {"--essai-direct", "5", "--photos", photos.string()});
-    ASSERT_EQ(lancee.statut(20), 0) << lancee.erreurs();
-    const double duree = std::chrono::duration<double>(Horloge::now() - debut).count();
-    EXPECT_GT(duree, 8.0);
-    EXPECT_LT(duree, 14.0);
+    ASSERT_EQ(lancee.statut(8 + Essai::limiteDemarrage), 0) << lancee.erreurs();
+    EXPECT_GT(std::chrono::duration<double>(Horloge::now() - debut).count(), 8.0);
+    // That it quits at 8 s is read on its own clock: the time the process takes to start is the machine's.
     EXPECT_TRUE(fs::exists(photos / "t1s-notes.txt"));
     EXPECT_TRUE(fs::exists(photos / "t6s-notes.txt"));
     EXPECT_FALSE(fs::exists(photos / "t14s-notes.txt")) << "the application quits at 8 s";
@@ -288,7 +289,8 @@ TEST_F(ScenariosTest, LeCarnetSixLignesDontUneOuIlEstVisible)
 {
     auto m = maison();
     Lancee lancee(*m, {"--essai-pensee"});
-    ASSERT_EQ(lancee.statut(30), 0) << lancee.erreurs();
+    // 8 s on the application's clock, once it has started.
+    ASSERT_EQ(lancee.statut(8 + Essai::limiteDemarrage), 0) << lancee.erreurs();
     const auto etats = lignesQui(lancee.erreurs(), "après .*");
     ASSERT_EQ(etats.size(), 6u) << lancee.erreurs();
     const std::regex forme(R"(après ([0-9.]+) s : panneau (ouvert|fermé), clé = (aucune|\w+ \{\{.*\}\}), )"
@@ -310,10 +312,13 @@ TEST_F(ScenariosTest, LesFenetresFermeesPuisRouvertesParUnSecondLancement)
     auto m = maison();
     const fs::path captures = m->dossier / "captures";
     Lancee lancee(*m, {"--essai-fenetres", captures.string()});
-    ASSERT_TRUE(Essai::patienter([&] { return fs::exists(captures / "2-fermee-notes.txt"); }, 15)) << lancee.erreurs();
+    ASSERT_TRUE(
+        Essai::patienter([&] { return fs::exists(captures / "2-fermee-notes.txt"); }, 4 + Essai::limiteDemarrage))
+        << lancee.erreurs();
     // What a click on the application's icon does on this desktop: a plain launch, handed to the running one.
-    EXPECT_TRUE(Essai::executer({ZDZ_APPLICATION}, m->environnement, 5));
-    ASSERT_EQ(lancee.statut(20), 0) << lancee.erreurs();
+    Lancee clic(*m, {});
+    EXPECT_EQ(clic.statut(Essai::limiteDemarrage), 0) << clic.erreurs();
+    ASSERT_EQ(lancee.statut(10 + Essai::limiteDemarrage), 0) << lancee.erreurs();
 
     const std::regex panneau(R"(fenêtre \d+ FenetrePrincipale panneau cadre \(.*\) niveau 0)");
     auto listePanneau = [&](const char* nom) {
@@ -331,10 +336,10 @@ TEST_F(ScenariosTest, UnEssaiPendantQueLApplicationTourneRefuseDeDemarrerSansRie
     auto m = maison();
     Lancee application(*m, {});
     const fs::path socket = m->dossier / ("runtime/zidedevovozez-" + std::to_string(::getuid()) + ".socket");
-    ASSERT_TRUE(Essai::patienter([&] { return fs::exists(socket); }, 10)) << application.erreurs();
+    ASSERT_TRUE(Essai::patienter([&] { return fs::exists(socket); }, Essai::limiteDemarrage)) << application.erreurs();
 
     Lancee essai(*m, {"--essai-direct", "1"});
-    ASSERT_EQ(essai.statut(10), 1);
+    ASSERT_EQ(essai.statut(Essai::limiteDemarrage), 1);
     EXPECT_NE(essai.erreurs().find("Zidedevovozez est déjà lancé : quitte-le avant de lancer un essai."),
               std::string::npos)
         << essai.erreurs();

@@ -8,6 +8,12 @@
 /// What the tests and benchmarks that run the real application on a test desktop share.
 namespace Essai {
 
+/// Seconds a launch of the application is given to show its window, or to hand over to the running instance and
+/// leave: past this, it hangs. A launch takes 0.4 to 1 s on an idle machine, but it is a whole process start (its
+/// libraries, Qt, the X server, the window manager): 9 s were seen with the end-to-end tests run 24 at a time on 8
+/// processors beside 6 busy loops.
+inline constexpr double limiteDemarrage = 30;
+
 /// The environment of the application run in the throw-away home `maison` (its data, settings and runtime
 /// folders inside it, the runtime folder made private) on the display `affichage` and the session bus `bus`,
 /// through X11, with SDL's silent audio driver.

@@ -1,11 +1,13 @@
 #include "Plateforme/support/BureauX11DeTest.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace Essai {
@@ -20,8 +22,8 @@ xcb_atom_t atome(xcb_connection_t* connexion, const char* nom)
     return atome;
 }
 
-/// Whether the window manager lists `fenetre` in `_NET_CLIENT_LIST`.
-bool estListee(xcb_connection_t* connexion, xcb_window_t racine, xcb_window_t fenetre)
+/// Whether the window manager lists one of `fenetres` in `_NET_CLIENT_LIST`.
+bool uneEstListee(xcb_connection_t* connexion, xcb_window_t racine, const std::vector<xcb_window_t>& fenetres)
 {
     auto* valeur = xcb_get_property_reply(
         connexion,
@@ -29,31 +31,41 @@ bool estListee(xcb_connection_t* connexion, xcb_window_t racine, xcb_window_t fe
         nullptr);
     bool listee = false;
     if (valeur) {
-        const auto* fenetres = static_cast<const xcb_window_t*>(xcb_get_property_value(valeur));
+        const auto* listees = static_cast<const xcb_window_t*>(xcb_get_property_value(valeur));
         for (int i = 0; i < xcb_get_property_value_length(valeur) / 4; ++i)
-            listee = listee || fenetres[i] == fenetre;
+            listee = listee || std::find(fenetres.begin(), fenetres.end(), listees[i]) != fenetres.end();
     }
     std::free(valeur);
     return listee;
 }
 
-/// Whether the window manager manages windows now: it lists a window mapped for the purpose within
-/// `secondes`. A manager that has only just announced itself may still miss a window mapped meanwhile.
-bool gereLesFenetres(const std::string& affichage, double secondes)
+/// Whether the window manager `gestionnaire` manages windows: it lists one of the windows mapped for the purpose
+/// within `secondes`, a new one every half second. A manager that has only just announced itself may miss a window
+/// mapped meanwhile, and a busy one takes more than half a second to take one: every probe stays until the end.
+bool gereLesFenetres(const std::string& affichage, double secondes, Processus& gestionnaire)
 {
     xcb_connection_t* connexion = xcb_connect(affichage.c_str(), nullptr);
     bool gere = false;
     if (!xcb_connection_has_error(connexion)) {
         const xcb_screen_t* ecran = xcb_setup_roots_iterator(xcb_get_setup(connexion)).data;
-        const xcb_window_t sonde = xcb_generate_id(connexion);
-        xcb_create_window(connexion, XCB_COPY_FROM_PARENT, sonde, ecran->root, 0, 0, 10, 10, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, ecran->root_visual, 0, nullptr);
-        xcb_map_window(connexion, sonde);
-        xcb_flush(connexion);
-        const auto fin = std::chrono::steady_clock::now() + std::chrono::duration<double>(secondes);
-        while (!(gere = estListee(connexion, ecran->root, sonde)) && std::chrono::steady_clock::now() < fin)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        xcb_destroy_window(connexion, sonde);
+        std::vector<xcb_window_t> sondes;
+        const auto debut = std::chrono::steady_clock::now();
+        const auto fin = debut + std::chrono::duration<double>(secondes);
+        for (auto prochaine = debut; !gere && std::chrono::steady_clock::now() < fin && gestionnaire.enVie();) {
+            if (std::chrono::steady_clock::now() >= prochaine) {
+                const xcb_window_t sonde = xcb_generate_id(connexion);
+                xcb_create_window(connexion, XCB_COPY_FROM_PARENT, sonde, ecran->root, 0, 0, 10, 10, 0,
+                                  XCB_WINDOW_CLASS_INPUT_OUTPUT, ecran->root_visual, 0, nullptr);
+                xcb_map_window(connexion, sonde);
+                xcb_flush(connexion);
+                sondes.push_back(sonde);
+                prochaine += std::chrono::milliseconds(500);
+            }
+            gere = uneEstListee(connexion, ecran->root, sondes);
+            if (!gere) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        for (const xcb_window_t sonde : sondes)
+            xcb_destroy_window(connexion, sonde);
         std::free(xcb_get_input_focus_reply(connexion, xcb_get_input_focus(connexion), nullptr));
     }
     xcb_disconnect(connexion);
@@ -88,13 +100,11 @@ std::unique_ptr<BureauX11DeTest> BureauX11DeTest::demarrer(std::string& erreur, 
         bureau->lancerOpenbox();
     else if (!bureau->lancerXfwm4(erreur))
         return nullptr;
-    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!gereLesFenetres(bureau->affichage(), 0.5)) {
-        if (std::chrono::steady_clock::now() > fin || !bureau->gestionnaire_->enVie()) {
-            erreur = std::string(nom) + " n'a pas démarré (voir son journal)";
-            return nullptr;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // xfwm4 takes a window a second or two after it starts on an idle machine; 11 s were not enough when the
+    // end-to-end tests start 24 at a time on 8 processors beside busy loops.
+    if (!gereLesFenetres(bureau->affichage(), 30, *bureau->gestionnaire_)) {
+        erreur = std::string(nom) + " n'a pas démarré (voir son journal)";
+        return nullptr;
     }
     return bureau;
 }

@@ -62,7 +62,9 @@ std::unique_ptr<XvfbDeTest> XvfbDeTest::demarrer(std::string& erreur, const std:
         std::make_unique<Processus>(std::vector<std::string>{"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-noreset",
                                                              "-screen", "0", ecran + "x24"},
                                     std::map<std::string, std::string>{}, (x->dossier_ / "xvfb.log").string());
-    const auto numero = x->serveur_->lireLigne(10);
+    // It compiles its keymap first: 0.2 s on an idle machine, 7 s seen with the end-to-end tests starting 24 at a
+    // time on 8 processors beside busy loops.
+    const auto numero = x->serveur_->lireLigne(30);
     if (!numero || numero->empty()) {
         erreur = "Xvfb n'a pas démarré (voir son journal)";
         return nullptr;
