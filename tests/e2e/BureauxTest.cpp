@@ -249,6 +249,7 @@ TEST(BureauxTest, PlasmaRameneLePanneauEtNeDerangePlusPendantLaSeance)
         },
         30))
         << "plasmashell serves the notifications";
+    ASSERT_TRUE(barrePrete(*session)) << "plasmashell hosts the tray";
     ASSERT_FALSE(neDerangePas());
 
     {

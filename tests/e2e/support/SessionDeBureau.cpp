@@ -17,8 +17,9 @@ namespace {
 
 const fs::path script = fs::path(ZDZ_SOURCE_DIR) / "tests/e2e/bureaux/session-wayland.sh";
 const fs::path gestionnaireActivites = "/usr/lib/x86_64-linux-gnu/libexec/kactivitymanagerd";
-/// A desktop comes up in a few seconds, in much longer on a busy machine.
-constexpr double delaiDeDemarrage = 90;
+/// A desktop comes up in a few seconds, in much longer on a busy machine: a Plasma session, until its tray listens,
+/// in up to 72 s with eight of them started at once on eight busy processors.
+constexpr double delaiDeDemarrage = 120;
 /// The script ends the session in a few seconds; past this, its process group is killed outright.
 constexpr double delaiDArret = 20;
 /// A desktop's program answers a call at once, in a few seconds on a busy machine.
