@@ -46,8 +46,6 @@ namespace {
 
 const QString interfaceRaccourcis = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 const QString interfaceRequete = QStringLiteral("org.freedesktop.portal.Request");
-// The portal answers the call at once (its response, which may wait for the user, comes as a signal).
-constexpr int delaiAppelMs = 5000;
 // Auto-repeat sends a press every few tens of milliseconds once it has started, and starts well within this.
 constexpr std::chrono::milliseconds delaiMaximalDeRepetition{1500};
 
@@ -74,8 +72,9 @@ QString texteDe(const QVariant& valeur)
 
 } // namespace
 
-RaccourciGlobalPortail::RaccourciGlobalPortail(QDBusConnection busSession, QString jetonSession)
-    : bus_(std::move(busSession)), jeton_(std::move(jetonSession))
+RaccourciGlobalPortail::RaccourciGlobalPortail(QDBusConnection busSession, QString jetonSession,
+                                               std::chrono::milliseconds delaiAppel)
+    : bus_(std::move(busSession)), jeton_(std::move(jetonSession)), delaiAppel_(delaiAppel)
 {
     qDBusRegisterMetaType<RaccourciDuPortail>();
     qDBusRegisterMetaType<QList<RaccourciDuPortail>>();
@@ -99,20 +98,19 @@ RaccourciGlobal::Inscription RaccourciGlobalPortail::inscrire()
     if (inscription_.estInscrite() || inscription_.etat == Etat::enAttente) return inscription_;
     if (!bus_.isConnected()) return inscription_ = echec(Etat::sansService, "le bus de la session n'est pas joignable");
     if (session_.isEmpty()) {
-        const auto ecouter = [this](const char* nom, void (RaccourciGlobalPortail::*surSignal)(const QDBusMessage&)) {
-            ecoutes_.push_back(std::make_unique<EcouteDBus>(
-                bus_, Portail::service, Portail::chemin, interfaceRaccourcis, QString::fromLatin1(nom),
-                [this, surSignal](const QDBusMessage& message) { (this->*surSignal)(message); }));
-        };
-        ecouter("Activated", &RaccourciGlobalPortail::surActivation);
-        ecouter("Deactivated", &RaccourciGlobalPortail::surRelachement);
-        ecouter("ShortcutsChanged", &RaccourciGlobalPortail::surChangement);
-        // The shortcuts go with the session's opening too: the desktops that bind them there (Plasma 5.27) give
-        // the keys at once, without opening their settings as their `BindShortcuts` does.
-        demander(QStringLiteral("CreateSession"), {},
-                 {{QStringLiteral("session_handle_token"), jeton_},
-                  {QStringLiteral("shortcuts"), QVariant::fromValue(nosRaccourcis())}},
-                 [this](uint code, const QVariantMap& resultats) { surSession(code, resultats); });
+        // Once: a portal that did not start may be asked again.
+        if (ecoutes_.empty()) {
+            const auto ecouter = [this](const char* nom,
+                                        void (RaccourciGlobalPortail::*surSignal)(const QDBusMessage&)) {
+                ecoutes_.push_back(std::make_unique<EcouteDBus>(
+                    bus_, Portail::service, Portail::chemin, interfaceRaccourcis, QString::fromLatin1(nom),
+                    [this, surSignal](const QDBusMessage& message) { (this->*surSignal)(message); }));
+            };
+            ecouter("Activated", &RaccourciGlobalPortail::surActivation);
+            ecouter("Deactivated", &RaccourciGlobalPortail::surRelachement);
+            ecouter("ShortcutsChanged", &RaccourciGlobalPortail::surChangement);
+        }
+        demarrerPortail();
     } else {
         demander(QStringLiteral("BindShortcuts"),
                  {QVariant::fromValue(QDBusObjectPath(session_)), QVariant::fromValue(nosRaccourcis()), QString()}, {},
@@ -120,6 +118,37 @@ RaccourciGlobal::Inscription RaccourciGlobalPortail::inscrire()
     }
     inscription_ = {Etat::enAttente, {}, Voie::aucune, {}};
     return inscription_;
+}
+
+void RaccourciGlobalPortail::demarrerPortail()
+{
+    // The bus would start the portal for the session's opening all the same, but within that call's delay: the
+    // delay counts from when the portal runs. A portal that runs already is answered for at once.
+    auto message =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("StartServiceByName"));
+    message.setArguments({Portail::service, 0u});
+    const auto delai = std::chrono::duration_cast<std::chrono::milliseconds>(delaiDeDemarrage);
+    auto* veilleur =
+        new QDBusPendingCallWatcher(bus_.asyncCall(message, static_cast<int>(delai.count())), contexte_.get());
+    QObject::connect(veilleur, &QDBusPendingCallWatcher::finished, veilleur, [this](QDBusPendingCallWatcher* appel) {
+        appel->deleteLater();
+        // A name the bus cannot start may still have an owner (a portal started otherwise): the session's opening
+        // tells whether there is a portal at all.
+        if (!appel->isError() || appel->error().type() == QDBusError::ServiceUnknown) return ouvrirSession();
+        // One that failed to start, or did not within its delay.
+        changer(echec(Etat::sansService, "le portail des raccourcis globaux n'a pas démarré"));
+    });
+}
+
+void RaccourciGlobalPortail::ouvrirSession()
+{
+    // The shortcuts go with the session's opening too: the desktops that bind them there (Plasma 5.27) give the
+    // keys at once, without opening their settings as their `BindShortcuts` does.
+    demander(QStringLiteral("CreateSession"), {},
+             {{QStringLiteral("session_handle_token"), jeton_},
+              {QStringLiteral("shortcuts"), QVariant::fromValue(nosRaccourcis())}},
+             [this](uint code, const QVariantMap& resultats) { surSession(code, resultats); });
 }
 
 void RaccourciGlobalPortail::demander(const QString& methode, QList<QVariant> arguments, QVariantMap options,
@@ -143,7 +172,8 @@ void RaccourciGlobalPortail::demander(const QString& methode, QList<QVariant> ar
     auto message = QDBusMessage::createMethodCall(Portail::service, Portail::chemin, interfaceRaccourcis, methode);
     arguments.append(options);
     message.setArguments(arguments);
-    auto* veilleur = new QDBusPendingCallWatcher(bus_.asyncCall(message, delaiAppelMs), contexte_.get());
+    auto* veilleur =
+        new QDBusPendingCallWatcher(bus_.asyncCall(message, static_cast<int>(delaiAppel_.count())), contexte_.get());
     QObject::connect(veilleur, &QDBusPendingCallWatcher::finished, veilleur, [this](QDBusPendingCallWatcher* appel) {
         appel->deleteLater();
         if (!appel->isError()) return;

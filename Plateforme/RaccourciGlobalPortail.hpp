@@ -17,12 +17,14 @@ namespace Plateforme {
 /// Control-Alt-P through the desktop's Global Shortcuts portal (`org.freedesktop.portal.GlobalShortcuts`): the
 /// compositor itself hands the press over, whatever window has the focus, Wayland ones included.
 ///
-/// A session is opened with the shortcut and the keys it would like; a desktop that binds them at once (KDE
-/// Plasma 5.27) answers with the keys it gave. Otherwise the shortcut is bound with `BindShortcuts`, where the
-/// desktop may ask the user first. The state is `enAttente` meanwhile, then told through `inscriptionChangee`:
-/// `inscrite` with the keys the desktop shows, `refusee` when it gave none, `sansService` where there is no such
-/// portal. The keys the user chooses later in the desktop's settings are followed. A press runs the action at
-/// the next turn of the main loop; a key held down runs it once.
+/// The portal is started first where it does not run yet: a desktop still coming up (at login, on a busy machine)
+/// takes seconds to start it, far longer than the portal takes to answer once it runs. A session is then opened
+/// with the shortcut and the keys it would like; a desktop that binds them at once (KDE Plasma 5.27) answers with
+/// the keys it gave. Otherwise the shortcut is bound with `BindShortcuts`, where the desktop may ask the user
+/// first. The state is `enAttente` meanwhile, then told through `inscriptionChangee`: `inscrite` with the keys the
+/// desktop shows, `refusee` when it gave none, `sansService` where there is no such portal, or it did not start. The
+/// keys the user chooses later in the desktop's settings are followed. A press runs the action at the next turn of the
+/// main loop; a key held down runs it once.
 class RaccourciGlobalPortail final : public RaccourciGlobal
 {
 public:
@@ -31,9 +33,16 @@ public:
     static constexpr const char* identifiant = "carnet";
     static constexpr const char* description = "Ouvrir le carnet de Zidedevovozez";
     static constexpr const char* touchesVoulues = "CTRL+ALT+p";
+    /// How long the bus may take to start the portal: seconds at a busy login; past this, it is not coming.
+    static constexpr std::chrono::seconds delaiDeDemarrage{30};
+    /// How long the running portal may take to answer a call: it answers at once (its response, which may wait
+    /// for the user, comes later as a signal).
+    static constexpr std::chrono::milliseconds delaiDAppel{5000};
 
     /// `jetonSession`: names the session, and so the desktop's record of the shortcut, across launches.
-    explicit RaccourciGlobalPortail(QDBusConnection busSession, QString jetonSession = QStringLiteral("zidedevovozez"));
+    /// `delaiAppel`: `delaiDAppel`, shorter in tests.
+    explicit RaccourciGlobalPortail(QDBusConnection busSession, QString jetonSession = QStringLiteral("zidedevovozez"),
+                                    std::chrono::milliseconds delaiAppel = delaiDAppel);
     ~RaccourciGlobalPortail() override;
     RaccourciGlobalPortail(const RaccourciGlobalPortail&) = delete;
     RaccourciGlobalPortail& operator=(const RaccourciGlobalPortail&) = delete;
@@ -45,6 +54,9 @@ public:
 
     // ------------------------------------------------------------------------------------------------------
 private:
+    /// Has the bus start the portal, then opens the session.
+    void demarrerPortail();
+    void ouvrirSession();
     /// Calls a method of the portal that answers through a Request object; `suite` receives its response.
     void demander(const QString& methode, QList<QVariant> arguments, QVariantMap options,
                   std::function<void(uint, const QVariantMap&)> suite);
@@ -60,6 +72,7 @@ private:
 
     QDBusConnection bus_;
     QString jeton_;
+    std::chrono::milliseconds delaiAppel_;
     std::function<void()> action_;
     Inscription inscription_;
     QString session_;

@@ -6,7 +6,10 @@
 #include "Plateforme/RaccourciGlobalDuBureau.hpp"
 #include "Signaux/Sources/support/BureauDeTest.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
+#include "commun/DossierTemporaire.hpp"
 
+#include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using Plateforme::RaccourciGlobal;
@@ -78,7 +81,7 @@ TEST_F(RaccourciGlobalPortailTest, CeQueRepondLeBureauSelonSaFacon)
             ASSERT_TRUE(bureau_->offrirPortailRaccourcis(*c.portail));
         }
         const auto inscription = inscrire();
-        EXPECT_EQ(inscription.etat, c.attendu);
+        EXPECT_EQ(inscription.etat, c.attendu) << inscription.message;
         EXPECT_EQ(bureau_->prendreAppelsPortail(), c.appels);
         if (c.attendu == Etat::inscrite) {
             EXPECT_EQ(inscription.voie, Voie::portail);
@@ -124,6 +127,65 @@ TEST_F(RaccourciGlobalPortailTest, LesTouchesChoisiesPlusTardDansLesReglagesDuBu
     EXPECT_EQ(changements_.back().touches, "Meta+N");
     bureau_->changerTouchesPortail({});
     ASSERT_TRUE(Essai::attendreQue([&] { return changements_.back().etat == Etat::refusee; }));
+}
+
+/// A desktop whose bus starts the portal on demand, as a desktop still coming up does at login: the bus runs the
+/// portal's program (`execution`), and the portal (the test's) is there when the test offers it.
+class PortailADemarrer : public RaccourciGlobalPortailTest
+{
+protected:
+    void SetUp() override {}
+
+    /// The bus, knowing the portal's program; false when the test is skipped.
+    bool demarrerBusAvecPortail(const std::string& execution)
+    {
+        Essai::ecrire(services_ / "org.freedesktop.portal.Desktop.service",
+                      "[D-BUS Service]\nName=org.freedesktop.portal.Desktop\nExec=" + execution + "\n");
+        demarrerBus(QStringLiteral("raccourci-portail-a-demarrer"), services_.chemin());
+        return !IsSkipped() && !HasFatalFailure();
+    }
+
+    Essai::DossierTemporaire services_;
+};
+
+TEST_F(PortailADemarrer, LePortailPlusLentADemarrerQuUnAppelEstAttenduPuisDonneLesTouches)
+{
+    // The bus has started the portal's program when it writes its mark; the program ends when the mark is taken
+    // away (in 30 s at most).
+    const auto marque = services_ / "lance";
+    ASSERT_TRUE(demarrerBusAvecPortail("/bin/sh -c 'touch " + marque.string() + "; for i in $(seq 300); do [ -e " +
+                                       marque.string() + " ] || exit 0; sleep 0.1; done'"));
+    const std::chrono::milliseconds delaiDAppel{500};
+    RaccourciGlobalPortail raccourci(connexion_, QStringLiteral("zidedevovozez"), delaiDAppel);
+    std::vector<RaccourciGlobal::Inscription> changements;
+    auto ecoute = raccourci.inscriptionChangee.connecter(
+        [&](const RaccourciGlobal::Inscription& inscription) { changements.push_back(inscription); });
+    ASSERT_EQ(raccourci.inscrire().etat, Etat::enAttente);
+    ASSERT_TRUE(Essai::attendreQue([&] { return std::filesystem::exists(marque); }, 10))
+        << "le bus n'a pas lancé le programme du portail";
+    // The portal comes well after a call to it would have gone unanswered.
+    Essai::tourner(3 * std::chrono::duration<double>(delaiDAppel).count());
+    EXPECT_TRUE(changements.empty()) << changements.front().message;
+    ASSERT_TRUE(bureau_->offrirPortailRaccourcis(Comportement::touchesALOuverture));
+    std::filesystem::remove(marque);
+    ASSERT_TRUE(Essai::attendreQue([&] { return !changements.empty(); })) << "le portail lancé n'a pas été appelé";
+    EXPECT_EQ(changements,
+              (std::vector<RaccourciGlobal::Inscription>{{Etat::inscrite, {}, Voie::portail, "Ctrl+Alt+P"}}));
+    EXPECT_EQ(bureau_->prendreAppelsPortail(), std::vector<std::string>{"CreateSession"});
+}
+
+TEST_F(PortailADemarrer, UnPortailQuiNeDemarrePasEstDitSansAttendre)
+{
+    ASSERT_TRUE(demarrerBusAvecPortail("/bin/false"));
+    RaccourciGlobalPortail raccourci(connexion_);
+    std::vector<RaccourciGlobal::Inscription> changements;
+    auto ecoute = raccourci.inscriptionChangee.connecter(
+        [&](const RaccourciGlobal::Inscription& inscription) { changements.push_back(inscription); });
+    ASSERT_EQ(raccourci.inscrire().etat, Etat::enAttente);
+    ASSERT_TRUE(Essai::attendreQue([&] { return !changements.empty(); }, 10));
+    EXPECT_EQ(changements.back().etat, Etat::sansService);
+    EXPECT_EQ(changements.back().message,
+              "Raccourci Ctrl+Alt+P indisponible : le portail des raccourcis globaux n'a pas démarré.");
 }
 
 /// A stand-in for a way of taking the key.

@@ -249,6 +249,7 @@ TEST(BureauxTest, PlasmaRameneLePanneauEtNeDerangePlusPendantLaSeance)
         },
         30))
         << "plasmashell serves the notifications";
+    ASSERT_TRUE(barrePrete(*session)) << "plasmashell hosts the tray";
     ASSERT_FALSE(neDerangePas());
 
     {
@@ -259,15 +260,22 @@ TEST(BureauxTest, PlasmaRameneLePanneauEtNeDerangePlusPendantLaSeance)
         verifierLesCheminsDuPanneau(*session, element.first, element.second);
     }
 
-    // A session of 5 s with "Couper les notifications": the power-off held back while it runs, Plasma's
-    // do-not-disturb during it, as it was after it. On a busy machine the application can take long to start: the
-    // do-not-disturb is looked at once the session holds the power-off back.
+    // A session with "Couper les notifications": the power-off held back while it runs, Plasma's do-not-disturb
+    // during it, as it was after it. On a busy machine the application can take long to start: the do-not-disturb
+    // is looked at once the session holds the power-off back. It shows seconds later: the session's first script
+    // runs three of KDE's programs, then plasmashell reads its settings again (5 to 8 s, with six Plasma sessions
+    // started side by side on eight busy processors). The session lasts long enough for it to show while it runs,
+    // and for it to go when it ends.
+    constexpr int dureeDeLaSeance = 15;
     ecrireReglages(*session, R"({"couperNotifications": true})");
-    Application application(*session, {"--essai-direct", "5"});
+    Application application(*session, {"--essai-direct", std::to_string(dureeDeLaSeance)});
     EXPECT_TRUE(Essai::patienter([&] { return retardTenu(*session); }, 30))
         << testing::PrintToString(Essai::inhibiteursLogind(session->systeme())) << application.erreurs();
-    EXPECT_TRUE(Essai::patienter(neDerangePas, 4)) << application.erreurs();
-    EXPECT_TRUE(Essai::patienter([&] { return !neDerangePas(); }, 10)) << "back as it was after the session";
+    EXPECT_TRUE(Essai::patienter(neDerangePas, dureeDeLaSeance))
+        << "Plasma never went into do-not-disturb during the session\n"
+        << application.erreurs();
+    EXPECT_TRUE(Essai::patienter([&] { return !neDerangePas(); }, dureeDeLaSeance + 10))
+        << "back as it was after the session";
     EXPECT_TRUE(Essai::patienter([&] { return !retardTenu(*session); }, 10)) << "the session recorded";
     EXPECT_EQ(application.statut(10), 0);
     EXPECT_EQ(Essai::lireTexte(session->maison() / ".config/plasmanotifyrc").find("Until="), std::string::npos)

@@ -23,6 +23,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -38,6 +39,16 @@ constexpr const char* appDistrayante = "org.exemple.Distrayante";
 bool gtk4PourPython()
 {
     return Essai::executer({"/usr/bin/python3", "-c", "import gi; gi.require_version('Gtk', '4.0')"}, {}, 10);
+}
+
+/// How long the application may wait for the Global Shortcuts portal's answer: the bus starts the portal on the
+/// first call (in seconds on a busy machine), then it answers at once.
+double delaiDuPortail()
+{
+    return std::chrono::duration<double>(Plateforme::RaccourciGlobalPortail::delaiDeDemarrage +
+                                         Plateforme::RaccourciGlobalPortail::delaiDAppel)
+               .count() +
+           1;
 }
 
 /// The readers' window in front, told as it changes.
@@ -215,7 +226,8 @@ TEST_F(KdeWayland, CtrlAltPPasseParLePortailDesRaccourcisGlobaux)
     auto ecoute = raccourci.inscriptionChangee.connecter(
         [&](const Plateforme::RaccourciGlobal::Inscription& inscription) { changements.push_back(inscription); });
     ASSERT_EQ(raccourci.inscrire().etat, Plateforme::RaccourciGlobal::Inscription::Etat::enAttente);
-    ASSERT_TRUE(Essai::attendreQue([&] { return !changements.empty(); }, 20)) << "le portail n'a pas répondu";
+    ASSERT_TRUE(Essai::attendreQue([&] { return !changements.empty(); }, delaiDuPortail()))
+        << "le portail n'a pas répondu";
     ASSERT_TRUE(changements.back().estInscrite()) << changements.back().message;
     EXPECT_EQ(changements.back().voie, Plateforme::RaccourciGlobal::Inscription::Voie::portail);
     EXPECT_EQ(changements.back().touches, "Ctrl+Alt+P");
@@ -357,7 +369,8 @@ TEST_F(GnomeWayland, GnomeQuarantetroisNOffrePasLePortailDesRaccourcisGlobaux)
     auto ecoute = raccourci.inscriptionChangee.connecter(
         [&](const Plateforme::RaccourciGlobal::Inscription& inscription) { changements.push_back(inscription); });
     raccourci.inscrire();
-    ASSERT_TRUE(Essai::attendreQue([&] { return !changements.empty(); }, 20));
+    ASSERT_TRUE(Essai::attendreQue([&] { return !changements.empty(); }, delaiDuPortail()))
+        << "le portail n'a pas répondu";
     EXPECT_EQ(changements.back().etat, Plateforme::RaccourciGlobal::Inscription::Etat::sansService);
 }
 

@@ -34,6 +34,21 @@ attendreNom() {
     return 1
 }
 
+# Waits until the tray's watcher says that a host shows its items, at most $1 seconds. The watcher is a module of
+# kded5, which owns its name from its start but serves it only once it has built its caches and run the
+# configuration updates, each time in a fresh home: seconds, far more on a busy machine. Meanwhile a program that
+# asks whether there is a tray (Qt does at start) waits for kded5.
+attendreBarre() {
+    local fin=$((SECONDS + $1))
+    while [ $SECONDS -lt "$fin" ]; do
+        dbus-send --session --print-reply --reply-timeout=5000 --dest=org.kde.StatusNotifierWatcher \
+            /StatusNotifierWatcher org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+            string:IsStatusNotifierHostRegistered 2>/dev/null | grep -q "boolean true" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # Run by KWin once XWayland is up, with the displays in its environment: the portal started on demand must see
 # the compositor, and plasmashell is started from here. Hands the displays over in W/affichages.
 if [ "$bureau" = dans-kwin ]; then
@@ -44,7 +59,7 @@ if [ "$bureau" = dans-kwin ]; then
         /usr/lib/x86_64-linux-gnu/libexec/kactivitymanagerd >"$W/activites.log" 2>&1 &
         attendreNom session org.kde.ActivityManager 10
         plasmashell >"$W/plasmashell.log" 2>&1 &
-        attendreNom session org.kde.StatusNotifierWatcher 30
+        attendreBarre 60 || echo "pas de barre des tâches au bout de 60 s (voir $W/kded.log, $W/plasmashell.log)" >&2
     fi
     declare -p DISPLAY WAYLAND_DISPLAY XAUTHORITY >"$W/affichages.tmp" 2>/dev/null
     mv "$W/affichages.tmp" "$W/affichages"
@@ -164,7 +179,7 @@ kde | plasma)
     "$W/kwin_wayland" --virtual --xwayland --socket $socket --width 1512 --height 982 \
         "'$ici/session-wayland.sh' dans-kwin '$W' $bureau" >"$W/bureau.log" 2>&1 &
     bureau_pid=$!
-    for _ in $(seq 900); do
+    for _ in $(seq 1100); do
         [ -f "$W/affichages" ] && break
         kill -0 $bureau_pid 2>/dev/null || break
         sleep 0.1

@@ -4,6 +4,7 @@
 #include "commun/Patienter.hpp"
 #include "commun/Texte.hpp"
 
+#include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <atomic>
 #include <csignal>
@@ -16,10 +17,13 @@ namespace {
 
 const fs::path script = fs::path(ZDZ_SOURCE_DIR) / "tests/e2e/bureaux/session-wayland.sh";
 const fs::path gestionnaireActivites = "/usr/lib/x86_64-linux-gnu/libexec/kactivitymanagerd";
-/// A desktop comes up in a few seconds, in much longer on a busy machine.
-constexpr double delaiDeDemarrage = 90;
+/// A desktop comes up in a few seconds, in much longer on a busy machine: a Plasma session, until its tray listens,
+/// in up to 72 s with eight of them started at once on eight busy processors.
+constexpr double delaiDeDemarrage = 120;
 /// The script ends the session in a few seconds; past this, its process group is killed outright.
 constexpr double delaiDArret = 20;
+/// A desktop's program answers a call at once, in a few seconds on a busy machine.
+constexpr double delaiDAppel = 10;
 
 /// The script's name for a desktop, and the programs it runs.
 struct Description
@@ -137,7 +141,16 @@ QDBusMessage SessionDeBureau::appeler(const QString& service, const QString& che
 {
     auto message = QDBusMessage::createMethodCall(service, chemin, interface, methode);
     message.setArguments(arguments);
-    return bus_.call(message, QDBus::BlockWithGui, 10000);
+    // Not Qt's blocking call that serves events (BlockWithGui): Qt 6.4 looks for the reply, then starts waiting
+    // for the signal that it came, without a lock between the two; a reply handled by Qt's D-Bus thread in
+    // between (a busy machine holds the main thread there long enough) is never told, and the call waits forever,
+    // past its own timeout. An asynchronous call is awaited here instead, with a bound of the test's own.
+    const QDBusPendingCall appel = bus_.asyncCall(message, static_cast<int>(delaiDAppel * 1000));
+    if (!attendreQue([&] { return appel.isFinished(); }, delaiDAppel + 1))
+        return message.createErrorReply(
+            QDBusError::Timeout,
+            QStringLiteral("%1 n'a pas répondu à %2 en %3 s").arg(service, methode, QString::number(delaiDAppel)));
+    return appel.reply();
 }
 
 QVariant SessionDeBureau::propriete(const QString& service, const QString& chemin, const QString& interface,

@@ -65,7 +65,8 @@ public:
     /// The test's connections to the session bus and to the system bus.
     QDBusConnection& bus() { return bus_; }
     QDBusConnection& systeme() { return systeme_; }
-    /// A method call on the session bus, Qt's events served meanwhile; its reply (an error message when it failed).
+    /// A method call on the session bus, Qt's events served meanwhile; its reply, or an error message when it failed
+    /// or went unanswered for 10 s.
     QDBusMessage appeler(const QString& service, const QString& chemin, const QString& interface,
                          const QString& methode, const QVariantList& arguments = {});
     /// A property read on the session bus; invalid when it cannot be read.

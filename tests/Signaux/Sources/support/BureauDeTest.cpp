@@ -10,11 +10,11 @@ void BureauDeTest::demarrerX()
     if (!xvfb_) GTEST_SKIP() << erreur;
 }
 
-void BureauDeTest::demarrerBus(const QString& nomConnexion)
+void BureauDeTest::demarrerBus(const QString& nomConnexion, const std::filesystem::path& services)
 {
     assurerApplicationQt();
     std::string erreur;
-    bus_ = BusDeTest::demarrer(erreur);
+    bus_ = BusDeTest::demarrer(erreur, services);
     if (!bus_) GTEST_SKIP() << erreur;
     const QString adresse = QString::fromStdString(bus_->adresse());
     bureau_ = std::make_unique<BureauFactice>(adresse);

@@ -5,6 +5,7 @@
 
 #include <QDBusConnection>
 #include <QString>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -19,8 +20,8 @@ protected:
     /// Starts a private X server (`xvfb_`).
     void demarrerX();
     /// Starts a private bus (`bus_`) with the desktop's services played on it (`bureau_`), and opens the test's
-    /// own connection to it (`connexion_`, named `nomConnexion`).
-    void demarrerBus(const QString& nomConnexion);
+    /// own connection to it (`connexion_`, named `nomConnexion`). `services`: see `BusDeTest::demarrer`.
+    void demarrerBus(const QString& nomConnexion, const std::filesystem::path& services = {});
     /// Both: the X server, then the bus and its services.
     void demarrerXEtBus(const QString& nomConnexion);
     /// Closes the test's connection, then lets the services and the servers go.

@@ -73,7 +73,7 @@ std::unique_ptr<XvfbDeTest> XvfbDeTest::demarrer(std::string& erreur, const std:
     return x;
 }
 
-std::unique_ptr<BusDeTest> BusDeTest::demarrer(std::string& erreur)
+std::unique_ptr<BusDeTest> BusDeTest::demarrer(std::string& erreur, const std::filesystem::path& services)
 {
     if (!programmeDisponible("dbus-daemon")) {
         erreur = "dbus-daemon est introuvable : impossible de démarrer un bus D-Bus pour l'essai";
@@ -81,13 +81,14 @@ std::unique_ptr<BusDeTest> BusDeTest::demarrer(std::string& erreur)
     }
     std::unique_ptr<BusDeTest> bus(new BusDeTest);
     const auto configuration = bus->dossier_ / "bus.conf";
+    const std::string dossierServices =
+        services.empty() ? std::string() : "<servicedir>" + services.string() + "</servicedir>";
     ecrire(configuration, "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
                           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
                           "<busconfig>\n"
                           "  <type>session</type>\n"
                           "  <listen>unix:path=" +
-                              (bus->dossier_ / "bus").string() +
-                              "</listen>\n"
+                              (bus->dossier_ / "bus").string() + "</listen>\n" + dossierServices +
                               "  <auth>EXTERNAL</auth>\n"
                               "  <policy context=\"default\">\n"
                               "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"

@@ -42,7 +42,8 @@ private:
 class BusDeTest
 {
 public:
-    static std::unique_ptr<BusDeTest> demarrer(std::string& erreur);
+    /// `services`: a folder of `.service` files, the programs the bus starts for the names they own.
+    static std::unique_ptr<BusDeTest> demarrer(std::string& erreur, const std::filesystem::path& services = {});
     const std::string& adresse() const { return adresse_; }
 
 private:
