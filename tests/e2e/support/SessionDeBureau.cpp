@@ -141,10 +141,9 @@ QDBusMessage SessionDeBureau::appeler(const QString& service, const QString& che
 {
     auto message = QDBusMessage::createMethodCall(service, chemin, interface, methode);
     message.setArguments(arguments);
-    // Not Qt's blocking call that serves events (BlockWithGui): Qt 6.4 looks for the reply, then starts waiting
-    // for the signal that it came, without a lock between the two; a reply handled by Qt's D-Bus thread in
-    // between (a busy machine holds the main thread there long enough) is never told, and the call waits forever,
-    // past its own timeout. An asynchronous call is awaited here instead, with a bound of the test's own.
+    // Not Qt's blocking call that serves events (BlockWithGui): on a busy machine, Qt 6.4's was seen waiting in
+    // poll without a bound long past its own timeout (a reply that came while it was about to wait, it seems,
+    // never told). An asynchronous call is awaited here instead, with a bound of the test's own.
     const QDBusPendingCall appel = bus_.asyncCall(message, static_cast<int>(delaiDAppel * 1000));
     if (!attendreQue([&] { return appel.isFinished(); }, delaiDAppel + 1))
         return message.createErrorReply(
