@@ -149,14 +149,17 @@ protected:
         ASSERT_TRUE(session_) << erreur_;
     }
 
-    /// A native Wayland window of the application `appId` (GTK 4), brought to the front as it opens; false when
-    /// it could not be started.
+    /// A native Wayland window of the application `appId` (GTK 4), brought to the front as it opens; true once
+    /// it is shown, false when it could not be started or did not show.
     static bool ouvrirFenetre(const std::string& appId, const std::string& backend = "wayland")
     {
-        fenetres_.push_back(
-            session_->lancer({"/usr/bin/python3", (dossierBureaux / "fenetre-wayland.py").string(), appId},
-                             {{"GDK_BACKEND", backend}}, (session_->dossier() / "fenetre.log").string()));
-        return fenetres_.back()->estLance();
+        const fs::path montree = session_->dossier() / ("fenetre-" + std::to_string(fenetres_.size()) + ".montree");
+        // Drawn by the processor rather than through OpenGL, which a session without a graphics card emulates:
+        // on a loaded machine a GL window takes seconds to show, and the tests time what comes after it.
+        fenetres_.push_back(session_->lancer(
+            {"/usr/bin/python3", (dossierBureaux / "fenetre-wayland.py").string(), appId, montree.string()},
+            {{"GDK_BACKEND", backend}, {"GSK_RENDERER", "cairo"}}, (session_->dossier() / "fenetre.log").string()));
+        return fenetres_.back()->estLance() && Essai::attendreQue([&] { return fs::exists(montree); }, 30);
     }
 
     static inline std::unique_ptr<SessionDeBureau> session_;
@@ -284,13 +287,12 @@ protected:
             20);
     }
 
-    /// Opens a native Wayland window, then presses Escape through Mutter's remote desktop: the overview the
-    /// shell starts in closes, and the new window has the focus (a window opened by a test process carries no
-    /// activation token, so GNOME would not give it the focus by itself).
+    /// Opens a native Wayland window, then, once it shows, presses Escape through Mutter's remote desktop: the
+    /// overview the shell starts in closes, and the new window has the focus (a window opened by a test process
+    /// carries no activation token, so GNOME would not give the focus to one that shows after the overview closed).
     static bool ouvrirDevant(const std::string& appId, const std::string& backend = "wayland")
     {
         if (!ouvrirFenetre(appId, backend)) return false;
-        Essai::tourner(1.5);
         quitterLaVueDEnsemble();
         return true;
     }
