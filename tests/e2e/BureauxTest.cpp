@@ -166,16 +166,26 @@ TEST(BureauxTest, GnomeMontreLIconeEnClairSurSaBarreEtRameneLePanneau)
     auto session = SessionDeBureau::demarrer(SessionDeBureau::Bureau::gnome, erreur);
     ASSERT_TRUE(session) << erreur;
 
-    // The top bar before and after the launch: what changed at its right is the item.
+    // The top bar before and after the launch: what changed at its right is the item. A picture takes a second,
+    // but the first one, while eight shells start on eight busy processors, took up to 27 s: the bound is for a
+    // hang. gnome-screenshot is kept from starting the virtual file system's daemon and the portal on the session's
+    // bus: a screenshot needs neither, and each costs seconds to start on a busy machine.
     const auto photo = [&](const std::string& nom) {
         const fs::path fichier = session->dossier() / (nom + ".png");
-        session->executer({"gnome-screenshot", "-f", fichier.string()}, 15);
-        return QImage(QString::fromStdString(fichier.string()));
+        const fs::path journal = session->dossier() / (nom + ".log");
+        const auto capture =
+            session->lancer({"sh", "-c", "gnome-screenshot -f \"$0\" >&2; echo \"statut $?\"", fichier.string()},
+                            {{"GIO_USE_VFS", "local"}, {"HDY_DISABLE_PORTAL", "1"}}, journal.string());
+        const auto statut = capture->lireLigne(60);
+        const QImage image(QString::fromStdString(fichier.string()));
+        EXPECT_FALSE(image.isNull()) << "gnome-screenshot gave no picture (" << statut.value_or("no end in 60 s")
+                                     << "): " << Essai::lireTexte(journal);
+        return image;
     };
     ASSERT_TRUE(Essai::patienter([&] { return barrePrete(*session); }, 30)) << "the extension hosts the tray";
     std::this_thread::sleep_for(std::chrono::seconds(2)); // the shell's start-up animation
     const QImage avant = photo("avant");
-    ASSERT_FALSE(avant.isNull()) << "gnome-screenshot gave no picture";
+    ASSERT_FALSE(avant.isNull());
 
     Application application(*session);
     std::pair<QString, QString> element;
