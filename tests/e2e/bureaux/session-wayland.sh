@@ -8,7 +8,7 @@
 # Each runs XWayland, on private session and system buses (logind played by python3-dbusmock), its screen never
 # locked. Once the session serves its clients, writes W/env (VARIABLE=value lines: what a program of the session
 # needs), whole or not at all, and waits. SIGTERM ends the whole session; so does the death of this script.
-# Needs dbus-daemon, python3-dbusmock, xwayland, and gnome-shell, or kwin-wayland (with plasma-workspace and
+# Needs dbus-daemon, python3-dbusmock, xwayland, x11-utils, and gnome-shell, or kwin-wayland (with plasma-workspace and
 # plasma-desktop for plasma).
 set -u
 bureau=$1
@@ -169,6 +169,17 @@ gnome)
     DISPLAY=$(grep -o 'Using public X11 display :[0-9]*' "$W/bureau.log" | tail -1 | grep -o ':[0-9]*')
     XAUTHORITY=$(ls -t "$W"/run/.mutter-Xwaylandauth.* 2>/dev/null | head -1)
     WAYLAND_DISPLAY=$W/run/$socket
+    # XWayland answers its clients only once the shell has made itself their window manager there: a second, but
+    # 20 s with eight shells starting on eight busy processors. The session counts as started then, so that the
+    # programs started in it are not timed on the shell's start.
+    if [ -n "$DISPLAY" ]; then
+        for _ in $(seq 600); do
+            DISPLAY=$DISPLAY XAUTHORITY=$XAUTHORITY timeout 10 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null |
+                grep -q "window id" && break
+            kill -0 $bureau_pid 2>/dev/null || break
+            sleep 0.1
+        done
+    fi
     ;;
 kde | plasma)
     # No lock screen after five idle minutes: idle time is what the tests look at.

@@ -36,7 +36,7 @@ Description decrire(SessionDeBureau::Bureau bureau)
 {
     switch (bureau) {
     case SessionDeBureau::Bureau::gnome:
-        return {"gnome", {"gnome-shell", "gsettings"}};
+        return {"gnome", {"gnome-shell", "gsettings", "xprop"}};
     case SessionDeBureau::Bureau::kde:
         return {"kde", {"kwin_wayland"}};
     case SessionDeBureau::Bureau::plasma:
