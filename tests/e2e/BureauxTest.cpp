@@ -222,17 +222,18 @@ TEST(BureauxTest, GnomeNeMontrePlusLesBannieresPendantLaSeance)
     };
     ASSERT_EQ(bannieres(), "true");
 
-    // A session of 10 s with "Couper les notifications" and no shortcut ever put in place: the power-off is held
+    // A session of 20 s with "Couper les notifications" and no shortcut ever put in place: the power-off is held
     // back while it runs, the banners go during it and come back after it. On a busy machine the application can
-    // take long to start: the banners are looked at once the session holds the power-off back.
+    // take long to start: the banners are looked at once the session holds the power-off back. The script that
+    // turns them off starts a handful of programs, each slow to start there: the session is long enough for it.
     ecrireReglages(*session, R"({"couperNotifications": true})");
-    Application application(*session, {"--essai-direct", "10"});
+    Application application(*session, {"--essai-direct", "20"});
     EXPECT_TRUE(Essai::patienter([&] { return retardTenu(*session); }, 30))
         << testing::PrintToString(Essai::inhibiteursLogind(session->systeme())) << application.erreurs();
-    EXPECT_TRUE(Essai::patienter([&] { return bannieres() == "false"; }, 5)) << application.erreurs();
-    EXPECT_TRUE(Essai::patienter([&] { return bannieres() == "true"; }, 20)) << "back as they were after the session";
+    EXPECT_TRUE(Essai::patienter([&] { return bannieres() == "false"; }, 15)) << application.erreurs();
+    EXPECT_TRUE(Essai::patienter([&] { return bannieres() == "true"; }, 30)) << "back as they were after the session";
     EXPECT_TRUE(Essai::patienter([&] { return !retardTenu(*session); }, 10)) << "the session recorded";
-    EXPECT_EQ(application.statut(10), 0);
+    EXPECT_EQ(application.statut(10), 0) << application.erreurs();
 }
 
 TEST(BureauxTest, PlasmaRameneLePanneauEtNeDerangePlusPendantLaSeance)
@@ -287,7 +288,7 @@ TEST(BureauxTest, PlasmaRameneLePanneauEtNeDerangePlusPendantLaSeance)
     EXPECT_TRUE(Essai::patienter([&] { return !neDerangePas(); }, dureeDeLaSeance + 10))
         << "back as it was after the session";
     EXPECT_TRUE(Essai::patienter([&] { return !retardTenu(*session); }, 10)) << "the session recorded";
-    EXPECT_EQ(application.statut(10), 0);
+    EXPECT_EQ(application.statut(10), 0) << application.erreurs();
     EXPECT_EQ(Essai::lireTexte(session->maison() / ".config/plasmanotifyrc").find("Until="), std::string::npos)
         << "no date of do-not-disturb left behind";
 }
