@@ -11,8 +11,10 @@ namespace ExtensionGnome = Plateforme::ExtensionGnome;
 
 namespace {
 
-// The shell answers at once; a stuck one is left alone, the signals still come.
-constexpr int delaiAppelMs = 2000;
+// The shell answers at once when idle, in seconds when it draws for a busy machine (its JavaScript serves the bus
+// between frames): the window in front at the start is waited for as long as the bus's own default. The signals
+// come meanwhile all the same.
+constexpr int delaiAppelMs = 25000;
 
 } // namespace
 

@@ -322,7 +322,8 @@ TEST_F(GnomeWayland, LExtensionLivreeDitLaFenetreWaylandDevantEtLaListeDesApplic
     Signaux::LecteurExtensionGnome lecteur(session_->bus());
     Temoin temoin;
     lecteur.demarrer([&](const LecteurPremierPlan::Devant& devant) { temoin.vus.push_back(devant); });
-    ASSERT_TRUE(Essai::attendreQue([&] { return !temoin.vus.empty(); }, 5)) << "l'extension ne répond pas";
+    // The shell answers in seconds when busy.
+    ASSERT_TRUE(Essai::attendreQue([&] { return !temoin.vus.empty(); }, 30)) << "l'extension ne répond pas";
     ASSERT_TRUE(ouvrirDevant(appDistrayante));
     ASSERT_TRUE(Essai::attendreQue([&] { return temoin.aVu(appDistrayante); }, 20))
         << "la fenêtre Wayland native n'a jamais été dite devant";

@@ -163,6 +163,20 @@ TEST_F(LecteurExtensionGnomeTest, LExtensionEstLueAuDemarrageEtSuivieEnsuite)
     EXPECT_EQ(recus_.size(), 3u) << "arrêté, il n'écoute plus";
 }
 
+TEST_F(LecteurExtensionGnomeTest, UnShellLentARepondreEstAttenduAuDemarrage)
+{
+    // A shell drawing for several busy sessions answered in seconds; the window in front at the start is not lost
+    // for it until the next change of focus.
+    ASSERT_TRUE(bureau_->offrirShellGnome(true));
+    bureau_->retarderLectureGnome(std::chrono::milliseconds(3000));
+    bureau_->changerFenetreGnome(
+        Essai::BureauFactice::FenetreGnome{false, {}, QStringLiteral("foot"), QStringLiteral("foot")});
+    LecteurExtensionGnome lecteur(connexion_);
+    demarrer(lecteur);
+    ASSERT_TRUE(Essai::attendreQue([&] { return recus_.size() == 1; }, 10));
+    EXPECT_EQ(recus_[0], (Devant{Fenetre{false, {{}, "foot", "foot"}}}));
+}
+
 TEST_F(LecteurExtensionGnomeTest, SansExtensionRienPuisActiveeEnCoursDeRouteElleEstEntendue)
 {
     ASSERT_TRUE(bureau_->offrirShellGnome(false));

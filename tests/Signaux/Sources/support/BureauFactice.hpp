@@ -5,6 +5,7 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -83,6 +84,8 @@ public:
     bool offrirShellGnome(bool extension);
     /// The extension's object appears (enabled after the start).
     bool activerExtensionGnome();
+    /// The extension answers `Lire` that much later, as a shell busy drawing does.
+    void retarderLectureGnome(std::chrono::milliseconds retard);
     /// The window with the focus changes (none: no window); the extension, when there, tells it.
     void changerFenetreGnome(std::optional<FenetreGnome> fenetre);
     /// The windows `Applications` lists.
@@ -133,6 +136,7 @@ private:
     std::optional<FenetreGnome> fenetreGnome_;
     std::vector<FenetreGnome> fenetresGnome_;
     bool extensionGnome_ = false;
+    std::chrono::milliseconds retardLectureGnome_{0};
     PortailRaccourcis portail_ = PortailRaccourcis::touchesALOuverture;
     bool portailOffert_ = false;
     std::vector<std::string> appelsPortail_;

@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QTimer>
 #include <QVariantMap>
 #include <fstream>
 #include <regex>
@@ -206,7 +207,10 @@ bool BureauFactice::activerExtensionGnome()
         if (message.interface() != interfaceExtension) return false;
         std::lock_guard verrou(verrou_);
         if (message.member() == QStringLiteral("Lire")) {
-            bus_.send(message.createReply(fenetreEcrite(fenetreGnome_)));
+            QTimer::singleShot(retardLectureGnome_,
+                               [bus = bus_, reponse = message.createReply(fenetreEcrite(fenetreGnome_))]() mutable {
+                                   bus.send(reponse);
+                               });
             return true;
         }
         if (message.member() == QStringLiteral("Applications")) {
@@ -218,6 +222,12 @@ bool BureauFactice::activerExtensionGnome()
         }
         return false;
     });
+}
+
+void BureauFactice::retarderLectureGnome(std::chrono::milliseconds retard)
+{
+    std::lock_guard verrou(verrou_);
+    retardLectureGnome_ = retard;
 }
 
 void BureauFactice::changerFenetreGnome(std::optional<FenetreGnome> fenetre)
