@@ -9,11 +9,12 @@ endfunction()
 # library's headers, then instantiating and optimising the same inline functions. Compiled together, a few sources
 # pay it once: a library or a test program then takes about a third of the processor time it took source by source.
 # A library's sources go in groups of up to 32: they are optimised, and what a unit repeats weighs most there (a whole
-# build took about a fifth less processor time than with groups of 8). A test program's files go by 8, so that
-# changing one test recompiles a few files rather than a module's.
+# build took about a fifth less processor time than with groups of 8). A test program's files go by 16: a whole
+# build takes 100 to 150 processor-seconds (a tenth) less than by 8, and changing one test recompiles a unit of
+# about 20 s; by 32 the build took more again.
 option(ZDZ_UNITE "Compile the libraries' sources and the test files in groups (unity builds)" ON)
 set(ZDZ_UNITE_TAILLE 32 CACHE STRING "Most sources of a library compiled together")
-set(ZDZ_UNITE_TAILLE_ESSAIS 8 CACHE STRING "Most test files compiled together")
+set(ZDZ_UNITE_TAILLE_ESSAIS 16 CACHE STRING "Most test files compiled together")
 
 # zdz_noms_locaux(VARIABLE FICHIER): the names FICHIER defines for itself alone, at file scope in an anonymous
 # namespace or static, read from the project's layout (clang-format starts such definitions at the first column, and
