@@ -4,8 +4,8 @@
 #include <QDBusVirtualObject>
 #include <QString>
 #include <atomic>
-#include <functional>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
