@@ -173,12 +173,11 @@ TEST(BureauxTest, GnomeMontreLIconeEnClairSurSaBarreEtRameneLePanneau)
     const auto photo = [&](const std::string& nom) {
         const fs::path fichier = session->dossier() / (nom + ".png");
         const fs::path journal = session->dossier() / (nom + ".log");
-        const auto capture =
-            session->lancer({"sh", "-c", "gnome-screenshot -f \"$0\" >&2; echo \"statut $?\"", fichier.string()},
-                            {{"GIO_USE_VFS", "local"}, {"HDY_DISABLE_PORTAL", "1"}}, journal.string());
-        const auto statut = capture->lireLigne(60);
+        const bool fini = session->executer({"gnome-screenshot", "-f", fichier.string()}, 60,
+                                            {{"GIO_USE_VFS", "local"}, {"HDY_DISABLE_PORTAL", "1"}}, journal.string());
         const QImage image(QString::fromStdString(fichier.string()));
-        EXPECT_FALSE(image.isNull()) << "gnome-screenshot gave no picture (" << statut.value_or("no end in 60 s")
+        EXPECT_FALSE(image.isNull()) << "gnome-screenshot gave no picture ("
+                                     << (fini ? "it ended well" : "it failed or did not end in 60 s")
                                      << "): " << Essai::lireTexte(journal);
         return image;
     };

@@ -8,8 +8,8 @@
 # Each runs XWayland, on private session and system buses (logind played by python3-dbusmock), its screen never
 # locked. Once the session serves its clients, writes W/env (VARIABLE=value lines: what a program of the session
 # needs), whole or not at all, and waits. SIGTERM ends the whole session; so does the death of this script.
-# Needs dbus-daemon, python3-dbusmock, xwayland, x11-utils, and gnome-shell, or kwin-wayland (with plasma-workspace and
-# plasma-desktop for plasma).
+# Needs dbus-daemon, python3-dbusmock, xwayland, x11-utils, and gnome-shell, or kwin-wayland (with plasma-workspace
+# and plasma-desktop for plasma).
 set -u
 bureau=$1
 W=$2

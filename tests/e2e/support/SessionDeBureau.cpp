@@ -121,19 +121,25 @@ std::string SessionDeBureau::variable(const std::string& nom) const
     return it == environnement_.end() ? std::string() : it->second;
 }
 
-std::unique_ptr<Processus> SessionDeBureau::lancer(std::vector<std::string> arguments,
-                                                   const std::map<std::string, std::string>& extras,
-                                                   const std::string& journal) const
+std::map<std::string, std::string> SessionDeBureau::variables(const std::map<std::string, std::string>& extras) const
 {
     auto variables = environnement_;
     for (const auto& [nom, valeur] : extras)
         variables[nom] = valeur;
-    return std::make_unique<Processus>(std::move(arguments), std::move(variables), journal);
+    return variables;
 }
 
-bool SessionDeBureau::executer(std::vector<std::string> arguments, double secondes) const
+std::unique_ptr<Processus> SessionDeBureau::lancer(std::vector<std::string> arguments,
+                                                   const std::map<std::string, std::string>& extras,
+                                                   const std::string& journal) const
 {
-    return Essai::executer(std::move(arguments), environnement_, secondes);
+    return std::make_unique<Processus>(std::move(arguments), variables(extras), journal);
+}
+
+bool SessionDeBureau::executer(std::vector<std::string> arguments, double secondes,
+                               const std::map<std::string, std::string>& extras, const std::string& journal) const
+{
+    return Essai::executer(std::move(arguments), variables(extras), secondes, journal);
 }
 
 QDBusMessage SessionDeBureau::appeler(const QString& service, const QString& chemin, const QString& interface,

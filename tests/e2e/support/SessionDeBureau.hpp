@@ -59,8 +59,10 @@ public:
     std::unique_ptr<Processus> lancer(std::vector<std::string> arguments,
                                       const std::map<std::string, std::string>& extras = {},
                                       const std::string& journal = {}) const;
-    /// Runs a program of the session to its end (at most `secondes`); true when it exited with status 0.
-    bool executer(std::vector<std::string> arguments, double secondes) const;
+    /// Runs a program of the session to its end (at most `secondes`), with `extras` and `journal` as `lancer`
+    /// takes them; true when it exited with status 0.
+    bool executer(std::vector<std::string> arguments, double secondes,
+                  const std::map<std::string, std::string>& extras = {}, const std::string& journal = {}) const;
 
     /// The test's connections to the session bus and to the system bus.
     QDBusConnection& bus() { return bus_; }
@@ -74,6 +76,8 @@ public:
 
 private:
     SessionDeBureau() = default;
+    /// The session's variables with `extras` over them.
+    std::map<std::string, std::string> variables(const std::map<std::string, std::string>& extras) const;
     /// Declared first, removed last: everything below lives in it.
     DossierTemporaire dossier_;
     std::unique_ptr<Processus> script_;

@@ -128,9 +128,10 @@ void Processus::arreter()
     pid_ = -1;
 }
 
-bool executer(std::vector<std::string> arguments, std::map<std::string, std::string> environnement, double secondes)
+bool executer(std::vector<std::string> arguments, std::map<std::string, std::string> environnement, double secondes,
+              const std::string& journal)
 {
-    const pid_t pid = lancer(arguments, environnement, {}, nullptr);
+    const pid_t pid = lancer(arguments, environnement, journal, nullptr);
     if (pid < 0) return false;
     const auto fin =
         Horloge::now() + std::chrono::duration_cast<Horloge::duration>(std::chrono::duration<double>(secondes));

@@ -36,9 +36,10 @@ private:
     std::string tampon_;
 };
 
-/// Runs a program to its end (at most `secondes`); true when it exited with status 0.
+/// Runs a program to its end (at most `secondes`); true when it exited with status 0. Its error output goes to
+/// `journal` (or nowhere when empty).
 bool executer(std::vector<std::string> arguments, std::map<std::string, std::string> environnement = {},
-              double secondes = 5);
+              double secondes = 5, const std::string& journal = {});
 
 /// Whether a program can be found in PATH.
 bool programmeDisponible(const std::string& nom);
