@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QTimer>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -41,6 +42,24 @@ Fondation::Tache PlanificateurQt::apres(double secondes, std::function<void()> f
 void PlanificateurQt::prochainTour(std::function<void()> fonction)
 {
     QMetaObject::invokeMethod(contexte_.get(), std::move(fonction), Qt::QueuedConnection);
+}
+
+Fondation::Tache PlanificateurQt::repeter(double intervalle, std::function<void()> fonction)
+{
+    Fondation::Tache tache = Fondation::Tache::nouvelle();
+    auto* minuterie = new QTimer(contexte_.get()); // dies with the scheduler, or once cancelled
+    minuterie->setTimerType(Qt::PreciseTimer);
+    minuterie->setInterval(std::max(1, millisecondes(intervalle)));
+    QObject::connect(minuterie, &QTimer::timeout, minuterie, [minuterie, tache, fonction = std::move(fonction)] {
+        if (!tache.estAnnulee()) fonction();
+        // Also when `fonction` cancelled it.
+        if (tache.estAnnulee()) {
+            minuterie->stop();
+            minuterie->deleteLater();
+        }
+    });
+    minuterie->start();
+    return tache;
 }
 
 } // namespace Plateforme

@@ -76,6 +76,20 @@ TEST_F(PlanificateurQtTest, UneTacheAnnuleeNeTournePasEtLaRepetitionSArreteQuand
     EXPECT_EQ(tours, 3);
 }
 
+TEST_F(PlanificateurQtTest, UneRepetitionAnnuleeDuDehorsNeTournePlus)
+{
+    PlanificateurQt planificateur;
+    int tours = 0;
+    const Fondation::Tache repetition = planificateur.repeter(0.005, [&] { ++tours; });
+    ASSERT_TRUE(tournerJusqua([&] { return tours >= 2; }));
+    repetition.annuler();
+    const int vus = tours;
+    bool fin = false;
+    planificateur.apres(0.05, [&] { fin = true; });
+    ASSERT_TRUE(tournerJusqua([&] { return fin; }));
+    EXPECT_EQ(tours, vus);
+}
+
 TEST_F(PlanificateurQtTest, LeTravailEnAttenteMeurtAvecLePlanificateur)
 {
     bool aTourne = false;
@@ -83,6 +97,7 @@ TEST_F(PlanificateurQtTest, LeTravailEnAttenteMeurtAvecLePlanificateur)
         PlanificateurQt planificateur;
         planificateur.apres(0.0, [&] { aTourne = true; });
         planificateur.prochainTour([&] { aTourne = true; });
+        planificateur.repeter(0.001, [&] { aTourne = true; });
     }
     PlanificateurQt temoin;
     bool temoinATourne = false;
