@@ -215,6 +215,7 @@ void VueMascotte::composer(const QRect& zone, const GeometrieMascotte& g, double
             fait.acquire();
         }
         corpsDe_ = g;
+        ++corpsDessines_;
     }
     QPainter peintre(&image_);
     peintre.setCompositionMode(QPainter::CompositionMode_Source);

@@ -66,6 +66,8 @@ public:
     long nombreDeDessinsSurFond() const { return dessinsSurFond_; }
     /// Times what lies under the view was drawn again into its kept picture.
     long nombreDeFonds() const { return fonds_; }
+    /// Times the shadow and the body were drawn again into their kept picture.
+    long nombreDeCorps() const { return corpsDessines_; }
 
 protected:
     void showEvent(QShowEvent* evenement) override;
@@ -114,6 +116,7 @@ private:
     long dessins_ = 0;
     long dessinsSurFond_ = 0;
     long fonds_ = 0;
+    long corpsDessines_ = 0;
     /// The drawing last asked for, at the size it was asked for.
     std::optional<std::pair<QSize, GeometrieMascotte>> dessinee_;
     /// The outline last told by `changementSilhouette`, at the size it was drawn at.

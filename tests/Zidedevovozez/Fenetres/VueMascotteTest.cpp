@@ -413,6 +413,7 @@ TEST_F(SurCarteTest, UnClignementNePeintQueLesYeuxSurCeQuiEstDessousGarde)
     ASSERT_TRUE(jusquALAttente(*v, 15));
     const int peintures = carte->peintures;
     const long fonds = v->nombreDeFonds();
+    const long corps = v->nombreDeCorps();
     const long surFond = v->nombreDeDessinsSurFond();
     const long dessins = v->nombreDeDessins();
     ASSERT_TRUE(prochaineImage(*v, 6)) << "a blink";
@@ -423,6 +424,7 @@ TEST_F(SurCarteTest, UnClignementNePeintQueLesYeuxSurCeQuiEstDessousGarde)
     EXPECT_EQ(v->nombreDeDessinsSurFond() - surFond, v->nombreDeDessins() - dessins);
     EXPECT_EQ(carte->peintures, peintures);
     EXPECT_EQ(v->nombreDeFonds(), fonds);
+    EXPECT_EQ(v->nombreDeCorps(), corps) << "the body at rest was not drawn again";
     commeUnRendu("vue-clignement-fin");
 }
 
