@@ -191,6 +191,7 @@ void VueMascotte::composer(const QRect& zone, const GeometrieMascotte& g, double
     if (image_.size() != pixels || image_.devicePixelRatio() != ratio) {
         image_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         image_.setDevicePixelRatio(ratio);
+        image_.fill(Qt::transparent);
         corps_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         corps_.setDevicePixelRatio(ratio);
         corpsDe_.reset();
