@@ -2,6 +2,9 @@
 
 #include "Signaux/Sources/LecteurPremierPlanX11.hpp"
 
+#include <algorithm>
+#include <unistd.h>
+
 namespace Signaux {
 
 SourcePremierPlan::SourcePremierPlan(std::shared_ptr<Plateforme::ConnexionX11> x11,
@@ -11,9 +14,9 @@ SourcePremierPlan::SourcePremierPlan(std::shared_ptr<Plateforme::ConnexionX11> x
 
 SourcePremierPlan::SourcePremierPlan(std::unique_ptr<LecteurPremierPlan> racineX11,
                                      std::vector<std::unique_ptr<LecteurPremierPlan>> compositeur,
-                                     std::shared_ptr<Plateforme::ResolveurIdentite> resolveur)
+                                     std::shared_ptr<Plateforme::ResolveurIdentite> resolveur, pid_t pidPropre)
     : racine_(std::move(racineX11)), compositeur_(std::move(compositeur)), resolveur_(std::move(resolveur)),
-      lecturesCompositeur_(compositeur_.size())
+      pidPropre_(pidPropre > 0 ? pidPropre : ::getpid()), lecturesCompositeur_(compositeur_.size())
 {}
 
 SourcePremierPlan::~SourcePremierPlan()
@@ -32,6 +35,25 @@ SourcePremierPlan::Choix SourcePremierPlan::choisir(const Lecture& racine, const
     }
     if (racine) return {Choix::Lecteur::racine, 0};
     return {};
+}
+
+bool SourcePremierPlan::fenetrePropreDevant(const Lecture& racine, const std::vector<Lecture>& compositeur, pid_t pid)
+{
+    if (pid <= 0) return false;
+    const auto propre = [pid](const Lecture& lecture) { return lecture && *lecture && (*lecture)->pid == pid; };
+    const auto premier = std::find_if(compositeur.begin(), compositeur.end(),
+                                      [](const Lecture& lecture) { return lecture.has_value(); });
+    if (premier != compositeur.end() && propre(*premier)) return true;
+    const Choix choix = choisir(racine, compositeur);
+    switch (choix.lecteur) {
+    case Choix::Lecteur::aucun:
+        return false;
+    case Choix::Lecteur::racine:
+        return propre(racine);
+    case Choix::Lecteur::compositeur:
+        return propre(compositeur[choix.indice]);
+    }
+    return false;
 }
 
 void SourcePremierPlan::demarrer(Rappel rappel)
@@ -101,10 +123,19 @@ void SourcePremierPlan::recevoir(const LecteurPremierPlan* lecteur, const Lecteu
     const Choix choix = choisir(lectureRacine_, lecturesCompositeur_);
     const Lecture& lecture = lectureDe(choix);
     if (!lecture) return;
-    const std::optional<FicheApp> fiche = ficheDe(*lecture);
-    // The reader in charge is told every time, as the desktop tells it; another one's news only when it changes
-    // what is in front (the X server saying "no window" while a Wayland window has the focus changes nothing).
-    if (!(choix == deCeLecteur) && dernierePoussee_ == fiche) return;
+    std::optional<FicheApp> fiche;
+    if (fenetrePropreDevant(lectureRacine_, lecturesCompositeur_, pidPropre_)) {
+        // Our notebook or a panel of ours took the focus to serve the user where they were: the application they
+        // were in stays the one in front, and a distraction goes on through it. Before anything was told, no
+        // application is in front.
+        if (dernierePoussee_) return;
+    } else {
+        fiche = ficheDe(*lecture);
+        // The reader in charge is told every time, as the desktop tells it; another one's news only when it
+        // changes what is in front (the X server saying "no window" while a Wayland window has the focus changes
+        // nothing).
+        if (!(choix == deCeLecteur) && dernierePoussee_ == fiche) return;
+    }
     dernierePoussee_ = fiche;
     // Keep a copy: the callback may stop this source, which drops `rappel_`.
     const Rappel rappel = rappel_;
@@ -114,12 +145,15 @@ void SourcePremierPlan::recevoir(const LecteurPremierPlan* lecteur, const Lecteu
 std::optional<FicheApp> SourcePremierPlan::applicationActive()
 {
     if (enMarche_) {
+        if (fenetrePropreDevant(lectureRacine_, lecturesCompositeur_, pidPropre_))
+            return dernierePoussee_ ? *dernierePoussee_ : std::nullopt;
         const Lecture& lecture = lectureDe(choisir(lectureRacine_, lecturesCompositeur_));
         return lecture ? ficheDe(*lecture) : std::nullopt;
     }
     if (!racine_) return std::nullopt;
     const auto devant = racine_->lireMaintenant();
-    return devant ? ficheDe(*devant) : std::nullopt;
+    if (!devant || fenetrePropreDevant(devant, {}, pidPropre_)) return std::nullopt;
+    return ficheDe(*devant);
 }
 
 } // namespace Signaux

@@ -19,22 +19,28 @@ namespace Signaux {
 /// window. The first compositor reader that answers decides: a Wayland window it names is the one in front; for
 /// an X11 window the X server's reading is taken, so that an X11 application is named alike on every desktop.
 /// Until a compositor reader answers, and where none does, the X server's reading stands. Nothing is polled.
+///
+/// A window of this process in front (the notebook, a panel) is never the application in front: the application
+/// the user was in stays so, as if the focus had not moved, and nothing is told until a window of another process
+/// comes in front; before anything was told, it reads as no application in front.
 class SourcePremierPlan final : public SourceDeSignaux
 {
 public:
     /// The X server's root alone, as on an X11 session; `x11` may be null (nothing is ever reported).
     SourcePremierPlan(std::shared_ptr<Plateforme::ConnexionX11> x11,
                       std::shared_ptr<Plateforme::ResolveurIdentite> resolveur);
-    /// `racineX11` (may be null) and the compositor's readers, in order of preference.
+    /// `racineX11` (may be null) and the compositor's readers, in order of preference; `pidPropre`: the process
+    /// whose windows are ours (this one unless given).
     SourcePremierPlan(std::unique_ptr<LecteurPremierPlan> racineX11,
                       std::vector<std::unique_ptr<LecteurPremierPlan>> compositeur,
-                      std::shared_ptr<Plateforme::ResolveurIdentite> resolveur);
+                      std::shared_ptr<Plateforme::ResolveurIdentite> resolveur, pid_t pidPropre = 0);
     ~SourcePremierPlan() override;
 
     void demarrer(Rappel rappel) override;
     void arreter() override;
 
-    /// The application in front now; absent when no window has the focus or nothing answers.
+    /// The application in front now, as it was last told; absent when no window has the focus or nothing
+    /// answers. Not started: as the X server says now, absent while a window of ours has the focus.
     std::optional<FicheApp> applicationActive();
 
     /// What each reader said last: absent while it has not answered.
@@ -55,6 +61,10 @@ public:
         friend bool operator==(const Choix&, const Choix&) = default;
     };
     static Choix choisir(const Lecture& racine, const std::vector<Lecture>& compositeur);
+    /// Whether a window of the process `pid` has the focus: the chosen reading names one, or the first compositor
+    /// reader that has answered does (it knows of our X11 window before the X server tells it). False for an
+    /// unknown process (0).
+    static bool fenetrePropreDevant(const Lecture& racine, const std::vector<Lecture>& compositeur, pid_t pid);
 
     // ------------------------------------------------------------------------------------------------------
 private:
@@ -65,6 +75,7 @@ private:
     std::unique_ptr<LecteurPremierPlan> racine_;
     std::vector<std::unique_ptr<LecteurPremierPlan>> compositeur_;
     std::shared_ptr<Plateforme::ResolveurIdentite> resolveur_;
+    pid_t pidPropre_;
     Rappel rappel_;
     bool enMarche_ = false;
     Lecture lectureRacine_;

@@ -61,6 +61,9 @@ xcb_window_t FenetresDeTest::creer(const Description& description, const Nature&
         ecrireTexte(fenetre, atome("_GTK_APPLICATION_ID"), atome("UTF8_STRING"), description.idGtk);
     if (!description.fichierKde.empty())
         ecrireTexte(fenetre, atome("_KDE_NET_WM_DESKTOP_FILE"), atome("UTF8_STRING"), description.fichierKde);
+    if (description.pid != 0)
+        xcb_change_property(connexion_, XCB_PROP_MODE_REPLACE, fenetre, atome("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1,
+                            &description.pid);
     const auto ecrireAtomes = [&](const char* nom, const std::vector<std::string>& valeurs) {
         std::vector<xcb_atom_t> atomes;
         for (const auto& valeur : valeurs)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 #include <xcb/xcb.h>
@@ -24,6 +25,7 @@ public:
         std::string classe;
         std::string idGtk;      ///< _GTK_APPLICATION_ID, when not empty
         std::string fichierKde; ///< _KDE_NET_WM_DESKTOP_FILE, when not empty
+        std::uint32_t pid = 0;  ///< _NET_WM_PID, when not 0
     };
     /// What a window asks of a window manager, written before it is mapped.
     struct Nature
