@@ -1,5 +1,6 @@
 #include "Signaux/Sources/SourcePremierPlan.hpp"
 
+#include "Plateforme/PlanificateurQt.hpp"
 #include "Signaux/Sources/LecteurPremierPlanX11.hpp"
 
 #include <algorithm>
@@ -14,8 +15,11 @@ SourcePremierPlan::SourcePremierPlan(std::shared_ptr<Plateforme::ConnexionX11> x
 
 SourcePremierPlan::SourcePremierPlan(std::unique_ptr<LecteurPremierPlan> racineX11,
                                      std::vector<std::unique_ptr<LecteurPremierPlan>> compositeur,
-                                     std::shared_ptr<Plateforme::ResolveurIdentite> resolveur, pid_t pidPropre)
+                                     std::shared_ptr<Plateforme::ResolveurIdentite> resolveur,
+                                     Fondation::Planificateur* planificateur, pid_t pidPropre)
     : racine_(std::move(racineX11)), compositeur_(std::move(compositeur)), resolveur_(std::move(resolveur)),
+      planificateurPropre_(planificateur ? nullptr : std::make_unique<Plateforme::PlanificateurQt>()),
+      planificateur_(planificateur ? *planificateur : *planificateurPropre_),
       pidPropre_(pidPropre > 0 ? pidPropre : ::getpid()), lecturesCompositeur_(compositeur_.size())
 {}
 
@@ -79,6 +83,7 @@ void SourcePremierPlan::arreter()
 {
     if (!enMarche_) return;
     enMarche_ = false;
+    sansFenetre_.annuler();
     if (racine_) racine_->arreter();
     for (auto& lecteur : compositeur_)
         lecteur->arreter();
@@ -123,19 +128,34 @@ void SourcePremierPlan::recevoir(const LecteurPremierPlan* lecteur, const Lecteu
     const Choix choix = choisir(lectureRacine_, lecturesCompositeur_);
     const Lecture& lecture = lectureDe(choix);
     if (!lecture) return;
-    std::optional<FicheApp> fiche;
     if (fenetrePropreDevant(lectureRacine_, lecturesCompositeur_, pidPropre_)) {
         // Our notebook or a panel of ours took the focus to serve the user where they were: the application they
         // were in stays the one in front, and a distraction goes on through it. Before anything was told, no
         // application is in front.
-        if (dernierePoussee_) return;
-    } else {
-        fiche = ficheDe(*lecture);
-        // The reader in charge is told every time, as the desktop tells it; another one's news only when it
-        // changes what is in front (the X server saying "no window" while a Wayland window has the focus changes
-        // nothing).
-        if (!(choix == deCeLecteur) && dernierePoussee_ == fiche) return;
+        sansFenetre_.annuler();
+        if (!dernierePoussee_) pousser(std::nullopt);
+        return;
     }
+    const std::optional<FicheApp> fiche = ficheDe(*lecture);
+    if (!fiche && dernierePoussee_ && *dernierePoussee_) {
+        // From an application to no window: told if it lasts (a window of ours, or another application, may be
+        // on its way).
+        if (!sansFenetre_.estValide())
+            sansFenetre_ = planificateur_.apres(attenteSansFenetre, [this] {
+                sansFenetre_ = {};
+                if (enMarche_) pousser(std::nullopt);
+            });
+        return;
+    }
+    sansFenetre_.annuler();
+    // The reader in charge is told every time, as the desktop tells it; another one's news only when it changes
+    // what is in front (the X server saying "no window" while a Wayland window has the focus changes nothing).
+    if (!(choix == deCeLecteur) && dernierePoussee_ == fiche) return;
+    pousser(fiche);
+}
+
+void SourcePremierPlan::pousser(const std::optional<FicheApp>& fiche)
+{
     dernierePoussee_ = fiche;
     // Keep a copy: the callback may stop this source, which drops `rappel_`.
     const Rappel rappel = rappel_;
@@ -144,12 +164,7 @@ void SourcePremierPlan::recevoir(const LecteurPremierPlan* lecteur, const Lecteu
 
 std::optional<FicheApp> SourcePremierPlan::applicationActive()
 {
-    if (enMarche_) {
-        if (fenetrePropreDevant(lectureRacine_, lecturesCompositeur_, pidPropre_))
-            return dernierePoussee_ ? *dernierePoussee_ : std::nullopt;
-        const Lecture& lecture = lectureDe(choisir(lectureRacine_, lecturesCompositeur_));
-        return lecture ? ficheDe(*lecture) : std::nullopt;
-    }
+    if (enMarche_) return dernierePoussee_ ? *dernierePoussee_ : std::nullopt;
     if (!racine_) return std::nullopt;
     const auto devant = racine_->lireMaintenant();
     if (!devant || fenetrePropreDevant(devant, {}, pidPropre_)) return std::nullopt;

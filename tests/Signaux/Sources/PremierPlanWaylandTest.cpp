@@ -122,12 +122,14 @@ protected:
         compositeur_ = compositeur.get();
         std::vector<std::unique_ptr<LecteurPremierPlan>> compositeurs;
         compositeurs.push_back(std::move(compositeur));
-        source_ = std::make_unique<SourcePremierPlan>(std::move(racine), std::move(compositeurs), resolveur_);
+        source_ = std::make_unique<SourcePremierPlan>(std::move(racine), std::move(compositeurs), resolveur_,
+                                                      &temps_.planificateur);
         source_->demarrer([this](const Releve& releve) { recus_.push_back(releve); });
     }
 
     V recus() { return std::exchange(recus_, {}); }
 
+    Essai::TempsManuel temps_;
     Essai::DossierTemporaire entrees_;
     std::shared_ptr<Plateforme::ResolveurIdentite> resolveur_;
     LecteurFactice* racine_ = nullptr;
@@ -159,12 +161,35 @@ TEST_F(SourceSurCompositeur, UneFenetreWaylandDevantEstVueDesQueLeCompositeurRep
     racine_->dire(Devant{x11("NotesX")});
     EXPECT_EQ(recus(), V{Releve::premierPlan(notes)});
 
-    // Back to the Wayland window; then no window at all (the desktop, an overview).
+    // Back to the Wayland window; then no window at all (the desktop, an overview), told once it has lasted.
     compositeur_->dire(Devant{wayland("org.gnome.TextEditor")});
     EXPECT_EQ(recus(), V{Releve::premierPlan(editeur)});
     compositeur_->dire(Devant{});
+    temps_.avancer(SourcePremierPlan::attenteSansFenetre * 0.9);
+    EXPECT_EQ(recus(), V{});
+    EXPECT_EQ(source_->applicationActive(), editeur);
+    temps_.avancer(SourcePremierPlan::attenteSansFenetre * 0.1);
     EXPECT_EQ(recus(), V{Releve::premierPlan(std::nullopt)});
     EXPECT_EQ(source_->applicationActive(), std::nullopt);
+}
+
+TEST_F(SourceSurCompositeur, UnInstantSansFenetreEntreDeuxApplicationsNEstPasDit)
+{
+    // KWin says that no window has the focus while it hands it to an X11 window.
+    demarrer(Devant{}, Devant{wayland("org.gnome.TextEditor")});
+    EXPECT_EQ(recus(), V{Releve::premierPlan(editeur)});
+    compositeur_->dire(Devant{});
+    temps_.avancer(SourcePremierPlan::attenteSansFenetre / 2);
+    compositeur_->dire(Devant{Fenetre{true, {{}, {}, "notesx"}}});
+    racine_->dire(Devant{x11("NotesX")});
+    temps_.avancer(SourcePremierPlan::attenteSansFenetre * 2);
+    EXPECT_EQ(recus(), V{Releve::premierPlan(notes)});
+
+    // Stopped while it waits: nothing is told afterwards.
+    compositeur_->dire(Devant{});
+    source_->arreter();
+    temps_.avancer(SourcePremierPlan::attenteSansFenetre * 2);
+    EXPECT_EQ(recus(), V{});
 }
 
 TEST_F(SourceSurCompositeur, UnCompositeurQuiRepondAuDemarrageDecideDeLaPremiereLecture)
@@ -179,6 +204,7 @@ TEST_F(SourceSurCompositeur, SansCompositeurQuiRepondLeServeurXSeulDecideCommeSu
     demarrer(Devant{x11("NotesX")}, std::nullopt);
     EXPECT_EQ(recus(), V{Releve::premierPlan(notes)});
     racine_->dire(Devant{});
+    temps_.avancer(SourcePremierPlan::attenteSansFenetre);
     racine_->dire(Devant{});
     EXPECT_EQ(recus(), (V{Releve::premierPlan(std::nullopt), Releve::premierPlan(std::nullopt)}));
 }
@@ -259,8 +285,9 @@ TEST(IdentiteDesFenetres, UneApplicationVueParXWaylandOuEnWaylandNatifGardeUneSe
 // --- Our own windows ---
 
 /// The three ways of knowing the window in front, each as its desktop tells a change of focus: the X server alone
-/// (an X11 session); KWin's script, then the X server (KDE Plasma on Wayland); GNOME's extension, then the X server
-/// (GNOME on Wayland); and the same with the X server telling first, as it may.
+/// (an X11 session); KWin's script, then the X server (KDE Plasma on Wayland; on its way to an X11 window, KWin
+/// says first that no window has the focus); GNOME's extension, then the X server (GNOME on Wayland); and the same
+/// with the X server telling first, as it may.
 enum class Bureau
 {
     x11,
@@ -307,8 +334,8 @@ protected:
             compositeur_ = compositeur.get();
             compositeurs.push_back(std::move(compositeur));
         }
-        source_ =
-            std::make_shared<SourcePremierPlan>(std::move(racine), std::move(compositeurs), resolveur_, pidPropre);
+        source_ = std::make_shared<SourcePremierPlan>(std::move(racine), std::move(compositeurs), resolveur_,
+                                                      &temps_.planificateur, pidPropre);
         observateur_ = std::make_unique<Observateur>(Reglages({idDistrayante}, 3, 2, 120, 120, 300, true, {}),
                                                      std::vector<std::shared_ptr<SourceDeSignaux>>{source_},
                                                      temps_.planificateur, temps_.horloge);
@@ -339,10 +366,13 @@ protected:
             break;
         }
         }
+        const bool passage = x11 && (bureau_ == Bureau::kdeWayland || bureau_ == Bureau::kdeWaylandServeurXDAbord);
         if (bureau_ == Bureau::kdeWaylandServeurXDAbord || bureau_ == Bureau::gnomeWaylandServeurXDAbord) {
             racine_->dire(serveurX);
+            if (passage) compositeur_->dire(Devant{});
             compositeur_->dire(compositeur);
         } else {
+            if (passage) compositeur_->dire(Devant{});
             compositeur_->dire(compositeur);
             racine_->dire(serveurX);
         }
