@@ -143,7 +143,9 @@ void CompagnonQt::construire(const QString& identifiant)
         return;
     }
     // Window mode, or notch mode without a wing: the window, under the identifier asked for.
-    panneau = std::make_unique<PanneauFlottant>(false, PanneauFlottant::niveauFlottant, identifiant);
+    // Among the desktop's windows: the tray's menu and the notifications come over it.
+    panneau = std::make_unique<PanneauFlottant>(false, PanneauFlottant::niveauFlottant, identifiant, std::string_view(),
+                                                PanneauFlottant::Plan::flottant);
     vueFenetre_ = new VueMascotte(mascotte_, bureau_, panneau.get());
     vueFenetre_->setGeometry(0, 0, static_cast<int>(tailleFenetre.largeur), static_cast<int>(tailleFenetre.hauteur));
     panneau->decouperSelon(vueFenetre_); // only the mascot shows, where no compositor runs

@@ -3,6 +3,7 @@
 #include "Plateforme/BureauxVirtuels.hpp"
 #include "Plateforme/Composition.hpp"
 #include "Plateforme/EspaceEcran.hpp"
+#include "Plateforme/FenetreAccessoire.hpp"
 #include "Plateforme/RegistreFenetres.hpp"
 #include "RozuriruveUI/Silhouette.hpp"
 
@@ -28,9 +29,14 @@ std::vector<PanneauFlottant*>& panneaux()
 
 long prochainOrdre = 0;
 
-Qt::WindowFlags drapeaux(bool prendClavier)
+Qt::WindowFlags drapeaux(bool prendClavier, PanneauFlottant::Plan plan)
 {
     if (prendClavier) return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint;
+    // A window the manager keeps above the others; not a tool window, which KWin hides while another
+    // application is active.
+    if (plan == PanneauFlottant::Plan::flottant)
+        return Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
+               Qt::NoDropShadowWindowHint;
     return Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
 }
 
@@ -53,8 +59,9 @@ QWidget* premierChamp(QWidget& racine)
 
 } // namespace
 
-PanneauFlottant::PanneauFlottant(bool prendClavier, int niveau, const QString& identifiant, std::string_view role)
-    : QWidget(nullptr, drapeaux(prendClavier)), prendClavier_(prendClavier), niveau_(niveau)
+PanneauFlottant::PanneauFlottant(bool prendClavier, int niveau, const QString& identifiant, std::string_view role,
+                                 Plan plan)
+    : QWidget(nullptr, drapeaux(prendClavier, plan)), prendClavier_(prendClavier), niveau_(niveau), plan_(plan)
 {
     setObjectName(identifiant);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -152,7 +159,10 @@ void PanneauFlottant::showEvent(QShowEvent* evenement)
 {
     QWidget::showEvent(evenement);
     // The tool-tip panels are override-redirect: no window manager places them, they are on every workspace.
-    if (prendClavier_) Plateforme::surTousLesBureaux(*this);
+    if (prendClavier_)
+        Plateforme::surTousLesBureaux(*this);
+    else if (plan_ == Plan::flottant)
+        Plateforme::faireAccessoire(*this);
     ordre_ = ++prochainOrdre;
     if (QWindow* fenetre = windowHandle()) fenetre->setFlag(Qt::WindowTransparentForInput, ignoreSouris_);
     relever();

@@ -94,7 +94,7 @@ Application::Application(std::vector<std::string> arguments, std::chrono::steady
     connexions_.push_back(
         Plateforme::Apparence::partagee().changement.connecter([this, icone] { barre_->definirIcone(icone()); }));
     // Without a tray (GNOME without its extension, a bare window manager) the companion window is the way back.
-    fenetres_->compagnon.quandClique = [this] { fenetre_->basculer(); };
+    fenetres_->compagnon.quandClique = [this] { fenetre_->basculerDevant(); };
     fenetres_->compagnon.definirCommandes(commandes_.liste());
 
     QCoreApplication::instance()->installEventFilter(&toucheQuitter_);
