@@ -44,6 +44,9 @@ void faireAccessoire(QWidget& fenetre)
     if (connexion == nullptr) return;
     const auto id = static_cast<xcb_window_t>(fenetre.winId());
 
+    ecrireAtomes(connexion, id, atomeX11(connexion, "_NET_WM_WINDOW_TYPE"),
+                 {atomeX11(connexion, "_NET_WM_WINDOW_TYPE_DOCK")});
+
     const xcb_atom_t etat = atomeX11(connexion, "_NET_WM_STATE");
     std::vector<xcb_atom_t> etats = lireAtomes(connexion, id, etat);
     for (const char* nom : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_STICKY"}) {

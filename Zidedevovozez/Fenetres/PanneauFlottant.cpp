@@ -32,11 +32,11 @@ long prochainOrdre = 0;
 Qt::WindowFlags drapeaux(bool prendClavier, PanneauFlottant::Plan plan)
 {
     if (prendClavier) return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint;
-    // A window the manager keeps above the others; not a tool window, which KWin hides while another
-    // application is active.
+    // A window of the manager's, made a dock when shown (Plateforme::faireAccessoire): not a tool window, which
+    // KWin hides while another application is active, nor one kept above the others, which KWin puts over the
+    // bars' popups.
     if (plan == PanneauFlottant::Plan::flottant)
-        return Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
-               Qt::NoDropShadowWindowHint;
+        return Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
     return Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
 }
 

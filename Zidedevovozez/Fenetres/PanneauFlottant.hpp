@@ -20,10 +20,10 @@ namespace Zidedevovozez {
 /// A panel that never takes the keyboard never activates the application nor takes the focus. Over everything
 /// (`Plan::dessus`: the wing, the breathing card, the pours' overlays, the virtual notch), it is a tool-tip
 /// window, override-redirect on X11, above the desktop's bars and their menus. Among the windows
-/// (`Plan::flottant`: the companion window, which stays on screen), the window manager keeps it above the ordinary
-/// windows, in its own layer for them, so that menus, notifications and the bars' popups come over it; it has no
-/// taskbar entry. A panel that takes the keyboard (the session panel, the notebook) is a tool window that stays on
-/// top, managed by the window manager so that it can be activated; it tells its owner when it loses the keyboard
+/// (`Plan::flottant`: the companion window, which stays on screen), it is a dock: the window manager keeps it with
+/// the desktop's bars, above the ordinary windows, and menus, notifications and the bars' popups come over it; it
+/// has no taskbar entry. A panel that takes the keyboard (the session panel, the notebook) is a tool window that stays
+/// on top, managed by the window manager so that it can be activated; it tells its owner when it loses the keyboard
 /// (`quandPerdClavier`) and when the user presses Escape (`quandEchap`; without it Escape does nothing).
 ///
 /// Qt knows no window levels: the panels keep theirs in one stack. Each time a panel is shown, every visible

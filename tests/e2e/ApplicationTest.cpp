@@ -335,7 +335,7 @@ TEST_P(ApplicationSurGestionnaireTest, LeCompagnonResteAuDessusDesFenetresEtSous
     EXPECT_EQ(coquille->lireLigne(5), "statut 0");
 }
 
-TEST_F(ApplicationTest, SansBarreLeCompagnonRameneLePanneauEtSonMenuTientLesCommandes)
+TEST_P(ApplicationSurGestionnaireTest, SansBarreLeCompagnonRameneLePanneauEtSonMenuTientLesCommandes)
 {
     // The companion shown outside sessions, at the screen's top left (its place in the settings is in points from
     // the bottom left: 480 - 140 = 340).
