@@ -5,11 +5,13 @@
 #include "Plateforme/EspaceEcran.hpp"
 #include "Plateforme/FenetreAccessoire.hpp"
 #include "Plateforme/RegistreFenetres.hpp"
+#include "Plateforme/X11DeQt.hpp"
 #include "RozuriruveUI/Silhouette.hpp"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMoveEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
@@ -166,6 +168,21 @@ void PanneauFlottant::showEvent(QShowEvent* evenement)
     ordre_ = ++prochainOrdre;
     if (QWindow* fenetre = windowHandle()) fenetre->setFlag(Qt::WindowTransparentForInput, ignoreSouris_);
     relever();
+}
+
+void PanneauFlottant::moveEvent(QMoveEvent* evenement)
+{
+    QWidget::moveEvent(evenement);
+    if (!cadreConnu_ || !isVisible() || geometry() == geometriePlacee_) return;
+    // When a window manager takes a window in its frame, Qt believes the window moved to where it lies in that
+    // frame (0, 0 under Openbox) until a later event says otherwise, which may never come: the panel's own idea
+    // of its place, which the hints beside its controls and its pours read, would be off by its whole position.
+    // The X server tells where it stands; when that is where it was put, Qt is told again.
+    xcb_connection_t* connexion = Plateforme::connexionDeQt();
+    if (connexion == nullptr) return;
+    const auto position = Plateforme::positionSurLaRacine(connexion, static_cast<xcb_window_t>(winId()));
+    if (position && QPoint(position->first, position->second) == geometriePlacee_.topLeft())
+        setGeometry(geometriePlacee_);
 }
 
 void PanneauFlottant::changeEvent(QEvent* evenement)
