@@ -43,11 +43,14 @@ Application::Application(std::vector<std::string> arguments, std::chrono::steady
       compagnon_(std::make_shared<CompagnonRelais>(planificateur_)),
       respiration_(std::make_shared<RespirationRelais>()),
       orchestre_(Orchestre::partage(planificateur_, compagnon_, respiration_)), prefs_(orchestre_.prefs()),
-      bureau_(Bureau::application(planificateur_)), x11_(Plateforme::ConnexionX11::ouvrir()),
+      avisPanneauSeance_(orchestre_), bureau_(Bureau::application(planificateur_)),
+      x11_(Plateforme::ConnexionX11::ouvrir()),
       fenetres_(std::make_unique<FenetresFlottantes>(
           bureau_, prefs_, orchestre_.mascotte(),
           [this](double hauteurMax, double arrondi) {
-              return fabriquerPanneau(orchestre_, prefs_, services(), hauteurMax, arrondi);
+              ServicesPanneau services = this->services();
+              services.avis = &avisPanneauSeance_;
+              return fabriquerPanneau(orchestre_, prefs_, std::move(services), hauteurMax, arrondi);
           },
           x11_ ? std::make_shared<Plateforme::FenetresX11>(x11_, Plateforme::ResolveurIdentite::duBureau()) : nullptr)),
       fenetreCarnet_(bureau_, RozuriruveUI::HintPanel::shared()), premierPlan_(x11_),
