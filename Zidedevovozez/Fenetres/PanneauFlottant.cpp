@@ -173,7 +173,9 @@ void PanneauFlottant::showEvent(QShowEvent* evenement)
 void PanneauFlottant::moveEvent(QMoveEvent* evenement)
 {
     QWidget::moveEvent(evenement);
-    if (!cadreConnu_ || !isVisible() || geometry() == geometriePlacee_) return;
+    // Only what the window system says: a move of ours (a drag) is on its way to the server, which still has the
+    // window where it was.
+    if (!evenement->spontaneous() || !cadreConnu_ || !isVisible() || geometry() == geometriePlacee_) return;
     // When a window manager takes a window in its frame, Qt believes the window moved to where it lies in that
     // frame (0, 0 under Openbox) until a later event says otherwise, which may never come: the panel's own idea
     // of its place, which the hints beside its controls and its pours read, would be off by its whole position.
