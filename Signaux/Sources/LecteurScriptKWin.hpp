@@ -24,9 +24,10 @@ public:
     /// The name the script is loaded under in KWin.
     const QString& nomDuScript() const { return script_.nom(); }
 
-    /// The window the script describes: whether one has the focus, then as `ScriptKWin::indicesFenetre`.
+    /// The window the script describes: whether one has the focus, then as `ScriptKWin::indicesFenetre`, and its
+    /// process (0: unknown).
     static Devant fenetreDecrite(bool presente, bool x11, const std::string& bureau, const std::string& classe,
-                                 const std::string& nom);
+                                 const std::string& nom, pid_t pid = 0);
 
 private:
     Plateforme::ScriptKWin script_;

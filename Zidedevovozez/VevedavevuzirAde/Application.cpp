@@ -43,11 +43,14 @@ Application::Application(std::vector<std::string> arguments, std::chrono::steady
       compagnon_(std::make_shared<CompagnonRelais>(planificateur_)),
       respiration_(std::make_shared<RespirationRelais>()),
       orchestre_(Orchestre::partage(planificateur_, compagnon_, respiration_)), prefs_(orchestre_.prefs()),
-      bureau_(Bureau::application(planificateur_)), x11_(Plateforme::ConnexionX11::ouvrir()),
+      avisPanneauSeance_(orchestre_), bureau_(Bureau::application(planificateur_)),
+      x11_(Plateforme::ConnexionX11::ouvrir()),
       fenetres_(std::make_unique<FenetresFlottantes>(
           bureau_, prefs_, orchestre_.mascotte(),
           [this](double hauteurMax, double arrondi) {
-              return fabriquerPanneau(orchestre_, prefs_, services(), hauteurMax, arrondi);
+              ServicesPanneau services = this->services();
+              services.avis = &avisPanneauSeance_;
+              return fabriquerPanneau(orchestre_, prefs_, std::move(services), hauteurMax, arrondi);
           },
           x11_ ? std::make_shared<Plateforme::FenetresX11>(x11_, Plateforme::ResolveurIdentite::duBureau()) : nullptr)),
       fenetreCarnet_(bureau_, RozuriruveUI::HintPanel::shared()), premierPlan_(x11_),
@@ -94,7 +97,7 @@ Application::Application(std::vector<std::string> arguments, std::chrono::steady
     connexions_.push_back(
         Plateforme::Apparence::partagee().changement.connecter([this, icone] { barre_->definirIcone(icone()); }));
     // Without a tray (GNOME without its extension, a bare window manager) the companion window is the way back.
-    fenetres_->compagnon.quandClique = [this] { fenetre_->basculer(); };
+    fenetres_->compagnon.quandClique = [this] { fenetre_->basculerDevant(); };
     fenetres_->compagnon.definirCommandes(commandes_.liste());
 
     QCoreApplication::instance()->installEventFilter(&toucheQuitter_);

@@ -16,6 +16,7 @@
 #include "Zidedevovozez/Coeur/Preferences.hpp"
 #include "Zidedevovozez/Fenetres/Bureau.hpp"
 #include "Zidedevovozez/Fenetres/FenetresFlottantes.hpp"
+#include "Zidedevovozez/Panneau/FileDesAvis.hpp"
 #include "Zidedevovozez/Panneau/ServicesPanneau.hpp"
 #include "Zidedevovozez/VevedavevuzirAde/Commandes.hpp"
 #include "Zidedevovozez/VevedavevuzirAde/CompagnonRelais.hpp"
@@ -71,6 +72,8 @@ private:
     std::shared_ptr<RespirationRelais> respiration_;
     Orchestre& orchestre_;
     Preferences& prefs_;
+    /// The notices of the session panel, whose content is made afresh at each opening: they wait here meanwhile.
+    FileDesAvis avisPanneauSeance_;
     Bureau bureau_;
     std::shared_ptr<Plateforme::ConnexionX11> x11_;
     std::unique_ptr<FenetresFlottantes> fenetres_;

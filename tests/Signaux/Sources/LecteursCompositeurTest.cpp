@@ -55,21 +55,22 @@ TEST_F(LecteurScriptKWinTest, LeScriptChargeDansKWinDitLaFenetreDevantEtEstRetir
     EXPECT_NE(script.find(connexion_.baseService().toStdString()), std::string::npos);
     EXPECT_EQ(bureau_->dechargementsKWin(), std::vector<std::string>{nom}) << "un reste d'une exécution passée part";
 
-    ASSERT_TRUE(
-        bureau_->appelerDepuisKWin(nom, QStringLiteral("Signaler"),
-                                   {true, false, "org.gnome.TextEditor", "org.gnome.TextEditor", "gnome-text-editor"}));
+    ASSERT_TRUE(bureau_->appelerDepuisKWin(
+        nom, QStringLiteral("Signaler"),
+        {true, false, "org.gnome.TextEditor", "org.gnome.TextEditor", "gnome-text-editor", 0}));
     ASSERT_TRUE(Essai::attendreQue([&] { return recus_.size() == 1; }));
     EXPECT_EQ(recus_[0], (Devant{Fenetre{false, {{}, "org.gnome.TextEditor", "org.gnome.TextEditor"}}}));
+    // The process comes as a script's number: an integer, or a double.
     ASSERT_TRUE(bureau_->appelerDepuisKWin(nom, QStringLiteral("Signaler"),
-                                           {true, true, "org.exemple.Notes", "notes", "notes"}));
-    ASSERT_TRUE(bureau_->appelerDepuisKWin(nom, QStringLiteral("Signaler"), {false, false, "", "", ""}));
+                                           {true, true, "org.exemple.Notes", "notes", "notes", 4242.0}));
+    ASSERT_TRUE(bureau_->appelerDepuisKWin(nom, QStringLiteral("Signaler"), {false, false, "", "", "", 0}));
     ASSERT_TRUE(Essai::attendreQue([&] { return recus_.size() == 3; }));
-    EXPECT_EQ(recus_[1], (Devant{Fenetre{true, {"org.exemple.Notes", "notes", "notes"}}}));
+    EXPECT_EQ(recus_[1], (Devant{Fenetre{true, {"org.exemple.Notes", "notes", "notes"}, 4242}}));
     EXPECT_EQ(recus_[2], Devant{});
 
     lecteur.arreter();
     EXPECT_TRUE(Essai::attendreQue([&] { return bureau_->scriptsKWin().empty(); })) << "déchargé à l'arrêt";
-    ASSERT_FALSE(bureau_->appelerDepuisKWin(nom, QStringLiteral("Signaler"), {true, false, "x", "x", "x"}));
+    ASSERT_FALSE(bureau_->appelerDepuisKWin(nom, QStringLiteral("Signaler"), {true, false, "x", "x", "x", 0}));
     Essai::tourner(0.05);
     EXPECT_EQ(recus_.size(), 3u);
 }
@@ -85,7 +86,7 @@ TEST_F(LecteurScriptKWinTest, SeulKWinEstCru)
     const auto chemin = QString::fromStdString(script.substr(debut, script.find('"', debut) - debut));
     auto intrus = QDBusMessage::createMethodCall(connexion_.baseService(), chemin,
                                                  QStringLiteral("org.zidedevovozez.KWin"), QStringLiteral("Signaler"));
-    intrus << true << false << QString() << QStringLiteral("intrus") << QString();
+    intrus << true << false << QString() << QStringLiteral("intrus") << QString() << 0;
     Essai::BusDeTest* bus = bus_.get();
     auto autre = QDBusConnection::connectToBus(QString::fromStdString(bus->adresse()), QStringLiteral("intrus"));
     ASSERT_TRUE(autre.isConnected());
@@ -151,16 +152,20 @@ TEST_F(LecteurExtensionGnomeTest, LExtensionEstLueAuDemarrageEtSuivieEnsuite)
               (Devant{Fenetre{false, {"org.gnome.TextEditor", "org.gnome.TextEditor", "org.gnome.TextEditor"}}}));
 
     bureau_->changerFenetreGnome(
-        Essai::BureauFactice::FenetreGnome{true, {}, QStringLiteral("Notes-bin"), QStringLiteral("notes")});
+        Essai::BureauFactice::FenetreGnome{true, {}, QStringLiteral("Notes-bin"), QStringLiteral("notes"), 4242});
     bureau_->changerFenetreGnome(std::nullopt);
-    ASSERT_TRUE(Essai::attendreQue([&] { return recus_.size() == 3; }));
-    EXPECT_EQ(recus_[1], (Devant{Fenetre{true, {{}, "notes", "Notes-bin"}}}));
+    // The extension of an earlier version, which the shell keeps until the next login, does not give the process.
+    bureau_->changerFenetreGnome(
+        Essai::BureauFactice::FenetreGnome{false, {}, QStringLiteral("foot"), QStringLiteral("foot"), std::nullopt});
+    ASSERT_TRUE(Essai::attendreQue([&] { return recus_.size() == 4; }));
+    EXPECT_EQ(recus_[1], (Devant{Fenetre{true, {{}, "notes", "Notes-bin"}, 4242}}));
     EXPECT_EQ(recus_[2], Devant{});
+    EXPECT_EQ(recus_[3], (Devant{Fenetre{false, {{}, "foot", "foot"}, 0}}));
 
     lecteur.arreter();
     bureau_->changerFenetreGnome(std::nullopt);
     Essai::tourner(0.1);
-    EXPECT_EQ(recus_.size(), 3u) << "arrêté, il n'écoute plus";
+    EXPECT_EQ(recus_.size(), 4u) << "arrêté, il n'écoute plus";
 }
 
 TEST_F(LecteurExtensionGnomeTest, UnShellLentARepondreEstAttenduAuDemarrage)

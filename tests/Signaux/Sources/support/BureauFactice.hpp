@@ -72,13 +72,15 @@ public:
 
     // --- GNOME Shell and the application's extension ---
 
-    /// A window as the extension describes it: X11 or not, declared id, class, instance.
+    /// A window as the extension describes it: X11 or not, declared id, class, instance, and its process (none:
+    /// told without it, as an extension of an earlier version still loaded in the shell does).
     struct FenetreGnome
     {
         bool x11 = false;
         QString declare;
         QString classe;
         QString instance;
+        std::optional<quint32> pid = 0;
     };
     /// Takes the name org.gnome.Shell; with `extension`, its object answers at once (else `activerExtension`).
     bool offrirShellGnome(bool extension);

@@ -100,6 +100,7 @@ QVariant fenetreEcrite(const std::optional<BureauFactice::FenetreGnome>& fenetre
     argument.beginStructure();
     argument << fenetre.has_value() << (fenetre && fenetre->x11) << (fenetre ? fenetre->declare : QString())
              << (fenetre ? fenetre->classe : QString()) << (fenetre ? fenetre->instance : QString());
+    if (!fenetre || fenetre->pid) argument << (fenetre ? *fenetre->pid : 0u);
     argument.endStructure();
     return QVariant::fromValue(argument);
 }
