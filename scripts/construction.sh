@@ -99,13 +99,14 @@ suivre() {
       morceau=""
       if [[ $ligne =~ ^\[([0-9]+)/([0-9]+)\]\ (.*)$ ]]; then
         echec=0
-        if [ "${BASH_REMATCH[1]}" -gt 0 ]; then
-          fait=${BASH_REMATCH[1]}
-          total=${BASH_REMATCH[2]}
-        elif [[ ${BASH_REMATCH[3]} == Re-running\ CMake* ]]; then
-          # ninja runs cmake again by itself when a CMakeLists.txt changed.
+        # Before the build itself, ninja checks the globbed folders and, when a CMakeLists.txt changed, runs
+        # cmake again: steps of its own, counted apart.
+        if [[ ${BASH_REMATCH[3]} == Re-running\ CMake* ]]; then
           finirLigne
           echo "  configuration (un CMakeLists.txt a changé)…"
+        elif [[ ${BASH_REMATCH[3]} != Re-checking\ globbed* ]] && [ "${BASH_REMATCH[1]}" -gt 0 ]; then
+          fait=${BASH_REMATCH[1]}
+          total=${BASH_REMATCH[2]}
         fi
       else
         if [[ $ligne == FAILED:* ]]; then echec=1; fi
