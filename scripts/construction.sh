@@ -6,13 +6,18 @@
 # installerSiBesoin DOSSIER: runs installer-dependances.sh unless it already ran for DOSSIER with the same package
 # list and nothing was installed or removed on the machine since (dpkg's database unchanged).
 installerSiBesoin() {
-  local marque=$1/paquets-verifies.txt attendu
-  attendu="$(stat -c %Y /var/lib/dpkg/status 2>/dev/null)"$'\n'"$(<"$racine/scripts/paquets-debian.txt")"
-  if [ -f "$marque" ] && [ "$(<"$marque")" = "$attendu" ]; then return 0; fi
+  local marque=$1/paquets-verifies.txt
+  if [ -f "$marque" ] && [ "$(<"$marque")" = "$(etatDesPaquets)" ]; then return 0; fi
   "$racine/scripts/installer-dependances.sh"
   mkdir -p "$1"
-  # Read again: the installer may just have changed dpkg's database.
-  printf '%s\n' "$(stat -c %Y /var/lib/dpkg/status 2>/dev/null)"$'\n'"$(<"$racine/scripts/paquets-debian.txt")" >"$marque"
+  # Read after the installer, which may just have changed dpkg's database.
+  etatDesPaquets >"$marque"
+}
+
+# etatDesPaquets: when dpkg's database last changed, then the package list.
+etatDesPaquets() {
+  stat -c %Y /var/lib/dpkg/status 2>/dev/null || true
+  printf '%s\n' "$(<"$racine/scripts/paquets-debian.txt")"
 }
 
 # configurer DOSSIER [options de cmake...]: configures DOSSIER as both scripts do; the options given come after

@@ -11,7 +11,8 @@ build="${BUILD_DIR:-$racine/build}"
 
 application="$build/Zidedevovozez/zidedevovozez"
 if [ ! -x "$application" ]; then
-  echo "Première construction : de 4 à 10 minutes sur deux processeurs selon leur charge, moins avec davantage. Les suivantes ne refont que ce qui a changé."
+  echo "Première construction : de 4 à 10 minutes sur deux processeurs selon leur charge, moins avec davantage."
+  echo "Les suivantes ne refont que ce qui a changé."
 fi
 installerSiBesoin "$build"
 configurer "$build"

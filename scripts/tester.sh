@@ -28,16 +28,16 @@ done
 . "$racine/scripts/construction.sh"
 
 # What the run does, said before anything else: a first run builds for a long while before its first test.
-if [ ${#arguments[@]} -gt 0 ]; then
-  echo "Essais : construction de tout dans ${build#"$racine"/}, puis les essais que choisit « ${arguments[*]} »."
-else
-  echo "Essais : construction de tout dans ${build#"$racine"/}, puis tous les essais, trois par processeur (ceux de bout en bout à la fin)."
-fi
+choisis="tous les essais, trois par processeur (ceux de bout en bout à la fin)"
+if [ ${#arguments[@]} -gt 0 ]; then choisis="les essais que choisit « ${arguments[*]} »"; fi
+echo "Essais : construction de tout dans ${build#"$racine"/}, puis $choisis."
 if [ "$sanitiseurs" -eq 1 ]; then
-  echo "Puis, sous ThreadSanitizer, les essais du son et, sous AddressSanitizer et UndefinedBehaviorSanitizer, ceux des"
-  echo "modules sans interface, construits à nouveau par clang en arrière-plan dès le départ (--sans-sanitiseurs : sans eux)."
+  echo "Puis, sous ThreadSanitizer, les essais du son et, sous AddressSanitizer et UndefinedBehaviorSanitizer, ceux"
+  echo "des modules sans interface, construits à nouveau par clang en arrière-plan dès le départ (--sans-sanitiseurs :"
+  echo "sans eux)."
 fi
-echo "La première fois, sur deux processeurs : environ 15 min (davantage si la machine est occupée) et 1,6 Go ; ensuite, seulement ce qui a changé."
+echo "La première fois, sur deux processeurs : environ 15 min (davantage si la machine est occupée) et 1,6 Go ;"
+echo "ensuite, seulement ce qui a changé."
 installerSiBesoin "$build"
 
 # duree MESSAGE: says MESSAGE with the seconds since the previous call (or since the start).
