@@ -3,21 +3,15 @@
 # and unchanged costs neither a package query nor a configuration: a relaunch goes straight to ninja, which finds
 # nothing to do (and runs cmake again by itself when a CMakeLists.txt changed).
 
-# installerSiBesoin DOSSIER: runs installer-dependances.sh unless it already ran for DOSSIER with the same package
-# list and nothing was installed or removed on the machine since (dpkg's database unchanged).
+# installerSiBesoin DOSSIER: runs installer-dependances.sh unless it already ran for DOSSIER after the package list
+# and dpkg's database last changed (a package installed or removed since, or a changed list, asks again). Only
+# dates are compared, without starting a program: a relaunch waits for this.
 installerSiBesoin() {
-  local marque=$1/paquets-verifies.txt
-  if [ -f "$marque" ] && [ "$(<"$marque")" = "$(etatDesPaquets)" ]; then return 0; fi
+  local marque=$1/paquets-verifies
+  if [ "$marque" -nt "$racine/scripts/paquets-debian.txt" ] && [ "$marque" -nt /var/lib/dpkg/status ]; then return 0; fi
   "$racine/scripts/installer-dependances.sh"
   mkdir -p "$1"
-  # Read after the installer, which may just have changed dpkg's database.
-  etatDesPaquets >"$marque"
-}
-
-# etatDesPaquets: when dpkg's database last changed, then the package list.
-etatDesPaquets() {
-  stat -c %Y /var/lib/dpkg/status 2>/dev/null || true
-  printf '%s\n' "$(<"$racine/scripts/paquets-debian.txt")"
+  : >"$marque"
 }
 
 # configurer DOSSIER [options de cmake...]: configures DOSSIER as both scripts do; the options given come after
@@ -54,30 +48,28 @@ dejaConfigure() {
     if [[ $nom == CMAKE_*_COMPILER && $valeur != */* ]]; then valeur=$(type -P "$valeur") || return 1; fi
     voulues[$nom]=$valeur
   done
-  local motif
-  motif=$(printf '%s|' "${!voulues[@]}")
+  # Read by the shell, line by line: starting grep takes longer on a busy machine.
   local -A trouvees=()
   local ligne
   while IFS= read -r ligne; do
     nom=${ligne%%:*}
-    trouvees[$nom]=${ligne#*=}
-  done < <(grep -E "^(${motif%|}):[A-Z]+=" "$dossier/CMakeCache.txt")
+    if [ -n "$nom" ] && [ "${voulues[$nom]+voulue}" ]; then trouvees[$nom]=${ligne#*=}; fi
+  done <"$dossier/CMakeCache.txt"
   for nom in "${!voulues[@]}"; do
     [ "${trouvees[$nom]+present}" ] && [ "${trouvees[$nom]}" = "${voulues[$nom]}" ] || return 1
   done
 }
 
 # construire DOSSIER [cibles...]: builds DOSSIER (only CIBLES, when given) with one job per processor, showing its
-# progress as `suivre` does; what a failed step says is shown whole, and so are errors and warnings.
+# progress as `suivre` does; what a failed step says is shown whole, and so are errors and warnings. ninja is run
+# directly (the folder is always configured for it): `cmake --build` would only start it, a few tenths of a second
+# later on a busy machine, which a relaunch would wait for.
 construire() {
   local dossier=$1
   shift
-  local cibles=()
-  if [ $# -gt 0 ]; then cibles=(--target "$@"); fi
   local terminal=0
   if [ -t 1 ]; then terminal=1; fi
-  NINJA_STATUS="[%f/%t] " cmake --build "$dossier" --parallel "$(nproc)" ${cibles[@]+"${cibles[@]}"} 2>&1 |
-    suivre "$terminal"
+  NINJA_STATUS="[%f/%t] " ninja -C "$dossier" -j "$(nproc)" "$@" 2>&1 | suivre "$terminal"
 }
 
 # The seconds between two progress lines in a log, and before a first one while no step has ended.
