@@ -11,7 +11,8 @@ build="${BUILD_DIR:-$racine/build}"
 
 application="$build/Zidedevovozez/zidedevovozez"
 if [ ! -x "$application" ]; then
-  echo "Première construction : de 4 à 10 minutes sur deux processeurs selon leur charge, moins avec davantage."
+  echo "Première construction : environ 4 minutes sur deux processeurs libres, jusqu'à 15 sur une machine chargée,"
+  echo "moins avec davantage de processeurs."
   echo "Les suivantes ne refont que ce qui a changé."
 fi
 installerSiBesoin "$build"
