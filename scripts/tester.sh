@@ -150,7 +150,7 @@ fond=""
 journal=""
 if [ "$sanitiseurs" -eq 1 ]; then
   journal=$(mktemp)
-  trap '[ -z "$fond" ] || kill -- -"$fond" 2>/dev/null; rm -f "$journal"' EXIT
+  trap '[ -z "$fond" ] || kill -- -"$fond" 2>/dev/null || true; rm -f "$journal"' EXIT
   set -m
   (
     renice -n 19 -p "$BASHPID" >/dev/null
