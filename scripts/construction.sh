@@ -76,11 +76,11 @@ construire() {
 pasDuJournal=5
 attenteAvantProgres=2
 
-# suivre TERMINAL: reads what `cmake --build` prints and shows the progress with the time since the start: on a
-# terminal (TERMINAL=1) one line rewritten in place every second and at each finished step, else a line every
-# pasDuJournal seconds while the build goes on. Lines are read by the shell itself, each as soon as it is written
-# (awk would wait for a full block of a pipe), with a timeout so that the clock moves while a long step runs. A
-# build with nothing to do ends before the first line is due, and shows nothing.
+# suivre TERMINAL: reads what ninja prints (its status lines, each step's output) and shows the progress with the
+# time since the start: on a terminal (TERMINAL=1) one line rewritten in place every second and at each finished
+# step, else a line every pasDuJournal seconds while the build goes on. Lines are read by the shell itself, each as
+# soon as it is written (awk would wait for a full block of a pipe), with a timeout so that the clock moves while a
+# long step runs. A build with nothing to do ends before the first line is due, and shows nothing.
 suivre() {
   local terminal=$1 ligne morceau="" statut fait=0 total=0 echec=0 ouverte=0 debut=$SECONDS
   local montreA=-1 montreFait=-1
