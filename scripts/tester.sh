@@ -36,7 +36,7 @@ if [ "$sanitiseurs" -eq 1 ]; then
   echo "des modules sans interface, construits à nouveau par clang en arrière-plan dès le départ (--sans-sanitiseurs :"
   echo "sans eux)."
 fi
-echo "La première fois, sur deux processeurs : environ 15 min (jusqu'à 35 sur une machine très chargée) et 1,6 Go ;"
+echo "La première fois, sur deux processeurs : de 15 à 20 min (jusqu'à 35 sur une machine très chargée) et 1,6 Go ;"
 echo "ensuite, seulement ce qui a changé."
 installerSiBesoin "$build"
 
