@@ -243,8 +243,9 @@ TEST_P(TransparencesX11Test, LaFenetreDuCompagnon)
     ASSERT_TRUE(Essai::attendreQue(
         [&] { return fenetres.compagnon.panneau() != nullptr && fenetres.compagnon.panneau()->isVisible(); }));
     Essai::tourner(1);
-    const QImage image = ecran();
     const QRect fenetre = fenetres.compagnon.panneau()->geometry();
+    // A compositor on a busy machine can blend the new window late: its clear corners show black meanwhile.
+    const QImage image = ecranAuxCoinsFondus(coins(fenetre, 2));
     Essai::enregistrerImage(image.copy(fenetre.adjusted(-12, -12, 12, 12)), nom("compagnon"));
     // Around the mascot, the desktop; the body in the middle of its lower part.
     for (const QPoint& coin : coins(fenetre, 2))
