@@ -8,6 +8,7 @@
 #include "Fondation/HorlogeReglable.hpp"
 #include "Fondation/Instant.hpp"
 #include "Plateforme/AffichageX11.hpp"
+#include "Plateforme/Apparence.hpp"
 #include "Plateforme/InstanceUnique.hpp"
 #include "RozuriruveReverie/ReveriePolices.hpp"
 #include "RozuriruveUI/Theme.hpp"
@@ -137,6 +138,9 @@ int main(int argc, char** argv)
     if (!place.message.empty()) std::cerr << place.message << std::endl;
     // The only instance: no write of ours is under way.
     retirerLesTemporairesAbandonnes();
+    // The desktop's appearance is asked now, without waiting: a portal that answers at once is heard before the
+    // first window is painted, while the windows are made.
+    Plateforme::Apparence::partagee();
 
     installerTheme();
     QApplication::setWindowIcon(
