@@ -64,7 +64,8 @@ Application::Application(std::vector<std::string> arguments, std::chrono::steady
       // the user from the first check, whichever menu or button asks.
       commandes_(MisesAJour::partage().controleur(), [this] { quitter(); }),
       veille_(QDBusConnection::systemBus(), QStringLiteral("Zidedevovozez"),
-              QString::fromStdString(Fondation::Loc::texte("Enregistrer la séance en cours")))
+              QString::fromStdString(Fondation::Loc::texte("Enregistrer la séance en cours"))),
+      presenceBarre_(QDBusConnection::sessionBus())
 {
     // The coordinator was built before the windows that show its mascot: from now on it reaches them.
     compagnon_->relier(&fenetres_->compagnon);
@@ -79,20 +80,22 @@ Application::Application(std::vector<std::string> arguments, std::chrono::steady
             ecrireSurErreur(fmt::format("première image du panneau : {:.1f} ms\n", ms));
         };
     }
-    // Hosts that look the symbolic icon up by name draw it in their own panel's colours, but only when they load
-    // it: it is given again when the desktop turns light or dark. Hosts that take pictures get the face drawn in
-    // the desktop's ink. Without a tray, nothing is put in the user's icon theme.
-    const QString nomIcone =
-        ElementBarre::disponible() ? IconeBarre::nomPourLesHotes(Fondation::dossierRessources()) : QString();
-    auto icone = [nomIcone] {
-        return IconeBarre::icone(Plateforme::Apparence::partagee().estSombre(nullptr) ? Qt::white : Qt::black,
-                                 nomIcone);
-    };
     barre_ = std::make_unique<ElementBarre>(
         ElementBarre::Actions{[this] { fenetre_->basculer(); }, [this] { fenetre_->presenter(); }}, commandes_.liste(),
-        icone());
+        iconeBarre());
     connexions_.push_back(
-        Plateforme::Apparence::partagee().changement.connecter([this, icone] { barre_->definirIcone(icone()); }));
+        Plateforme::Apparence::partagee().changement.connecter([this] { barre_->definirIcone(iconeBarre()); }));
+    // The tray item is made once the desktop is known to show a tray; until then (and without one) the main window
+    // and the companion are the way in.
+    connexions_.push_back(presenceBarre_.changement.connecter([this](bool presente) {
+        if (presente && !nomIcone_) {
+            // Without a tray, nothing is put in the user's icon theme.
+            nomIcone_ = IconeBarre::nomPourLesHotes(Fondation::dossierRessources());
+            barre_->definirIcone(iconeBarre());
+        }
+        barre_->barreDuBureau(presente);
+    }));
+    barre_->barreDuBureau(presenceBarre_.presente());
     // Without a tray (GNOME without its extension, a bare window manager) the companion window is the way back.
     fenetres_->compagnon.quandClique = [this] { fenetre_->basculer(); };
     fenetres_->compagnon.definirCommandes(commandes_.liste());
@@ -123,6 +126,15 @@ Application::~Application()
     QCoreApplication::instance()->removeEventFilter(&toucheQuitter_);
     compagnon_->relier(nullptr);
     respiration_->relier(nullptr);
+}
+
+QIcon Application::iconeBarre() const
+{
+    // Hosts that look the symbolic icon up by name draw it in their own panel's colours, but only when they load
+    // it: it is given again when the desktop turns light or dark. Hosts that take pictures get the face drawn in
+    // the desktop's ink.
+    return IconeBarre::icone(Plateforme::Apparence::partagee().estSombre(nullptr) ? Qt::white : Qt::black,
+                             nomIcone_.value_or(QString()));
 }
 
 bool Application::modeEncoche() const
