@@ -35,8 +35,9 @@ class PresenceBarre : public QObject
 public:
     struct Reglages
     {
-        /// An answer that took longer says Qt's calls would stall the application as long.
-        std::chrono::milliseconds reponseRapide{100};
+        /// An answer that took longer says Qt's calls would stall the application as long. A watcher answers in a
+        /// millisecond or two; a shell hosting it on a loaded machine, in tens.
+        std::chrono::milliseconds reponseRapide{250};
         /// Short: at launch the main thread, busy making the windows, often handles a prompt answer late.
         std::chrono::milliseconds premierePause{500};
         std::chrono::milliseconds pauseMaximale{std::chrono::minutes(5)};
