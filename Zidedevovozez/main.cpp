@@ -77,12 +77,13 @@ void leverLaLimiteDeFichiers()
     ::setrlimit(RLIMIT_NOFILE, &limite);
 }
 
-/// What a write of the journal or of the settings left behind when the process was killed in its middle.
+/// What a write of the journal, of the settings or of the cache left behind when the process was killed in its
+/// middle.
 void retirerLesTemporairesAbandonnes()
 {
     const std::filesystem::path journal = Seance::Journal::dossierParDefaut();
-    for (const auto& dossier :
-         {journal, journal / Seance::Journal::nomDossierJournees, Fondation::dossierConfiguration()})
+    for (const auto& dossier : {journal, journal / Seance::Journal::nomDossierJournees,
+                                Fondation::dossierConfiguration(), Fondation::dossierCache()})
         Fondation::retirerTemporairesAbandonnes(dossier);
 }
 

@@ -90,15 +90,20 @@ class Bureau:
                        stdout=subprocess.DEVNULL, check=True)
 
     def arreterPortailActive(self):
-        """Ends the portal the bus started (found by its bus name): the next launch must find none."""
-        reponse = subprocess.run(["gdbus", "call", "--session", "-d", "org.freedesktop.DBus", "-o",
-                                  "/org/freedesktop/DBus", "-m", "org.freedesktop.DBus.GetConnectionUnixProcessID",
-                                  "org.freedesktop.portal.Desktop"],
-                                 env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=self.adresse), capture_output=True,
-                                 text=True)
-        if reponse.returncode == 0:
-            os.kill(int(reponse.stdout.strip("()\n ,").split()[-1]), signal.SIGTERM)
-            time.sleep(0.2)
+        """Ends the portal the bus started (found by its bus name), once it has started: the next launch must find
+        none."""
+        for _ in range(100):
+            reponse = subprocess.run(["gdbus", "call", "--session", "-d", "org.freedesktop.DBus", "-o",
+                                      "/org/freedesktop/DBus", "-m",
+                                      "org.freedesktop.DBus.GetConnectionUnixProcessID",
+                                      "org.freedesktop.portal.Desktop"],
+                                     env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=self.adresse),
+                                     capture_output=True, text=True)
+            if reponse.returncode == 0:
+                os.kill(int(reponse.stdout.strip("()\n ,").split()[-1]), signal.SIGTERM)
+                time.sleep(0.2)
+                return
+            time.sleep(0.1)
 
     def fermer(self):
         for p in (self.bus, self.openbox, self.xvfb):
