@@ -87,15 +87,8 @@ Application::Application(std::vector<std::string> arguments, std::chrono::steady
         Plateforme::Apparence::partagee().changement.connecter([this] { barre_->definirIcone(iconeBarre()); }));
     // The tray item is made once the desktop is known to show a tray; until then (and without one) the main window
     // and the companion are the way in.
-    connexions_.push_back(presenceBarre_.changement.connecter([this](bool presente) {
-        if (presente && !nomIcone_) {
-            // Without a tray, nothing is put in the user's icon theme.
-            nomIcone_ = IconeBarre::nomPourLesHotes(Fondation::dossierRessources());
-            barre_->definirIcone(iconeBarre());
-        }
-        barre_->barreDuBureau(presente);
-    }));
-    barre_->barreDuBureau(presenceBarre_.presente());
+    connexions_.push_back(presenceBarre_.changement.connecter([this](bool presente) { barreDuBureau(presente); }));
+    barreDuBureau(presenceBarre_.presente());
     // Without a tray (GNOME without its extension, a bare window manager) the companion window is the way back.
     fenetres_->compagnon.quandClique = [this] { fenetre_->basculer(); };
     fenetres_->compagnon.definirCommandes(commandes_.liste());
@@ -135,6 +128,16 @@ QIcon Application::iconeBarre() const
     // the desktop's ink.
     return IconeBarre::icone(Plateforme::Apparence::partagee().estSombre(nullptr) ? Qt::white : Qt::black,
                              nomIcone_.value_or(QString()));
+}
+
+void Application::barreDuBureau(bool presente)
+{
+    if (presente && !nomIcone_) {
+        // Without a tray, nothing is put in the user's icon theme.
+        nomIcone_ = IconeBarre::nomPourLesHotes(Fondation::dossierRessources());
+        barre_->definirIcone(iconeBarre());
+    }
+    barre_->barreDuBureau(presente);
 }
 
 bool Application::modeEncoche() const

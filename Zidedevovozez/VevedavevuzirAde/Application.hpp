@@ -64,6 +64,8 @@ private:
     bool modeEncoche() const;
     /// The tray item's icon in the desktop's ink, named for the hosts once the icon is in the user's theme.
     QIcon iconeBarre() const;
+    /// The desktop shows a tray (or no longer does).
+    void barreDuBureau(bool presente);
     ServicesPanneau services();
     void reouvrir();
     void installerRaccourci();
