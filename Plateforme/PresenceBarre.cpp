@@ -19,20 +19,12 @@ const QString cheminVeilleur = QStringLiteral("/StatusNotifierWatcher");
 const QString interfaceVeilleur = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString interfaceProprietes = QStringLiteral("org.freedesktop.DBus.Properties");
 
-/// Errors that tell there is no watcher to ask (rather than one that did not answer).
+/// The bus's own answer for a watcher that is not there (nor can be started).
 bool sansVeilleur(const QDBusMessage& erreur)
 {
-    switch (QDBusError(erreur).type()) {
-    case QDBusError::NoReply:
-    case QDBusError::Timeout:
-    case QDBusError::TimedOut:
-    case QDBusError::Disconnected:
-    case QDBusError::NoServer:
-    case QDBusError::NoNetwork:
-        return false;
-    default:
-        return true;
-    }
+    return QDBusError(erreur).type() == QDBusError::ServiceUnknown ||
+           erreur.errorName() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner") ||
+           erreur.errorName().startsWith(QLatin1String("org.freedesktop.DBus.Error.Spawn."));
 }
 
 } // namespace
@@ -112,18 +104,21 @@ void PresenceBarre::demander()
 
 void PresenceBarre::recevoir(const QDBusMessage& reponse, std::chrono::steady_clock::duration duree)
 {
-    if (reponse.type() != QDBusMessage::ReplyMessage && sansVeilleur(reponse)) {
+    const bool repondu = reponse.type() == QDBusMessage::ReplyMessage;
+    if (!repondu && sansVeilleur(reponse)) {
         definir(barreX11_ && barreX11_());
         return;
     }
-    if (reponse.type() != QDBusMessage::ReplyMessage || duree > reglages_.reponseRapide) {
-        // A watcher is there, but Qt's calls to it would stall us: nothing is made until it answers promptly.
+    if (duree > reglages_.reponseRapide) {
+        // A watcher is there, but Qt's calls to it would stall us as long (or, for one that let the call expire,
+        // 25 s): nothing is made until it answers promptly.
         definir(false);
         redemanderPlusTard();
         return;
     }
     pause_ = reglages_.premierePause;
-    QVariant valeur = reponse.arguments().value(0);
+    // A prompt refusal is a watcher without a tray.
+    QVariant valeur = repondu ? reponse.arguments().value(0) : QVariant();
     if (valeur.userType() == qMetaTypeId<QDBusVariant>()) valeur = qvariant_cast<QDBusVariant>(valeur).variant();
     definir((valeur.userType() == QMetaType::Bool && valeur.toBool()) || (barreX11_ && barreX11_()));
 }

@@ -32,6 +32,12 @@ public:
         QMutexLocker verrou(&verrou_);
         hote_ = present;
     }
+    /// Every question answered with an error from now on.
+    void refuser(bool refuser)
+    {
+        QMutexLocker verrou(&verrou_);
+        refuser_ = refuser;
+    }
     void retenir(bool retenir)
     {
         QMutexLocker verrou(&verrou_);
@@ -67,12 +73,15 @@ public:
 private:
     QDBusMessage reponse(const QDBusMessage& message) const
     {
+        if (refuser_)
+            return message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.Failed"), QStringLiteral("non"));
         return message.createReply(QVariant::fromValue(QDBusVariant(hote_)));
     }
 
     mutable QMutex verrou_;
     bool hote_ = true;
     bool retenir_ = false;
+    bool refuser_ = false;
     int questions_ = 0;
     std::vector<std::pair<QDBusMessage, QDBusConnection>> retenues_;
 };
@@ -165,18 +174,21 @@ TEST_F(PresenceBarreTest, SansVeilleurNiHoteLaBarreX11PrendLeRelais)
         const char* nom;
         bool veilleur;
         bool hote;
+        bool refus;
         bool barreX11;
         bool presente;
     } cas[] = {
-        {"ni veilleur ni barre X11", false, false, false, false},
-        {"une barre X11 seule", false, false, true, true},
-        {"un veilleur sans hôte, sans barre X11", true, false, false, false},
-        {"un veilleur sans hôte et une barre X11", true, false, true, true},
+        {"ni veilleur ni barre X11", false, false, false, false, false},
+        {"une barre X11 seule", false, false, false, true, true},
+        {"un veilleur sans hôte, sans barre X11", true, false, false, false, false},
+        {"un veilleur sans hôte et une barre X11", true, false, false, true, true},
+        {"un veilleur qui refuse et une barre X11", true, true, true, true, true},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
         if (c.veilleur) publier();
         veilleur_.hote(c.hote);
+        veilleur_.refuser(c.refus);
         barreX11_ = c.barreX11;
         const int questions = veilleur_.questions();
         bool repondu = false;
