@@ -37,10 +37,7 @@ PresenceBarre::PresenceBarre(QDBusConnection bus, std::function<bool()> barreX11
 {
     relance_.setSingleShot(true);
     connect(&relance_, &QTimer::timeout, this, [this] { demander(); });
-    if (!bus_.isConnected()) {
-        definir(barreX11_ && barreX11_());
-        return;
-    }
+    if (!bus_.isConnected()) return;
     for (const char* signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"})
         branche_ = bus_.connect(serviceVeilleur, cheminVeilleur, interfaceVeilleur, QLatin1String(signal), this,
                                 SLOT(hotesChanges(QDBusMessage))) ||
@@ -54,7 +51,16 @@ PresenceBarre::PresenceBarre(QDBusConnection bus, std::function<bool()> barreX11
                 relance_.stop();
                 demander();
             });
-    demander();
+}
+
+void PresenceBarre::demarrer()
+{
+    if (demarre_) return;
+    demarre_ = true;
+    if (bus_.isConnected())
+        demander();
+    else
+        definir(barreX11_ && barreX11_());
 }
 
 PresenceBarre::~PresenceBarre()
@@ -88,7 +94,7 @@ void PresenceBarre::hotesChanges(const QDBusMessage&)
 void PresenceBarre::demander()
 {
     // One question at a time: its answer tells what the next ones would.
-    if (enAttente_) return;
+    if (!demarre_ || enAttente_) return;
     enAttente_ = true;
     QDBusMessage question =
         QDBusMessage::createMethodCall(serviceVeilleur, cheminVeilleur, interfaceProprietes, QStringLiteral("Get"));

@@ -27,7 +27,10 @@ namespace Plateforme {
 ///
 /// Without a watcher, or with one that no tray has joined, an X11 system tray (the older XEmbed kind, told by
 /// `barreX11`) takes the item. A new owner of the watcher's name, or a tray that joins or leaves it, makes the
-/// watcher asked again at once. Main thread only.
+/// watcher asked again at once.
+///
+/// Nothing is asked before `demarrer()`: the application asks once its first window is painted, so that the
+/// answer is timed by an idle main thread and the item made after the launch. Main thread only.
 class PresenceBarre : public QObject
 {
     Q_OBJECT
@@ -36,10 +39,9 @@ public:
     struct Reglages
     {
         /// An answer that took longer says Qt's calls would stall the application as long. A watcher answers in a
-        /// millisecond or two; a shell hosting it on a loaded machine, in tens.
-        std::chrono::milliseconds reponseRapide{250};
-        /// Short: at launch the main thread, busy making the windows, often handles a prompt answer late.
-        std::chrono::milliseconds premierePause{500};
+        /// millisecond or two; a shell hosting it, on a machine so loaded that everything crawls, in hundreds.
+        std::chrono::milliseconds reponseRapide{500};
+        std::chrono::milliseconds premierePause{std::chrono::seconds(1)};
         std::chrono::milliseconds pauseMaximale{std::chrono::minutes(5)};
     };
 
@@ -49,6 +51,8 @@ public:
     explicit PresenceBarre(QDBusConnection bus);
     ~PresenceBarre() override;
 
+    /// Starts asking (once; later calls do nothing).
+    void demarrer();
     /// Whether an item made now is shown by the desktop, as far as known (false until an answer says so).
     bool presente() const { return presente_; }
     /// Emitted when `presente` changes.
@@ -70,6 +74,7 @@ private:
     std::function<bool()> barreX11_;
     Reglages reglages_;
     bool presente_ = false;
+    bool demarre_ = false;
     bool enAttente_ = false;
     bool branche_ = false;
     std::chrono::milliseconds pause_;

@@ -73,13 +73,21 @@ Application::Application(std::vector<std::string> arguments, std::chrono::steady
 
     fenetre_ = std::make_unique<FenetrePrincipale>(
         fabriquerPanneau(orchestre_, prefs_, services(), hauteurMaxPanneau, arrondiPanneau), commandes_.liste());
-    if (mesureDemandee()) {
-        fenetre_->quandPremiereImage = [lancement] {
+    // The tray is asked for once the window has painted (or at launch, without a window then): making the tray item
+    // has Qt wait on the desktop's tray watcher, which must never hold the first window back.
+    fenetre_->quandPremiereImage = [this, lancement, mesure = mesureDemandee()] {
+        if (mesure) {
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - lancement).count();
             ecrireSurErreur(fmt::format("première image du panneau : {:.1f} ms\n", ms));
-        };
-    }
+        }
+        presenceBarre_.demarrer();
+    };
+    // The symbolic icon goes into the user's theme (when it is not installed) now, before any window maps, whether
+    // or not the desktop turns out to have a tray: a shell notices a new file in its icon theme only when it looks
+    // into the theme's folders again, at most every few seconds. GNOME's tray, given the name of a file put there
+    // just before the item was made, drew the item's picture instead.
+    nomIcone_ = IconeBarre::nomPourLesHotes(Fondation::dossierRessources());
     barre_ = std::make_unique<ElementBarre>(
         ElementBarre::Actions{[this] { fenetre_->basculer(); }, [this] { fenetre_->presenter(); }}, commandes_.liste(),
         iconeBarre());
@@ -87,8 +95,8 @@ Application::Application(std::vector<std::string> arguments, std::chrono::steady
         Plateforme::Apparence::partagee().changement.connecter([this] { barre_->definirIcone(iconeBarre()); }));
     // The tray item is made once the desktop is known to show a tray; until then (and without one) the main window
     // and the companion are the way in.
-    connexions_.push_back(presenceBarre_.changement.connecter([this](bool presente) { barreDuBureau(presente); }));
-    barreDuBureau(presenceBarre_.presente());
+    connexions_.push_back(
+        presenceBarre_.changement.connecter([this](bool presente) { barre_->barreDuBureau(presente); }));
     // Without a tray (GNOME without its extension, a bare window manager) the companion window is the way back.
     fenetres_->compagnon.quandClique = [this] { fenetre_->basculer(); };
     fenetres_->compagnon.definirCommandes(commandes_.liste());
@@ -126,18 +134,7 @@ QIcon Application::iconeBarre() const
     // Hosts that look the symbolic icon up by name draw it in their own panel's colours, but only when they load
     // it: it is given again when the desktop turns light or dark. Hosts that take pictures get the face drawn in
     // the desktop's ink.
-    return IconeBarre::icone(Plateforme::Apparence::partagee().estSombre(nullptr) ? Qt::white : Qt::black,
-                             nomIcone_.value_or(QString()));
-}
-
-void Application::barreDuBureau(bool presente)
-{
-    if (presente && !nomIcone_) {
-        // Without a tray, nothing is put in the user's icon theme.
-        nomIcone_ = IconeBarre::nomPourLesHotes(Fondation::dossierRessources());
-        barre_->definirIcone(iconeBarre());
-    }
-    barre_->barreDuBureau(presente);
+    return IconeBarre::icone(Plateforme::Apparence::partagee().estSombre(nullptr) ? Qt::white : Qt::black, nomIcone_);
 }
 
 bool Application::modeEncoche() const
@@ -166,7 +163,10 @@ void Application::lancer()
     Lancement::lancer(planificateur_, parties);
     suivreEmplacement();
     // The window opens at launch except in notch mode, where the session panel under the wing is the way in.
-    if (!modeEncoche() || verificationEnCours) fenetre_->presenter();
+    if (!modeEncoche() || verificationEnCours)
+        fenetre_->presenter();
+    else
+        presenceBarre_.demarrer();
     // Last: the scenarios find the application as a user would.
     essais_ = std::make_unique<EssaisDeLancement>(partiesDesEssais());
     essais_->demarrer(analyserScenarios(arguments_));

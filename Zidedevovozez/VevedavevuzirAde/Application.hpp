@@ -31,7 +31,6 @@
 #include <QString>
 #include <chrono>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,10 +61,8 @@ public:
 
 private:
     bool modeEncoche() const;
-    /// The tray item's icon in the desktop's ink, named for the hosts once the icon is in the user's theme.
+    /// The tray item's icon in the desktop's ink, named for the hosts when the icon is in the user's theme.
     QIcon iconeBarre() const;
-    /// The desktop shows a tray (or no longer does).
-    void barreDuBureau(bool presente);
     ServicesPanneau services();
     void reouvrir();
     void installerRaccourci();
@@ -92,9 +89,8 @@ private:
     Plateforme::SignauxUnix signaux_;
     Plateforme::VeilleLogind veille_;
     Plateforme::PresenceBarre presenceBarre_;
-    /// The symbolic icon's name in the user's theme, looked for once the desktop shows a tray; empty when it cannot
-    /// be put there.
-    std::optional<QString> nomIcone_;
+    /// The symbolic icon's name in the user's theme; empty when it cannot be put there.
+    QString nomIcone_;
     Plateforme::RaccourciGlobalDuBureau* raccourci_ = nullptr;
     ToucheQuitter toucheQuitter_{[this] { quitter(); }};
     RozuriruveUI::CurseurAuRepos curseurAuRepos_;

@@ -31,17 +31,24 @@ ElementBarre::~ElementBarre() = default;
 void ElementBarre::montrer(bool montre)
 {
     voulu_ = montre;
-    if (icone_) icone_->setVisible(montre);
+    actualiser();
 }
 
 void ElementBarre::barreDuBureau(bool presente)
 {
-    if (!presente || icone_) return;
-    icone_ = std::make_unique<QSystemTrayIcon>(image_);
-    icone_->setToolTip("Zidedevovozez");
-    icone_->setContextMenu(menu_.get());
-    QObject::connect(icone_.get(), &QSystemTrayIcon::activated, this, &ElementBarre::activer);
-    icone_->setVisible(voulu_);
+    barreDuBureau_ = presente;
+    actualiser();
+}
+
+void ElementBarre::actualiser()
+{
+    if (!icone_ && voulu_ && barreDuBureau_) {
+        icone_ = std::make_unique<QSystemTrayIcon>(image_);
+        icone_->setToolTip("Zidedevovozez");
+        icone_->setContextMenu(menu_.get());
+        QObject::connect(icone_.get(), &QSystemTrayIcon::activated, this, &ElementBarre::activer);
+    }
+    if (icone_) icone_->setVisible(voulu_);
 }
 
 void ElementBarre::definirIcone(const QIcon& icone)

@@ -133,6 +133,7 @@ protected:
             QDBusConnection::connectToBus(adresse_, "application"), [this] { return barreX11_; },
             PresenceBarre::Reglages{reponseRapide, 1ms, 4ms});
         connexions_.push_back(p->changement.connecter([this](bool presente) { annonces_.push_back(presente); }));
+        p->demarrer();
         return p;
     }
 
@@ -228,10 +229,21 @@ TEST_F(PresenceBarreTest, UnVeilleurVenuApresEstInterroge)
     EXPECT_EQ(veilleur_.questions(), 1);
 }
 
-TEST(PresenceBarreSansBusTest, SeuleLaBarreX11Compte)
+TEST(PresenceBarreSansBusTest, RienNEstDemandeAvantLeDemarrageEtSeuleLaBarreX11Compte)
 {
     for (const bool x11 : {false, true}) {
-        PresenceBarre p(QDBusConnection(QStringLiteral("aucun")), [x11] { return x11; }, {});
+        int questions = 0;
+        PresenceBarre p(QDBusConnection(QStringLiteral("aucun")),
+                        [&] {
+                            ++questions;
+                            return x11;
+                        },
+                        {});
+        EXPECT_EQ(questions, 0);
+        EXPECT_FALSE(p.presente());
+        p.demarrer();
+        p.demarrer();
+        EXPECT_EQ(questions, 1);
         EXPECT_EQ(p.presente(), x11);
     }
 }

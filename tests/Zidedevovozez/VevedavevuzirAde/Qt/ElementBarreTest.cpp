@@ -41,13 +41,16 @@ TEST(ElementBarreTest, LElementNAttendQueLaBarreDuBureauPourSeMontrer)
     EXPECT_FALSE(barre.estMontre());
 }
 
-TEST(ElementBarreTest, CacheAvantQueLaBarreVienneIlResteCache)
+TEST(ElementBarreTest, UnElementQuiNeDoitPasSeMontrerNEstPasFait)
 {
+    // Beside the notch, the item is not wanted: nothing asks the desktop for a tray icon.
     ElementBarre barre({[] {}, [] {}}, {}, IconeBarre::icone(Qt::black));
     barre.montrer(false);
     barre.barreDuBureau(true);
+    EXPECT_EQ(barre.icone(), nullptr);
+    barre.montrer(true);
     ASSERT_NE(barre.icone(), nullptr);
-    EXPECT_FALSE(barre.estMontre());
+    EXPECT_TRUE(barre.estMontre());
 }
 
 } // namespace
