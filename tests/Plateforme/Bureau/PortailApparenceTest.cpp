@@ -4,6 +4,7 @@
 #include "Plateforme/PortailApparence.hpp"
 
 #include "Plateforme/Apparence.hpp"
+#include "Plateforme/Bureau/support/ServiceFactice.hpp"
 #include "Plateforme/SouvenirApparence.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
 #include "commun/DossierTemporaire.hpp"
@@ -11,13 +12,12 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QDBusVirtualObject>
 #include <QMutex>
-#include <QThread>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <optional>
-#include <vector>
+#include <utility>
 
 using Plateforme::Apparence;
 using Plateforme::PortailApparence;
@@ -31,162 +31,102 @@ const QString interfaceReglages = QStringLiteral("org.freedesktop.portal.Setting
 const QString espaceApparence = QStringLiteral("org.freedesktop.appearance");
 const QString espaceGnome = QStringLiteral("org.gnome.desktop.interface");
 
-/// How the portal answers `Read`.
-enum class Maniere
-{
-    /// With the value, in one variant as the portal's documentation says.
-    directe,
-    /// With the value wrapped in a second variant, as older portals do.
-    emballee,
-    /// Not yet: the calls are kept until `liberer()` answers them with the values of that moment.
-    retenue,
-};
-
-/// Answers `Read` from its table (a setting it does not have: the portal's NotFound error; `erreurs`: that error
-/// instead of any answer), and announces changes. Lives on a thread of its own, like a real service.
-class PortailFactice : public QDBusVirtualObject
+/// What the desktop's portal answers to `Read`: the setting from its table, in one variant as the portal's
+/// documentation says or wrapped in a second one as older portals do; a setting it does not have, the portal's
+/// NotFound error; with `erreur`, that error instead of any answer. Read on the portal's thread.
+class Reglages
 {
 public:
     void regler(const QString& espace, const QString& cle, const QVariant& valeur)
     {
         QMutexLocker verrou(&verrou_);
-        reglages_[{espace, cle}] = valeur;
+        valeurs_[{espace, cle}] = valeur;
     }
-    void repondre(Maniere maniere)
+    void emballer(bool emballe)
     {
         QMutexLocker verrou(&verrou_);
-        maniere_ = maniere;
+        emballe_ = emballe;
     }
-    /// Every call answered with this error from now on.
     void echouer(const QString& erreur)
     {
         QMutexLocker verrou(&verrou_);
         erreur_ = erreur;
     }
-    /// Answers the calls kept so far.
-    void liberer()
-    {
-        QMutexLocker verrou(&verrou_);
-        for (const auto& [message, connexion] : retenues_)
-            connexion.send(reponse(message));
-        retenues_.clear();
-    }
-    int lectures() const
-    {
-        QMutexLocker verrou(&verrou_);
-        return lectures_;
-    }
 
-    QString introspect(const QString&) const override { return {}; }
-
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connexion) override
+    QDBusMessage repondre(const QDBusMessage& lecture) const
     {
-        if (message.interface() != interfaceReglages || message.member() != QLatin1String("Read")) return false;
         QMutexLocker verrou(&verrou_);
-        ++lectures_;
-        if (maniere_ == Maniere::retenue)
-            retenues_.emplace_back(message, connexion);
-        else
-            connexion.send(reponse(message));
-        return true;
+        if (!erreur_.isEmpty()) return lecture.createErrorReply(erreur_, QStringLiteral("refusé"));
+        const auto arguments = lecture.arguments();
+        const auto trouve = valeurs_.find({arguments.value(0).toString(), arguments.value(1).toString()});
+        if (trouve == valeurs_.end())
+            return lecture.createErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"),
+                                            QStringLiteral("Requested setting not found"));
+        const QVariant valeur = QVariant::fromValue(QDBusVariant(trouve->second));
+        return lecture.createReply(emballe_ ? QVariant::fromValue(QDBusVariant(valeur)) : valeur);
     }
 
 private:
-    QDBusMessage reponse(const QDBusMessage& message) const
-    {
-        if (!erreur_.isEmpty()) return message.createErrorReply(erreur_, QStringLiteral("refusé"));
-        const auto arguments = message.arguments();
-        const auto trouve = reglages_.find({arguments.value(0).toString(), arguments.value(1).toString()});
-        if (trouve == reglages_.end())
-            return message.createErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"),
-                                            QStringLiteral("Requested setting not found"));
-        const QVariant valeur = QVariant::fromValue(QDBusVariant(trouve->second));
-        return message.createReply(maniere_ == Maniere::emballee ? QVariant::fromValue(QDBusVariant(valeur)) : valeur);
-    }
-
     mutable QMutex verrou_;
-    std::map<std::pair<QString, QString>, QVariant> reglages_;
-    Maniere maniere_ = Maniere::directe;
+    std::map<std::pair<QString, QString>, QVariant> valeurs_;
+    bool emballe_ = false;
     QString erreur_;
-    std::vector<std::pair<QDBusMessage, QDBusConnection>> retenues_;
-    int lectures_ = 0;
 };
 
-class PortailApparenceTest : public ::testing::Test
+class PortailApparenceTest : public Essai::AvecBusPrive
 {
 protected:
     void SetUp() override
     {
-        std::string erreur;
-        bus_ = Essai::BusDeTest::demarrer(erreur);
-        if (!bus_) GTEST_SKIP() << erreur;
-        adresse_ = QString::fromStdString(bus_->adresse());
-        cotePortail_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(adresse_, "portail"));
-        ASSERT_TRUE(cotePortail_->isConnected());
-        filPortail_.start();
-        portail_.moveToThread(&filPortail_);
+        AvecBusPrive::SetUp();
+        if (IsSkipped()) return;
+        portail_ = std::make_unique<Essai::ServiceFactice>(
+            adresse_, "portail", cheminPortail, interfaceReglages,
+            [this](const QDBusMessage& lecture) { return reglages_.repondre(lecture); });
     }
 
-    void TearDown() override
-    {
-        if (!bus_) return;
-        cotePortail_->unregisterObject(cheminPortail);
-        filPortail_.quit();
-        filPortail_.wait();
-        cotePortail_.reset();
-        QDBusConnection::disconnectFromBus("portail");
-        QDBusConnection::disconnectFromBus("lecteur");
-    }
-
-    void publier()
-    {
-        ASSERT_TRUE(cotePortail_->registerVirtualObject(cheminPortail, &portail_));
-        ASSERT_TRUE(cotePortail_->registerService(servicePortail));
-    }
+    void publier() { ASSERT_TRUE(portail_->publier(servicePortail)); }
 
     void annoncer(const QString& espace, const QString& cle, const QVariant& valeur)
     {
-        portail_.regler(espace, cle, valeur);
+        reglages_.regler(espace, cle, valeur);
         QDBusMessage signal = QDBusMessage::createSignal(cheminPortail, interfaceReglages, "SettingChanged");
         signal << espace << cle << QVariant::fromValue(QDBusVariant(valeur));
-        cotePortail_->send(signal);
+        portail_->emettre(signal);
     }
 
     /// The desktop's two settings: 1 dark / 2 light / 0 no preference, and the animations.
     void reglerBureau(uint schema, bool animations)
     {
-        portail_.regler(espaceApparence, "color-scheme", QVariant::fromValue(schema));
-        portail_.regler(espaceGnome, "enable-animations", animations);
+        reglages_.regler(espaceApparence, "color-scheme", QVariant::fromValue(schema));
+        reglages_.regler(espaceGnome, "enable-animations", animations);
     }
 
-    QDBusConnection lecteur() { return QDBusConnection::connectToBus(adresse_, "lecteur"); }
+    QDBusConnection lecteur() { return connexion("lecteur"); }
 
     std::filesystem::path souvenir() const { return dossier_ / "cache" / "apparence.json"; }
 
-    std::unique_ptr<Essai::BusDeTest> bus_;
-    QString adresse_;
-    std::unique_ptr<QDBusConnection> cotePortail_;
-    QThread filPortail_;
-    PortailFactice portail_;
+    Reglages reglages_;
+    std::unique_ptr<Essai::ServiceFactice> portail_;
     Essai::DossierTemporaire dossier_;
 };
 
 TEST_F(PortailApparenceTest, LaConstructionNAttendPasLePortailEtSaReponseSAppliqueQuandElleVient)
 {
     reglerBureau(1, false);
-    portail_.repondre(Maniere::retenue);
+    portail_->retenir(true);
     publier();
 
     Apparence apparence;
     PortailApparence lecture(lecteur(), apparence, souvenir());
     // Both questions are on their way and none is answered: the construction has returned all the same.
-    ASSERT_TRUE(Essai::attendreQue([&] { return portail_.lectures() == 2; }));
+    ASSERT_TRUE(Essai::attendreQue([&] { return portail_->appels() == 2; }));
     EXPECT_TRUE(lecture.lectureEnCours());
     EXPECT_FALSE(apparence.sombre());
     EXPECT_FALSE(apparence.reduireMouvements());
     EXPECT_FALSE(SouvenirApparence::lire(souvenir())) << "nothing is remembered before the portal has spoken";
 
-    portail_.liberer();
+    portail_->liberer();
     ASSERT_TRUE(Essai::attendreQue([&] { return apparence.sombre() && apparence.reduireMouvements(); }));
     EXPECT_FALSE(lecture.lectureEnCours());
     EXPECT_EQ(SouvenirApparence::lire(souvenir()), (SouvenirApparence{true, true}));
@@ -194,94 +134,40 @@ TEST_F(PortailApparenceTest, LaConstructionNAttendPasLePortailEtSaReponseSAppliq
 
 TEST_F(PortailApparenceTest, CeQueLePortailAditLaDerniereFoisTientLieuDeReponseJusquACeQuIlReponde)
 {
+    /// How the portal answers, if there is one.
+    enum class Portail
+    {
+        absent,
+        direct,
+        emballe,
+        refuse,
+        /// Lets the call expire: says nothing of the desktop.
+        muet,
+    };
     struct Cas
     {
         const char* nom;
         std::optional<SouvenirApparence> souvenir;
-        /// How the portal answers (an error instead of any answer, when given), or no portal at all.
-        bool portail;
-        Maniere maniere;
-        QString erreur;
+        Portail portail;
+        /// What the desktop prefers: colour scheme, animations.
         uint schema;
         bool animations;
-        /// Dark and reduced motion while the answer is awaited, then once it came.
+        /// Dark and reduced motion while the answer is awaited, then once it came; what is remembered then.
         std::pair<bool, bool> avant, apres;
         SouvenirApparence retenu;
     };
-    const QString sansReponse = QStringLiteral("org.freedesktop.DBus.Error.NoReply");
-    const QString echec = QStringLiteral("org.freedesktop.DBus.Error.Failed");
+    // Dark and still (S), light and moving (C), dark and moving (M); remembered as such, or no opinion.
+    using Etat = std::pair<bool, bool>;
+    const Etat S{true, true}, C{false, false}, M{true, false};
+    const SouvenirApparence sombre{true, true}, clair{false, false}, mouvant{true, false}, sansAvis{};
     const Cas cas[] = {
-        {"sans souvenir, un bureau sombre",
-         std::nullopt,
-         true,
-         Maniere::directe,
-         {},
-         1,
-         false,
-         {false, false},
-         {true, true},
-         {true, true}},
-        {"un bureau devenu clair",
-         SouvenirApparence{true, true},
-         true,
-         Maniere::directe,
-         {},
-         2,
-         true,
-         {true, true},
-         {false, false},
-         {false, false}},
-        {"une valeur emballée deux fois",
-         SouvenirApparence{false, false},
-         true,
-         Maniere::emballee,
-         {},
-         1,
-         false,
-         {false, false},
-         {true, true},
-         {true, true}},
-        {"sans préférence",
-         SouvenirApparence{true, std::nullopt},
-         true,
-         Maniere::directe,
-         {},
-         0,
-         true,
-         {true, false},
-         {false, false},
-         {std::nullopt, false}},
-        {"un portail qui refuse",
-         SouvenirApparence{true, true},
-         true,
-         Maniere::directe,
-         echec,
-         1,
-         false,
-         {true, true},
-         {false, false},
-         {std::nullopt, std::nullopt}},
-        {"pas de portail",
-         SouvenirApparence{true, true},
-         false,
-         Maniere::directe,
-         {},
-         1,
-         false,
-         {true, true},
-         {false, false},
-         {std::nullopt, std::nullopt}},
-        // A portal that lets the call expire says nothing of the desktop: what it said last time stays.
-        {"un portail qui laisse l'appel expirer",
-         SouvenirApparence{true, false},
-         true,
-         Maniere::directe,
-         sansReponse,
-         2,
-         false,
-         {true, false},
-         {true, false},
-         {true, false}},
+        {"sans souvenir, un bureau sombre", std::nullopt, Portail::direct, 1, false, C, S, sombre},
+        {"un bureau devenu clair", sombre, Portail::direct, 2, true, S, C, clair},
+        {"une valeur emballée deux fois", clair, Portail::emballe, 1, false, C, S, sombre},
+        {"sans préférence", SouvenirApparence{true, {}}, Portail::direct, 0, true, M, C, {{}, false}},
+        {"un portail qui refuse", sombre, Portail::refuse, 1, false, S, C, sansAvis},
+        {"pas de portail", sombre, Portail::absent, 1, false, S, C, sansAvis},
+        {"un portail muet", mouvant, Portail::muet, 2, false, M, M, mouvant},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -290,27 +176,28 @@ TEST_F(PortailApparenceTest, CeQueLePortailAditLaDerniereFoisTientLieuDeReponseJ
             ASSERT_TRUE(c.souvenir->ecrire(souvenir()));
         }
         reglerBureau(c.schema, c.animations);
-        portail_.repondre(Maniere::retenue);
-        portail_.echouer(c.erreur);
-        if (c.portail) publier();
+        portail_->retenir(true);
+        reglages_.emballer(c.portail == Portail::emballe);
+        reglages_.echouer(c.portail == Portail::refuse ? QStringLiteral("org.freedesktop.DBus.Error.Failed")
+                          : c.portail == Portail::muet ? QStringLiteral("org.freedesktop.DBus.Error.NoReply")
+                                                       : QString());
+        if (c.portail != Portail::absent) publier();
 
         {
-            const int lectures = portail_.lectures();
+            const int lectures = portail_->appels();
             Apparence apparence;
             PortailApparence lecture(lecteur(), apparence, souvenir());
             EXPECT_EQ(std::pair(apparence.sombre(), apparence.reduireMouvements()), c.avant);
-            if (c.portail) {
-                ASSERT_TRUE(Essai::attendreQue([&] { return portail_.lectures() == lectures + 2; }));
-                portail_.repondre(c.maniere);
-                portail_.liberer();
+            if (c.portail != Portail::absent) {
+                ASSERT_TRUE(Essai::attendreQue([&] { return portail_->appels() == lectures + 2; }));
+                portail_->liberer();
             }
             ASSERT_TRUE(Essai::attendreQue([&] { return !lecture.lectureEnCours(); }));
             EXPECT_EQ(std::pair(apparence.sombre(), apparence.reduireMouvements()), c.apres);
             EXPECT_EQ(SouvenirApparence::lire(souvenir()), c.retenu);
         }
-        cotePortail_->unregisterService(servicePortail);
-        cotePortail_->unregisterObject(cheminPortail);
-        QDBusConnection::disconnectFromBus("lecteur");
+        portail_->retirer();
+        portail_->retenir(false);
     }
 }
 
@@ -361,7 +248,7 @@ TEST_F(PortailApparenceTest, UnPortailVenuApresCoupEstInterrogeUneFois)
     publier();
     ASSERT_TRUE(Essai::attendreQue([&] { return apparence.sombre(); }));
     Essai::tourner(0.2);
-    EXPECT_EQ(portail_.lectures(), 2) << "each setting asked once, when the portal took its name";
+    EXPECT_EQ(portail_->appels(), 2) << "each setting asked once, when the portal took its name";
 }
 
 TEST_F(PortailApparenceTest, SansBusPersonneNeRepondEtLeSouvenirNeSertPas)
