@@ -28,6 +28,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -474,7 +475,8 @@ TEST_F(ApplicationTest, AuLancementLesTemporairesAbandonnesPartentEtLaLimiteDeFi
     const auto vieux = fs::file_time_type::clock::now() - std::chrono::minutes(10);
     const std::vector<fs::path> abandonnes{journal() / ".seance-en-cours.json.0123456789abcdef.tmp",
                                            journal() / "journees" / ".2026-12-07.json.fedcba9876543210.tmp",
-                                           maison / "reglages/Zidedevovozez/.preferences.json.00000000000000ff.tmp"};
+                                           maison / "reglages/Zidedevovozez/.preferences.json.00000000000000ff.tmp",
+                                           maison / ".cache/Zidedevovozez/.apparence.json.0000000000000abc.tmp"};
     const std::vector<fs::path> gardes{journal() / ".seance-en-cours.json.aaaaaaaaaaaaaaaa.tmp",
                                        journal() / "notes.tmp"};
     for (const auto& f : abandonnes)
@@ -506,4 +508,40 @@ TEST_F(ApplicationTest, AuLancementLesTemporairesAbandonnesPartentEtLaLimiteDeFi
     EXPECT_EQ(souple, dure) << limite;
     ::kill(application, SIGTERM);
     EXPECT_TRUE(Essai::patienter([&] { return !coquille.enVie(); }, 5));
+}
+
+TEST_F(ApplicationTest, LApparenceDuBureauSeRetientEtUneReponseTardiveSApplique)
+{
+    const std::string python = "/usr/bin/python3";
+    if (!std::filesystem::exists(python)) GTEST_SKIP() << "/usr/bin/python3 est introuvable";
+    const std::filesystem::path souvenir = maison / ".cache/Zidedevovozez/apparence.json";
+    const auto retenu = [&](const std::string& sombre, const std::string& reduire) {
+        const std::string texte = Essai::lireTexte(souvenir);
+        return texte.find("\"sombre\" : " + sombre) != std::string::npos &&
+               texte.find("\"reduireMouvements\" : " + reduire) != std::string::npos;
+    };
+    // The desktop's portal, played on the test's bus: dark and still at first, then light and moving, but late.
+    const auto portail = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(),
+                         {python, ZDZ_SOURCE_DIR "/tests/commun/bus/service-factice.py", "apparence"});
+        auto p = std::make_unique<Essai::Processus>(
+            arguments, std::map<std::string, std::string>{
+                           {"DBUS_SESSION_BUS_ADDRESS", environnement["DBUS_SESSION_BUS_ADDRESS"]}});
+        if (p->lireLigne(10) != std::optional<std::string>("pret")) p.reset();
+        return p;
+    };
+    for (const auto& [arguments, sombre, reduire] :
+         {std::tuple{std::vector<std::string>{"--schema", "1", "--animations", "non"}, "true", "true"},
+          std::tuple{std::vector<std::string>{"--schema", "2", "--animations", "oui", "--delai", "2"}, "false",
+                     "false"}}) {
+        SCOPED_TRACE(sombre);
+        auto service = portail(arguments);
+        if (!service) GTEST_SKIP() << "le portail factice n'a pas pu démarrer (python3-gi absent ?)";
+        pid_t application = -1;
+        auto coquille = lancer(application);
+        EXPECT_TRUE(Essai::patienter([&] { return retenu(sombre, reduire); }, Essai::limiteDemarrage))
+            << Essai::lireTexte(souvenir);
+        ::kill(application, SIGTERM);
+        EXPECT_EQ(coquille->lireLigne(10), std::optional<std::string>("statut 0"));
+    }
 }
