@@ -63,7 +63,7 @@ Application::Application(std::vector<std::string> arguments, std::chrono::steady
       // The updater is made here even for a developer run (which does not start it): its answers have one way to
       // the user from the first check, whichever menu or button asks.
       commandes_(MisesAJour::partage().controleur(), [this] { quitter(); }),
-      veille_(QDBusConnection::systemBus(), QStringLiteral("Zidedevovozez"),
+      veille_(QDBusConnection::systemBus(), planificateur_, QStringLiteral("Zidedevovozez"),
               QString::fromStdString(Fondation::Loc::texte("Enregistrer la séance en cours")))
 {
     // The coordinator was built before the windows that show its mascot: from now on it reaches them.
