@@ -17,20 +17,24 @@ namespace Zidedevovozez {
 ServicesReglages ServicesReglages::application(Compagnon& compagnon)
 {
     // Live as long as the process, like the desktop they stand for.
+    Fondation::Planificateur& planificateur = RozuriruveUI::planificateurDuKit();
     static auto* const resolveur = Plateforme::ResolveurIdentite::duBureau().get();
-    static auto* const fenetres = []() -> Plateforme::FenetresApplications* {
+    static auto* const fenetres = [&planificateur]() -> Plateforme::FenetresApplications* {
         auto x11 = std::make_unique<Plateforme::FenetresX11>(Plateforme::ConnexionX11::ouvrir(),
                                                              Plateforme::ResolveurIdentite::duBureau());
         if (!Plateforme::SessionBureau::actuelle().wayland) return x11.release();
         // The native Wayland windows are known to the compositor alone: GNOME Shell's extension, KWin's script.
         std::vector<std::unique_ptr<Plateforme::ListeFenetresWayland>> compositeur;
-        compositeur.push_back(std::make_unique<Plateforme::ListeFenetresGnome>(QDBusConnection::sessionBus()));
-        compositeur.push_back(std::make_unique<Plateforme::ListeFenetresKWin>(QDBusConnection::sessionBus()));
+        compositeur.push_back(
+            std::make_unique<Plateforme::ListeFenetresGnome>(QDBusConnection::sessionBus(), planificateur));
+        compositeur.push_back(
+            std::make_unique<Plateforme::ListeFenetresKWin>(QDBusConnection::sessionBus(), planificateur));
         return new Plateforme::FenetresDuBureau(std::move(x11), std::move(compositeur),
                                                 Plateforme::ResolveurIdentite::duBureau());
     }();
-    static auto* const fichiers = new Plateforme::GestionnaireFichiersFreedesktop(QDBusConnection::sessionBus());
-    static const auto* const raccourcis = new Raccourcis(RozuriruveUI::planificateurDuKit());
+    static auto* const fichiers =
+        new Plateforme::GestionnaireFichiersFreedesktop(QDBusConnection::sessionBus(), planificateur);
+    static const auto* const raccourcis = new Raccourcis(planificateur);
     MisesAJour& misesAJour = MisesAJour::partage();
     ServicesReglages services{compagnon,
                               *fenetres,
@@ -39,7 +43,7 @@ ServicesReglages ServicesReglages::application(Compagnon& compagnon)
                               *raccourcis,
                               misesAJour.controleur(),
                               MisesAJour::version(misesAJour.info())};
-    services.raccourci = &Plateforme::RaccourciGlobalDuBureau::partage().etat();
+    services.raccourci = &Plateforme::RaccourciGlobalDuBureau::partage(planificateur).etat();
     services.session = Plateforme::SessionBureau::actuelle();
     services.verifierExtensionGnome = [](QObject* contexte, std::function<void(bool)> reponse) {
         Plateforme::ExtensionGnome::verifier(QDBusConnection::sessionBus(), contexte, std::move(reponse));

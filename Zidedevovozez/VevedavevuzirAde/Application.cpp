@@ -232,7 +232,7 @@ void Application::installerRaccourci()
 {
     if (!raccourci_) {
         // The desktop's global shortcuts service where there is one, else the X server's grab.
-        raccourci_ = &Plateforme::RaccourciGlobalDuBureau::partage();
+        raccourci_ = &Plateforme::RaccourciGlobalDuBureau::partage(planificateur_);
         connexions_.push_back(
             raccourci_->inscriptionChangee.connecter([](const Plateforme::RaccourciGlobal::Inscription& inscription) {
                 if (!inscription.message.empty()) std::cerr << inscription.message << std::endl;
