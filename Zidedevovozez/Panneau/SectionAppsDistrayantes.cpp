@@ -76,6 +76,15 @@ SectionAppsDistrayantes::SectionAppsDistrayantes(Orchestre& orchestre, Preferenc
            [this](const std::vector<std::string>&) { construireRangees(); });
     construireRangees();
     verifierExtension();
+    const bool gnomeWayland = reglages_.session.wayland && reglages_.session.estBureau("GNOME");
+    if (gnomeWayland && reglages_.suivreExtensionGnome)
+        suiviExtension_ = reglages_.suivreExtensionGnome([this](bool parle) {
+            // Speaking, it is there; a shell that changed hands may have it or not.
+            if (parle)
+                montrerNoteExtension(true);
+            else
+                verifierExtension();
+        });
 }
 
 void SectionAppsDistrayantes::showEvent(QShowEvent* evenement)
@@ -89,11 +98,14 @@ void SectionAppsDistrayantes::verifierExtension()
 {
     const bool gnomeWayland = reglages_.session.wayland && reglages_.session.estBureau("GNOME");
     if (!gnomeWayland || !reglages_.verifierExtensionGnome) return;
-    reglages_.verifierExtensionGnome(this, [this](bool repond) {
-        const std::string note = TextesBureau::noteExtensionGnome(true, repond);
-        noteExtension_->setTexte(versQt(note));
-        noteExtension_->setVisible(!note.empty());
-    });
+    reglages_.verifierExtensionGnome(this, [this](bool repond) { montrerNoteExtension(repond); });
+}
+
+void SectionAppsDistrayantes::montrerNoteExtension(bool repond)
+{
+    const std::string note = TextesBureau::noteExtensionGnome(true, repond);
+    noteExtension_->setTexte(versQt(note));
+    noteExtension_->setVisible(!note.empty());
 }
 
 std::string SectionAppsDistrayantes::nomDeLApp(const std::string& identifiant) const

@@ -24,7 +24,8 @@ class Preferences;
 /// removes it); the menu "Ajouter une app ouverte", which offers the applications running now; and the switch
 /// of the breathing card. Every change of the list reaches the distraction observer before the action returns,
 /// during a session too. On a GNOME Wayland session, while the shipped extension does not answer, a note says
-/// that Wayland windows go unseen and how to enable it (asked again each time the section shows).
+/// that Wayland windows go unseen and how to enable it: asked again each time the section shows and each time the
+/// shell restarts, and gone as soon as the extension speaks up.
 class SectionAppsDistrayantes : public SectionReglages
 {
     Q_OBJECT
@@ -59,6 +60,7 @@ protected:
 private:
     void construireRangees();
     void verifierExtension();
+    void montrerNoteExtension(bool repond);
 
     Orchestre& orchestre_;
     Preferences& prefs_;
@@ -70,6 +72,7 @@ private:
     RozuriruveUI::StyledButton* ajouter_;
     QMenu* menu_;
     BasculeReglage* demanderSiSur_;
+    Fondation::Connexion suiviExtension_;
 };
 
 } // namespace Zidedevovozez

@@ -1,16 +1,19 @@
 #include "Zidedevovozez/Panneau/ServicesReglages.hpp"
 
 #include "Plateforme/ConnexionX11.hpp"
+#include "Plateforme/EcouteDBus.hpp"
 #include "Plateforme/ExtensionGnome.hpp"
 #include "Plateforme/FenetresDuBureau.hpp"
 #include "Plateforme/FenetresX11.hpp"
 #include "Plateforme/GestionnaireFichiersFreedesktop.hpp"
 #include "Plateforme/RaccourciGlobalDuBureau.hpp"
+#include "Plateforme/SuiviProprietaire.hpp"
 #include "RozuriruveUI/Hint.hpp"
 #include "Zidedevovozez/Coeur/MisesAJour.hpp"
 #include "Zidedevovozez/Coeur/Raccourcis.hpp"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 
 namespace Zidedevovozez {
 
@@ -47,6 +50,27 @@ ServicesReglages ServicesReglages::application(Compagnon& compagnon)
     services.session = Plateforme::SessionBureau::actuelle();
     services.verifierExtensionGnome = [](QObject* contexte, std::function<void(bool)> reponse) {
         Plateforme::ExtensionGnome::verifier(QDBusConnection::sessionBus(), contexte, std::move(reponse));
+    };
+    services.suivreExtensionGnome = [](std::function<void(bool)> quand) {
+        // One follower for the process, heard by every section that asks.
+        static auto* const suivi = [] {
+            struct Suivi
+            {
+                Fondation::Signal<bool> changement;
+                Plateforme::SuiviProprietaire shell{QDBusConnection::sessionBus(),
+                                                    QString::fromLatin1(Plateforme::ExtensionGnome::service)};
+                Fondation::Connexion arrivee = shell.arrivee.connecter([this] { changement.emettre(false); });
+                Fondation::Connexion depart = shell.depart.connecter([this] { changement.emettre(false); });
+                Plateforme::EcouteDBus parle{QDBusConnection::sessionBus(),
+                                             QString::fromLatin1(Plateforme::ExtensionGnome::service),
+                                             QString::fromLatin1(Plateforme::ExtensionGnome::chemin),
+                                             QString::fromLatin1(Plateforme::ExtensionGnome::interface),
+                                             QStringLiteral("Changee"),
+                                             [this](const QDBusMessage&) { changement.emettre(true); }};
+            };
+            return new Suivi;
+        }();
+        return suivi->changement.connecter(std::move(quand));
     };
     return services;
 }

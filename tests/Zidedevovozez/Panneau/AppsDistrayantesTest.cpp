@@ -176,6 +176,44 @@ TEST_F(AppsDistrayantesTest, LeMenuOffreLesAppsOuvertesEtLesRangeesSuiventLaList
     EXPECT_THAT(prefs.appsDistrayantes(), ElementsAre("org.exemple.Notes", "org.exemple.Vieux"));
 }
 
+TEST_F(AppsDistrayantesTest, SurGnomeWaylandLaNoteDeLExtensionSuitSaPresenceSansRedemanderAChaqueSignal)
+{
+    // The extension's answers as the test gives them, and its follower played by hand.
+    std::vector<std::function<void(bool)>> enAttente;
+    Fondation::Signal<bool> extension;
+    ServicesReglages gnome = reglages();
+    gnome.session.wayland = true;
+    gnome.session.bureaux = "GNOME";
+    gnome.verifierExtensionGnome = [&](QObject*, std::function<void(bool)> reponse) {
+        enAttente.push_back(std::move(reponse));
+    };
+    gnome.suivreExtensionGnome = [&](std::function<void(bool)> quand) { return extension.connecter(std::move(quand)); };
+    SectionAppsDistrayantes vue(orchestre(), prefs, services(), gnome);
+    Essai::montrer(vue, 392);
+    const auto repondre = [&](bool repond) {
+        ASSERT_FALSE(enAttente.empty()) << "asked";
+        for (auto& reponse : std::exchange(enAttente, {}))
+            reponse(repond);
+    };
+
+    EXPECT_FALSE(vue.noteExtension().isVisible()) << "nothing said before the answer";
+    repondre(false);
+    ASSERT_TRUE(vue.noteExtension().isVisible());
+    EXPECT_TRUE(vue.noteExtension().texte().contains("gnome-extensions enable fenetre-active@zidedevovozez"));
+
+    // Enabled while the settings are open: its first signal takes the note away, without asking.
+    extension.emettre(true);
+    EXPECT_FALSE(vue.noteExtension().isVisible());
+    EXPECT_TRUE(enAttente.empty());
+    extension.emettre(true);
+    EXPECT_TRUE(enAttente.empty()) << "each change of focus asks nothing";
+
+    // The shell restarts without it: asked again, and said again.
+    extension.emettre(false);
+    repondre(false);
+    EXPECT_TRUE(vue.noteExtension().isVisible());
+}
+
 TEST_F(AppsDistrayantesTest, LeBoutonRetirerPorteSonIndice)
 {
     prefs.appsDistrayantes.affecter({"org.exemple.Notes"});
