@@ -28,7 +28,7 @@ std::vector<std::shared_ptr<SourceDeSignaux>> sourcesParDefaut(const AccesSystem
                                            acces.affichageWayland),
         std::make_shared<SourceVerrouillage>(acces.busSysteme, acces.busSession, acces.x11, acces.idSession),
         std::make_shared<SourceCamera>(acces.racineProc, acces.racineDev),
-        std::make_shared<SourceMicro>(acces.serveurPulse, acces.racineAsound, resolveur),
+        std::make_shared<SourceMicro>(acces.serveurPulse, acces.racineAsound, resolveur, planificateur),
     };
 }
 
