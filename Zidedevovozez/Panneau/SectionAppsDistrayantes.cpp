@@ -79,11 +79,9 @@ SectionAppsDistrayantes::SectionAppsDistrayantes(Orchestre& orchestre, Preferenc
     const bool gnomeWayland = reglages_.session.wayland && reglages_.session.estBureau("GNOME");
     if (gnomeWayland && reglages_.suivreExtensionGnome)
         suiviExtension_ = reglages_.suivreExtensionGnome([this](bool parle) {
-            // Speaking, it is there; a shell that changed hands may have it or not.
-            if (parle)
-                montrerNoteExtension(true);
-            else
-                verifierExtension();
+            // Its signal only matters while the note says it is missing (then checked: anyone may send it); a shell
+            // that changed hands may have it or not.
+            if (!parle || noteExtension_->isVisibleTo(this)) verifierExtension();
         });
 }
 

@@ -24,8 +24,8 @@ class Preferences;
 /// removes it); the menu "Ajouter une app ouverte", which offers the applications running now; and the switch
 /// of the breathing card. Every change of the list reaches the distraction observer before the action returns,
 /// during a session too. On a GNOME Wayland session, while the shipped extension does not answer, a note says
-/// that Wayland windows go unseen and how to enable it: asked again each time the section shows and each time the
-/// shell restarts, and gone as soon as the extension speaks up.
+/// that Wayland windows go unseen and how to enable it: asked again each time the section shows, each time the
+/// shell restarts, and when the extension speaks up while the note is shown.
 class SectionAppsDistrayantes : public SectionReglages
 {
     Q_OBJECT

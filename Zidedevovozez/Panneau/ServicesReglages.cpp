@@ -61,8 +61,10 @@ ServicesReglages ServicesReglages::application(Compagnon& compagnon)
                                                     QString::fromLatin1(Plateforme::ExtensionGnome::service)};
                 Fondation::Connexion arrivee = shell.arrivee.connecter([this] { changement.emettre(false); });
                 Fondation::Connexion depart = shell.depart.connecter([this] { changement.emettre(false); });
+                // Heard from any sender: subscribing under the shell's name would first ask the bus for its owner,
+                // and wait for the answer.
                 Plateforme::EcouteDBus parle{QDBusConnection::sessionBus(),
-                                             QString::fromLatin1(Plateforme::ExtensionGnome::service),
+                                             QString(),
                                              QString::fromLatin1(Plateforme::ExtensionGnome::chemin),
                                              QString::fromLatin1(Plateforme::ExtensionGnome::interface),
                                              QStringLiteral("Changee"),

@@ -46,9 +46,9 @@ struct ServicesReglages
     /// Asks, without waiting, whether the GNOME Shell extension answers; the answer comes on the main thread
     /// unless the first argument is gone by then. None: never asked.
     std::function<void(QObject*, std::function<void(bool)>)> verifierExtensionGnome{};
-    /// Follows the GNOME Shell extension without asking it anything: `quand(true)` each time it speaks up (it is
-    /// there), `quand(false)` each time the shell's name gets a new owner (it may have come or gone: to be asked
-    /// again). Followed until the connection goes. None: not followed.
+    /// Follows the GNOME Shell extension without asking it anything: `quand(true)` each time its signal is heard
+    /// (from whoever sends it: a sign to check, not a proof), `quand(false)` each time the shell's name gets a new
+    /// owner (it may have come or gone). Followed until the connection goes. None: not followed.
     std::function<Fondation::Connexion(std::function<void(bool)>)> suivreExtensionGnome{};
 
     /// The application's, around `compagnon`: the windows of the X display (none without one) and, on a Wayland

@@ -201,12 +201,16 @@ TEST_F(AppsDistrayantesTest, SurGnomeWaylandLaNoteDeLExtensionSuitSaPresenceSans
     ASSERT_TRUE(vue.noteExtension().isVisible());
     EXPECT_TRUE(vue.noteExtension().texte().contains("gnome-extensions enable fenetre-active@zidedevovozez"));
 
-    // Enabled while the settings are open: its first signal takes the note away, without asking.
+    // A signal sent by another than the extension: checked, and still said.
     extension.emettre(true);
+    repondre(false);
+    EXPECT_TRUE(vue.noteExtension().isVisible());
+    // Enabled while the settings are open: its first signal has it checked, and the note goes.
+    extension.emettre(true);
+    repondre(true);
     EXPECT_FALSE(vue.noteExtension().isVisible());
-    EXPECT_TRUE(enAttente.empty());
     extension.emettre(true);
-    EXPECT_TRUE(enAttente.empty()) << "each change of focus asks nothing";
+    EXPECT_TRUE(enAttente.empty()) << "then each change of focus asks nothing";
 
     // The shell restarts without it: asked again, and said again.
     extension.emettre(false);
