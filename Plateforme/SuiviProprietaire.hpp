@@ -3,6 +3,7 @@
 #include "Fondation/Signal.hpp"
 
 #include <QDBusConnection>
+#include <QMetaObject>
 #include <QString>
 #include <memory>
 
@@ -32,6 +33,7 @@ public:
 
 private:
     std::unique_ptr<QDBusServiceWatcher> observateur_;
+    QMetaObject::Connection connexion_;
 };
 
 } // namespace Plateforme
