@@ -62,6 +62,8 @@ public:
     ListeFenetresKWin(QDBusConnection busSession, Fondation::Planificateur& planificateur,
                       std::filesystem::path modele = {});
     std::vector<ResolveurIdentite::Indices> fenetresWayland() override;
+    /// Whether KWin took the script (see `ScriptKWin::accepte`).
+    const Fondation::Observable<std::optional<bool>>& scriptAccepte() const { return script_.accepte(); }
 
     /// The windows of the script's list (JSON: [[x11, bureau, classe, nom], …]) that are Wayland ones, described
     /// as KWin's window in front is; absent when the text is not such a list.

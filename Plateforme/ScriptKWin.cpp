@@ -90,7 +90,10 @@ ScriptKWin::ScriptKWin(QDBusConnection busSession, Fondation::Planificateur& pla
         ecrireEtCharger();
     });
     // Its calls can no longer come; nothing is asked of an empty name meanwhile.
-    depart_ = suivi_.depart.connecter([this] { kwin_.clear(); });
+    depart_ = suivi_.depart.connecter([this] {
+        kwin_.clear();
+        if (charge_) accepte_.modifier(false);
+    });
     // One object path and one script name per object: two of one process, or of two processes, keep apart.
     static int compteur = 0;
     ++compteur;
@@ -161,9 +164,11 @@ void ScriptKWin::ecrireEtCharger()
                          // No KWin on this desktop, or it refused the script: nothing comes until it is loaded.
                          if (!reponse.isValid() || reponse.value() < 0) {
                              relance_.echec();
+                             accepte_.modifier(false);
                              return;
                          }
                          relance_.succes();
+                         accepte_.modifier(true);
                          kwin_ = reponse.reply().service();
                          bus_.asyncCall(appelScripts(QStringLiteral("start")));
                      });
@@ -174,6 +179,7 @@ void ScriptKWin::decharger()
     if (!charge_) return;
     charge_ = false;
     ++generation_;
+    accepte_.modifier(std::nullopt);
     if (!kwin_.isEmpty()) bus_.asyncCall(appelScripts(QStringLiteral("unloadScript")) << nom_);
     kwin_.clear();
     bus_.unregisterObject(chemin_);

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Plateforme {
@@ -46,8 +47,9 @@ public:
 
     /// The name the script is loaded under in KWin.
     const QString& nom() const { return nom_; }
-    /// Whether KWin took the script (and has not gone since).
-    bool estPris() const { return !kwin_.isEmpty(); }
+    /// Whether KWin took the script: absent while it has not answered (or was not asked), false while it is
+    /// missing or refuses the script.
+    const Fondation::Observable<std::optional<bool>>& accepte() const { return accepte_; }
     /// The interface of the object the script calls.
     static constexpr const char* interface = "org.zidedevovozez.KWin";
 
@@ -82,6 +84,7 @@ private:
     bool charge_ = false;
     /// Counts the loads, so that an answer to an earlier one is told apart.
     int generation_ = 0;
+    Fondation::Observable<std::optional<bool>> accepte_;
     Fondation::Relance relance_;
     SuiviProprietaire suivi_;
     Fondation::Connexion arrivee_;

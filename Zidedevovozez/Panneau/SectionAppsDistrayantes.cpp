@@ -44,6 +44,18 @@ SectionAppsDistrayantes::SectionAppsDistrayantes(Orchestre& orchestre, Preferenc
     noteExtension_ = indice({});
     noteExtension_->hide();
     ajouter(noteExtension_);
+    noteKWin_ = indice({});
+    noteKWin_->hide();
+    ajouter(noteKWin_);
+    if (reglages_.scriptKWin && reglages_.session.wayland) {
+        const auto montrer = [this](const std::optional<bool>& accepte) {
+            const std::string note = TextesBureau::noteScriptKWin(true, accepte);
+            noteKWin_->setTexte(versQt(note));
+            noteKWin_->setVisible(!note.empty());
+        };
+        suivre(*this, reglages_.scriptKWin->changement, montrer);
+        montrer(reglages_.scriptKWin->valeur());
+    }
 
     auto* lignes = new QVBoxLayout(listees_);
     lignes->setContentsMargins(0, 0, 0, 0);

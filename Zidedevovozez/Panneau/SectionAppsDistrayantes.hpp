@@ -25,7 +25,8 @@ class Preferences;
 /// of the breathing card. Every change of the list reaches the distraction observer before the action returns,
 /// during a session too. On a GNOME Wayland session, while the shipped extension does not answer, a note says
 /// that Wayland windows go unseen and how to enable it: asked again each time the section shows, each time the
-/// shell restarts, and when the extension speaks up while the note is shown.
+/// shell restarts, and when the extension speaks up while the note is shown. On a KDE Plasma Wayland session, a
+/// note says so while KWin is missing or refuses the script that lets the application see Wayland windows.
 class SectionAppsDistrayantes : public SectionReglages
 {
     Q_OBJECT
@@ -50,6 +51,8 @@ public:
     BasculeReglage& demanderSiSur() const { return *demanderSiSur_; }
     /// The note on the GNOME Shell extension; hidden when there is nothing to say.
     RozuriruveUI::Texte& noteExtension() const { return *noteExtension_; }
+    /// The note on KWin's script; hidden when there is nothing to say.
+    RozuriruveUI::Texte& noteKWin() const { return *noteKWin_; }
 
     /// The name a listed identifier is shown under.
     std::string nomDeLApp(const std::string& identifiant) const;
@@ -68,6 +71,7 @@ private:
     ServicesReglages reglages_;
     QWidget* listees_;
     RozuriruveUI::Texte* noteExtension_;
+    RozuriruveUI::Texte* noteKWin_;
     std::vector<Rangee> rangees_;
     RozuriruveUI::StyledButton* ajouter_;
     QMenu* menu_;

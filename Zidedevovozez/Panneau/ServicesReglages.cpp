@@ -22,6 +22,7 @@ ServicesReglages ServicesReglages::application(Compagnon& compagnon)
     // Live as long as the process, like the desktop they stand for.
     Fondation::Planificateur& planificateur = RozuriruveUI::planificateurDuKit();
     static auto* const resolveur = Plateforme::ResolveurIdentite::duBureau().get();
+    static const Plateforme::ListeFenetresKWin* listeKWin = nullptr;
     static auto* const fenetres = [&planificateur]() -> Plateforme::FenetresApplications* {
         auto x11 = std::make_unique<Plateforme::FenetresX11>(Plateforme::ConnexionX11::ouvrir(),
                                                              Plateforme::ResolveurIdentite::duBureau());
@@ -30,8 +31,9 @@ ServicesReglages ServicesReglages::application(Compagnon& compagnon)
         std::vector<std::unique_ptr<Plateforme::ListeFenetresWayland>> compositeur;
         compositeur.push_back(
             std::make_unique<Plateforme::ListeFenetresGnome>(QDBusConnection::sessionBus(), planificateur));
-        compositeur.push_back(
-            std::make_unique<Plateforme::ListeFenetresKWin>(QDBusConnection::sessionBus(), planificateur));
+        auto kwin = std::make_unique<Plateforme::ListeFenetresKWin>(QDBusConnection::sessionBus(), planificateur);
+        listeKWin = kwin.get();
+        compositeur.push_back(std::move(kwin));
         return new Plateforme::FenetresDuBureau(std::move(x11), std::move(compositeur),
                                                 Plateforme::ResolveurIdentite::duBureau());
     }();
@@ -48,6 +50,7 @@ ServicesReglages ServicesReglages::application(Compagnon& compagnon)
                               MisesAJour::version(misesAJour.info())};
     services.raccourci = &Plateforme::RaccourciGlobalDuBureau::partage(planificateur).etat();
     services.session = Plateforme::SessionBureau::actuelle();
+    if (listeKWin && services.session.estBureau("KDE")) services.scriptKWin = &listeKWin->scriptAccepte();
     services.verifierExtensionGnome = [](QObject* contexte, std::function<void(bool)> reponse) {
         Plateforme::ExtensionGnome::verifier(QDBusConnection::sessionBus(), contexte, std::move(reponse));
     };

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace Plateforme {
@@ -50,6 +51,9 @@ struct ServicesReglages
     /// (from whoever sends it: a sign to check, not a proof), `quand(false)` each time the shell's name gets a new
     /// owner (it may have come or gone). Followed until the connection goes. None: not followed.
     std::function<Fondation::Connexion(std::function<void(bool)>)> suivreExtensionGnome{};
+    /// Whether KWin took the script that lets the application see its Wayland windows (absent: not answered yet);
+    /// none: not on a KDE Plasma Wayland session.
+    const Fondation::Observable<std::optional<bool>>* scriptKWin = nullptr;
 
     /// The application's, around `compagnon`: the windows of the X display (none without one) and, on a Wayland
     /// session, the compositor's native ones, named by the desktop's one resolver, the desktop's file manager, the

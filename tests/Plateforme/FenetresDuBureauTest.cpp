@@ -156,6 +156,22 @@ TEST_F(ListesSurLeBus, SansExtensionLesRegardsNeRedemandentPasAvantLAttente)
     EXPECT_EQ(liste.fenetresWayland(), (std::vector<Indices>{{{}, "foot", "foot"}}));
 }
 
+TEST_F(ListesSurLeBus, KWinQuiRefuseLeScriptLeDitPuisLePrendQuandIlRedemarre)
+{
+    ASSERT_TRUE(bureau_->offrirKWin());
+    bureau_->idScriptKWin = -1;
+    ListeFenetresKWin liste(connexion_, planificateur_,
+                            std::filesystem::path(ZDZ_SOURCE_DIR) / "resources/kwin/fenetres.js");
+    EXPECT_EQ(liste.scriptAccepte()(), std::nullopt) << "not answered yet";
+    ASSERT_TRUE(Essai::attendreQue([&] { return liste.scriptAccepte()() == false; }));
+    bureau_->idScriptKWin = 7;
+    ASSERT_TRUE(bureau_->redemarrerKWin());
+    EXPECT_TRUE(Essai::attendreQue([&] { return liste.scriptAccepte()() == true; }));
+    // KWin quits: the script went with it.
+    ASSERT_TRUE(bureau_->retirer(QStringLiteral("org.kde.KWin")));
+    EXPECT_TRUE(Essai::attendreQue([&] { return liste.scriptAccepte()() == false; }));
+}
+
 TEST_F(ListesSurLeBus, KWinLesDitParSonScriptAChaqueChangement)
 {
     ASSERT_TRUE(bureau_->offrirKWin());

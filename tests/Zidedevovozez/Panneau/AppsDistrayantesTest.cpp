@@ -218,6 +218,24 @@ TEST_F(AppsDistrayantesTest, SurGnomeWaylandLaNoteDeLExtensionSuitSaPresenceSans
     EXPECT_TRUE(vue.noteExtension().isVisible());
 }
 
+TEST_F(AppsDistrayantesTest, SurPlasmaWaylandLaNoteDeKWinSuitSonScript)
+{
+    Fondation::Observable<std::optional<bool>> script;
+    ServicesReglages plasma = reglages();
+    plasma.session.wayland = true;
+    plasma.session.bureaux = "KDE";
+    plasma.scriptKWin = &script;
+    SectionAppsDistrayantes vue(orchestre(), prefs, services(), plasma);
+    Essai::montrer(vue, 392);
+    EXPECT_FALSE(vue.noteKWin().isVisible()) << "nothing said before KWin answers";
+    script.modifier(false);
+    ASSERT_TRUE(vue.noteKWin().isVisible());
+    EXPECT_TRUE(vue.noteKWin().texte().startsWith("KWin n'a pas pris le petit script"));
+    script.modifier(true);
+    EXPECT_FALSE(vue.noteKWin().isVisible()) << "KWin took it: nothing more to say";
+    EXPECT_FALSE(vue.noteExtension().isVisible());
+}
+
 TEST_F(AppsDistrayantesTest, LeBoutonRetirerPorteSonIndice)
 {
     prefs.appsDistrayantes.affecter({"org.exemple.Notes"});
