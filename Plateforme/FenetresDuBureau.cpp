@@ -12,8 +12,9 @@ namespace Plateforme {
 
 namespace {
 
-// The shell answers at once; a stuck one is asked again at the next occasion.
-constexpr int delaiAppelMs = 2000;
+// The shell answers at once when idle, in seconds when it draws for a busy machine: waited for as long as the bus's
+// own default (one call at a time), since a call that gives up counts as a failure and waits out the backoff.
+constexpr int delaiAppelMs = 25000;
 
 } // namespace
 

@@ -345,14 +345,15 @@ TEST_F(GnomeWayland, LExtensionLivreeDitLaFenetreWaylandDevantEtLaListeDesApplic
     EXPECT_TRUE(repond);
     lecteur.arreter();
 
-    // The settings' menu of running applications offers it too, from the extension's list.
+    // The settings' menu of running applications offers it too, from the extension's list (the shell answers in
+    // seconds when busy).
     Plateforme::ListeFenetresGnome liste(session_->bus(), planificateur_);
     EXPECT_TRUE(Essai::attendreQue(
         [&] {
             const auto fenetres = liste.fenetresWayland();
             return std::find(fenetres.begin(), fenetres.end(), devant.indices) != fenetres.end();
         },
-        5));
+        30));
 }
 
 TEST_F(GnomeWayland, UneFenetreWaylandDUneAppListeeDevantPendantLeTravailEstUnDecrochage)
