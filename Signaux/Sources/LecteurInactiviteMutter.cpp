@@ -11,8 +11,10 @@ namespace {
 const QString serviceMutter = QStringLiteral("org.gnome.Mutter.IdleMonitor");
 const QString cheminMutter = QStringLiteral("/org/gnome/Mutter/IdleMonitor/Core");
 const QString interfaceMutter = QStringLiteral("org.gnome.Mutter.IdleMonitor");
-// Far longer than the monitor ever takes, short enough that a stuck service does not pile up calls.
-constexpr int delaiAppelMs = 900;
+// The shell answers at once when idle, in seconds when it draws for a busy machine: waited for as long as the bus's
+// own default (one call at a time, each poll giving the answer to the one before), since a call that gives up counts
+// as a failure and waits out the backoff.
+constexpr int delaiAppelMs = 25000;
 
 } // namespace
 
