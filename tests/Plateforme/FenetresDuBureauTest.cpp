@@ -135,14 +135,7 @@ TEST_F(ListesSurLeBus, SansExtensionLesRegardsNeRedemandentPasAvantLAttente)
     const auto appels = [&] { return espion->appels(connexion_, "Applications"); };
     ListeFenetresGnome liste(connexion_, planificateur_);
     // Looked at on every turn, as a user opening the menu again and again would.
-    const auto regarder = [&](double secondes) {
-        Essai::attendreQue(
-            [&] {
-                liste.fenetresWayland();
-                return false;
-            },
-            secondes);
-    };
+    const auto regarder = [&](double secondes) { Essai::tourner(secondes, [&] { liste.fenetresWayland(); }); };
     regarder(0.3);
     EXPECT_EQ(appels(), 1) << "no shell: asked once";
     planificateur_.avancer(5);

@@ -121,14 +121,7 @@ TEST_F(SourceInactiviteWayland, UnMoniteurAbsentOuPartiNEstRedemandeQuApresLAtte
     const auto appels = [&] { return espion->appels(connexion_, "GetIdletime"); };
     SourceInactivite source(nullptr, connexion_, planificateur_, true);
     // Polled on every turn of the loop, far more often than the observer's once a second.
-    const auto sonder = [&](double secondes) {
-        Essai::attendreQue(
-            [&] {
-                source.releves();
-                return false;
-            },
-            secondes);
-    };
+    const auto sonder = [&](double secondes) { Essai::tourner(secondes, [&] { source.releves(); }); };
     sonder(0.3);
     EXPECT_EQ(appels(), 1) << "missing: asked once";
     planificateur_.avancer(4.9);

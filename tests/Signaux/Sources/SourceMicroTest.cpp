@@ -127,13 +127,10 @@ TEST(SourceMicroRelance, UnServeurQuiRefuseNEstRedemandeQuApresLAttente)
                        std::make_shared<Plateforme::ResolveurIdentite>(std::vector<fs::path>{}), planificateur);
     // Polled on every turn of the loop, far more often than the observer's once a second.
     const auto sonder = [&](double secondes) {
-        Essai::attendreQue(
-            [&] {
-                source.releves();
-                serveur.connexions();
-                return false;
-            },
-            secondes);
+        Essai::tourner(secondes, [&] {
+            source.releves();
+            serveur.connexions();
+        });
     };
     sonder(0.5);
     EXPECT_EQ(serveur.connexions(), 1);
