@@ -5,6 +5,7 @@
 #include "Signaux/Sources/support/EspionDBus.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
 
+#include <QDBusConnectionInterface>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -34,12 +35,14 @@ protected:
         QDBusConnection::disconnectFromBus(nomSuivant_);
     }
 
-    /// Follows `nom` on the test's connection, writing down what it hears.
+    /// Follows `nom` on the test's connection, writing down what it hears; returns once the bus has taken the
+    /// subscription (a call answered after it, on the same connection).
     std::unique_ptr<SuiviProprietaire> suivre(const QString& nom)
     {
         auto suivi = std::make_unique<SuiviProprietaire>(suivant_, nom);
         ecoutes_.push_back(suivi->arrivee.connecter([this] { entendu_.push_back("arrivée"); }));
         ecoutes_.push_back(suivi->depart.connecter([this] { entendu_.push_back("départ"); }));
+        EXPECT_TRUE(suivant_.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.DBus")).value());
         return suivi;
     }
 
