@@ -2,8 +2,9 @@
 
 namespace Signaux {
 
-LecteurScriptKWin::LecteurScriptKWin(QDBusConnection busSession, std::filesystem::path modele)
-    : script_(std::move(busSession),
+LecteurScriptKWin::LecteurScriptKWin(QDBusConnection busSession, Fondation::Planificateur& planificateur,
+                                     std::filesystem::path modele)
+    : script_(std::move(busSession), planificateur,
               modele.empty() ? Plateforme::ScriptKWin::modeleLivre("fenetre-active.js") : std::move(modele),
               "fenetre-active")
 {}

@@ -66,7 +66,7 @@ Application::Application(std::vector<std::string> arguments, std::chrono::steady
       // The updater is made here even for a developer run (which does not start it): its answers have one way to
       // the user from the first check, whichever menu or button asks.
       commandes_(MisesAJour::partage().controleur(), [this] { quitter(); }),
-      veille_(QDBusConnection::systemBus(), QStringLiteral("Zidedevovozez"),
+      veille_(QDBusConnection::systemBus(), planificateur_, QStringLiteral("Zidedevovozez"),
               QString::fromStdString(Fondation::Loc::texte("Enregistrer la séance en cours"))),
       presenceBarre_(QDBusConnection::sessionBus())
 {
@@ -250,7 +250,7 @@ void Application::installerRaccourci()
 {
     if (!raccourci_) {
         // The desktop's global shortcuts service where there is one, else the X server's grab.
-        raccourci_ = &Plateforme::RaccourciGlobalDuBureau::partage();
+        raccourci_ = &Plateforme::RaccourciGlobalDuBureau::partage(planificateur_);
         connexions_.push_back(
             raccourci_->inscriptionChangee.connecter([](const Plateforme::RaccourciGlobal::Inscription& inscription) {
                 if (!inscription.message.empty()) std::cerr << inscription.message << std::endl;

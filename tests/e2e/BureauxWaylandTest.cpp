@@ -7,6 +7,7 @@
 
 #include "Plateforme/ExtensionGnome.hpp"
 #include "Plateforme/FenetresDuBureau.hpp"
+#include "Plateforme/PlanificateurQt.hpp"
 #include "Plateforme/RaccourciGlobalPortail.hpp"
 #include "Plateforme/support/ApplicationSurBureau.hpp"
 #include "Signaux/Sources/LecteurExtensionGnome.hpp"
@@ -251,6 +252,8 @@ protected:
     static inline std::optional<std::string> absent_;
     static inline std::string erreur_;
     static inline std::vector<std::unique_ptr<Essai::Processus>> fenetres_;
+    /// Times the waits after a service failed, for the readers under test.
+    Plateforme::PlanificateurQt planificateur_;
 };
 
 // --- KDE Plasma (KWin) ---
@@ -262,7 +265,7 @@ TEST_F(KdeWayland, LeScriptKWinVoitUneFenetreWaylandNativeQueLeServeurXNeVoitPas
     if (!gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
     auto resolveur = std::make_shared<Plateforme::ResolveurIdentite>(std::vector<fs::path>{});
     std::vector<std::unique_ptr<LecteurPremierPlan>> compositeur;
-    compositeur.push_back(std::make_unique<Signaux::LecteurScriptKWin>(session_->bus()));
+    compositeur.push_back(std::make_unique<Signaux::LecteurScriptKWin>(session_->bus(), planificateur_));
     Signaux::SourcePremierPlan source(std::make_unique<Signaux::LecteurPremierPlanX11>(
                                           Plateforme::ConnexionX11::ouvrir(session_->variable("DISPLAY"))),
                                       std::move(compositeur), resolveur);
@@ -275,7 +278,7 @@ TEST_F(KdeWayland, LeScriptKWinVoitUneFenetreWaylandNativeQueLeServeurXNeVoitPas
     source.arreter();
 
     // The settings' menu of running applications offers it too, from KWin's list.
-    Plateforme::ListeFenetresKWin liste(session_->bus());
+    Plateforme::ListeFenetresKWin liste(session_->bus(), planificateur_);
     const Plateforme::ResolveurIdentite::Indices indices{{}, appDistrayante, appDistrayante};
     EXPECT_TRUE(Essai::attendreQue(
         [&] {
@@ -307,7 +310,7 @@ TEST_F(KdeWayland, CtrlAltPPasseParLePortailDesRaccourcisGlobaux)
                                 "/usr/lib/x86_64-linux-gnu/qt5/plugins/platforms/libqwayland-generic.so"})
         if (!fs::exists(fichier))
             GTEST_SKIP() << fichier << " est introuvable : pas de portail de KDE (xdg-desktop-portal-kde, qtwayland5)";
-    Plateforme::RaccourciGlobalPortail raccourci(session_->bus());
+    Plateforme::RaccourciGlobalPortail raccourci(session_->bus(), planificateur_);
     int presses = 0;
     raccourci.definirAction([&] { ++presses; });
     std::vector<Plateforme::RaccourciGlobal::Inscription> changements;
@@ -433,14 +436,15 @@ TEST_F(GnomeWayland, LExtensionLivreeDitLaFenetreWaylandDevantEtLaListeDesApplic
     EXPECT_TRUE(repond);
     lecteur.arreter();
 
-    // The settings' menu of running applications offers it too, from the extension's list.
-    Plateforme::ListeFenetresGnome liste(session_->bus());
+    // The settings' menu of running applications offers it too, from the extension's list (the shell answers in
+    // seconds when busy).
+    Plateforme::ListeFenetresGnome liste(session_->bus(), planificateur_);
     EXPECT_TRUE(Essai::attendreQue(
         [&] {
             const auto fenetres = liste.fenetresWayland();
             return std::find(fenetres.begin(), fenetres.end(), devant.indices) != fenetres.end();
         },
-        5));
+        30));
 }
 
 TEST_F(GnomeWayland, UneFenetreWaylandDUneAppListeeDevantPendantLeTravailEstUnDecrochage)
@@ -465,7 +469,7 @@ TEST_F(GnomeWayland, LeCarnetOuvertSurUneAppListeeNeCoupeNiNeDoubleLeDecrochage)
 
 TEST_F(GnomeWayland, GnomeQuarantetroisNOffrePasLePortailDesRaccourcisGlobaux)
 {
-    Plateforme::RaccourciGlobalPortail raccourci(session_->bus());
+    Plateforme::RaccourciGlobalPortail raccourci(session_->bus(), planificateur_);
     std::vector<Plateforme::RaccourciGlobal::Inscription> changements;
     auto ecoute = raccourci.inscriptionChangee.connecter(
         [&](const Plateforme::RaccourciGlobal::Inscription& inscription) { changements.push_back(inscription); });

@@ -2,6 +2,7 @@
 // bus: what they ask, what they tell, and what they do not believe.
 
 #include "Fondation/FichierAtomique.hpp"
+#include "Fondation/PlanificateurManuel.hpp"
 #include "Plateforme/ScriptKWin.hpp"
 #include "Signaux/Sources/LecteurExtensionGnome.hpp"
 #include "Signaux/Sources/LecteurScriptKWin.hpp"
@@ -41,12 +42,13 @@ protected:
         return Essai::attendreQue([&] { return !bureau_->scriptsKWin()[lecteur.nomDuScript().toStdString()].empty(); });
     }
 
+    Fondation::PlanificateurManuel planificateur_;
     std::vector<Devant> recus_;
 };
 
 TEST_F(LecteurScriptKWinTest, LeScriptChargeDansKWinDitLaFenetreDevantEtEstRetireALArret)
 {
-    LecteurScriptKWin lecteur(connexion_, modeleKWin);
+    LecteurScriptKWin lecteur(connexion_, planificateur_, modeleKWin);
     demarrer(lecteur);
     ASSERT_TRUE(scriptDemarre(lecteur));
     const std::string nom = lecteur.nomDuScript().toStdString();
@@ -77,7 +79,7 @@ TEST_F(LecteurScriptKWinTest, LeScriptChargeDansKWinDitLaFenetreDevantEtEstRetir
 
 TEST_F(LecteurScriptKWinTest, SeulKWinEstCru)
 {
-    LecteurScriptKWin lecteur(connexion_, modeleKWin);
+    LecteurScriptKWin lecteur(connexion_, planificateur_, modeleKWin);
     demarrer(lecteur);
     ASSERT_TRUE(scriptDemarre(lecteur));
     // Another client of the bus calls the reader's object with a window of its choosing.
@@ -101,7 +103,7 @@ TEST_F(LecteurScriptKWinTest, SeulKWinEstCru)
 TEST_F(LecteurScriptKWinTest, UnScriptRefuseOuSansKWinLeLecteurNeRepondJamais)
 {
     bureau_->idScriptKWin = -1;
-    LecteurScriptKWin refuse(connexion_, modeleKWin);
+    LecteurScriptKWin refuse(connexion_, planificateur_, modeleKWin);
     demarrer(refuse);
     Essai::tourner(0.2);
     EXPECT_TRUE(bureau_->scriptsKWin().empty());
@@ -109,10 +111,44 @@ TEST_F(LecteurScriptKWinTest, UnScriptRefuseOuSansKWinLeLecteurNeRepondJamais)
     refuse.arreter();
 
     // A model that cannot be read: nothing written, nothing asked of KWin, no failure either.
-    LecteurScriptKWin sansModele(connexion_, "/chemin/qui/n/existe/pas.js");
+    LecteurScriptKWin sansModele(connexion_, planificateur_, "/chemin/qui/n/existe/pas.js");
     demarrer(sansModele);
     Essai::tourner(0.1);
     EXPECT_TRUE(recus_.empty());
+}
+
+TEST_F(LecteurScriptKWinTest, UnScriptRefuseEstRedemandeApresLAttenteEtRechargeQuandKWinRedemarre)
+{
+    bureau_->idScriptKWin = -1;
+    LecteurScriptKWin lecteur(connexion_, planificateur_, modeleKWin);
+    demarrer(lecteur);
+    ASSERT_TRUE(Essai::attendreQue([&] { return bureau_->chargementsKWin == 1; }));
+    Essai::tourner(0.1);
+    EXPECT_EQ(bureau_->chargementsKWin.load(), 1) << "refused: not asked again at once";
+
+    bureau_->idScriptKWin = 7;
+    planificateur_.avancer(4.9);
+    Essai::tourner(0.1);
+    EXPECT_EQ(bureau_->chargementsKWin.load(), 1);
+    planificateur_.avancer(0.1);
+    ASSERT_TRUE(scriptDemarre(lecteur)) << "asked again after 5 s";
+    EXPECT_EQ(bureau_->chargementsKWin.load(), 2);
+
+    // KWin restarts and runs none of our scripts: loaded into it at once, and its calls believed.
+    ASSERT_TRUE(bureau_->redemarrerKWin());
+    ASSERT_TRUE(scriptDemarre(lecteur));
+    EXPECT_EQ(bureau_->chargementsKWin.load(), 3);
+    const std::string nom = lecteur.nomDuScript().toStdString();
+    ASSERT_TRUE(bureau_->appelerDepuisKWin(nom, QStringLiteral("Signaler"), {true, false, "foot", "foot", "foot"}));
+    ASSERT_TRUE(Essai::attendreQue([&] { return recus_.size() == 1; }));
+
+    // Stopped: neither a restart nor the end of a wait loads it again.
+    lecteur.arreter();
+    ASSERT_TRUE(bureau_->redemarrerKWin());
+    planificateur_.avancer(600);
+    Essai::tourner(0.2);
+    EXPECT_EQ(bureau_->chargementsKWin.load(), 3);
+    EXPECT_TRUE(bureau_->scriptsKWin().empty());
 }
 
 TEST(ScriptKWin, LeScriptLivreEstRempliDeNosNomsPartout)
