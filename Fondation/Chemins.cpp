@@ -44,6 +44,11 @@ fs::path dossierConfiguration()
     return dossierXdg("XDG_CONFIG_HOME", ".config") / "Zidedevovozez";
 }
 
+fs::path dossierCache()
+{
+    return dossierXdg("XDG_CACHE_HOME", ".cache") / "Zidedevovozez";
+}
+
 fs::path dossierExecutable()
 {
     std::error_code erreur;

@@ -14,6 +14,10 @@ std::filesystem::path dossierDonnees();
 /// absolute path, else `~/.config/Zidedevovozez`. The preferences and the user's shortcut scripts live there.
 std::filesystem::path dossierConfiguration();
 
+/// The user's cache folder of the application: `$XDG_CACHE_HOME/Zidedevovozez` when that variable holds an absolute
+/// path, else `~/.cache/Zidedevovozez`. What lives there can be lost without harm.
+std::filesystem::path dossierCache();
+
 /// The folder of the resources that ship with the application (fonts, icons, string tables, sounds): the
 /// folder named by `$ZIDEDEVOVOZEZ_RESSOURCES` when it is set and not empty, else `ressourcesDeLExecutable` of the
 /// running executable's folder. Empty when there is none.

@@ -43,7 +43,7 @@ Apparence& Apparence::partagee()
         a->sombreForce_ = lireApparence(std::getenv("APPARENCE"));
         a->reductionForcee_ = lireDrapeau(std::getenv("REDUIRE_MOUVEMENTS"));
         if (QCoreApplication::instance() != nullptr) {
-            static PortailApparence portail(QDBusConnection::sessionBus(), *a);
+            static PortailApparence portail(QDBusConnection::sessionBus(), *a, SouvenirApparence::fichierParDefaut());
         }
         // Views resolve their colours when they paint: a switch only needs every window painted again.
         static Fondation::Connexion repeindre = a->changement.connecter([] {

@@ -12,7 +12,8 @@ namespace Plateforme {
 ///
 /// Each of the two values comes from the first source that has one: the override (tests, captures, the
 /// `APPARENCE` and `REDUIRE_MOUVEMENTS` variables of the shared instance), then the desktop (told by
-/// `PortailApparence`), else light and full motion. `changement` is emitted when an effective value changes.
+/// `PortailApparence`, which stands in what the desktop said last time until it answers), else light and full
+/// motion. `changement` is emitted when an effective value changes.
 ///
 /// A widget can force the dark appearance on itself and everything inside it (`forcerSombre`); colour
 /// resolution asks `estSombre(widget)`, which reads that scope up the widget tree. Main thread only.
@@ -24,7 +25,9 @@ public:
     Apparence& operator=(const Apparence&) = delete;
 
     /// The application's instance, created on first use: the environment's override, and the desktop portal of
-    /// the session bus listened to when a QCoreApplication exists. Every window is painted again when it changes.
+    /// the session bus asked (without waiting) and listened to when a QCoreApplication exists, its last answers
+    /// remembered in the cache folder. Every window is painted again when it changes. The application asks for it
+    /// as early as it can, so that the portal's answer comes before the first window is painted.
     static Apparence& partagee();
 
     bool sombre() const { return sombreForce_.value_or(sombreBureau_.value_or(false)); }

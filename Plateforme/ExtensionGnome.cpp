@@ -34,12 +34,19 @@ std::optional<std::optional<Fenetre>> lireFenetreActive(const QVariant& valeur)
 {
     if (!valeur.canConvert<QDBusArgument>()) return std::nullopt;
     const auto argument = valeur.value<QDBusArgument>();
-    if (argument.currentSignature() != QLatin1String("(bbsss)")) return std::nullopt;
+    const QString signature = argument.currentSignature();
+    const bool avecProcessus = signature == QLatin1String("(bbsssu)");
+    if (!avecProcessus && signature != QLatin1String("(bbsss)")) return std::nullopt;
     argument.beginStructure();
     bool presente = false;
     argument >> presente;
     Fenetre fenetre;
     lireChamps(argument, fenetre);
+    if (avecProcessus) {
+        quint32 pid = 0;
+        argument >> pid;
+        fenetre.pid = static_cast<pid_t>(pid);
+    }
     argument.endStructure();
     if (!presente) return std::optional<Fenetre>();
     return std::optional<Fenetre>(fenetre);

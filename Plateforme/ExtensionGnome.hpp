@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 class QObject;
@@ -35,14 +36,18 @@ struct Fenetre
     std::string declare;
     std::string classe;
     std::string instance;
+    /// Its process, where the shell says (0: unknown).
+    pid_t pid = 0;
     friend bool operator==(const Fenetre&, const Fenetre&) = default;
 
     /// What it says of its application, for the resolver.
     ResolveurIdentite::Indices indices() const { return {declare, instance, classe}; }
 };
 
-/// The window with the focus from the extension's answer or signal (a "(bbsss)" structure: present, X11,
-/// declared id, class, instance). Absent when the value is not of that shape; `presente` false gives no window.
+/// The window with the focus from the extension's answer or signal (a "(bbsssu)" structure: present, X11,
+/// declared id, class, instance, process; or "(bbsss)" without the process, from an extension the shell loaded
+/// before an update and keeps until the next login). Absent when the value is of neither shape; `presente` false
+/// gives no window.
 std::optional<std::optional<Fenetre>> lireFenetreActive(const QVariant& valeur);
 /// The windows of an "a(bsss)" answer; absent when the value is not of that shape.
 std::optional<std::vector<Fenetre>> lireFenetres(const QVariant& valeur);

@@ -12,17 +12,25 @@ namespace Plateforme {
 
 namespace {
 
-// The shell answers at once; a stuck one is asked again at the next occasion.
-constexpr int delaiAppelMs = 2000;
+// The shell answers at once when idle, in seconds when it draws for a busy machine: waited for as long as the bus's
+// own default (one call at a time), since a call that gives up counts as a failure and waits out the backoff.
+constexpr int delaiAppelMs = 25000;
 
 } // namespace
 
-ListeFenetresGnome::ListeFenetresGnome(QDBusConnection busSession) : bus_(std::move(busSession))
+ListeFenetresGnome::ListeFenetresGnome(QDBusConnection busSession, Fondation::Planificateur& planificateur)
+    : bus_(std::move(busSession)), relance_(planificateur), shell_(bus_, QString::fromLatin1(ExtensionGnome::service))
 {
     if (!bus_.isConnected()) return;
+    // The extension that speaks, or a shell that starts, is there to be asked.
+    const auto raviver = [this] {
+        relance_.raviver();
+        demander();
+    };
     ecoute_ =
         std::make_unique<EcouteDBus>(bus_, ExtensionGnome::service, ExtensionGnome::chemin, ExtensionGnome::interface,
-                                     QStringLiteral("Changee"), [this](const QDBusMessage&) { demander(); });
+                                     QStringLiteral("Changee"), [raviver](const QDBusMessage&) { raviver(); });
+    arrivee_ = shell_.arrivee.connecter(raviver);
     demander();
 }
 
@@ -36,7 +44,7 @@ std::vector<ResolveurIdentite::Indices> ListeFenetresGnome::fenetresWayland()
 
 void ListeFenetresGnome::demander()
 {
-    if (!bus_.isConnected() || enAttente_) return;
+    if (!bus_.isConnected() || enAttente_ || !relance_.permise()) return;
     enAttente_ = true;
     const auto appel = QDBusMessage::createMethodCall(ExtensionGnome::service, ExtensionGnome::chemin,
                                                       ExtensionGnome::interface, QStringLiteral("Applications"));
@@ -45,22 +53,26 @@ void ListeFenetresGnome::demander()
         appel->deleteLater();
         enAttente_ = false;
         const QDBusMessage reponse = appel->reply();
-        // No extension: no native window known.
-        if (reponse.type() != QDBusMessage::ReplyMessage || reponse.arguments().size() != 1) {
+        const auto fenetres = reponse.type() == QDBusMessage::ReplyMessage && reponse.arguments().size() == 1
+                                  ? ExtensionGnome::lireFenetres(reponse.arguments().front())
+                                  : std::nullopt;
+        // No extension (or not ours): no native window known.
+        if (!fenetres) {
             fenetres_.clear();
+            relance_.echec();
             return;
         }
-        const auto fenetres = ExtensionGnome::lireFenetres(reponse.arguments().front());
-        if (!fenetres) return;
+        relance_.succes();
         fenetres_.clear();
         for (const auto& fenetre : *fenetres)
             if (!fenetre.x11) fenetres_.push_back(fenetre.indices());
     });
 }
 
-ListeFenetresKWin::ListeFenetresKWin(QDBusConnection busSession, std::filesystem::path modele)
-    : script_(std::move(busSession), modele.empty() ? ScriptKWin::modeleLivre("fenetres.js") : std::move(modele),
-              "fenetres")
+ListeFenetresKWin::ListeFenetresKWin(QDBusConnection busSession, Fondation::Planificateur& planificateur,
+                                     std::filesystem::path modele)
+    : script_(std::move(busSession), planificateur,
+              modele.empty() ? ScriptKWin::modeleLivre("fenetres.js") : std::move(modele), "fenetres")
 {
     script_.charger([this](const QString& methode, const QList<QVariant>& arguments) {
         if (methode != QLatin1String("Fenetres") || arguments.size() != 1) return;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Fondation/Planificateur.hpp"
+#include "Fondation/Relance.hpp"
 #include "Plateforme/EcouteDBus.hpp"
 #include "Plateforme/FenetresApplications.hpp"
 #include "Plateforme/ResolveurIdentite.hpp"
 #include "Plateforme/ScriptKWin.hpp"
+#include "Plateforme/SuiviProprietaire.hpp"
 
 #include <QDBusConnection>
 #include <memory>
@@ -24,11 +27,14 @@ public:
 
 /// GNOME Shell's, through the application's extension (`Applications`), asked without waiting at the start, at
 /// each change of focus the extension tells (opening a window, coming to the settings' menu) and at each look;
-/// the last answer is given.
+/// the last answer is given. After a call that failed (no extension, no shell), the looks ask nothing before a wait
+/// that grows with each failure (`Fondation::Relance`), unless the extension speaks up or the shell's name gets a
+/// new owner.
 class ListeFenetresGnome final : public ListeFenetresWayland
 {
 public:
-    explicit ListeFenetresGnome(QDBusConnection busSession);
+    /// `planificateur` times the waits after a failure; it must outlive the list.
+    ListeFenetresGnome(QDBusConnection busSession, Fondation::Planificateur& planificateur);
     ~ListeFenetresGnome() override;
     std::vector<ResolveurIdentite::Indices> fenetresWayland() override;
 
@@ -36,6 +42,9 @@ private:
     void demander();
 
     QDBusConnection bus_;
+    Fondation::Relance relance_;
+    SuiviProprietaire shell_;
+    Fondation::Connexion arrivee_;
     std::vector<ResolveurIdentite::Indices> fenetres_;
     bool enAttente_ = false;
     /// The parent of the pending calls, which go with the list.
@@ -48,9 +57,13 @@ private:
 class ListeFenetresKWin final : public ListeFenetresWayland
 {
 public:
-    /// `modele`: the script's model (the shipped one when empty).
-    explicit ListeFenetresKWin(QDBusConnection busSession, std::filesystem::path modele = {});
+    /// `modele`: the script's model (the shipped one when empty). `planificateur` times the waits after a failed
+    /// load; it must outlive the list.
+    ListeFenetresKWin(QDBusConnection busSession, Fondation::Planificateur& planificateur,
+                      std::filesystem::path modele = {});
     std::vector<ResolveurIdentite::Indices> fenetresWayland() override;
+    /// Whether KWin took the script (see `ScriptKWin::accepte`).
+    const Fondation::Observable<std::optional<bool>>& scriptAccepte() const { return script_.accepte(); }
 
     /// The windows of the script's list (JSON: [[x11, bureau, classe, nom], …]) that are Wayland ones, described
     /// as KWin's window in front is; absent when the text is not such a list.

@@ -31,9 +31,14 @@ fs::path absolu(const fs::path& chemin)
 
 } // namespace
 
-GestionnaireFichiersFreedesktop::GestionnaireFichiersFreedesktop(QDBusConnection busSession, QString programme)
-    : bus_(std::move(busSession)), programme_(std::move(programme)), contexte_(std::make_unique<QObject>())
-{}
+GestionnaireFichiersFreedesktop::GestionnaireFichiersFreedesktop(QDBusConnection busSession,
+                                                                 Fondation::Planificateur& planificateur,
+                                                                 QString programme)
+    : bus_(std::move(busSession)), relance_(planificateur), gestionnaire_(bus_, service),
+      programme_(std::move(programme)), contexte_(std::make_unique<QObject>())
+{
+    arrivee_ = gestionnaire_.arrivee.connecter([this] { relance_.raviver(); });
+}
 
 GestionnaireFichiersFreedesktop::~GestionnaireFichiersFreedesktop() = default;
 
@@ -52,7 +57,7 @@ void GestionnaireFichiersFreedesktop::montrerFichier(const fs::path& fichier)
 void GestionnaireFichiersFreedesktop::demander(const QString& methode, const fs::path& element,
                                                const fs::path& dossierDeSecours)
 {
-    if (!bus_.isConnected()) {
+    if (!bus_.isConnected() || !relance_.permise()) {
         ouvrirAutrement(dossierDeSecours);
         return;
     }
@@ -63,7 +68,9 @@ void GestionnaireFichiersFreedesktop::demander(const QString& methode, const fs:
     QObject::connect(veilleur, &QDBusPendingCallWatcher::finished, contexte_.get(),
                      [this, dossierDeSecours](QDBusPendingCallWatcher* fini) {
                          fini->deleteLater();
-                         if (fini->isError()) ouvrirAutrement(dossierDeSecours);
+                         if (!fini->isError()) return relance_.succes();
+                         relance_.echec();
+                         ouvrirAutrement(dossierDeSecours);
                      });
 }
 

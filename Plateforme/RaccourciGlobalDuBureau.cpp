@@ -20,15 +20,16 @@ RaccourciGlobalDuBureau::RaccourciGlobalDuBureau(std::unique_ptr<RaccourciGlobal
 
 RaccourciGlobalDuBureau::~RaccourciGlobalDuBureau() = default;
 
-RaccourciGlobalDuBureau& RaccourciGlobalDuBureau::partage()
+RaccourciGlobalDuBureau& RaccourciGlobalDuBureau::partage(Fondation::Planificateur& planificateur)
 {
-    static auto* const raccourci = [] {
+    static auto* const raccourci = [&planificateur] {
         std::unique_ptr<RaccourciGlobal> portail;
         if (SessionBureau::actuelle().wayland)
-            portail = std::make_unique<RaccourciGlobalPortail>(QDBusConnection::sessionBus());
+            portail = std::make_unique<RaccourciGlobalPortail>(QDBusConnection::sessionBus(), planificateur);
         // A connection of its own: the detectable auto-repeat the grab asks for holds for a whole connection.
-        return new RaccourciGlobalDuBureau(std::move(portail),
-                                           [] { return std::make_unique<RaccourciGlobalX11>(ConnexionX11::ouvrir()); });
+        return new RaccourciGlobalDuBureau(std::move(portail), [&planificateur] {
+            return std::make_unique<RaccourciGlobalX11>(ConnexionX11::ouvrir(), planificateur);
+        });
     }();
     return *raccourci;
 }

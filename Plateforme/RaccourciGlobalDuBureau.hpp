@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Fondation/Planificateur.hpp"
 #include "Fondation/Signal.hpp"
 #include "Plateforme/RaccourciGlobal.hpp"
 
@@ -30,9 +31,10 @@ public:
     const Fondation::Observable<Inscription>& etat() const { return etat_; }
 
     /// This desktop's: on a Wayland session the Global Shortcuts portal on the session bus, then the X server
-    /// (a connection of its own); on an X11 session the X server alone. Made at the first call and kept for the
-    /// process; main thread only.
-    static RaccourciGlobalDuBureau& partage();
+    /// (a connection of its own); on an X11 session the X server alone. Made at the first call, on `planificateur`
+    /// (the main thread's, which must live as long as the process), and kept for the process (later calls get it
+    /// whatever they pass); main thread only.
+    static RaccourciGlobalDuBureau& partage(Fondation::Planificateur& planificateur);
 
     // ------------------------------------------------------------------------------------------------------
 private:

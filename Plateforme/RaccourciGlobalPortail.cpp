@@ -72,12 +72,18 @@ QString texteDe(const QVariant& valeur)
 
 } // namespace
 
-RaccourciGlobalPortail::RaccourciGlobalPortail(QDBusConnection busSession, QString jetonSession,
-                                               std::chrono::milliseconds delaiAppel)
-    : bus_(std::move(busSession)), jeton_(std::move(jetonSession)), delaiAppel_(delaiAppel)
+RaccourciGlobalPortail::RaccourciGlobalPortail(QDBusConnection busSession, Fondation::Planificateur& planificateur,
+                                               QString jetonSession, std::chrono::milliseconds delaiAppel)
+    : bus_(std::move(busSession)), relance_(planificateur,
+                                            [this] {
+                                                if (inscription_.etat == Etat::sansService && passager_) redemander();
+                                            }),
+      portail_(bus_, Portail::service), jeton_(std::move(jetonSession)), delaiAppel_(delaiAppel)
 {
     qDBusRegisterMetaType<RaccourciDuPortail>();
     qDBusRegisterMetaType<QList<RaccourciDuPortail>>();
+    arrivee_ = portail_.arrivee.connecter([this] { surArrivee(); });
+    depart_ = portail_.depart.connecter([this] { surDepart(); });
 }
 
 RaccourciGlobalPortail::~RaccourciGlobalPortail()
@@ -97,6 +103,8 @@ RaccourciGlobal::Inscription RaccourciGlobalPortail::inscrire()
 {
     if (inscription_.estInscrite() || inscription_.etat == Etat::enAttente) return inscription_;
     if (!bus_.isConnected()) return inscription_ = echec(Etat::sansService, "le bus de la session n'est pas joignable");
+    ++tentative_;
+    passager_ = false;
     if (session_.isEmpty()) {
         // Once: a portal that did not start may be asked again.
         if (ecoutes_.empty()) {
@@ -131,14 +139,17 @@ void RaccourciGlobalPortail::demarrerPortail()
     const auto delai = std::chrono::duration_cast<std::chrono::milliseconds>(delaiDeDemarrage);
     auto* veilleur =
         new QDBusPendingCallWatcher(bus_.asyncCall(message, static_cast<int>(delai.count())), contexte_.get());
-    QObject::connect(veilleur, &QDBusPendingCallWatcher::finished, veilleur, [this](QDBusPendingCallWatcher* appel) {
-        appel->deleteLater();
-        // A name the bus cannot start may still have an owner (a portal started otherwise): the session's opening
-        // tells whether there is a portal at all.
-        if (!appel->isError() || appel->error().type() == QDBusError::ServiceUnknown) return ouvrirSession();
-        // One that failed to start, or did not within its delay.
-        changer(echec(Etat::sansService, "le portail des raccourcis globaux n'a pas démarré"));
-    });
+    QObject::connect(veilleur, &QDBusPendingCallWatcher::finished, veilleur,
+                     [this, tentative = tentative_](QDBusPendingCallWatcher* appel) {
+                         appel->deleteLater();
+                         if (tentative != tentative_) return;
+                         // A name the bus cannot start may still have an owner (a portal started otherwise): the
+                         // session's opening tells whether there is a portal at all.
+                         if (!appel->isError() || appel->error().type() == QDBusError::ServiceUnknown)
+                             return ouvrirSession();
+                         // One that failed to start, or did not within its delay.
+                         echecPassager("le portail des raccourcis globaux n'a pas démarré");
+                     });
 }
 
 void RaccourciGlobalPortail::ouvrirSession()
@@ -174,17 +185,19 @@ void RaccourciGlobalPortail::demander(const QString& methode, QList<QVariant> ar
     message.setArguments(arguments);
     auto* veilleur =
         new QDBusPendingCallWatcher(bus_.asyncCall(message, static_cast<int>(delaiAppel_.count())), contexte_.get());
-    QObject::connect(veilleur, &QDBusPendingCallWatcher::finished, veilleur, [this](QDBusPendingCallWatcher* appel) {
-        appel->deleteLater();
-        if (!appel->isError()) return;
-        const auto type = appel->error().type();
-        // No portal at all, or one without global shortcuts (GNOME 43).
-        if (type == QDBusError::ServiceUnknown || type == QDBusError::UnknownMethod ||
-            type == QDBusError::UnknownInterface || type == QDBusError::UnknownObject)
-            changer(echec(Etat::sansService, "le bureau n'offre pas de raccourcis globaux"));
-        else
-            changer(echec(Etat::sansService, "le portail des raccourcis globaux ne répond pas"));
-    });
+    QObject::connect(veilleur, &QDBusPendingCallWatcher::finished, veilleur,
+                     [this, tentative = tentative_](QDBusPendingCallWatcher* appel) {
+                         appel->deleteLater();
+                         if (!appel->isError() || tentative != tentative_) return;
+                         const auto type = appel->error().type();
+                         // No portal at all, or one without global shortcuts (GNOME 43): asked again when a portal
+                         // takes the name.
+                         if (type == QDBusError::ServiceUnknown || type == QDBusError::UnknownMethod ||
+                             type == QDBusError::UnknownInterface || type == QDBusError::UnknownObject)
+                             changer(echec(Etat::sansService, "le bureau n'offre pas de raccourcis globaux"));
+                         else
+                             echecPassager("le portail des raccourcis globaux ne répond pas");
+                     });
 }
 
 void RaccourciGlobalPortail::surReponse(const QDBusMessage& message)
@@ -196,6 +209,47 @@ void RaccourciGlobalPortail::surReponse(const QDBusMessage& message)
     EcouteDBus::finir(reponse_);
     requeteEnCours_.clear();
     if (auto suite = std::exchange(suite_, nullptr)) suite(code, resultats);
+}
+
+void RaccourciGlobalPortail::echecPassager(const char* raison)
+{
+    passager_ = true;
+    relance_.echec();
+    changer(echec(Etat::sansService, raison));
+}
+
+void RaccourciGlobalPortail::redemander()
+{
+    EcouteDBus::finir(reponse_);
+    requeteEnCours_.clear();
+    suite_ = nullptr;
+    inscription_ = {};
+    const Inscription enCours = inscrire();
+    inscriptionChangee.emettre(enCours);
+}
+
+void RaccourciGlobalPortail::surArrivee()
+{
+    // Not asked yet: the first `inscrire` does. Declined by the user: never asked again on its own.
+    const bool aRedemander = (inscription_.etat == Etat::sansService && bus_.isConnected()) ||
+                             (inscription_.estInscrite() && !session_.isEmpty());
+    if (!aRedemander) return;
+    relance_.raviver();
+    // A session of the portal that was there went with it.
+    session_.clear();
+    redemander();
+}
+
+void RaccourciGlobalPortail::surDepart()
+{
+    if (!inscription_.estInscrite() && inscription_.etat != Etat::enAttente) return;
+    // The answers on their way will not come from it; its session, and our keys, are gone.
+    ++tentative_;
+    session_.clear();
+    EcouteDBus::finir(reponse_);
+    requeteEnCours_.clear();
+    suite_ = nullptr;
+    changer(echec(Etat::sansService, "le portail des raccourcis globaux s'est arrêté"));
 }
 
 void RaccourciGlobalPortail::surSession(uint code, const QVariantMap& resultats)
@@ -273,6 +327,7 @@ void RaccourciGlobalPortail::surChangement(const QDBusMessage& message)
 
 void RaccourciGlobalPortail::changer(Inscription inscription)
 {
+    if (inscription.estInscrite()) relance_.succes();
     if (inscription == inscription_) return;
     inscription_ = std::move(inscription);
     inscriptionChangee.emettre(inscription_);

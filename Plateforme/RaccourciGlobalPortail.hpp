@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Fondation/Planificateur.hpp"
+#include "Fondation/Relance.hpp"
 #include "Plateforme/EcouteDBus.hpp"
 #include "Plateforme/RaccourciGlobal.hpp"
+#include "Plateforme/SuiviProprietaire.hpp"
 
 #include <QDBusConnection>
 #include <QString>
@@ -25,6 +28,12 @@ namespace Plateforme {
 /// desktop shows, `refusee` when it gave none, `sansService` where there is no such portal, or it did not start. The
 /// keys the user chooses later in the desktop's settings are followed. A press runs the action at the next turn of the
 /// main loop; a key held down runs it once.
+///
+/// A portal that comes later, or restarts (losing its sessions), is asked again as soon as its name gets a new owner;
+/// one that leaves takes the shortcut with it (`sansService`). A portal that did not start or did not answer in time
+/// is asked again after a wait that grows with each failure (`Fondation::Relance`); one that is missing, that has no
+/// global shortcuts, or that the user declined is not asked again until its name gets a new owner (declined: never,
+/// so that the user is not asked twice).
 class RaccourciGlobalPortail final : public RaccourciGlobal
 {
 public:
@@ -39,10 +48,12 @@ public:
     /// for the user, comes later as a signal).
     static constexpr std::chrono::milliseconds delaiDAppel{5000};
 
-    /// `jetonSession`: names the session, and so the desktop's record of the shortcut, across launches.
-    /// `delaiAppel`: `delaiDAppel`, shorter in tests.
-    explicit RaccourciGlobalPortail(QDBusConnection busSession, QString jetonSession = QStringLiteral("zidedevovozez"),
-                                    std::chrono::milliseconds delaiAppel = delaiDAppel);
+    /// `planificateur` times the waits after a failure; it must outlive this object. `jetonSession`: names the
+    /// session, and so the desktop's record of the shortcut, across launches. `delaiAppel`: `delaiDAppel`, shorter
+    /// in tests.
+    RaccourciGlobalPortail(QDBusConnection busSession, Fondation::Planificateur& planificateur,
+                           QString jetonSession = QStringLiteral("zidedevovozez"),
+                           std::chrono::milliseconds delaiAppel = delaiDAppel);
     ~RaccourciGlobalPortail() override;
     RaccourciGlobalPortail(const RaccourciGlobalPortail&) = delete;
     RaccourciGlobalPortail& operator=(const RaccourciGlobalPortail&) = delete;
@@ -69,8 +80,23 @@ private:
     /// The keys the desktop gave our shortcut in a `shortcuts` list; empty when none.
     static QString touchesDans(const QVariant& raccourcis);
     void changer(Inscription inscription);
+    /// A failure the portal may get over by itself (it did not start, or did not answer in time): asked again after
+    /// the wait.
+    void echecPassager(const char* raison);
+    /// Forgets the answers on their way and asks again (from the start without a session); the state is told.
+    void redemander();
+    void surArrivee();
+    void surDepart();
 
     QDBusConnection bus_;
+    Fondation::Relance relance_;
+    SuiviProprietaire portail_;
+    Fondation::Connexion arrivee_;
+    Fondation::Connexion depart_;
+    /// Counts the attempts, so that an answer to an earlier one is told apart.
+    int tentative_ = 0;
+    /// The last failure is one the portal may get over by itself.
+    bool passager_ = false;
     QString jeton_;
     std::chrono::milliseconds delaiAppel_;
     std::function<void()> action_;

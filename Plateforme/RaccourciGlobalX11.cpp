@@ -69,8 +69,10 @@ std::uint16_t modificateurDe(const xcb_get_modifier_mapping_reply_t* carte, cons
 
 } // namespace
 
-RaccourciGlobalX11::RaccourciGlobalX11(std::shared_ptr<ConnexionX11> x11, bool repetitionDetectable)
-    : x11_(std::move(x11)), demanderRepetitionDetectable_(repetitionDetectable), contexte_(std::make_unique<QObject>())
+RaccourciGlobalX11::RaccourciGlobalX11(std::shared_ptr<ConnexionX11> x11, Fondation::Planificateur& planificateur,
+                                       bool repetitionDetectable)
+    : x11_(std::move(x11)), relance_(planificateur, [this] { reprendre(); }),
+      demanderRepetitionDetectable_(repetitionDetectable), contexte_(std::make_unique<QObject>())
 {}
 
 RaccourciGlobalX11::~RaccourciGlobalX11()
@@ -91,9 +93,20 @@ RaccourciGlobal::Inscription RaccourciGlobalX11::inscrire()
     if (!x11_ || !x11_->estValide())
         return inscription_ = echec(Inscription::Etat::sansAffichage, "aucun serveur X n'est joignable");
     if (!ecoute_.estConnectee()) preparer();
-    inscription_ = prendre(prisesVoulues());
+    inscription_ = essayer(prisesVoulues());
     x11_->recupererEvenements();
     return inscription_;
+}
+
+RaccourciGlobal::Inscription RaccourciGlobalX11::essayer(const std::vector<Prise>& voulues)
+{
+    demandees_ = voulues;
+    auto inscription = prendre(voulues);
+    if (inscription.estInscrite())
+        relance_.succes();
+    else if (inscription.etat == Inscription::Etat::priseAilleurs)
+        relance_.echec();
+    return inscription;
 }
 
 void RaccourciGlobalX11::preparer()
@@ -249,9 +262,11 @@ void RaccourciGlobalX11::reprendre()
     // The server also announces a new keyboard each time another device types (a second keyboard, XTest):
     // most of the time the keys that type P are the same, and the grabs stay as they are.
     if (inscription_.estInscrite() && voulues == prises_) return;
+    // The same keys, refused moments ago: not before the wait is over.
+    if (!inscription_.estInscrite() && voulues == demandees_ && !relance_.permise()) return;
     rendre();
     const auto avant = inscription_;
-    inscription_ = prendre(voulues);
+    inscription_ = essayer(voulues);
     x11_->recupererEvenements();
     if (inscription_ != avant) inscriptionChangee.emettre(inscription_);
 }

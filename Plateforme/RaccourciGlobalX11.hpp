@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Fondation/Planificateur.hpp"
+#include "Fondation/Relance.hpp"
 #include "Plateforme/ConnexionX11.hpp"
 #include "Plateforme/RaccourciGlobal.hpp"
 
@@ -24,6 +26,10 @@ namespace Plateforme {
 /// the keyboard's mapping changes (a layout switched, a new keyboard plugged in), the grabs are made again for
 /// the keys that type P now.
 ///
+/// Held by another client, the combination is asked for again after a wait that grows with each refusal
+/// (`Fondation::Relance`): the server tells no one when a grab is given back. A mapping change asks at once only
+/// for other keys than those just refused.
+///
 /// Give it a connection of its own: the detectable auto-repeat it asks for holds for a whole connection.
 class RaccourciGlobalX11 final : public RaccourciGlobal
 {
@@ -34,7 +40,9 @@ public:
     /// `x11`: null when there is no X server; the combination is then never ours. `repetitionDetectable`: ask
     /// the server for detectable auto-repeat; false leaves the connection as it is (for one shared with readers
     /// of key events that expect the usual repeats), and the repeats are then told by their release-press pairs.
-    explicit RaccourciGlobalX11(std::shared_ptr<ConnexionX11> x11, bool repetitionDetectable = true);
+    /// `planificateur` times the waits after a refusal; it must outlive this object.
+    RaccourciGlobalX11(std::shared_ptr<ConnexionX11> x11, Fondation::Planificateur& planificateur,
+                       bool repetitionDetectable = true);
     /// Gives the grabs back.
     ~RaccourciGlobalX11() override;
     RaccourciGlobalX11(const RaccourciGlobalX11&) = delete;
@@ -57,6 +65,8 @@ private:
     std::vector<Prise> prisesVoulues();
     /// Grabs them; on any refusal, gives back what this attempt took.
     Inscription prendre(const std::vector<Prise>& voulues);
+    /// `prendre`, with the wait after a refusal.
+    Inscription essayer(const std::vector<Prise>& voulues);
     void rendre();
     void recevoir(const xcb_generic_event_t& evenement);
     void surTouche(const xcb_key_press_event_t& evenement, bool enfoncee);
@@ -67,6 +77,9 @@ private:
     std::function<void()> action_;
     Inscription inscription_;
     std::vector<Prise> prises_;
+    /// The grabs asked for last.
+    std::vector<Prise> demandees_;
+    Fondation::Relance relance_;
     /// Modifiers a press may carry beyond Control and Alt: the locks.
     std::uint16_t verrous_ = 0;
     std::uint16_t modificateurs_ = 0;

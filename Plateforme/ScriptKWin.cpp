@@ -73,9 +73,27 @@ private:
     ScriptKWin& script_;
 };
 
-ScriptKWin::ScriptKWin(QDBusConnection busSession, std::filesystem::path modele, const std::string& nom)
-    : bus_(std::move(busSession)), modele_(std::move(modele)), objet_(std::make_unique<Objet>(*this))
+ScriptKWin::ScriptKWin(QDBusConnection busSession, Fondation::Planificateur& planificateur,
+                       std::filesystem::path modele, const std::string& nom)
+    : bus_(std::move(busSession)), modele_(std::move(modele)), relance_(planificateur,
+                                                                        [this] {
+                                                                            if (charge_ && kwin_.isEmpty())
+                                                                                ecrireEtCharger();
+                                                                        }),
+      suivi_(bus_, serviceKWin), objet_(std::make_unique<Objet>(*this))
 {
+    // A KWin that starts or restarts runs none of our scripts: loaded into it at once.
+    arrivee_ = suivi_.arrivee.connecter([this] {
+        if (!charge_) return;
+        kwin_.clear();
+        relance_.raviver();
+        ecrireEtCharger();
+    });
+    // Its calls can no longer come; nothing is asked of an empty name meanwhile.
+    depart_ = suivi_.depart.connecter([this] {
+        kwin_.clear();
+        if (charge_) accepte_.modifier(false);
+    });
     // One object path and one script name per object: two of one process, or of two processes, keep apart.
     static int compteur = 0;
     ++compteur;
@@ -109,7 +127,8 @@ void ScriptKWin::charger(Reception reception)
 {
     if (charge_ || !bus_.isConnected()) return;
     charge_ = true;
-    ++generation_;
+    // Starting to watch is a fresh reason to ask a KWin that refused before.
+    relance_.raviver();
     reception_ = std::move(reception);
     if (!bus_.registerVirtualObject(chemin_, objet_.get(), QDBusConnection::SingleNode)) return;
     ecrireEtCharger();
@@ -117,6 +136,8 @@ void ScriptKWin::charger(Reception reception)
 
 void ScriptKWin::ecrireEtCharger()
 {
+    ++generation_;
+    effacerFichier();
     std::string modele;
     if (Fondation::lireFichier(modele_, modele, tailleMaximaleModele)) return;
     const fs::path dossier = nouveauDossierPrive();
@@ -140,8 +161,14 @@ void ScriptKWin::ecrireEtCharger()
                          // An answer to a load that was undone since: the script, if loaded, was unloaded then.
                          if (!charge_ || generation != generation_) return;
                          QDBusPendingReply<int> reponse = *appel;
-                         // No KWin on this desktop, or it refused the script: nothing will come.
-                         if (!reponse.isValid() || reponse.value() < 0) return;
+                         // No KWin on this desktop, or it refused the script: nothing comes until it is loaded.
+                         if (!reponse.isValid() || reponse.value() < 0) {
+                             relance_.echec();
+                             accepte_.modifier(false);
+                             return;
+                         }
+                         relance_.succes();
+                         accepte_.modifier(true);
                          kwin_ = reponse.reply().service();
                          bus_.asyncCall(appelScripts(QStringLiteral("start")));
                      });
@@ -151,6 +178,8 @@ void ScriptKWin::decharger()
 {
     if (!charge_) return;
     charge_ = false;
+    ++generation_;
+    accepte_.modifier(std::nullopt);
     if (!kwin_.isEmpty()) bus_.asyncCall(appelScripts(QStringLiteral("unloadScript")) << nom_);
     kwin_.clear();
     bus_.unregisterObject(chemin_);

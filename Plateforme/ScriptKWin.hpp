@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Fondation/Planificateur.hpp"
+#include "Fondation/Relance.hpp"
 #include "Plateforme/ResolveurIdentite.hpp"
+#include "Plateforme/SuiviProprietaire.hpp"
 
 #include <QDBusConnection>
 #include <QList>
@@ -9,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Plateforme {
@@ -19,7 +23,8 @@ namespace Plateforme {
 /// and the object path it must call; it is loaded, started, and unloaded at the stop.
 ///
 /// Only calls that come from KWin itself are passed on. Where KWin is not there, or refuses the script, nothing
-/// ever comes. Main thread only.
+/// comes: the script is loaded again when KWin's name gets a new owner (KWin started, or restarted without the
+/// scripts it ran), or else after a wait that grows with each failure (`Fondation::Relance`). Main thread only.
 class ScriptKWin
 {
 public:
@@ -28,7 +33,9 @@ public:
 
     /// `modele`: the script's model; `nom`: a name for it, made unique in the process ("fenetre-active" loads as
     /// "zidedevovozez-fenetre-active-3").
-    ScriptKWin(QDBusConnection busSession, std::filesystem::path modele, const std::string& nom);
+    /// `planificateur` times the waits after a failed load; it must outlive this object.
+    ScriptKWin(QDBusConnection busSession, Fondation::Planificateur& planificateur, std::filesystem::path modele,
+               const std::string& nom);
     ~ScriptKWin();
     ScriptKWin(const ScriptKWin&) = delete;
     ScriptKWin& operator=(const ScriptKWin&) = delete;
@@ -40,6 +47,9 @@ public:
 
     /// The name the script is loaded under in KWin.
     const QString& nom() const { return nom_; }
+    /// Whether KWin took the script: absent while it has not answered (or was not asked), false while it is
+    /// missing or refuses the script.
+    const Fondation::Observable<std::optional<bool>>& accepte() const { return accepte_; }
     /// The interface of the object the script calls.
     static constexpr const char* interface = "org.zidedevovozez.KWin";
 
@@ -74,6 +84,11 @@ private:
     bool charge_ = false;
     /// Counts the loads, so that an answer to an earlier one is told apart.
     int generation_ = 0;
+    Fondation::Observable<std::optional<bool>> accepte_;
+    Fondation::Relance relance_;
+    SuiviProprietaire suivi_;
+    Fondation::Connexion arrivee_;
+    Fondation::Connexion depart_;
     /// Receives the script's calls, kept for this object's life (a call may unload the script from inside it); its
     /// children are the pending calls, which go with it.
     std::unique_ptr<Objet> objet_;

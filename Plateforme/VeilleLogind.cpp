@@ -43,8 +43,7 @@ public:
             demande_ = nullptr;
             const QDBusPendingReply<QDBusUnixFileDescriptor> reponse = *appel;
             if (reponse.isValid()) verrou_ = reponse.value();
-            // The wish may have changed while logind was answering.
-            veille_.ajuster();
+            veille_.surReponse(tenu());
         });
     }
 
@@ -69,11 +68,20 @@ private:
     QDBusPendingCallWatcher* demande_ = nullptr;
 };
 
-VeilleLogind::VeilleLogind(QDBusConnection busSysteme, QString qui, QString pourquoi)
+VeilleLogind::VeilleLogind(QDBusConnection busSysteme, Fondation::Planificateur& planificateur, QString qui,
+                           QString pourquoi)
     : bus_(std::move(busSysteme)), qui_(std::move(qui)), pourquoi_(std::move(pourquoi)),
-      recepteur_(std::make_unique<RecepteurLogind>(*this))
+      recepteur_(std::make_unique<RecepteurLogind>(*this)), relance_(planificateur, [this] { ajuster(); }),
+      logind_(bus_, serviceLogind)
 {
     if (!bus_.isConnected()) return;
+    // A logind that starts or restarts is asked at once, whatever it answered before.
+    arrivee_ = logind_.arrivee.connecter([this] {
+        relance_.raviver();
+        ajuster();
+    });
+    // Its locks went with it; the next one is asked of the logind that comes.
+    depart_ = logind_.depart.connecter([this] { recepteur_->relacher(); });
     // Subscribed with logind's name: the bus then hands over only the signals its owner sends.
     const bool extinction =
         bus_.connect(serviceLogind, cheminGestionnaire, interfaceGestionnaire, QStringLiteral("PrepareForShutdown"),
@@ -96,6 +104,8 @@ VeilleLogind::~VeilleLogind()
 
 void VeilleLogind::retenir(bool retenir)
 {
+    // A new session is a fresh reason to ask a logind that refused the last one.
+    if (retenir && !voulu_) relance_.raviver();
     voulu_ = retenir;
     ajuster();
 }
@@ -107,10 +117,23 @@ bool VeilleLogind::retardTenu() const
 
 void VeilleLogind::ajuster()
 {
-    if (voulu_ && !enVeille_ && !extinction_ && bus_.isConnected())
-        recepteur_->prendre(bus_, qui_, pourquoi_);
-    else
+    if (!voulu_ || enVeille_ || extinction_ || !bus_.isConnected()) {
         recepteur_->relacher();
+        return;
+    }
+    // After a refusal, not before the wait is over: a logind that is missing or says no would otherwise be asked
+    // again as soon as it answers, thousands of times a second.
+    if (relance_.permise()) recepteur_->prendre(bus_, qui_, pourquoi_);
+}
+
+void VeilleLogind::surReponse(bool tenu)
+{
+    if (tenu)
+        relance_.succes();
+    else
+        relance_.echec();
+    // The wish may have changed while logind was answering.
+    ajuster();
 }
 
 void VeilleLogind::surVeille(bool enVeille)
@@ -121,6 +144,8 @@ void VeilleLogind::surVeille(bool enVeille)
         // At the next turn: the other listeners of the same announcement (the session's absence) go first.
         QTimer::singleShot(0, recepteur_.get(), [this] { ajuster(); });
     } else {
+        // Waking is a fresh reason to ask, whatever logind said before the sleep.
+        relance_.raviver();
         ajuster();
     }
 }
@@ -129,7 +154,8 @@ void VeilleLogind::surExtinction(bool extinction)
 {
     extinction_ = extinction;
     if (!extinction) {
-        // Called off: the lock is taken again if it is still wanted.
+        // Called off: the lock is taken again if it is still wanted, as on waking.
+        relance_.raviver();
         ajuster();
         return;
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Fondation/Planificateur.hpp"
+#include "Fondation/Relance.hpp"
+#include "Plateforme/SuiviProprietaire.hpp"
 #include "Plateforme/VeilleSysteme.hpp"
 
 #include <QDBusConnection>
@@ -21,13 +24,18 @@ class RecepteurLogind;
 /// taken again on waking or when a power-off is called off. Logind's answers come later, on the main thread; a
 /// lock that arrives when it is no longer wanted is let go at once.
 ///
-/// Without a system bus nothing is ever told nor held, and nothing fails; a refused lock is only not held.
+/// Without a system bus nothing is ever told nor held, and nothing fails. A lock that cannot be had (no logind on
+/// the bus, a policy that refuses it, an inactive session) is only not held: the session runs as without it, and
+/// logind is asked again when its name gets a new owner, when the machine wakes, when a new session asks for the
+/// lock, or else after a wait that grows with each refusal (`Fondation::Relance`), never at once.
 class VeilleLogind final : public VeilleSysteme
 {
 public:
     /// `busSysteme`: the system bus (`QDBusConnection::systemBus()`), or a test's bus playing it. `qui` and
     /// `pourquoi` name the lock to the user (logind's lists of inhibitors, the desktop's power-off dialog).
-    explicit VeilleLogind(QDBusConnection busSysteme, QString qui = {}, QString pourquoi = {});
+    /// `planificateur` times the waits after a refusal; it must outlive this object.
+    VeilleLogind(QDBusConnection busSysteme, Fondation::Planificateur& planificateur, QString qui = {},
+                 QString pourquoi = {});
     ~VeilleLogind() override;
 
     /// Whether the signals are listened to (false without a bus).
@@ -48,11 +56,17 @@ private:
     void ajuster();
     void surVeille(bool enVeille);
     void surExtinction(bool extinction);
+    /// Logind's answer to the request for the lock: held, or refused.
+    void surReponse(bool tenu);
 
     QDBusConnection bus_;
     QString qui_;
     QString pourquoi_;
     std::unique_ptr<RecepteurLogind> recepteur_;
+    Fondation::Relance relance_;
+    SuiviProprietaire logind_;
+    Fondation::Connexion arrivee_;
+    Fondation::Connexion depart_;
     bool branchee_ = false;
     bool voulu_ = false;
     bool enVeille_ = false;

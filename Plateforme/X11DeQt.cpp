@@ -29,4 +29,14 @@ xcb_window_t racineX11(xcb_connection_t* connexion)
     return ecrans.rem > 0 ? ecrans.data->root : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
 }
 
+std::optional<std::pair<int, int>> positionSurLaRacine(xcb_connection_t* connexion, xcb_window_t fenetre)
+{
+    auto* reponse = xcb_translate_coordinates_reply(
+        connexion, xcb_translate_coordinates(connexion, fenetre, racineX11(connexion), 0, 0), nullptr);
+    if (reponse == nullptr) return std::nullopt;
+    const std::pair<int, int> position{reponse->dst_x, reponse->dst_y};
+    std::free(reponse);
+    return position;
+}
+
 } // namespace Plateforme

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <xcb/xcb.h>
 
 namespace Plateforme {
@@ -14,5 +16,9 @@ xcb_atom_t atomeX11(xcb_connection_t* connexion, std::string_view nom);
 
 /// The root window of the connection's default screen, the one Qt uses, read from the setup (no round trip).
 xcb_window_t racineX11(xcb_connection_t* connexion);
+
+/// Where the window's top left corner lies on the root, as the X server knows it now (one round trip); absent when
+/// the server does not answer or the window is gone.
+std::optional<std::pair<int, int>> positionSurLaRacine(xcb_connection_t* connexion, xcb_window_t fenetre);
 
 } // namespace Plateforme

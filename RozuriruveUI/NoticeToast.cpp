@@ -2,6 +2,7 @@
 
 #include "Plateforme/GestionnaireFichiersFreedesktop.hpp"
 #include "RozuriruveUI/EffetDebord.hpp"
+#include "RozuriruveUI/Hint.hpp"
 #include "RozuriruveUI/IconButtonStyle.hpp"
 #include "RozuriruveUI/PillButtonStyle.hpp"
 #include "RozuriruveUI/StyledButton.hpp"
@@ -40,7 +41,8 @@ Plateforme::PointeurQt& pointeurQt()
 /// The desktop's file manager on the session bus, made on first use and kept for the process's life.
 Plateforme::GestionnaireFichiers& gestionnaireFichiers()
 {
-    static auto* gestionnaire = new Plateforme::GestionnaireFichiersFreedesktop(QDBusConnection::sessionBus());
+    static auto* gestionnaire =
+        new Plateforme::GestionnaireFichiersFreedesktop(QDBusConnection::sessionBus(), planificateurDuKit());
     return *gestionnaire;
 }
 

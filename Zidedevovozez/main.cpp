@@ -8,6 +8,7 @@
 #include "Fondation/HorlogeReglable.hpp"
 #include "Fondation/Instant.hpp"
 #include "Plateforme/AffichageX11.hpp"
+#include "Plateforme/Apparence.hpp"
 #include "Plateforme/InstanceUnique.hpp"
 #include "RozuriruveReverie/ReveriePolices.hpp"
 #include "RozuriruveUI/Theme.hpp"
@@ -76,12 +77,13 @@ void leverLaLimiteDeFichiers()
     ::setrlimit(RLIMIT_NOFILE, &limite);
 }
 
-/// What a write of the journal or of the settings left behind when the process was killed in its middle.
+/// What a write of the journal, of the settings or of the cache left behind when the process was killed in its
+/// middle.
 void retirerLesTemporairesAbandonnes()
 {
     const std::filesystem::path journal = Seance::Journal::dossierParDefaut();
-    for (const auto& dossier :
-         {journal, journal / Seance::Journal::nomDossierJournees, Fondation::dossierConfiguration()})
+    for (const auto& dossier : {journal, journal / Seance::Journal::nomDossierJournees,
+                                Fondation::dossierConfiguration(), Fondation::dossierCache()})
         Fondation::retirerTemporairesAbandonnes(dossier);
 }
 
@@ -137,6 +139,9 @@ int main(int argc, char** argv)
     if (!place.message.empty()) std::cerr << place.message << std::endl;
     // The only instance: no write of ours is under way.
     retirerLesTemporairesAbandonnes();
+    // The desktop's appearance is asked now, without waiting: a portal that answers at once is heard before the
+    // first window is painted, while the windows are made.
+    Plateforme::Apparence::partagee();
 
     installerTheme();
     QApplication::setWindowIcon(

@@ -5,11 +5,15 @@ set -euo pipefail
 ici=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 mapfile -t paquets < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$ici/paquets-debian.txt" | grep -v '^$')
 
+# One query for the whole list (one per package takes seconds on a busy machine); a package dpkg has never heard
+# of is only named on its error output, and makes it fail.
+declare -A installes=()
+while read -r nom etat; do
+  if [[ $etat == ii* ]]; then installes[$nom]=1; fi
+done < <(dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "${paquets[@]}" 2>/dev/null || true)
 manquants=()
 for p in "${paquets[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    manquants+=("$p")
-  fi
+  [ "${installes[$p]+oui}" ] || manquants+=("$p")
 done
 [ ${#manquants[@]} -eq 0 ] && exit 0
 

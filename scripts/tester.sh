@@ -8,13 +8,12 @@
 #   - sanitiseurs/fils: the tests of the manual scheduler, the render engine, the mixer, the SDL output and the
 #     ambience loader (its background loads), with ThreadSanitizer; not the render engine's allocation count (one
 #     thread only, and its own allocation functions clash with those of clang's ThreadSanitizer runtime).
-# Any sanitizer report fails its test.
+# Any sanitizer report fails its test. It first says what it is going to do and how long that takes the first time.
 #
 # Usage: scripts/tester.sh [--sans-sanitiseurs] [ctest arguments...]
 #   BUILD_DIR  the build folder (default: build/ at the root of the repository)
 set -euo pipefail
 racine=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-"$racine/scripts/installer-dependances.sh"
 build="${BUILD_DIR:-$racine/build}"
 
 sanitiseurs=1
@@ -27,6 +26,19 @@ for argument in "$@"; do
 done
 
 . "$racine/scripts/construction.sh"
+
+# What the run does, said before anything else: a first run builds for a long while before its first test.
+choisis="tous les essais, trois par processeur (ceux de bout en bout à la fin)"
+if [ ${#arguments[@]} -gt 0 ]; then choisis="les essais que choisit « ${arguments[*]} »"; fi
+echo "Essais : construction de tout dans ${build#"$racine"/}, puis $choisis."
+if [ "$sanitiseurs" -eq 1 ]; then
+  echo "Puis, sous ThreadSanitizer, les essais du son et, sous AddressSanitizer et UndefinedBehaviorSanitizer, ceux"
+  echo "des modules sans interface, construits à nouveau par clang en arrière-plan dès le départ (--sans-sanitiseurs :"
+  echo "sans eux)."
+fi
+echo "La première fois, sur deux processeurs : de 15 à 20 min (jusqu'à 35 sur une machine très chargée) et 1,6 Go ;"
+echo "ensuite, seulement ce qui a changé."
+installerSiBesoin "$build"
 
 # duree MESSAGE: says MESSAGE with the seconds since the previous call (or since the start).
 debutEtape=$SECONDS
@@ -80,18 +92,54 @@ construireSanitiseurs() {
   echo "== construit : $adresse"
 }
 
-# attendre LIGNE: waits until the sanitizer builds running in the background have printed LIGNE (or ended), then
-# shows what they printed since the last call; stops the script if they failed.
-montrees=0
+# attendre LIGNE: shows what the sanitizer builds running in the background printed since the last call (of
+# their progress lines, only the latest), then follows them live until they print LIGNE or end; stops the script
+# if they failed.
 attendre() {
-  local ligne=$1 statut=0
-  while [ -n "$fond" ] && kill -0 "$fond" 2>/dev/null && ! grep -qxF "$ligne" "$journal"; do sleep 1; done
-  if [ -n "$fond" ] && ! kill -0 "$fond" 2>/dev/null; then
-    wait "$fond" || statut=$?
-    fond=""
-  fi
-  tail -n "+$((montrees + 1))" "$journal"
-  montrees=$(wc -l <"$journal")
+  local attendue=$1 statut=0 texte morceau="" progres="" ouverte=0 terminal=0 fini=0
+  if [ -t 1 ]; then terminal=1; fi
+  while [ "$fini" -eq 0 ]; do
+    if IFS= read -r -u "$lecteur" texte; then
+      texte=$morceau$texte
+      morceau=""
+      if [[ $texte == "  construction : "* ]]; then
+        progres=$texte
+        continue
+      fi
+      # The progress line not shown yet, or the one open on the terminal, stays above.
+      if [ -n "$progres" ] && [ "$ouverte" -eq 1 ]; then
+        printf '\r%s\033[K\n' "$progres"
+      elif [ -n "$progres" ] || [ "$ouverte" -eq 1 ]; then
+        printf '%s\n' "$progres"
+      fi
+      progres=""
+      ouverte=0
+      printf '%s\n' "$texte"
+      [ "$texte" != "$attendue" ] || fini=1
+    else
+      # At the end of what was written so far (maybe in the middle of a line).
+      morceau+=$texte
+      if [ -n "$progres" ]; then
+        if [ "$terminal" -eq 1 ]; then
+          printf '\r%s\033[K' "$progres"
+          ouverte=1
+        else
+          printf '%s\n' "$progres"
+        fi
+        progres=""
+      fi
+      if [ -z "$fond" ]; then
+        fini=1
+      elif ! kill -0 "$fond" 2>/dev/null; then
+        # Ended: what it wrote last is read on the next turn.
+        wait "$fond" || statut=$?
+        fond=""
+      else
+        sleep 1
+      fi
+    fi
+  done
+  [ "$ouverte" -eq 0 ] || printf '\n'
   [ "$statut" -eq 0 ] || exit "$statut"
 }
 
@@ -102,7 +150,7 @@ fond=""
 journal=""
 if [ "$sanitiseurs" -eq 1 ]; then
   journal=$(mktemp)
-  trap '[ -z "$fond" ] || kill -- -"$fond" 2>/dev/null; rm -f "$journal"' EXIT
+  trap '[ -z "$fond" ] || kill -- -"$fond" 2>/dev/null || true; rm -f "$journal"' EXIT
   set -m
   (
     renice -n 19 -p "$BASHPID" >/dev/null
@@ -110,6 +158,7 @@ if [ "$sanitiseurs" -eq 1 ]; then
   ) >"$journal" 2>&1 &
   fond=$!
   set +m
+  exec {lecteur}<"$journal"
 fi
 
 configurer "$build"

@@ -68,7 +68,7 @@ void LecteurExtensionGnome::recevoir(const QVariant& valeur)
     const auto lue = ExtensionGnome::lireFenetreActive(valeur);
     if (!lue) return;
     Devant devant;
-    if (*lue) devant = Fenetre{(*lue)->x11, (*lue)->indices()};
+    if (*lue) devant = Fenetre{(*lue)->x11, (*lue)->indices(), (*lue)->pid};
     // Keep a copy: the callback may stop this reader.
     const Rappel rappel = rappel_;
     rappel(devant);

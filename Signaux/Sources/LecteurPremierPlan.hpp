@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <sys/types.h>
 
 namespace Signaux {
 
@@ -19,6 +20,8 @@ public:
         bool x11 = false;
         /// What the window says of its application, for the identity resolver.
         Plateforme::ResolveurIdentite::Indices indices;
+        /// The process that shows it, as the desktop knows it; 0 when it does not say.
+        pid_t pid = 0;
         friend bool operator==(const Fenetre&, const Fenetre&) = default;
     };
     /// The window in front; none when no window has the focus.

@@ -1,6 +1,8 @@
 #include "Signaux/Sources/LecteurPremierPlanX11.hpp"
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace Signaux {
 
@@ -53,9 +55,18 @@ std::optional<LecteurPremierPlan::Devant> LecteurPremierPlanX11::lireMaintenant(
 {
     if (!x11_ || !x11_->estValide()) return std::nullopt;
     // A window already destroyed is no window in front.
-    const auto indices = x11_->indicesFenetre(x11_->fenetreActive());
+    const xcb_window_t active = x11_->fenetreActive();
+    const auto indices = x11_->indicesFenetre(active);
     if (!indices) return Devant{};
-    return Devant{Fenetre{true, *indices}};
+    Fenetre fenetre{true, *indices};
+    // Tells our own windows apart (Qt writes the property on each of them).
+    const auto pid = x11_->propriete(active, x11_->atome("_NET_WM_PID"), XCB_ATOM_CARDINAL);
+    if (pid && pid->size() >= sizeof(std::uint32_t)) {
+        std::uint32_t valeur = 0;
+        std::memcpy(&valeur, pid->data(), sizeof valeur);
+        fenetre.pid = static_cast<pid_t>(valeur);
+    }
+    return Devant{fenetre};
 }
 
 void LecteurPremierPlanX11::recevoir(const xcb_generic_event_t& evenement)

@@ -8,8 +8,8 @@
 
 namespace Signaux {
 
-/// The window in front as the X server knows it: the window named by `_NET_ACTIVE_WINDOW` on the root, told at
-/// start and at every change of that property (even to the same window).
+/// The window in front as the X server knows it: the window named by `_NET_ACTIVE_WINDOW` on the root, with the
+/// process its `_NET_WM_PID` names, told at start and at every change of that property (even to the same window).
 ///
 /// Without an X server it never answers. A window manager that does not keep `_NET_ACTIVE_WINDOW` reads as no
 /// window in front; so does XWayland while a Wayland window has the focus.

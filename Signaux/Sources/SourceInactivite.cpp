@@ -10,8 +10,9 @@ namespace Signaux {
 namespace {
 
 std::vector<std::unique_ptr<LecteurInactivite>> lecteursDuBureau(std::shared_ptr<Plateforme::ConnexionX11> x11,
-                                                                 QDBusConnection busSession, bool sessionWayland,
-                                                                 std::string affichageWayland)
+                                                                 QDBusConnection busSession,
+                                                                 Fondation::Planificateur& planificateur,
+                                                                 bool sessionWayland, std::string affichageWayland)
 {
     std::vector<std::unique_ptr<LecteurInactivite>> lecteurs;
     if (!sessionWayland) {
@@ -20,16 +21,17 @@ std::vector<std::unique_ptr<LecteurInactivite>> lecteursDuBureau(std::shared_ptr
     }
     if (!affichageWayland.empty())
         lecteurs.push_back(std::make_unique<LecteurInactiviteWayland>(std::move(affichageWayland)));
-    lecteurs.push_back(std::make_unique<LecteurInactiviteMutter>(std::move(busSession)));
+    lecteurs.push_back(std::make_unique<LecteurInactiviteMutter>(std::move(busSession), planificateur));
     return lecteurs;
 }
 
 } // namespace
 
 SourceInactivite::SourceInactivite(std::shared_ptr<Plateforme::ConnexionX11> x11, QDBusConnection busSession,
-                                   bool sessionWayland, std::string affichageWayland)
-    : SourceInactivite(
-          lecteursDuBureau(std::move(x11), std::move(busSession), sessionWayland, std::move(affichageWayland)))
+                                   Fondation::Planificateur& planificateur, bool sessionWayland,
+                                   std::string affichageWayland)
+    : SourceInactivite(lecteursDuBureau(std::move(x11), std::move(busSession), planificateur, sessionWayland,
+                                        std::move(affichageWayland)))
 {}
 
 SourceInactivite::SourceInactivite(std::vector<std::unique_ptr<LecteurInactivite>> lecteurs)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Fondation/Planificateur.hpp"
 #include "Plateforme/ConnexionX11.hpp"
 #include "Signaux/SourceDeSignaux.hpp"
 #include "Signaux/Sources/LecteurInactivite.hpp"
@@ -22,9 +23,10 @@ class SourceInactivite final : public SourceDeSignaux
 {
 public:
     /// The desktop's readers: `sessionWayland` picks the Wayland ones; `affichageWayland` is the compositor's
-    /// socket (`WAYLAND_DISPLAY`), without which its notifications are not asked for.
-    SourceInactivite(std::shared_ptr<Plateforme::ConnexionX11> x11, QDBusConnection busSession, bool sessionWayland,
-                     std::string affichageWayland = {});
+    /// socket (`WAYLAND_DISPLAY`), without which its notifications are not asked for. `planificateur` times the
+    /// waits after a desktop service failed; it must outlive the source.
+    SourceInactivite(std::shared_ptr<Plateforme::ConnexionX11> x11, QDBusConnection busSession,
+                     Fondation::Planificateur& planificateur, bool sessionWayland, std::string affichageWayland = {});
     /// Any readers, in order of preference.
     explicit SourceInactivite(std::vector<std::unique_ptr<LecteurInactivite>> lecteurs);
     ~SourceInactivite() override;

@@ -14,8 +14,6 @@ namespace fs = std::filesystem;
 
 // How long a connection under way keeps the source silent rather than reading the devices.
 constexpr std::chrono::seconds attenteConnexion{2};
-// How often a server that went away is looked for again.
-constexpr std::chrono::seconds intervalleReconnexion{5};
 
 bool commencePar(std::string_view texte, std::string_view debut)
 {
@@ -54,8 +52,10 @@ bool enregistre(const fs::path& statut)
 } // namespace
 
 SourceMicro::SourceMicro(std::string serveurPulse, std::filesystem::path racineAsound,
-                         std::shared_ptr<Plateforme::ResolveurIdentite> resolveur)
-    : serveurPulse_(std::move(serveurPulse)), racineAsound_(std::move(racineAsound)), resolveur_(std::move(resolveur))
+                         std::shared_ptr<Plateforme::ResolveurIdentite> resolveur,
+                         Fondation::Planificateur& planificateur)
+    : serveurPulse_(std::move(serveurPulse)), racineAsound_(std::move(racineAsound)), resolveur_(std::move(resolveur)),
+      relance_(planificateur)
 {}
 
 SourceMicro::~SourceMicro() = default;
@@ -74,6 +74,9 @@ void SourceMicro::arreter()
 void SourceMicro::assurerMoniteur()
 {
     if (pulse_) return;
+    // A new start is a fresh reason to look for a server that failed before.
+    relance_.raviver();
+    echecCompte_ = false;
     pulse_ = std::make_unique<MoniteurPulse>(serveurPulse_);
     derniereConnexion_ = Horloge::now();
 }
@@ -104,7 +107,16 @@ std::vector<Releve> SourceMicro::selonAsound() const
 std::vector<Releve> SourceMicro::releves()
 {
     assurerMoniteur();
-    switch (pulse_->etat()) {
+    const auto etat = pulse_->etat();
+    if (etat == MoniteurPulse::Etat::pret) {
+        relance_.succes();
+        echecCompte_ = false;
+    } else if (etat == MoniteurPulse::Etat::indisponible && !echecCompte_) {
+        // A server that is missing, refused us or went away: looked for again after the wait.
+        relance_.echec();
+        echecCompte_ = true;
+    }
+    switch (etat) {
     case MoniteurPulse::Etat::pret: {
         const auto enregistrements = pulse_->enregistrements();
         std::set<std::string> apps;
@@ -119,8 +131,9 @@ std::vector<Releve> SourceMicro::releves()
         if (Horloge::now() - derniereConnexion_ < attenteConnexion) return {};
         return selonAsound();
     case MoniteurPulse::Etat::indisponible:
-        if (Horloge::now() - derniereConnexion_ >= intervalleReconnexion) {
+        if (relance_.permise()) {
             pulse_->reconnecter();
+            echecCompte_ = false;
             derniereConnexion_ = Horloge::now();
         }
         return selonAsound();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Fondation/Planificateur.hpp"
+#include "Fondation/Relance.hpp"
 #include "Plateforme/ResolveurIdentite.hpp"
 #include "Signaux/SourceDeSignaux.hpp"
 
@@ -24,9 +26,10 @@ class SourceMicro final : public SourceDeSignaux
 {
 public:
     /// `serveurPulse`: the server's address, libpulse's default when empty; `racineAsound` stands for
-    /// /proc/asound.
+    /// /proc/asound. `planificateur` times the waits before a server that failed is looked for again (5 s,
+    /// doubling up to 5 minutes: `Fondation::Relance`); it must outlive the source.
     SourceMicro(std::string serveurPulse, std::filesystem::path racineAsound,
-                std::shared_ptr<Plateforme::ResolveurIdentite> resolveur);
+                std::shared_ptr<Plateforme::ResolveurIdentite> resolveur, Fondation::Planificateur& planificateur);
     ~SourceMicro() override;
 
     void demarrer(Rappel rappel) override;
@@ -48,6 +51,9 @@ private:
     std::shared_ptr<Plateforme::ResolveurIdentite> resolveur_;
     std::unique_ptr<MoniteurPulse> pulse_;
     Horloge::time_point derniereConnexion_;
+    Fondation::Relance relance_;
+    /// The failure of the current connection has been counted (once, when first seen).
+    bool echecCompte_ = false;
 };
 
 } // namespace Signaux

@@ -1,6 +1,10 @@
 #include "Signaux/Sources/SourcePremierPlan.hpp"
 
+#include "Plateforme/PlanificateurQt.hpp"
 #include "Signaux/Sources/LecteurPremierPlanX11.hpp"
+
+#include <algorithm>
+#include <unistd.h>
 
 namespace Signaux {
 
@@ -11,9 +15,12 @@ SourcePremierPlan::SourcePremierPlan(std::shared_ptr<Plateforme::ConnexionX11> x
 
 SourcePremierPlan::SourcePremierPlan(std::unique_ptr<LecteurPremierPlan> racineX11,
                                      std::vector<std::unique_ptr<LecteurPremierPlan>> compositeur,
-                                     std::shared_ptr<Plateforme::ResolveurIdentite> resolveur)
+                                     std::shared_ptr<Plateforme::ResolveurIdentite> resolveur,
+                                     Fondation::Planificateur* planificateur, pid_t pidPropre)
     : racine_(std::move(racineX11)), compositeur_(std::move(compositeur)), resolveur_(std::move(resolveur)),
-      lecturesCompositeur_(compositeur_.size())
+      planificateurPropre_(planificateur ? nullptr : std::make_unique<Plateforme::PlanificateurQt>()),
+      planificateur_(planificateur ? *planificateur : *planificateurPropre_),
+      pidPropre_(pidPropre > 0 ? pidPropre : ::getpid()), lecturesCompositeur_(compositeur_.size())
 {}
 
 SourcePremierPlan::~SourcePremierPlan()
@@ -32,6 +39,25 @@ SourcePremierPlan::Choix SourcePremierPlan::choisir(const Lecture& racine, const
     }
     if (racine) return {Choix::Lecteur::racine, 0};
     return {};
+}
+
+bool SourcePremierPlan::fenetrePropreDevant(const Lecture& racine, const std::vector<Lecture>& compositeur, pid_t pid)
+{
+    if (pid <= 0) return false;
+    const auto propre = [pid](const Lecture& lecture) { return lecture && *lecture && (*lecture)->pid == pid; };
+    const auto premier = std::find_if(compositeur.begin(), compositeur.end(),
+                                      [](const Lecture& lecture) { return lecture.has_value(); });
+    if (premier != compositeur.end() && propre(*premier)) return true;
+    const Choix choix = choisir(racine, compositeur);
+    switch (choix.lecteur) {
+    case Choix::Lecteur::aucun:
+        return false;
+    case Choix::Lecteur::racine:
+        return propre(racine);
+    case Choix::Lecteur::compositeur:
+        return propre(compositeur[choix.indice]);
+    }
+    return false;
 }
 
 void SourcePremierPlan::demarrer(Rappel rappel)
@@ -57,6 +83,7 @@ void SourcePremierPlan::arreter()
 {
     if (!enMarche_) return;
     enMarche_ = false;
+    sansFenetre_.annuler();
     if (racine_) racine_->arreter();
     for (auto& lecteur : compositeur_)
         lecteur->arreter();
@@ -101,10 +128,34 @@ void SourcePremierPlan::recevoir(const LecteurPremierPlan* lecteur, const Lecteu
     const Choix choix = choisir(lectureRacine_, lecturesCompositeur_);
     const Lecture& lecture = lectureDe(choix);
     if (!lecture) return;
+    if (fenetrePropreDevant(lectureRacine_, lecturesCompositeur_, pidPropre_)) {
+        // Our notebook or a panel of ours took the focus to serve the user where they were: the application they
+        // were in stays the one in front, and a distraction goes on through it. Before anything was told, no
+        // application is in front.
+        sansFenetre_.annuler();
+        if (!dernierePoussee_) pousser(std::nullopt);
+        return;
+    }
     const std::optional<FicheApp> fiche = ficheDe(*lecture);
+    if (!fiche && dernierePoussee_ && *dernierePoussee_) {
+        // From an application to no window: told if it lasts (a window of ours, or another application, may be
+        // on its way).
+        if (!sansFenetre_.estValide())
+            sansFenetre_ = planificateur_.apres(attenteSansFenetre, [this] {
+                sansFenetre_ = {};
+                if (enMarche_) pousser(std::nullopt);
+            });
+        return;
+    }
+    sansFenetre_.annuler();
     // The reader in charge is told every time, as the desktop tells it; another one's news only when it changes
     // what is in front (the X server saying "no window" while a Wayland window has the focus changes nothing).
     if (!(choix == deCeLecteur) && dernierePoussee_ == fiche) return;
+    pousser(fiche);
+}
+
+void SourcePremierPlan::pousser(const std::optional<FicheApp>& fiche)
+{
     dernierePoussee_ = fiche;
     // Keep a copy: the callback may stop this source, which drops `rappel_`.
     const Rappel rappel = rappel_;
@@ -113,13 +164,11 @@ void SourcePremierPlan::recevoir(const LecteurPremierPlan* lecteur, const Lecteu
 
 std::optional<FicheApp> SourcePremierPlan::applicationActive()
 {
-    if (enMarche_) {
-        const Lecture& lecture = lectureDe(choisir(lectureRacine_, lecturesCompositeur_));
-        return lecture ? ficheDe(*lecture) : std::nullopt;
-    }
+    if (enMarche_) return dernierePoussee_ ? *dernierePoussee_ : std::nullopt;
     if (!racine_) return std::nullopt;
     const auto devant = racine_->lireMaintenant();
-    return devant ? ficheDe(*devant) : std::nullopt;
+    if (!devant || fenetrePropreDevant(devant, {}, pidPropre_)) return std::nullopt;
+    return ficheDe(*devant);
 }
 
 } // namespace Signaux

@@ -1,5 +1,7 @@
 #include "Signaux/Sources/SourceVerrouillage.hpp"
 
+#include "Plateforme/SuiviProprietaire.hpp"
+
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -63,16 +65,35 @@ public:
                       QStringLiteral("PrepareForSleep"), SLOT(surPrepareForSleep(bool)));
             demanderVeille();
             chercherSession();
+            // A logind that starts or restarts is asked at once what it knows; the signals follow its new owner.
+            suivre(busSysteme_, serviceLogind, [this] {
+                demanderVeille();
+                if (cheminSession_.isEmpty())
+                    chercherSession();
+                else
+                    demanderProprietesSession();
+            });
         }
         if (busSession_.isConnected()) {
             for (const auto& economiseur : economiseurs()) {
-                const char* slot = economiseur.service.startsWith(QStringLiteral("org.gnome"))
-                                       ? SLOT(surEconomiseurGnome(bool))
-                                       : SLOT(surEconomiseurFreedesktop(bool));
+                const int indice = indiceDe(economiseur);
+                const char* slot =
+                    indice == 1 ? SLOT(surEconomiseurGnome(bool)) : SLOT(surEconomiseurFreedesktop(bool));
                 for (const auto& chemin : economiseur.chemins)
                     accrocher(busSession_, economiseur.service, chemin, economiseur.interface,
                               QStringLiteral("ActiveChanged"), slot);
                 demanderEconomiseur(economiseur);
+                // A screen saver that quits or dies takes its lock screen with it; one that comes is asked.
+                suivre(
+                    busSession_, economiseur.service,
+                    [this, indice] {
+                        economiseursActifs_.erase(indice);
+                        for (const auto& e : economiseurs())
+                            if (indiceDe(e) == indice) demanderEconomiseur(e);
+                    },
+                    [this, indice] {
+                        if (economiseursActifs_.erase(indice)) evaluer();
+                    });
             }
         }
     }
@@ -85,6 +106,11 @@ public:
         for (auto& [bus, service, chemin, interface, nom, slot] : accroches_)
             bus.disconnect(service, chemin, interface, nom, this, slot);
         accroches_.clear();
+        // Only unhooked: this may run inside one of their announcements.
+        for (auto& suivi : suivis_) {
+            suivi->arrivee.deconnecter();
+            suivi->depart.deconnecter();
+        }
         rappel_ = nullptr;
     }
 
@@ -121,6 +147,21 @@ private:
     {
         if (bus.connect(service, chemin, interface, nom, this, slot))
             accroches_.push_back({bus, service, chemin, interface, nom, slot});
+    }
+
+    /// Runs `arrivee` each time `service` gets a new owner on `bus`, and `depart` each time it loses it.
+    void suivre(QDBusConnection& bus, const QString& service, std::function<void()> arrivee,
+                std::function<void()> depart = {})
+    {
+        auto suivi = std::make_unique<Suivi>(bus, service);
+        suivi->arrivee = suivi->proprietaire.arrivee.connecter(std::move(arrivee));
+        if (depart) suivi->depart = suivi->proprietaire.depart.connecter(std::move(depart));
+        suivis_.push_back(std::move(suivi));
+    }
+
+    static int indiceDe(const Economiseur& economiseur)
+    {
+        return economiseur.service.startsWith(QStringLiteral("org.gnome")) ? 1 : 0;
     }
 
     /// Runs `suite` with the reply of `message` when it comes, unless this receiver is gone by then.
@@ -201,7 +242,7 @@ private:
 
     void demanderEconomiseur(const Economiseur& economiseur)
     {
-        const int indice = economiseur.service.startsWith(QStringLiteral("org.gnome")) ? 1 : 0;
+        const int indice = indiceDe(economiseur);
         const auto message = QDBusMessage::createMethodCall(economiseur.service, economiseur.chemins.constFirst(),
                                                             economiseur.interface, QStringLiteral("GetActive"));
         appeler(busSession_, message, [this, indice](const QDBusMessage& reponse) {
@@ -245,11 +286,20 @@ private:
         const char* slot;
     };
 
+    struct Suivi
+    {
+        Suivi(QDBusConnection& bus, const QString& service) : proprietaire(bus, service) {}
+        Plateforme::SuiviProprietaire proprietaire;
+        Fondation::Connexion arrivee;
+        Fondation::Connexion depart;
+    };
+
     QDBusConnection busSysteme_;
     QDBusConnection busSession_;
     std::string idSession_;
     SourceDeSignaux::Rappel rappel_;
     std::vector<Accroche> accroches_;
+    std::vector<std::unique_ptr<Suivi>> suivis_;
     QString cheminSession_;
     bool verrouLogind_ = false;
     bool sessionInactive_ = false;

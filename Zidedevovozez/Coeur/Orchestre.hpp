@@ -109,7 +109,7 @@ public:
     Orchestre& operator=(const Orchestre&) = delete;
 
     /// The application's one coordinator, built at the first call on `Preferences::partage(planificateur)` and
-    /// `partiesReelles()` with the companion and the breathing card given (none: the null ones), and never
+    /// `partiesReelles(planificateur)` with the companion and the breathing card given (none: the null ones), and never
     /// destroyed (later calls get it whatever they pass). Defined with `partiesReelles` in the library
     /// `CoeurBureau`, which links the desktop's signal sources.
     static Orchestre& partage(Fondation::Planificateur& planificateur, std::shared_ptr<Compagnon> compagnon = nullptr,
@@ -117,8 +117,9 @@ public:
     /// The application's real parts: the journal in `dossierEssai` when set, else in the user's data folder; the
     /// engine on `horlogeEssai` when set, else on the system's clock; the desktop's default signal sources; the
     /// SDL mixer, the ambience loader and the shortcuts helper (the library's defaults); the null neighbour
-    /// services until the windows provide theirs. Needs the Qt application (the sources use D-Bus).
-    static Parties partiesReelles();
+    /// services until the windows provide theirs. Needs the Qt application (the sources use D-Bus);
+    /// `planificateur` times the sources' waits after a desktop service failed, and must outlive them.
+    static Parties partiesReelles(Fondation::Planificateur& planificateur);
 
     // -- Parts ------------------------------------------------------------------------------------------------
 

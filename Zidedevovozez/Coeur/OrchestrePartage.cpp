@@ -11,14 +11,14 @@
 
 namespace Zidedevovozez {
 
-Orchestre::Parties Orchestre::partiesReelles()
+Orchestre::Parties Orchestre::partiesReelles(Fondation::Planificateur& planificateur)
 {
     Parties parties;
     parties.dossierJournal = dossierEssai.value_or(Fondation::dossierDonnees());
     auto systeme = std::make_shared<Fondation::HorlogeSysteme>();
     parties.horloge = horlogeEssai ? std::shared_ptr<Fondation::Horloge>(horlogeEssai) : systeme;
     parties.horlogeSysteme = systeme;
-    parties.sources = Signaux::sourcesParDefaut();
+    parties.sources = Signaux::sourcesParDefaut(planificateur);
     return parties;
 }
 
@@ -28,7 +28,7 @@ Orchestre& Orchestre::partage(Fondation::Planificateur& planificateur, std::shar
     // Never destroyed: it lives as long as the process, and nothing it owns has to be undone at exit (the running
     // session is on disk), while its destruction could run after the scheduler's.
     static Orchestre* const instance = [&] {
-        Parties parties = partiesReelles();
+        Parties parties = partiesReelles(planificateur);
         parties.compagnon = std::move(compagnon);
         parties.respiration = std::move(respiration);
         // The shipped do-not-disturb shortcuts are put in place before a run (never over the user's own), so that

@@ -22,6 +22,8 @@ namespace {
 
 const QString identifiantEncoche = QStringLiteral("encoche");
 const QString identifiantFenetre = QStringLiteral("fenetre");
+/// The companion window's title, which no one sees but the window manager's lists.
+const QString nomFenetre = QStringLiteral("Tavo Rizaz");
 /// The name the companion window's frame is remembered under.
 constexpr std::string_view nomCadre = "compagnon";
 /// Without a remembered frame: this far left of the visible frame's right edge, this far above its bottom.
@@ -143,7 +145,12 @@ void CompagnonQt::construire(const QString& identifiant)
         return;
     }
     // Window mode, or notch mode without a wing: the window, under the identifier asked for.
-    panneau = std::make_unique<PanneauFlottant>(false, PanneauFlottant::niveauFlottant, identifiant);
+    // Among the desktop's windows: the tray's menu and the notifications come over it.
+    panneau = std::make_unique<PanneauFlottant>(false, PanneauFlottant::niveauFlottant, identifiant, std::string_view(),
+                                                PanneauFlottant::Plan::flottant);
+    // A name of its own, the mascot's: KWin numbers windows of one name, and the main window's title bar would say
+    // "Zidedevovozez <2>".
+    panneau->setWindowTitle(nomFenetre);
     vueFenetre_ = new VueMascotte(mascotte_, bureau_, panneau.get());
     vueFenetre_->setGeometry(0, 0, static_cast<int>(tailleFenetre.largeur), static_cast<int>(tailleFenetre.hauteur));
     panneau->decouperSelon(vueFenetre_); // only the mascot shows, where no compositor runs

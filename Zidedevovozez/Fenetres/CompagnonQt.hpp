@@ -70,7 +70,8 @@ public:
     /// ago.
     void toucher();
 
-    /// Run by a click on the companion window (not by a drag): the application shows or hides its main panel.
+    /// Run by a click on the companion window (not by a drag): the application brings its main panel forward, or
+    /// hides it when it is already in front.
     std::function<void()> quandClique;
     /// The commands of the companion's context menu, in their order, on the panel of either mode from now on. The
     /// actions belong to the caller and must outlive the companion's panels.

@@ -3,12 +3,15 @@
 #include "Plateforme/BureauxVirtuels.hpp"
 #include "Plateforme/Composition.hpp"
 #include "Plateforme/EspaceEcran.hpp"
+#include "Plateforme/FenetreAccessoire.hpp"
 #include "Plateforme/RegistreFenetres.hpp"
+#include "Plateforme/X11DeQt.hpp"
 #include "RozuriruveUI/Silhouette.hpp"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMoveEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
@@ -28,9 +31,14 @@ std::vector<PanneauFlottant*>& panneaux()
 
 long prochainOrdre = 0;
 
-Qt::WindowFlags drapeaux(bool prendClavier)
+Qt::WindowFlags drapeaux(bool prendClavier, PanneauFlottant::Plan plan)
 {
     if (prendClavier) return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint;
+    // A window of the manager's, made a dock when shown (Plateforme::faireAccessoire): not a tool window, which
+    // KWin hides while another application is active, nor one kept above the others, which KWin puts over the
+    // bars' popups.
+    if (plan == PanneauFlottant::Plan::flottant)
+        return Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
     return Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
 }
 
@@ -53,8 +61,9 @@ QWidget* premierChamp(QWidget& racine)
 
 } // namespace
 
-PanneauFlottant::PanneauFlottant(bool prendClavier, int niveau, const QString& identifiant, std::string_view role)
-    : QWidget(nullptr, drapeaux(prendClavier)), prendClavier_(prendClavier), niveau_(niveau)
+PanneauFlottant::PanneauFlottant(bool prendClavier, int niveau, const QString& identifiant, std::string_view role,
+                                 Plan plan)
+    : QWidget(nullptr, drapeaux(prendClavier, plan)), prendClavier_(prendClavier), niveau_(niveau), plan_(plan)
 {
     setObjectName(identifiant);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -152,10 +161,30 @@ void PanneauFlottant::showEvent(QShowEvent* evenement)
 {
     QWidget::showEvent(evenement);
     // The tool-tip panels are override-redirect: no window manager places them, they are on every workspace.
-    if (prendClavier_) Plateforme::surTousLesBureaux(*this);
+    if (prendClavier_)
+        Plateforme::surTousLesBureaux(*this);
+    else if (plan_ == Plan::flottant)
+        Plateforme::faireAccessoire(*this);
     ordre_ = ++prochainOrdre;
     if (QWindow* fenetre = windowHandle()) fenetre->setFlag(Qt::WindowTransparentForInput, ignoreSouris_);
     relever();
+}
+
+void PanneauFlottant::moveEvent(QMoveEvent* evenement)
+{
+    QWidget::moveEvent(evenement);
+    // Only what the window system says: a move of ours (a drag) is on its way to the server, which still has the
+    // window where it was.
+    if (!evenement->spontaneous() || !cadreConnu_ || !isVisible() || geometry() == geometriePlacee_) return;
+    // When a window manager takes a window in its frame, Qt believes the window moved to where it lies in that
+    // frame (0, 0 under Openbox) until a later event says otherwise, which may never come: the panel's own idea
+    // of its place, which the hints beside its controls and its pours read, would be off by its whole position.
+    // The X server tells where it stands; when that is where it was put, Qt is told again.
+    xcb_connection_t* connexion = Plateforme::connexionDeQt();
+    if (connexion == nullptr) return;
+    const auto position = Plateforme::positionSurLaRacine(connexion, static_cast<xcb_window_t>(winId()));
+    if (position && QPoint(position->first, position->second) == geometriePlacee_.topLeft())
+        setGeometry(geometriePlacee_);
 }
 
 void PanneauFlottant::changeEvent(QEvent* evenement)

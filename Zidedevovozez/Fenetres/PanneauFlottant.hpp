@@ -17,12 +17,14 @@ namespace Zidedevovozez {
 /// The one recipe of the application's floating windows: frameless, with a clear background and no shadow, on
 /// every workspace, kept at a level above the ordinary windows.
 ///
-/// A panel that never takes the keyboard (the wing, the companion window, the breathing card, the pours'
-/// overlays, the virtual notch) is a tool-tip window: it never activates the application nor takes the focus,
-/// and on X11 it is override-redirect, above the desktop's bars. A panel that takes the keyboard (the session
-/// panel, the notebook) is a tool window that stays on top, managed by the window manager so that it can be
-/// activated; it tells its owner when it loses the keyboard (`quandPerdClavier`) and when the user presses
-/// Escape (`quandEchap`; without it Escape does nothing).
+/// A panel that never takes the keyboard never activates the application nor takes the focus. Over everything
+/// (`Plan::dessus`: the wing, the breathing card, the pours' overlays, the virtual notch), it is a tool-tip
+/// window, override-redirect on X11, above the desktop's bars and their menus. Among the windows
+/// (`Plan::flottant`: the companion window, which stays on screen), it is a dock: the window manager keeps it with
+/// the desktop's bars, above the ordinary windows, and menus, notifications and the bars' popups come over it; it
+/// has no taskbar entry. A panel that takes the keyboard (the session panel, the notebook) is a tool window that stays
+/// on top, managed by the window manager so that it can be activated; it tells its owner when it loses the keyboard
+/// (`quandPerdClavier`) and when the user presses Escape (`quandEchap`; without it Escape does nothing).
 ///
 /// Qt knows no window levels: the panels keep theirs in one stack. Each time a panel is shown, every visible
 /// panel is raised again by level (3 floating, 26 above the menu bar, 27 above that), the most recently shown
@@ -38,14 +40,26 @@ public:
     static constexpr int niveauCalque = 27;
     static constexpr int niveauEncoche = 28;
 
+    /// Where a panel that never takes the keyboard stands among the desktop's windows.
+    enum class Plan
+    {
+        /// Over everything, the desktop's bars and menus included.
+        dessus,
+        /// Above the ordinary windows, under the menus, the notifications and the bars' popups.
+        flottant,
+    };
+
     /// `identifiant` names the window ("encoche", "fenetre"…; the sweeps look windows up by it). The panel is
     /// listed among the application's windows under `role`, or under its identifier when no role is given.
-    PanneauFlottant(bool prendClavier, int niveau, const QString& identifiant = {}, std::string_view role = {});
+    /// `plan` only tells for a panel that never takes the keyboard.
+    PanneauFlottant(bool prendClavier, int niveau, const QString& identifiant = {}, std::string_view role = {},
+                    Plan plan = Plan::dessus);
     ~PanneauFlottant() override;
 
     /// Whether the panel may take the keyboard.
     bool prendClavier() const { return prendClavier_; }
     int niveau() const { return niveau_; }
+    Plan plan() const { return plan_; }
     QString identifiant() const { return objectName(); }
 
     /// Called each time the panel stops being the active window, after Qt has done its part.
@@ -75,6 +89,7 @@ public:
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
     void showEvent(QShowEvent* evenement) override;
+    void moveEvent(QMoveEvent* evenement) override;
     void changeEvent(QEvent* evenement) override;
     void keyPressEvent(QKeyEvent* evenement) override;
 
@@ -85,6 +100,7 @@ private:
 
     bool prendClavier_;
     int niveau_;
+    Plan plan_;
     bool ignoreSouris_ = false;
     bool actif_ = false;
     long ordre_ = 0;

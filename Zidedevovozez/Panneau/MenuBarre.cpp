@@ -14,6 +14,7 @@
 #include "Zidedevovozez/Panneau/BoutonFermer.hpp"
 #include "Zidedevovozez/Panneau/CentreDeNotifications.hpp"
 #include "Zidedevovozez/Panneau/ContenuOnglets.hpp"
+#include "Zidedevovozez/Panneau/FileDesAvis.hpp"
 #include "Zidedevovozez/Panneau/FinDeSeanceVue.hpp"
 #include "Zidedevovozez/Panneau/HauteurBornee.hpp"
 #include "Zidedevovozez/Panneau/NouvelleSeanceVue.hpp"
@@ -149,10 +150,12 @@ private:
 MenuBarre::MenuBarre(Orchestre& orchestre, Preferences& prefs, ServicesPanneau services, double hauteurMax,
                      double arrondi, OngletRizaz onglet, QWidget* parent)
     : QWidget(parent), orchestre_(orchestre), prefs_(prefs), services_(std::move(services)), hauteurMax_(hauteurMax),
-      arrondi_(arrondi), onglet_(onglet), hauteurMontree_(services_.environnement.horloge, 0)
+      arrondi_(arrondi), onglet_(onglet), hauteurMontree_(services_.environnement.horloge, 0),
+      avisPropres_(services_.avis != nullptr ? nullptr : std::make_unique<FileDesAvis>(orchestre)),
+      avis_(services_.avis != nullptr ? services_.avis : avisPropres_.get())
 {
     // The views of this panel show their problems here.
-    services_.signalerErreur = [this](const std::string& message) { signaler(message); };
+    services_.signalerErreur = [this](const std::string& message) { avis_->signaler(message); };
     hauteurMontree_.surChangement = [this] {
         appliquerMasque();
         update();
@@ -189,7 +192,7 @@ MenuBarre::MenuBarre(Orchestre& orchestre, Preferences& prefs, ServicesPanneau s
     static const PointeurImmobile immobile;
     const Plateforme::Pointeur& pointeur = services_.bureau != nullptr ? services_.bureau->pointeur : immobile;
     toast_ =
-        new RozuriruveUI::NoticeToast({notices_,
+        new RozuriruveUI::NoticeToast({avis_->notices(),
                                        {services_.environnement, pointeur, RozuriruveUI::Bulle::aleatoireSysteme()},
                                        [](const std::filesystem::path&) {}},
                                       this);
@@ -210,10 +213,8 @@ MenuBarre::MenuBarre(Orchestre& orchestre, Preferences& prefs, ServicesPanneau s
         reconsidererFace();
     });
     suivre(*this, orchestre_.seance().changementSeance(), [this](const auto&) { reconsidererFace(); });
-    suivre(*this, orchestre_.changementErreur(), [this](const std::optional<std::string>& m) { signaler(m); });
-    suivre(*this, orchestre_.sons().changementErreur(), [this](const std::optional<std::string>& m) { signaler(m); });
-    avisJournal_ = std::make_unique<AvisJournal>(orchestre_.seance().journal(),
-                                                 [this](std::string titre) { notices_.error(std::move(titre)); });
+    avisJournal_ = std::make_unique<AvisJournal>(
+        orchestre_.seance().journal(), [this](std::string titre) { avis_->notices().error(std::move(titre)); });
 
     notification_ = CentreDeNotifications::defaut().observer(notificationChangerOnglet, [this](const std::any& objet) {
         if (const auto o = ongletNotifie(objet)) choisirOnglet(*o, true);
@@ -335,11 +336,6 @@ void MenuBarre::reconsidererFace()
             bilan ? std::optional(bilan->id) : std::nullopt};
         if (cle != moi->cleFace_) moi->construireContenu(true);
     });
-}
-
-void MenuBarre::signaler(const std::optional<std::string>& message)
-{
-    if (message && !message->empty()) notices_.error(*message);
 }
 
 bool MenuBarre::immobile() const

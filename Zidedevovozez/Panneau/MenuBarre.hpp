@@ -5,6 +5,7 @@
 #include "RozuriruveUI/Animated.hpp"
 #include "RozuriruveUI/Notices.hpp"
 #include "RozuriruveUI/Silhouette.hpp"
+#include "Zidedevovozez/Panneau/FileDesAvis.hpp"
 #include "Zidedevovozez/Panneau/OngletRizaz.hpp"
 #include "Zidedevovozez/Panneau/ServicesPanneau.hpp"
 
@@ -35,8 +36,9 @@ class Preferences;
 /// radius `arrondi`) and its visible part follow that height with a spring (response 0.34, damping 0.82), at once
 /// for the first measure and under reduced motion. A new summary brings the session tab forward; the notification
 /// "Zidedevovozez.changerOnglet" on the application's centre selects the tab it names. The coordinator's, the
-/// sound library's and the journal's problems show as error notices at the panel's foot: while one shows, the
-/// panel grows to hold it below the content, so that it never covers a control.
+/// sound library's and the journal's problems show as error notices at the panel's foot (`FileDesAvis`, the
+/// services' when they give one): while one shows, the panel grows to hold it below the content, so that it never
+/// covers a control.
 ///
 /// Everything it draws, its content included, lies inside its outline (`silhouette`): the rounded rectangle of the
 /// height shown.
@@ -87,7 +89,7 @@ public:
 
     BarreOngletsRizaz& barre() const { return *barre_; }
     BoutonFermer& boutonQuitter() const { return *quitter_; }
-    RozuriruveUI::Notices& notices() { return notices_; }
+    RozuriruveUI::Notices& notices() { return avis_->notices(); }
     RozuriruveUI::NoticeToast& toast() const { return *toast_; }
 
     QSize sizeHint() const override;
@@ -121,7 +123,6 @@ private:
     void mesurer();
     void appliquerMasque();
     void placerToast();
-    void signaler(const std::optional<std::string>& message);
 
     Orchestre& orchestre_;
     Preferences& prefs_;
@@ -141,7 +142,9 @@ private:
     bool reconsiderationPrevue_ = false;
     RozuriruveUI::Animated<double> hauteurMontree_;
     double derniereMesure_ = 0;
-    RozuriruveUI::Notices notices_;
+    /// The panel's own queue, when the services give none.
+    std::unique_ptr<FileDesAvis> avisPropres_;
+    FileDesAvis* avis_;
     RozuriruveUI::NoticeToast* toast_;
     Fondation::Connexion toastSuivi_;
     Fondation::Connexion notification_;

@@ -44,6 +44,18 @@ SectionAppsDistrayantes::SectionAppsDistrayantes(Orchestre& orchestre, Preferenc
     noteExtension_ = indice({});
     noteExtension_->hide();
     ajouter(noteExtension_);
+    noteKWin_ = indice({});
+    noteKWin_->hide();
+    ajouter(noteKWin_);
+    if (reglages_.scriptKWin && reglages_.session.wayland) {
+        const auto montrer = [this](const std::optional<bool>& accepte) {
+            const std::string note = TextesBureau::noteScriptKWin(true, accepte);
+            noteKWin_->setTexte(versQt(note));
+            noteKWin_->setVisible(!note.empty());
+        };
+        suivre(*this, reglages_.scriptKWin->changement, montrer);
+        montrer(reglages_.scriptKWin->valeur());
+    }
 
     auto* lignes = new QVBoxLayout(listees_);
     lignes->setContentsMargins(0, 0, 0, 0);
@@ -76,6 +88,13 @@ SectionAppsDistrayantes::SectionAppsDistrayantes(Orchestre& orchestre, Preferenc
            [this](const std::vector<std::string>&) { construireRangees(); });
     construireRangees();
     verifierExtension();
+    const bool gnomeWayland = reglages_.session.wayland && reglages_.session.estBureau("GNOME");
+    if (gnomeWayland && reglages_.suivreExtensionGnome)
+        suiviExtension_ = reglages_.suivreExtensionGnome([this](bool parle) {
+            // Its signal only matters while the note says it is missing (then checked: anyone may send it); a shell
+            // that changed hands may have it or not.
+            if (!parle || noteExtension_->isVisibleTo(this)) verifierExtension();
+        });
 }
 
 void SectionAppsDistrayantes::showEvent(QShowEvent* evenement)
@@ -89,11 +108,14 @@ void SectionAppsDistrayantes::verifierExtension()
 {
     const bool gnomeWayland = reglages_.session.wayland && reglages_.session.estBureau("GNOME");
     if (!gnomeWayland || !reglages_.verifierExtensionGnome) return;
-    reglages_.verifierExtensionGnome(this, [this](bool repond) {
-        const std::string note = TextesBureau::noteExtensionGnome(true, repond);
-        noteExtension_->setTexte(versQt(note));
-        noteExtension_->setVisible(!note.empty());
-    });
+    reglages_.verifierExtensionGnome(this, [this](bool repond) { montrerNoteExtension(repond); });
+}
+
+void SectionAppsDistrayantes::montrerNoteExtension(bool repond)
+{
+    const std::string note = TextesBureau::noteExtensionGnome(true, repond);
+    noteExtension_->setTexte(versQt(note));
+    noteExtension_->setVisible(!note.empty());
 }
 
 std::string SectionAppsDistrayantes::nomDeLApp(const std::string& identifiant) const

@@ -24,7 +24,9 @@ class Preferences;
 /// removes it); the menu "Ajouter une app ouverte", which offers the applications running now; and the switch
 /// of the breathing card. Every change of the list reaches the distraction observer before the action returns,
 /// during a session too. On a GNOME Wayland session, while the shipped extension does not answer, a note says
-/// that Wayland windows go unseen and how to enable it (asked again each time the section shows).
+/// that Wayland windows go unseen and how to enable it: asked again each time the section shows, each time the
+/// shell restarts, and when the extension speaks up while the note is shown. On a KDE Plasma Wayland session, a
+/// note says so while KWin is missing or refuses the script that lets the application see Wayland windows.
 class SectionAppsDistrayantes : public SectionReglages
 {
     Q_OBJECT
@@ -49,6 +51,8 @@ public:
     BasculeReglage& demanderSiSur() const { return *demanderSiSur_; }
     /// The note on the GNOME Shell extension; hidden when there is nothing to say.
     RozuriruveUI::Texte& noteExtension() const { return *noteExtension_; }
+    /// The note on KWin's script; hidden when there is nothing to say.
+    RozuriruveUI::Texte& noteKWin() const { return *noteKWin_; }
 
     /// The name a listed identifier is shown under.
     std::string nomDeLApp(const std::string& identifiant) const;
@@ -59,6 +63,7 @@ protected:
 private:
     void construireRangees();
     void verifierExtension();
+    void montrerNoteExtension(bool repond);
 
     Orchestre& orchestre_;
     Preferences& prefs_;
@@ -66,10 +71,12 @@ private:
     ServicesReglages reglages_;
     QWidget* listees_;
     RozuriruveUI::Texte* noteExtension_;
+    RozuriruveUI::Texte* noteKWin_;
     std::vector<Rangee> rangees_;
     RozuriruveUI::StyledButton* ajouter_;
     QMenu* menu_;
     BasculeReglage* demanderSiSur_;
+    Fondation::Connexion suiviExtension_;
 };
 
 } // namespace Zidedevovozez

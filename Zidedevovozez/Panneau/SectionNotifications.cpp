@@ -79,6 +79,13 @@ SectionNotifications::SectionNotifications(Preferences& prefs, const ServicesPan
     });
 }
 
+void SectionNotifications::showEvent(QShowEvent* evenement)
+{
+    SectionReglages::showEvent(evenement);
+    // The folder may have changed since the last look.
+    if (prefs_.couperNotifications()) verifierRaccourcis();
+}
+
 void SectionNotifications::ouvrirRaccourcis()
 {
     reglages_.fichiers.ouvrirDossier(reglages_.dossierRaccourcis());

@@ -24,7 +24,9 @@ class Preferences;
 /// written to the settings at each keystroke; "Ouvrir Raccourcis", which opens the folder in the file manager
 /// (seeding it with the shipped scripts when empty); "Vérifier les noms", which lists the folder in the
 /// background; and, once a check has answered, whether both names are there. The message follows the names as
-/// they are edited, against the last list found; a check that answers after the section is gone is dropped.
+/// they are edited, against the last list found; a check that answers after the section is gone is dropped. While
+/// the switch is on, the section checks by itself each time it shows: a script that cannot be found is said where the
+/// user looks, without a press.
 class SectionNotifications : public SectionReglages
 {
     Q_OBJECT
@@ -47,6 +49,9 @@ public:
     void ouvrirRaccourcis();
     /// Lists the shortcuts folder in the background; the last check to answer sets the message.
     void verifierRaccourcis();
+
+protected:
+    void showEvent(QShowEvent* evenement) override;
 
 private:
     void actualiserMessage();

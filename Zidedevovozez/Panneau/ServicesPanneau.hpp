@@ -11,6 +11,7 @@ class HintPanel;
 
 namespace Zidedevovozez {
 
+class FileDesAvis;
 struct Bureau;
 struct ServicesReglages;
 
@@ -36,6 +37,9 @@ struct ServicesPanneau
     /// What the settings tab reaches outside the panel (the companion, the running applications, the file manager,
     /// the shortcuts, the updater); none: the application's, around the coordinator's companion.
     const ServicesReglages* reglages = nullptr;
+    /// The queue of notices the main panel shows, when it must outlive the panel (a content made afresh at each
+    /// opening); none: the panel's own, made and dropped with it.
+    FileDesAvis* avis = nullptr;
 
     /// The application's: its scheduler, the display's frame clock and the desktop's appearance and screens, the
     /// shared hint panel; the notebook and the quit until the application gives its own (nothing, and Qt's quit

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace Plateforme {
@@ -46,6 +47,13 @@ struct ServicesReglages
     /// Asks, without waiting, whether the GNOME Shell extension answers; the answer comes on the main thread
     /// unless the first argument is gone by then. None: never asked.
     std::function<void(QObject*, std::function<void(bool)>)> verifierExtensionGnome{};
+    /// Follows the GNOME Shell extension without asking it anything: `quand(true)` each time its signal is heard
+    /// (from whoever sends it: a sign to check, not a proof), `quand(false)` each time the shell's name gets a new
+    /// owner (it may have come or gone). Followed until the connection goes. None: not followed.
+    std::function<Fondation::Connexion(std::function<void(bool)>)> suivreExtensionGnome{};
+    /// Whether KWin took the script that lets the application see its Wayland windows (absent: not answered yet);
+    /// none: not on a KDE Plasma Wayland session.
+    const Fondation::Observable<std::optional<bool>>* scriptKWin = nullptr;
 
     /// The application's, around `compagnon`: the windows of the X display (none without one) and, on a Wayland
     /// session, the compositor's native ones, named by the desktop's one resolver, the desktop's file manager, the

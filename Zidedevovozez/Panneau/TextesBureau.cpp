@@ -58,4 +58,13 @@ std::string noteExtensionGnome(bool gnomeWayland, std::optional<bool> repond)
                                  {Plateforme::ExtensionGnome::commandeActivation});
 }
 
+std::string noteScriptKWin(bool plasmaWayland, std::optional<bool> accepte)
+{
+    if (!plasmaWayland || !accepte || *accepte) return {};
+    return Fondation::Loc::texte(
+        "KWin n'a pas pris le petit script par lequel Zidedevovozez voit les fenêtres Wayland : "
+        "tant qu'il ne le prend pas, elles ne comptent pas comme distraction. Zidedevovozez le "
+        "lui redemande de lui-même.");
+}
+
 } // namespace Zidedevovozez::TextesBureau

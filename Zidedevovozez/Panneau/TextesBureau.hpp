@@ -27,4 +27,9 @@ TexteCarnet carnet(const Plateforme::RaccourciGlobal::Inscription& inscription, 
 /// elsewhere, while the answer is unknown, and once it answers.
 std::string noteExtensionGnome(bool gnomeWayland, std::optional<bool> repond);
 
+/// The distracting applications' note on a KDE Plasma Wayland session while KWin is missing or refuses the script
+/// that lets the application see Wayland windows (`accepte` false): they do not count as distractions until it takes
+/// it, which is asked again by itself. Empty elsewhere, while KWin has not answered, and once it took the script.
+std::string noteScriptKWin(bool plasmaWayland, std::optional<bool> accepte);
+
 } // namespace Zidedevovozez::TextesBureau

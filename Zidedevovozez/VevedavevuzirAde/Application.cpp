@@ -43,11 +43,14 @@ Application::Application(std::vector<std::string> arguments, std::chrono::steady
       compagnon_(std::make_shared<CompagnonRelais>(planificateur_)),
       respiration_(std::make_shared<RespirationRelais>()),
       orchestre_(Orchestre::partage(planificateur_, compagnon_, respiration_)), prefs_(orchestre_.prefs()),
-      bureau_(Bureau::application(planificateur_)), x11_(Plateforme::ConnexionX11::ouvrir()),
+      avisPanneauSeance_(orchestre_), bureau_(Bureau::application(planificateur_)),
+      x11_(Plateforme::ConnexionX11::ouvrir()),
       fenetres_(std::make_unique<FenetresFlottantes>(
           bureau_, prefs_, orchestre_.mascotte(),
           [this](double hauteurMax, double arrondi) {
-              return fabriquerPanneau(orchestre_, prefs_, services(), hauteurMax, arrondi);
+              ServicesPanneau services = this->services();
+              services.avis = &avisPanneauSeance_;
+              return fabriquerPanneau(orchestre_, prefs_, std::move(services), hauteurMax, arrondi);
           },
           x11_ ? std::make_shared<Plateforme::FenetresX11>(x11_, Plateforme::ResolveurIdentite::duBureau()) : nullptr)),
       fenetreCarnet_(bureau_, RozuriruveUI::HintPanel::shared()), premierPlan_(x11_),
@@ -63,8 +66,9 @@ Application::Application(std::vector<std::string> arguments, std::chrono::steady
       // The updater is made here even for a developer run (which does not start it): its answers have one way to
       // the user from the first check, whichever menu or button asks.
       commandes_(MisesAJour::partage().controleur(), [this] { quitter(); }),
-      veille_(QDBusConnection::systemBus(), QStringLiteral("Zidedevovozez"),
-              QString::fromStdString(Fondation::Loc::texte("Enregistrer la séance en cours")))
+      veille_(QDBusConnection::systemBus(), planificateur_, QStringLiteral("Zidedevovozez"),
+              QString::fromStdString(Fondation::Loc::texte("Enregistrer la séance en cours"))),
+      presenceBarre_(QDBusConnection::sessionBus())
 {
     // The coordinator was built before the windows that show its mascot: from now on it reaches them.
     compagnon_->relier(&fenetres_->compagnon);
@@ -72,29 +76,32 @@ Application::Application(std::vector<std::string> arguments, std::chrono::steady
 
     fenetre_ = std::make_unique<FenetrePrincipale>(
         fabriquerPanneau(orchestre_, prefs_, services(), hauteurMaxPanneau, arrondiPanneau), commandes_.liste());
-    if (mesureDemandee()) {
-        fenetre_->quandPremiereImage = [lancement] {
+    // The tray is asked for once the window has painted (or at launch, without a window then): making the tray item
+    // has Qt wait on the desktop's tray watcher, which must never hold the first window back.
+    fenetre_->quandPremiereImage = [this, lancement, mesure = mesureDemandee()] {
+        if (mesure) {
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - lancement).count();
             ecrireSurErreur(fmt::format("première image du panneau : {:.1f} ms\n", ms));
-        };
-    }
-    // Hosts that look the symbolic icon up by name draw it in their own panel's colours, but only when they load
-    // it: it is given again when the desktop turns light or dark. Hosts that take pictures get the face drawn in
-    // the desktop's ink. Without a tray, nothing is put in the user's icon theme.
-    const QString nomIcone =
-        ElementBarre::disponible() ? IconeBarre::nomPourLesHotes(Fondation::dossierRessources()) : QString();
-    auto icone = [nomIcone] {
-        return IconeBarre::icone(Plateforme::Apparence::partagee().estSombre(nullptr) ? Qt::white : Qt::black,
-                                 nomIcone);
+        }
+        presenceBarre_.demarrer();
     };
+    // The symbolic icon goes into the user's theme (when it is not installed) now, before any window maps, whether
+    // or not the desktop turns out to have a tray: a shell notices a new file in its icon theme only when it looks
+    // into the theme's folders again, at most every few seconds. GNOME's tray, given the name of a file put there
+    // just before the item was made, drew the item's picture instead.
+    nomIcone_ = IconeBarre::nomPourLesHotes(Fondation::dossierRessources());
     barre_ = std::make_unique<ElementBarre>(
         ElementBarre::Actions{[this] { fenetre_->basculer(); }, [this] { fenetre_->presenter(); }}, commandes_.liste(),
-        icone());
+        iconeBarre());
     connexions_.push_back(
-        Plateforme::Apparence::partagee().changement.connecter([this, icone] { barre_->definirIcone(icone()); }));
+        Plateforme::Apparence::partagee().changement.connecter([this] { barre_->definirIcone(iconeBarre()); }));
+    // The tray item is made once the desktop is known to show a tray; until then (and without one) the main window
+    // and the companion are the way in.
+    connexions_.push_back(
+        presenceBarre_.changement.connecter([this](bool presente) { barre_->barreDuBureau(presente); }));
     // Without a tray (GNOME without its extension, a bare window manager) the companion window is the way back.
-    fenetres_->compagnon.quandClique = [this] { fenetre_->basculer(); };
+    fenetres_->compagnon.quandClique = [this] { fenetre_->basculerDevant(); };
     fenetres_->compagnon.definirCommandes(commandes_.liste());
 
     QCoreApplication::instance()->installEventFilter(&toucheQuitter_);
@@ -125,6 +132,14 @@ Application::~Application()
     respiration_->relier(nullptr);
 }
 
+QIcon Application::iconeBarre() const
+{
+    // Hosts that look the symbolic icon up by name draw it in their own panel's colours, but only when they load
+    // it: it is given again when the desktop turns light or dark. Hosts that take pictures get the face drawn in
+    // the desktop's ink.
+    return IconeBarre::icone(Plateforme::Apparence::partagee().estSombre(nullptr) ? Qt::white : Qt::black, nomIcone_);
+}
+
 bool Application::modeEncoche() const
 {
     return Encoche::mode(prefs_.emplacement(), bureau_.ecrans.liste());
@@ -151,7 +166,10 @@ void Application::lancer()
     Lancement::lancer(planificateur_, parties);
     suivreEmplacement();
     // The window opens at launch except in notch mode, where the session panel under the wing is the way in.
-    if (!modeEncoche() || verificationEnCours) fenetre_->presenter();
+    if (!modeEncoche() || verificationEnCours)
+        fenetre_->presenter();
+    else
+        presenceBarre_.demarrer();
     // Last: the scenarios find the application as a user would.
     essais_ = std::make_unique<EssaisDeLancement>(partiesDesEssais());
     essais_->demarrer(analyserScenarios(arguments_));
@@ -232,7 +250,7 @@ void Application::installerRaccourci()
 {
     if (!raccourci_) {
         // The desktop's global shortcuts service where there is one, else the X server's grab.
-        raccourci_ = &Plateforme::RaccourciGlobalDuBureau::partage();
+        raccourci_ = &Plateforme::RaccourciGlobalDuBureau::partage(planificateur_);
         connexions_.push_back(
             raccourci_->inscriptionChangee.connecter([](const Plateforme::RaccourciGlobal::Inscription& inscription) {
                 if (!inscription.message.empty()) std::cerr << inscription.message << std::endl;

@@ -4,6 +4,7 @@
 #include "Fondation/Signal.hpp"
 #include "Plateforme/ConnexionX11.hpp"
 #include "Plateforme/InstanceUnique.hpp"
+#include "Plateforme/PresenceBarre.hpp"
 #include "Plateforme/RaccourciGlobalDuBureau.hpp"
 #include "Plateforme/SignauxUnix.hpp"
 #include "Plateforme/VeilleLogind.hpp"
@@ -16,6 +17,7 @@
 #include "Zidedevovozez/Coeur/Preferences.hpp"
 #include "Zidedevovozez/Fenetres/Bureau.hpp"
 #include "Zidedevovozez/Fenetres/FenetresFlottantes.hpp"
+#include "Zidedevovozez/Panneau/FileDesAvis.hpp"
 #include "Zidedevovozez/Panneau/ServicesPanneau.hpp"
 #include "Zidedevovozez/VevedavevuzirAde/Commandes.hpp"
 #include "Zidedevovozez/VevedavevuzirAde/CompagnonRelais.hpp"
@@ -26,6 +28,8 @@
 #include "Zidedevovozez/VevedavevuzirAde/RespirationRelais.hpp"
 #include "Zidedevovozez/VevedavevuzirAde/ToucheQuitter.hpp"
 
+#include <QIcon>
+#include <QString>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -58,6 +62,8 @@ public:
 
 private:
     bool modeEncoche() const;
+    /// The tray item's icon in the desktop's ink, named for the hosts when the icon is in the user's theme.
+    QIcon iconeBarre() const;
     ServicesPanneau services();
     void reouvrir();
     void installerRaccourci();
@@ -71,6 +77,8 @@ private:
     std::shared_ptr<RespirationRelais> respiration_;
     Orchestre& orchestre_;
     Preferences& prefs_;
+    /// The notices of the session panel, whose content is made afresh at each opening: they wait here meanwhile.
+    FileDesAvis avisPanneauSeance_;
     Bureau bureau_;
     std::shared_ptr<Plateforme::ConnexionX11> x11_;
     std::unique_ptr<FenetresFlottantes> fenetres_;
@@ -83,6 +91,9 @@ private:
     Commandes commandes_;
     Plateforme::SignauxUnix signaux_;
     Plateforme::VeilleLogind veille_;
+    Plateforme::PresenceBarre presenceBarre_;
+    /// The symbolic icon's name in the user's theme; empty when it cannot be put there.
+    QString nomIcone_;
     Plateforme::RaccourciGlobalDuBureau* raccourci_ = nullptr;
     ToucheQuitter toucheQuitter_{[this] { quitter(); }};
     RozuriruveUI::CurseurAuRepos curseurAuRepos_;

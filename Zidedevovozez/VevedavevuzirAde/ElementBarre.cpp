@@ -16,7 +16,7 @@ void appeler(const std::function<void()>& f)
 } // namespace
 
 ElementBarre::ElementBarre(Actions actions, QList<QAction*> commandes, const QIcon& icone)
-    : actions_(std::move(actions)), menu_(std::make_unique<QMenu>())
+    : actions_(std::move(actions)), menu_(std::make_unique<QMenu>()), image_(icone)
 {
     QObject::connect(menu_->addAction(QString::fromStdString(Fondation::Loc::texte("Afficher le panneau"))),
                      &QAction::triggered, this, [this] { appeler(actions_.montrerPanneau); });
@@ -24,32 +24,50 @@ ElementBarre::ElementBarre(Actions actions, QList<QAction*> commandes, const QIc
         menu_->addSeparator();
         menu_->addAction(commande);
     }
-
-    icone_ = std::make_unique<QSystemTrayIcon>(icone);
-    icone_->setToolTip("Zidedevovozez");
-    icone_->setContextMenu(menu_.get());
-    QObject::connect(icone_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-        // A context request opens the menu, which the host does; anything else that reaches us is a click.
-        if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick || r == QSystemTrayIcon::MiddleClick)
-            appeler(actions_.basculerPanneau);
-    });
 }
 
 ElementBarre::~ElementBarre() = default;
 
 void ElementBarre::montrer(bool montre)
 {
-    icone_->setVisible(montre && disponible());
+    voulu_ = montre;
+    actualiser();
+}
+
+void ElementBarre::barreDuBureau(bool presente)
+{
+    barreDuBureau_ = presente;
+    actualiser();
+}
+
+void ElementBarre::actualiser()
+{
+    if (!icone_ && voulu_ && barreDuBureau_) {
+        icone_ = std::make_unique<QSystemTrayIcon>(image_);
+        icone_->setToolTip("Zidedevovozez");
+        icone_->setContextMenu(menu_.get());
+        QObject::connect(icone_.get(), &QSystemTrayIcon::activated, this, &ElementBarre::activer);
+    }
+    if (icone_) icone_->setVisible(voulu_);
+}
+
+void ElementBarre::definirIcone(const QIcon& icone)
+{
+    image_ = icone;
+    if (icone_) icone_->setIcon(icone);
 }
 
 bool ElementBarre::estMontre() const
 {
-    return icone_->isVisible();
+    return icone_ && icone_->isVisible();
 }
 
-bool ElementBarre::disponible()
+void ElementBarre::activer(QSystemTrayIcon::ActivationReason raison)
 {
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    // A context request opens the menu, which the host does; anything else that reaches us is a click.
+    if (raison == QSystemTrayIcon::Trigger || raison == QSystemTrayIcon::DoubleClick ||
+        raison == QSystemTrayIcon::MiddleClick)
+        appeler(actions_.basculerPanneau);
 }
 
 } // namespace Zidedevovozez

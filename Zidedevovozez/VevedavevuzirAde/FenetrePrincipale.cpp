@@ -74,4 +74,12 @@ void FenetrePrincipale::basculer()
         presenter();
 }
 
+void FenetrePrincipale::basculerDevant()
+{
+    if (estMontree() && isActiveWindow())
+        hide();
+    else
+        presenter();
+}
+
 } // namespace Zidedevovozez

@@ -25,6 +25,9 @@ public:
     void presenter();
     /// Hides it when it shows (a minimised window does not), else presents it.
     void basculer();
+    /// Hides it when it is in front (shown and active), else presents it: a window that covers it, or the
+    /// keyboard elsewhere, brings it forward rather than away.
+    void basculerDevant();
     /// Whether it shows: visible and not minimised.
     bool estMontree() const;
 

@@ -1,6 +1,7 @@
 // The once-a-second poll of the Linux sources on a busy desktop: 500 processes holding 20,000 descriptors in a
 // generated /proc, one video device nobody uses, two sound cards, and a private X server when Xvfb is there.
 
+#include "Fondation/PlanificateurManuel.hpp"
 #include "Signaux/Sources/SourceCamera.hpp"
 #include "Signaux/Sources/SourcesParDefaut.hpp"
 #include "Signaux/Sources/support/ProcFactice.hpp"
@@ -118,7 +119,8 @@ AccesSysteme acces()
 void BM_ReleveDesSources(benchmark::State& etat)
 {
     application();
-    auto sources = sourcesParDefaut(acces());
+    Fondation::PlanificateurManuel planificateur;
+    auto sources = sourcesParDefaut(acces(), planificateur);
     for (auto& source : sources)
         source->demarrer([](const Releve&) {});
     ::sleep(3);

@@ -19,15 +19,19 @@ TEST(Chemins, XdgAbsoluSinonDossierPersonnel)
     {
         VariableTemporaire donnees("XDG_DATA_HOME", "/var/donnees");
         VariableTemporaire config("XDG_CONFIG_HOME", "/var/config");
+        VariableTemporaire cache("XDG_CACHE_HOME", "/var/cache");
         EXPECT_EQ(Fondation::dossierDonnees(), fs::path("/var/donnees/Zidedevovozez"));
         EXPECT_EQ(Fondation::dossierConfiguration(), fs::path("/var/config/Zidedevovozez"));
+        EXPECT_EQ(Fondation::dossierCache(), fs::path("/var/cache/Zidedevovozez"));
     }
     {
         // A relative value is ignored.
         VariableTemporaire donnees("XDG_DATA_HOME", "relatif");
         VariableTemporaire config("XDG_CONFIG_HOME", nullptr);
+        VariableTemporaire cache("XDG_CACHE_HOME", "cache");
         EXPECT_EQ(Fondation::dossierDonnees(), fs::path("/maison/moi/.local/share/Zidedevovozez"));
         EXPECT_EQ(Fondation::dossierConfiguration(), fs::path("/maison/moi/.config/Zidedevovozez"));
+        EXPECT_EQ(Fondation::dossierCache(), fs::path("/maison/moi/.cache/Zidedevovozez"));
     }
 }
 

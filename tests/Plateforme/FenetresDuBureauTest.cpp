@@ -3,7 +3,9 @@
 
 #include "Plateforme/FenetresDuBureau.hpp"
 
+#include "Fondation/PlanificateurManuel.hpp"
 #include "Signaux/Sources/support/BureauDeTest.hpp"
+#include "Signaux/Sources/support/EspionDBus.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
 #include "commun/DossierTemporaire.hpp"
 
@@ -100,12 +102,14 @@ class ListesSurLeBus : public Essai::BureauDeTest
 {
 protected:
     void SetUp() override { demarrerBus(QStringLiteral("listes-fenetres")); }
+
+    Fondation::PlanificateurManuel planificateur_;
 };
 
 TEST_F(ListesSurLeBus, GnomeLesDitParSonExtensionSansJamaisAttendre)
 {
     ASSERT_TRUE(bureau_->offrirShellGnome(false));
-    ListeFenetresGnome liste(connexion_);
+    ListeFenetresGnome liste(connexion_, planificateur_);
     Essai::tourner(0.2);
     EXPECT_TRUE(liste.fenetresWayland().empty()) << "pas d'extension";
 
@@ -122,10 +126,50 @@ TEST_F(ListesSurLeBus, GnomeLesDitParSonExtensionSansJamaisAttendre)
         << "les fenêtres X11 sont au serveur X";
 }
 
+TEST_F(ListesSurLeBus, SansExtensionLesRegardsNeRedemandentPasAvantLAttente)
+{
+    std::string erreur;
+    auto espion = Essai::EspionDBus::demarrer(
+        bus_->adresse(), {"type='method_call',interface='org.zidedevovozez.FenetreActive'"}, erreur);
+    if (!espion) GTEST_SKIP() << erreur;
+    const auto appels = [&] { return espion->appels(connexion_, "Applications"); };
+    ListeFenetresGnome liste(connexion_, planificateur_);
+    // Looked at on every turn, as a user opening the menu again and again would.
+    const auto regarder = [&](double secondes) { Essai::tourner(secondes, [&] { liste.fenetresWayland(); }); };
+    regarder(0.3);
+    EXPECT_EQ(appels(), 1) << "no shell: asked once";
+    planificateur_.avancer(5);
+    regarder(0.2);
+    EXPECT_EQ(appels(), 2) << "then after the wait";
+
+    // The shell starts, its extension enabled: asked at once.
+    ASSERT_TRUE(bureau_->offrirShellGnome(true));
+    bureau_->definirFenetresGnome({{false, {}, QStringLiteral("foot"), QStringLiteral("foot")}});
+    EXPECT_TRUE(Essai::attendreQue([&] { return !liste.fenetresWayland().empty(); }));
+    EXPECT_EQ(liste.fenetresWayland(), (std::vector<Indices>{{{}, "foot", "foot"}}));
+}
+
+TEST_F(ListesSurLeBus, KWinQuiRefuseLeScriptLeDitPuisLePrendQuandIlRedemarre)
+{
+    ASSERT_TRUE(bureau_->offrirKWin());
+    bureau_->idScriptKWin = -1;
+    ListeFenetresKWin liste(connexion_, planificateur_,
+                            std::filesystem::path(ZDZ_SOURCE_DIR) / "resources/kwin/fenetres.js");
+    EXPECT_EQ(liste.scriptAccepte()(), std::nullopt) << "not answered yet";
+    ASSERT_TRUE(Essai::attendreQue([&] { return liste.scriptAccepte()() == false; }));
+    bureau_->idScriptKWin = 7;
+    ASSERT_TRUE(bureau_->redemarrerKWin());
+    EXPECT_TRUE(Essai::attendreQue([&] { return liste.scriptAccepte()() == true; }));
+    // KWin quits: the script went with it.
+    ASSERT_TRUE(bureau_->retirer(QStringLiteral("org.kde.KWin")));
+    EXPECT_TRUE(Essai::attendreQue([&] { return liste.scriptAccepte()() == false; }));
+}
+
 TEST_F(ListesSurLeBus, KWinLesDitParSonScriptAChaqueChangement)
 {
     ASSERT_TRUE(bureau_->offrirKWin());
-    ListeFenetresKWin liste(connexion_, std::filesystem::path(ZDZ_SOURCE_DIR) / "resources/kwin/fenetres.js");
+    ListeFenetresKWin liste(connexion_, planificateur_,
+                            std::filesystem::path(ZDZ_SOURCE_DIR) / "resources/kwin/fenetres.js");
     std::string nom;
     ASSERT_TRUE(Essai::attendreQue([&] {
         for (const auto& [script, texte] : bureau_->scriptsKWin())

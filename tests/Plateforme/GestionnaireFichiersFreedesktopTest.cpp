@@ -1,5 +1,6 @@
 #include "Plateforme/GestionnaireFichiersFreedesktop.hpp"
 
+#include "Fondation/PlanificateurManuel.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
 
 #include <QDBusContext>
@@ -89,7 +90,7 @@ protected:
     std::unique_ptr<GestionnaireFichiersFreedesktop> preparer(Bureau bureau)
     {
         if (bureau == Bureau::sansBus)
-            return std::make_unique<GestionnaireFichiersFreedesktop>(QDBusConnection(QString()),
+            return std::make_unique<GestionnaireFichiersFreedesktop>(QDBusConnection(QString()), planificateur_,
                                                                      QString::fromStdString(ouvreur_.string()));
         const auto adresse = QString::fromStdString(bus_->adresse());
         if (bureau != Bureau::busSansGestionnaire) {
@@ -100,7 +101,8 @@ protected:
             EXPECT_TRUE(serveur_.registerService(QStringLiteral("org.freedesktop.FileManager1")));
         }
         client_ = QDBusConnection::connectToBus(adresse, nomClient_);
-        return std::make_unique<GestionnaireFichiersFreedesktop>(client_, QString::fromStdString(ouvreur_.string()));
+        return std::make_unique<GestionnaireFichiersFreedesktop>(client_, planificateur_,
+                                                                 QString::fromStdString(ouvreur_.string()));
     }
 
     /// The arguments the opener of last resort got, in order.
@@ -113,6 +115,7 @@ protected:
         return lignes;
     }
 
+    Fondation::PlanificateurManuel planificateur_;
     Essai::DossierTemporaire dossier_;
     const fs::path journal_ = dossier_ / "ouvertures.txt";
     fs::path ouvreur_, dossierVise_, fichierVise_;
@@ -168,8 +171,9 @@ TEST_F(GestionnaireFichiersFreedesktopTest, SansGestionnaireQuiRepondLeDossierEs
         Bureau bureau;
         std::size_t appelsAttendus;
     };
+    // A manager that failed is not asked again at once: the second folder goes straight to the opener.
     for (const auto& cas :
-         {Cas{"gestionnaire en échec", Bureau::gestionnaireEnEchec, 2},
+         {Cas{"gestionnaire en échec", Bureau::gestionnaireEnEchec, 1},
           Cas{"bus sans gestionnaire", Bureau::busSansGestionnaire, 0}, Cas{"sans bus", Bureau::sansBus, 0}}) {
         SCOPED_TRACE(cas.nom);
         fs::remove(journal_);
@@ -187,6 +191,35 @@ TEST_F(GestionnaireFichiersFreedesktopTest, SansGestionnaireQuiRepondLeDossierEs
         TearDown();
         serveur_ = client_ = QDBusConnection(QString());
     }
+}
+
+TEST_F(GestionnaireFichiersFreedesktopTest, LeGestionnaireEstRedemandeApresLAttenteOuDesQuIlArrive)
+{
+    auto gestionnaire = preparer(Bureau::gestionnaireEnEchec);
+    gestionnaire->ouvrirDossier(dossierVise_);
+    ASSERT_TRUE(Essai::attendreQue([&] { return ouvertures().size() == 1; }));
+    planificateur_.avancer(4.9);
+    gestionnaire->ouvrirDossier(dossierVise_);
+    ASSERT_TRUE(Essai::attendreQue([&] { return ouvertures().size() == 2; }));
+    EXPECT_EQ(factice_.appels.size(), 1u);
+
+    planificateur_.avancer(0.1);
+    factice_.echouer = false;
+    gestionnaire->ouvrirDossier(dossierVise_);
+    ASSERT_TRUE(Essai::attendreQue([&] { return factice_.appels.size() == 2; })) << "asked again after 5 s";
+    Essai::tourner(0.1);
+    EXPECT_EQ(ouvertures().size(), 2u);
+
+    // A manager that quits fails the next call; one that takes the name is asked at once.
+    ASSERT_TRUE(serveur_.unregisterService(QStringLiteral("org.freedesktop.FileManager1")));
+    gestionnaire->ouvrirDossier(dossierVise_);
+    ASSERT_TRUE(Essai::attendreQue([&] { return ouvertures().size() == 3; }));
+    ASSERT_TRUE(serveur_.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+    Essai::tourner(0.2);
+    gestionnaire->ouvrirDossier(dossierVise_);
+    ASSERT_TRUE(Essai::attendreQue([&] { return factice_.appels.size() == 3; })) << "within the wait";
+    Essai::tourner(0.1);
+    EXPECT_EQ(ouvertures().size(), 3u);
 }
 
 TEST_F(GestionnaireFichiersFreedesktopTest, UnCheminRelatifEstDonneEnEntier)

@@ -3,6 +3,7 @@
 
 #include "Plateforme/RaccourciGlobalPortail.hpp"
 
+#include "Fondation/PlanificateurManuel.hpp"
 #include "Plateforme/RaccourciGlobalDuBureau.hpp"
 #include "Signaux/Sources/support/BureauDeTest.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
@@ -35,7 +36,7 @@ protected:
     /// Asks for the shortcut and waits for the desktop's answer.
     RaccourciGlobal::Inscription inscrire()
     {
-        raccourci_ = std::make_unique<RaccourciGlobalPortail>(connexion_);
+        raccourci_ = std::make_unique<RaccourciGlobalPortail>(connexion_, planificateur_);
         raccourci_->definirAction([this] { ++presses_; });
         changements_.clear();
         ecoute_ = raccourci_->inscriptionChangee.connecter(
@@ -47,6 +48,7 @@ protected:
         return changements_.empty() ? enCours : changements_.back();
     }
 
+    Fondation::PlanificateurManuel planificateur_;
     std::unique_ptr<RaccourciGlobalPortail> raccourci_;
     Fondation::Connexion ecoute_;
     std::vector<RaccourciGlobal::Inscription> changements_;
@@ -129,6 +131,71 @@ TEST_F(RaccourciGlobalPortailTest, LesTouchesChoisiesPlusTardDansLesReglagesDuBu
     ASSERT_TRUE(Essai::attendreQue([&] { return changements_.back().etat == Etat::refusee; }));
 }
 
+TEST_F(RaccourciGlobalPortailTest, UnPortailQuiArriveSArreteOuRevientEstRedemandeDesQuIlEstLa)
+{
+    const QString portail = QStringLiteral("org.freedesktop.portal.Desktop");
+    ASSERT_EQ(inscrire().etat, Etat::sansService);
+    EXPECT_TRUE(bureau_->prendreAppelsPortail().empty());
+
+    // The portal starts after us: asked at once.
+    ASSERT_TRUE(bureau_->offrirPortailRaccourcis(Comportement::touchesALOuverture));
+    ASSERT_TRUE(Essai::attendreQue([&] { return changements_.back().estInscrite(); }));
+    EXPECT_EQ(bureau_->prendreAppelsPortail(), std::vector<std::string>{"CreateSession"});
+
+    // It quits, its session and our keys with it.
+    ASSERT_TRUE(bureau_->retirer(portail));
+    ASSERT_TRUE(Essai::attendreQue([&] { return changements_.back().etat == Etat::sansService; }));
+    EXPECT_EQ(changements_.back().message,
+              "Raccourci Ctrl+Alt+P indisponible : le portail des raccourcis globaux s'est arrêté.");
+    Essai::tourner(0.1);
+    EXPECT_TRUE(bureau_->prendreAppelsPortail().empty()) << "nothing asked of an empty name";
+
+    // Back: a new session, and the keys work again.
+    ASSERT_TRUE(bureau_->rendre(portail));
+    ASSERT_TRUE(Essai::attendreQue([&] { return changements_.back().estInscrite(); }));
+    EXPECT_EQ(bureau_->prendreAppelsPortail(), std::vector<std::string>{"CreateSession"});
+    bureau_->activerRaccourci(bureau_->sessionPortail(), QStringLiteral("carnet"));
+    EXPECT_TRUE(Essai::attendreQue([&] { return presses_ == 1; }));
+
+    // Declined by the user, it is not asked again when it restarts: the user is not asked twice.
+    ASSERT_TRUE(bureau_->offrirPortailRaccourcis(Comportement::refus));
+    ASSERT_TRUE(bureau_->retirer(portail));
+    ASSERT_TRUE(bureau_->rendre(portail));
+    ASSERT_TRUE(Essai::attendreQue([&] { return changements_.back().etat == Etat::refusee; }));
+    bureau_->prendreAppelsPortail();
+    ASSERT_TRUE(bureau_->retirer(portail));
+    ASSERT_TRUE(bureau_->rendre(portail));
+    planificateur_.avancer(600);
+    Essai::tourner(0.2);
+    EXPECT_TRUE(bureau_->prendreAppelsPortail().empty());
+    EXPECT_EQ(changements_.back().etat, Etat::refusee);
+}
+
+TEST_F(RaccourciGlobalPortailTest, UnPortailQuiNeRepondPasEstRedemandeApresLAttente)
+{
+    ASSERT_TRUE(bureau_->offrirPortailRaccourcis(Comportement::muet));
+    RaccourciGlobalPortail raccourci(connexion_, planificateur_, QStringLiteral("zidedevovozez"),
+                                     std::chrono::milliseconds(200));
+    std::vector<RaccourciGlobal::Inscription> changements;
+    auto ecoute = raccourci.inscriptionChangee.connecter(
+        [&](const RaccourciGlobal::Inscription& inscription) { changements.push_back(inscription); });
+    ASSERT_EQ(raccourci.inscrire().etat, Etat::enAttente);
+    ASSERT_TRUE(Essai::attendreQue([&] { return !changements.empty(); }));
+    EXPECT_EQ(changements.back().message,
+              "Raccourci Ctrl+Alt+P indisponible : le portail des raccourcis globaux ne répond pas.");
+    Essai::tourner(0.5);
+    EXPECT_EQ(bureau_->prendreAppelsPortail(), std::vector<std::string>{"CreateSession"}) << "not asked again at once";
+
+    // It answers again: asked after 5 s, then after 10 s had it stayed silent.
+    ASSERT_TRUE(bureau_->offrirPortailRaccourcis(Comportement::touchesALOuverture));
+    planificateur_.avancer(4.9);
+    Essai::tourner(0.1);
+    EXPECT_TRUE(bureau_->prendreAppelsPortail().empty());
+    planificateur_.avancer(0.1);
+    ASSERT_TRUE(Essai::attendreQue([&] { return changements.back().estInscrite(); }));
+    EXPECT_EQ(bureau_->prendreAppelsPortail(), std::vector<std::string>{"CreateSession"});
+}
+
 /// A desktop whose bus starts the portal on demand, as a desktop still coming up does at login: the bus runs the
 /// portal's program (`execution`), and the portal (the test's) is there when the test offers it.
 class PortailADemarrer : public RaccourciGlobalPortailTest
@@ -156,7 +223,7 @@ TEST_F(PortailADemarrer, LePortailPlusLentADemarrerQuUnAppelEstAttenduPuisDonneL
     ASSERT_TRUE(demarrerBusAvecPortail("/bin/sh -c 'touch " + marque.string() + "; for i in $(seq 300); do [ -e " +
                                        marque.string() + " ] || exit 0; sleep 0.1; done'"));
     const std::chrono::milliseconds delaiDAppel{500};
-    RaccourciGlobalPortail raccourci(connexion_, QStringLiteral("zidedevovozez"), delaiDAppel);
+    RaccourciGlobalPortail raccourci(connexion_, planificateur_, QStringLiteral("zidedevovozez"), delaiDAppel);
     std::vector<RaccourciGlobal::Inscription> changements;
     auto ecoute = raccourci.inscriptionChangee.connecter(
         [&](const RaccourciGlobal::Inscription& inscription) { changements.push_back(inscription); });
@@ -177,7 +244,7 @@ TEST_F(PortailADemarrer, LePortailPlusLentADemarrerQuUnAppelEstAttenduPuisDonneL
 TEST_F(PortailADemarrer, UnPortailQuiNeDemarrePasEstDitSansAttendre)
 {
     ASSERT_TRUE(demarrerBusAvecPortail("/bin/false"));
-    RaccourciGlobalPortail raccourci(connexion_);
+    RaccourciGlobalPortail raccourci(connexion_, planificateur_);
     std::vector<RaccourciGlobal::Inscription> changements;
     auto ecoute = raccourci.inscriptionChangee.connecter(
         [&](const RaccourciGlobal::Inscription& inscription) { changements.push_back(inscription); });
@@ -267,7 +334,7 @@ TEST(RaccourciGlobalDuBureau, LeServiceDuBureauDAbordLeServeurXQuandIlManqueOuNe
     }
 }
 
-TEST(RaccourciGlobalDuBureau, LePortailQuiAccordeEnfinRendLaPriseDuServeurX)
+TEST(RaccourciGlobalDuBureau, LePortailQuiAccordeRendLaPriseDuServeurXEtQuiSArreteLaFaitReprendre)
 {
     auto proprietaire = std::make_unique<RaccourciFactice>(sansService);
     auto* service = proprietaire.get();
@@ -284,6 +351,13 @@ TEST(RaccourciGlobalDuBureau, LePortailQuiAccordeEnfinRendLaPriseDuServeurX)
     ASSERT_EQ(raccourci.inscrire(), parX11);
     ASSERT_TRUE(x11Vivant);
     // The user chose keys in the desktop's settings: the portal's keys work everywhere.
+    service->repondre(parPortail);
+    EXPECT_EQ(raccourci.etat()(), parPortail);
+    EXPECT_FALSE(x11Vivant);
+    // The portal quits: the X server's grab again until it is back.
+    service->repondre(sansService);
+    EXPECT_EQ(raccourci.etat()(), parX11);
+    EXPECT_TRUE(x11Vivant);
     service->repondre(parPortail);
     EXPECT_EQ(raccourci.etat()(), parPortail);
     EXPECT_FALSE(x11Vivant);

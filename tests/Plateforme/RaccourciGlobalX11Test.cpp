@@ -1,5 +1,6 @@
 #include "Plateforme/RaccourciGlobalX11.hpp"
 
+#include "Fondation/PlanificateurManuel.hpp"
 #include "Plateforme/support/BureauX11DeTest.hpp"
 #include "Plateforme/support/ClavierDeTest.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
@@ -38,7 +39,8 @@ protected:
         controle_ = clavier_->touche(keysymControle);
         alt_ = clavier_->touche(keysymAlt);
         ASSERT_TRUE(p_ && controle_ && alt_) << "clavier de l'essai sans P, Ctrl ou Alt";
-        raccourci_ = std::make_unique<RaccourciGlobalX11>(Plateforme::ConnexionX11::ouvrir(bureau_->affichage()));
+        raccourci_ = std::make_unique<RaccourciGlobalX11>(Plateforme::ConnexionX11::ouvrir(bureau_->affichage()),
+                                                          planificateur_);
         raccourci_->definirAction([this] {
             ++actions_;
             fils_ = std::this_thread::get_id();
@@ -53,6 +55,7 @@ protected:
         ASSERT_TRUE(Essai::attendreQue([&] { return actions_ > avant; })) << "l'appui témoin n'a rien déclenché";
     }
 
+    Fondation::PlanificateurManuel planificateur_;
     std::unique_ptr<Essai::BureauX11DeTest> bureau_;
     std::unique_ptr<Essai::ClavierDeTest> clavier_;
     std::unique_ptr<RaccourciGlobalX11> raccourci_;
@@ -107,8 +110,8 @@ TEST_F(RaccourciGlobalX11Test, UneToucheTenueNeLanceLActionQuUneFois)
     // With detectable auto-repeat the server repeats the press alone; without, as release-press pairs.
     for (const bool detectable : {true, false}) {
         SCOPED_TRACE(detectable ? "répétition détectable" : "paires relâcher-appuyer");
-        raccourci_ =
-            std::make_unique<RaccourciGlobalX11>(Plateforme::ConnexionX11::ouvrir(bureau_->affichage()), detectable);
+        raccourci_ = std::make_unique<RaccourciGlobalX11>(Plateforme::ConnexionX11::ouvrir(bureau_->affichage()),
+                                                          planificateur_, detectable);
         raccourci_->definirAction([this] { ++actions_; });
         ASSERT_TRUE(raccourci_->inscrire().estInscrite());
         const int avant = actions_;
@@ -161,6 +164,28 @@ TEST_F(RaccourciGlobalX11Test, UneCombinaisonDejaPriseParUneAutreApplicationEstS
     EXPECT_TRUE(clavier_->prendre(p_, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_2));
 }
 
+TEST_F(RaccourciGlobalX11Test, TenueAilleursElleEstRedemandeeApresLAttenteEtPriseUneFoisRendue)
+{
+    auto autre = std::make_unique<Essai::ClavierDeTest>(bureau_->affichage());
+    ASSERT_TRUE(autre->prendre(p_, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1));
+    std::vector<RaccourciGlobal::Inscription> changements;
+    auto ecoute = raccourci_->inscriptionChangee.connecter([&](const auto& i) { changements.push_back(i); });
+    ASSERT_EQ(raccourci_->inscrire().etat, Etat::priseAilleurs);
+    planificateur_.avancer(5);
+    EXPECT_TRUE(changements.empty()) << "still held elsewhere: nothing to tell";
+
+    // The other application quits, its grab with it: the server tells no one, the next try takes it.
+    autre.reset();
+    Essai::tourner(0.2);
+    planificateur_.avancer(9.9);
+    EXPECT_TRUE(changements.empty()) << "the second wait is 10 s";
+    planificateur_.avancer(0.1);
+    ASSERT_EQ(changements.size(), 1u);
+    EXPECT_TRUE(changements.back().estInscrite());
+    attendreUnAppuiTemoin();
+    EXPECT_EQ(actions_, 1);
+}
+
 TEST_F(RaccourciGlobalX11Test, UnNouveauPlanDeClavierEstReprisSurLaToucheQuiTapeP)
 {
     ASSERT_TRUE(raccourci_->inscrire().estInscrite());
@@ -203,7 +228,8 @@ TEST_F(RaccourciGlobalX11Test, UneRepriseQuiEchoueEstSignaleeEtLesPrisesSontRend
 
 TEST(RaccourciGlobalX11SansServeur, NeTientRienEtLeDit)
 {
-    RaccourciGlobalX11 raccourci(nullptr);
+    Fondation::PlanificateurManuel planificateur;
+    RaccourciGlobalX11 raccourci(nullptr, planificateur);
     const auto inscription = raccourci.inscrire();
     EXPECT_EQ(inscription.etat, Etat::sansAffichage);
     EXPECT_EQ(inscription.message, "Raccourci Ctrl+Alt+P indisponible : aucun serveur X n'est joignable.");

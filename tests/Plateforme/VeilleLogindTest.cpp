@@ -1,7 +1,9 @@
 #include "Plateforme/VeilleLogind.hpp"
 
+#include "Fondation/PlanificateurManuel.hpp"
 #include "Plateforme/support/InhibiteursLogind.hpp"
 #include "Signaux/Sources/support/BureauFactice.hpp"
+#include "Signaux/Sources/support/EspionDBus.hpp"
 #include "Signaux/Sources/support/Processus.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
 
@@ -33,7 +35,7 @@ protected:
         ASSERT_TRUE(bureau_->offrirLogind());
         connexion_ = QDBusConnection::connectToBus(QString::fromStdString(bus_->adresse()), nomConnexion_);
         ASSERT_TRUE(connexion_.isConnected());
-        veille_ = std::make_unique<VeilleLogind>(connexion_);
+        veille_ = std::make_unique<VeilleLogind>(connexion_, planificateur_);
         ASSERT_TRUE(veille_->estBranchee());
         ecoutes_[0] = veille_->extinctionAnnoncee.connecter([this] { recus_.push_back("extinction"); });
         ecoutes_[1] =
@@ -63,6 +65,7 @@ protected:
     }
 
     const QString nomConnexion_ = QStringLiteral("veille-logind");
+    Fondation::PlanificateurManuel planificateur_;
     std::unique_ptr<Essai::BusDeTest> bus_;
     std::unique_ptr<Essai::BureauFactice> bureau_;
     QDBusConnection connexion_{QString()};
@@ -99,7 +102,8 @@ TEST_F(VeilleLogindTest, LesMemesSignauxVenusDUnAutreQueLogindSontIgnores)
 TEST(VeilleLogindSansBus, NeSeBrancheARienNiNeRetientSansEchouer)
 {
     Essai::assurerApplicationQt();
-    VeilleLogind veille{QDBusConnection(QString())};
+    Fondation::PlanificateurManuel planificateur;
+    VeilleLogind veille{QDBusConnection(QString()), planificateur};
     EXPECT_FALSE(veille.estBranchee());
     veille.retenir(true);
     Essai::tourner(0.05);
@@ -134,7 +138,7 @@ protected:
             },
             10);
         if (!present) GTEST_SKIP() << "python3-dbusmock n'a pas pu jouer logind (paquet python3-dbusmock absent ?)";
-        veille_ = std::make_unique<VeilleLogind>(connexion_, QStringLiteral("Zidedevovozez"),
+        veille_ = std::make_unique<VeilleLogind>(connexion_, planificateur_, QStringLiteral("Zidedevovozez"),
                                                  QStringLiteral("Enregistrer la séance en cours"));
         ASSERT_TRUE(veille_->estBranchee());
     }
@@ -169,6 +173,7 @@ protected:
 
     const Inhibiteur attendu{"shutdown:sleep", "Zidedevovozez", "Enregistrer la séance en cours", "delay"};
     const QString nomConnexion_ = QStringLiteral("retard-logind");
+    Fondation::PlanificateurManuel planificateur_;
     std::unique_ptr<Essai::BusDeTest> bus_;
     QDBusConnection connexion_{QString()};
     std::unique_ptr<Essai::Processus> logind_;
@@ -244,6 +249,146 @@ TEST_F(RetardLogindTest, LExtinctionEstAnnonceeRetardTenuEtUneExtinctionAnnuleeL
     EXPECT_TRUE(attendreInhibiteurs(0));
     emettre(QStringLiteral("PrepareForShutdown"), false);
     EXPECT_TRUE(attendreInhibiteurs(1));
+}
+
+/// The lock asked of a logind that is missing, refuses, leaves or comes back: a private bus playing the system bus,
+/// logind played (or not) by the fake desktop, every `Inhibit` call counted by a monitor of the bus, time after a
+/// refusal moved by hand.
+class RelanceLogindTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Essai::assurerApplicationQt();
+        std::string erreur;
+        bus_ = Essai::BusDeTest::demarrer(erreur);
+        if (!bus_) GTEST_SKIP() << erreur;
+        espion_ = Essai::EspionDBus::demarrer(
+            bus_->adresse(), {"type='method_call',interface='org.freedesktop.login1.Manager',member='Inhibit'"},
+            erreur);
+        if (!espion_) GTEST_SKIP() << erreur;
+        bureau_ = std::make_unique<Essai::BureauFactice>(QString::fromStdString(bus_->adresse()));
+        connexion_ = QDBusConnection::connectToBus(QString::fromStdString(bus_->adresse()), nomConnexion_);
+        ASSERT_TRUE(connexion_.isConnected());
+        veille_ = std::make_unique<VeilleLogind>(connexion_, planificateur_);
+    }
+
+    void TearDown() override
+    {
+        veille_.reset();
+        QDBusConnection::disconnectFromBus(nomConnexion_);
+        bureau_.reset();
+    }
+
+    enum class Quoi
+    {
+        retenir,
+        lacher,
+        avancer,
+        logindArrive,
+        logindPart,
+        logindRevient,
+        veille,
+        reveil,
+    };
+    struct Etape
+    {
+        const char* etape;
+        Quoi quoi;
+        /// Seconds to move on (`avancer`); whether logind grants the lock from now on (`logindArrive`,
+        /// `logindRevient`).
+        double secondes = 0;
+        bool accorde = false;
+        /// The `Inhibit` calls made since the start, and whether the lock is held, after the step.
+        int demandes = 0;
+        bool tenu = false;
+    };
+
+    /// Runs the steps; after each, lets the event loop run until the calls expected have come, and a while more to
+    /// catch any call that should not.
+    void derouler(const std::vector<Etape>& etapes)
+    {
+        for (const Etape& e : etapes) {
+            SCOPED_TRACE(e.etape);
+            switch (e.quoi) {
+            case Quoi::retenir:
+                veille_->retenir(true);
+                break;
+            case Quoi::lacher:
+                veille_->retenir(false);
+                break;
+            case Quoi::avancer:
+                planificateur_.avancer(e.secondes);
+                break;
+            case Quoi::logindArrive:
+                bureau_->accorderInhibition = e.accorde;
+                ASSERT_TRUE(bureau_->offrirLogind());
+                break;
+            case Quoi::logindPart:
+                ASSERT_TRUE(bureau_->retirer(QStringLiteral("org.freedesktop.login1")));
+                break;
+            case Quoi::logindRevient:
+                bureau_->accorderInhibition = e.accorde;
+                ASSERT_TRUE(bureau_->rendre(QStringLiteral("org.freedesktop.login1")));
+                break;
+            case Quoi::veille:
+            case Quoi::reveil:
+                bureau_->emettrePrepareForSleep(e.quoi == Quoi::veille);
+                break;
+            }
+            Essai::attendreQue([&] { return espion_->appels(connexion_, "Inhibit") >= e.demandes; });
+            Essai::tourner(0.1);
+            EXPECT_EQ(espion_->appels(connexion_, "Inhibit"), e.demandes);
+            EXPECT_EQ(veille_->retardTenu(), e.tenu);
+        }
+    }
+
+    const QString nomConnexion_ = QStringLiteral("relance-logind");
+    Fondation::PlanificateurManuel planificateur_;
+    std::unique_ptr<Essai::BusDeTest> bus_;
+    std::unique_ptr<Essai::EspionDBus> espion_;
+    std::unique_ptr<Essai::BureauFactice> bureau_;
+    QDBusConnection connexion_{QString()};
+    std::unique_ptr<VeilleLogind> veille_;
+};
+
+TEST_F(RelanceLogindTest, SansLogindUneDemandeParAttenteEtLeRetardDesQuIlArrive)
+{
+    derouler({
+        {"a session starts: asked once, the bus answers that no one owns the name", Quoi::retenir, 0, false, 1},
+        {"not asked again before the first wait is over", Quoi::avancer, 4.9, false, 1},
+        {"after 5 s", Quoi::avancer, 0.1, false, 2},
+        {"then after 10 s", Quoi::avancer, 10, false, 3},
+        {"then after 20 s", Quoi::avancer, 19.9, false, 3},
+        {"", Quoi::avancer, 0.1, false, 4},
+        {"logind starts: asked at once, and the lock is held", Quoi::logindArrive, 0, true, 5, true},
+        {"held: never asked again", Quoi::avancer, 600, false, 5, true},
+    });
+}
+
+TEST_F(RelanceLogindTest, UnLogindQuiRefuseEstRedemandeApresLAttenteOuPourUneRaisonNouvelle)
+{
+    derouler({
+        {"logind is there but refuses", Quoi::logindArrive, 0, false, 0},
+        {"a session starts", Quoi::retenir, 0, false, 1},
+        {"asked again while the session asks: nothing", Quoi::retenir, 0, false, 1},
+        {"after 5 s", Quoi::avancer, 5, false, 2},
+        {"10 s later", Quoi::avancer, 10, false, 3},
+        {"the session ends", Quoi::lacher, 0, false, 3},
+        {"its wait ends without a call", Quoi::avancer, 600, false, 3},
+        {"a new session asks at once", Quoi::retenir, 0, false, 4},
+        {"the sleep: nothing to let go", Quoi::veille, 0, false, 4},
+        {"woken: asked at once", Quoi::reveil, 0, false, 5},
+        {"logind restarts, refusing still: asked at once", Quoi::logindPart, 0, false, 5},
+        {"", Quoi::logindRevient, 0, false, 6},
+        {"back to the first wait", Quoi::avancer, 5, false, 7},
+        {"logind restarts and grants it", Quoi::logindPart, 0, false, 7},
+        {"", Quoi::logindRevient, 0, true, 8, true},
+        {"the wait that ran ends without a call", Quoi::avancer, 600, false, 8, true},
+        {"logind leaves: its lock went with it", Quoi::logindPart, 0, false, 8},
+        {"not asked of an empty bus meanwhile", Quoi::avancer, 600, false, 8},
+        {"logind back: taken again", Quoi::logindRevient, 0, true, 9, true},
+    });
 }
 
 } // namespace

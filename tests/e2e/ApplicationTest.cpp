@@ -1,17 +1,20 @@
 // The real application on a private X server with a window manager, a private session bus and a throw-away home,
 // used as a person would: an intention typed in its window, a thought noted behind Ctrl+Alt+P on another workspace,
 // a second launch, then SIGTERM, under Openbox and under Xfce's xfwm4; the companion window as the way back to the
-// panel where there is no tray; the do-not-disturb shortcuts put in place and run with the real shipped scripts.
+// panel where there is no tray, above the other windows and under their menus; the do-not-disturb shortcuts put in
+// place and run with the real shipped scripts.
 
 #include "Plateforme/support/ApplicationSurBureau.hpp"
 #include "Plateforme/support/BureauX11DeTest.hpp"
 #include "Plateforme/support/ClavierDeTest.hpp"
+#include "Signaux/Sources/support/FenetresDeTest.hpp"
 #include "Signaux/Sources/support/Processus.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
 #include "commun/DossierTemporaire.hpp"
 #include "commun/Patienter.hpp"
 #include "commun/Texte.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -25,6 +28,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -91,6 +95,31 @@ struct ApplicationTest : testing::Test
     }
     /// Whether a window of that exact name is mapped now.
     bool fenetreVisible(const std::string& nom) { return fenetre(nom).has_value(); }
+    /// The X id of the window with the keyboard, as xdotool gives it.
+    std::optional<std::string> fenetreActive()
+    {
+        Essai::Processus xdotool({"xdotool", "getactivewindow"}, {{"DISPLAY", bureau->affichage()}});
+        return xdotool.lireLigne(5);
+    }
+    /// The companion window (the application's mapped window of the mascot's size), once it shows.
+    std::optional<xcb_window_t> compagnon()
+    {
+        Essai::Processus recherche({"xdotool", "search", "--onlyvisible", "--class", "^Zidedevovozez$"},
+                                   {{"DISPLAY", bureau->affichage()}});
+        std::vector<std::string> fenetres;
+        while (const auto ligne = recherche.lireLigne(2))
+            fenetres.push_back(*ligne);
+        for (const auto& fenetre : fenetres) {
+            Essai::Processus geometrie({"xdotool", "getwindowgeometry", "--shell", fenetre},
+                                       {{"DISPLAY", bureau->affichage()}});
+            std::string lignes;
+            while (const auto ligne = geometrie.lireLigne(2))
+                lignes += *ligne + "\n";
+            if (lignes.find("WIDTH=170\nHEIGHT=140\n") != std::string::npos)
+                return static_cast<xcb_window_t>(std::stoul(fenetre));
+        }
+        return std::nullopt;
+    }
 
     /// Starts the application with `arguments` through a shell that says its process number (in `application`),
     /// then its exit status ("statut N") once it has ended; what it writes on standard error goes to
@@ -257,7 +286,57 @@ TEST_F(ApplicationTest, CtrlQSansSeanceQuitteAussitot)
     EXPECT_FALSE(std::filesystem::exists(enCours()));
 }
 
-TEST_F(ApplicationTest, SansBarreLeCompagnonRameneLePanneauEtSonMenuTientLesCommandes)
+TEST_P(ApplicationSurGestionnaireTest, LeCompagnonResteAuDessusDesFenetresEtSousLesMenus)
+{
+    // The companion shown outside sessions, at the screen's top left (in points from the bottom left: 480 - 140).
+    ecrireReglages(R"({"mascotteToujours": true, "cadre compagnon": [0, 340, 170, 140]})");
+    // Another application's menu, open over the companion's place before the companion shows, as the tray's menu
+    // may be when a session starts.
+    Essai::FenetresDeTest autres(bureau->affichage());
+    ASSERT_TRUE(autres.estConnecte());
+    const xcb_window_t menuAvant = autres.creerMenu(20, 30, 200, 90);
+    pid_t application = -1;
+    const auto coquille = lancer(application);
+    std::optional<xcb_window_t> compagnon;
+    ASSERT_TRUE(Essai::patienter(
+        [&] {
+            compagnon = this->compagnon();
+            return compagnon.has_value();
+        },
+        5))
+        << "the companion never showed";
+    // Another application's window in front over the companion's place, the keyboard in it; then a menu of it.
+    const xcb_window_t autre = autres.creer({"notes", "Notes", {}, {}});
+    const std::string idAutre = std::to_string(autre);
+    ASSERT_TRUE(xdotool({"windowmove", "--sync", idAutre, "0", "0"}));
+    ASSERT_TRUE(xdotool({"windowactivate", "--sync", idAutre}));
+    const xcb_window_t menuApres = autres.creerMenu(40, 50, 200, 90);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    const auto pile = autres.pile();
+    const auto rang = [&](xcb_window_t fenetre) {
+        const auto trouvee = std::find(pile.begin(), pile.end(), autres.surLaRacine(fenetre));
+        EXPECT_NE(trouvee, pile.end()) << "window " << fenetre << " is not on the screen";
+        return trouvee - pile.begin();
+    };
+    const auto panneau = fenetre("Zidedevovozez");
+    ASSERT_TRUE(panneau) << "the main window opens at launch";
+    EXPECT_GT(rang(*compagnon), rang(autre)) << "above the window in front";
+    EXPECT_GT(rang(*compagnon), rang(static_cast<xcb_window_t>(std::stoul(*panneau)))) << "above the main window";
+    EXPECT_GT(rang(menuAvant), rang(*compagnon)) << "under the menu open before it showed";
+    EXPECT_GT(rang(menuApres), rang(*compagnon)) << "under the menu opened after it";
+
+    // No taskbar entry, on every workspace, and the keyboard left where it is.
+    const auto etats = autres.atomes(*compagnon, "_NET_WM_STATE");
+    EXPECT_TRUE(std::find(etats.begin(), etats.end(), "_NET_WM_STATE_SKIP_TASKBAR") != etats.end())
+        << testing::PrintToString(etats);
+    EXPECT_EQ(autres.cardinal(*compagnon, "_NET_WM_DESKTOP"), 0xFFFFFFFFu);
+    EXPECT_EQ(fenetreActive(), idAutre);
+    ::kill(application, SIGTERM);
+    EXPECT_EQ(coquille->lireLigne(5), "statut 0");
+}
+
+TEST_P(ApplicationSurGestionnaireTest, SansBarreLeCompagnonRameneLePanneauEtSonMenuTientLesCommandes)
 {
     // The companion shown outside sessions, at the screen's top left (its place in the settings is in points from
     // the bottom left: 480 - 140 = 340).
@@ -273,6 +352,27 @@ TEST_F(ApplicationTest, SansBarreLeCompagnonRameneLePanneauEtSonMenuTientLesComm
     EXPECT_TRUE(Essai::patienter([&] { return !fenetreVisible("Zidedevovozez"); }, 3)) << "the first click hides it";
     ASSERT_TRUE(xdotool({"mousemove", "85", "70", "click", "1"}));
     EXPECT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, 3)) << "the second shows it";
+
+    // Covered by another application's window that has the keyboard, the panel comes to the front at the first
+    // click; the next one hides it.
+    Essai::FenetresDeTest autres(bureau->affichage());
+    ASSERT_TRUE(autres.estConnecte());
+    const std::string idAutre = std::to_string(autres.creer({"notes", "Notes", {}, {}}));
+    ASSERT_TRUE(xdotool({"windowsize", "--sync", idAutre, "640", "480"}));
+    ASSERT_TRUE(xdotool({"windowmove", "--sync", idAutre, "0", "0"}));
+    ASSERT_TRUE(xdotool({"windowactivate", "--sync", idAutre}));
+    const auto panneau = fenetre("Zidedevovozez");
+    ASSERT_TRUE(panneau);
+    ASSERT_TRUE(Essai::patienter([&] { return fenetreActive() == idAutre; }, 3));
+    ASSERT_TRUE(xdotool({"mousemove", "85", "70", "click", "1"}));
+    EXPECT_TRUE(Essai::patienter([&] { return fenetreActive() == panneau; }, 3))
+        << "the covered panel comes to the front";
+    EXPECT_TRUE(fenetreVisible("Zidedevovozez"));
+    ASSERT_TRUE(xdotool({"mousemove", "85", "70", "click", "1"}));
+    EXPECT_TRUE(Essai::patienter([&] { return !fenetreVisible("Zidedevovozez"); }, 3)) << "in front, it is hidden";
+    ASSERT_TRUE(xdotool({"mousemove", "85", "70", "click", "1"}));
+    EXPECT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, 3));
+    autres.detruire(static_cast<xcb_window_t>(std::stoul(idAutre)));
 
     // A drag moves the companion and leaves the panel as it was; the new place is kept.
     ASSERT_TRUE(xdotool({"mousemove", "85", "70", "mousedown", "1"}));
@@ -375,7 +475,8 @@ TEST_F(ApplicationTest, AuLancementLesTemporairesAbandonnesPartentEtLaLimiteDeFi
     const auto vieux = fs::file_time_type::clock::now() - std::chrono::minutes(10);
     const std::vector<fs::path> abandonnes{journal() / ".seance-en-cours.json.0123456789abcdef.tmp",
                                            journal() / "journees" / ".2026-12-07.json.fedcba9876543210.tmp",
-                                           maison / "reglages/Zidedevovozez/.preferences.json.00000000000000ff.tmp"};
+                                           maison / "reglages/Zidedevovozez/.preferences.json.00000000000000ff.tmp",
+                                           maison / ".cache/Zidedevovozez/.apparence.json.0000000000000abc.tmp"};
     const std::vector<fs::path> gardes{journal() / ".seance-en-cours.json.aaaaaaaaaaaaaaaa.tmp",
                                        journal() / "notes.tmp"};
     for (const auto& f : abandonnes)
@@ -407,4 +508,40 @@ TEST_F(ApplicationTest, AuLancementLesTemporairesAbandonnesPartentEtLaLimiteDeFi
     EXPECT_EQ(souple, dure) << limite;
     ::kill(application, SIGTERM);
     EXPECT_TRUE(Essai::patienter([&] { return !coquille.enVie(); }, 5));
+}
+
+TEST_F(ApplicationTest, LApparenceDuBureauSeRetientEtUneReponseTardiveSApplique)
+{
+    const std::string python = "/usr/bin/python3";
+    if (!std::filesystem::exists(python)) GTEST_SKIP() << "/usr/bin/python3 est introuvable";
+    const std::filesystem::path souvenir = maison / ".cache/Zidedevovozez/apparence.json";
+    const auto retenu = [&](const std::string& sombre, const std::string& reduire) {
+        const std::string texte = Essai::lireTexte(souvenir);
+        return texte.find("\"sombre\" : " + sombre) != std::string::npos &&
+               texte.find("\"reduireMouvements\" : " + reduire) != std::string::npos;
+    };
+    // The desktop's portal, played on the test's bus: dark and still at first, then light and moving, but late.
+    const auto portail = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(),
+                         {python, ZDZ_SOURCE_DIR "/tests/commun/bus/service-factice.py", "apparence"});
+        auto p = std::make_unique<Essai::Processus>(
+            arguments, std::map<std::string, std::string>{
+                           {"DBUS_SESSION_BUS_ADDRESS", environnement["DBUS_SESSION_BUS_ADDRESS"]}});
+        if (p->lireLigne(10) != std::optional<std::string>("pret")) p.reset();
+        return p;
+    };
+    for (const auto& [arguments, sombre, reduire] :
+         {std::tuple{std::vector<std::string>{"--schema", "1", "--animations", "non"}, "true", "true"},
+          std::tuple{std::vector<std::string>{"--schema", "2", "--animations", "oui", "--delai", "2"}, "false",
+                     "false"}}) {
+        SCOPED_TRACE(sombre);
+        auto service = portail(arguments);
+        if (!service) GTEST_SKIP() << "le portail factice n'a pas pu démarrer (python3-gi absent ?)";
+        pid_t application = -1;
+        auto coquille = lancer(application);
+        EXPECT_TRUE(Essai::patienter([&] { return retenu(sombre, reduire); }, Essai::limiteDemarrage))
+            << Essai::lireTexte(souvenir);
+        ::kill(application, SIGTERM);
+        EXPECT_EQ(coquille->lireLigne(10), std::optional<std::string>("statut 0"));
+    }
 }

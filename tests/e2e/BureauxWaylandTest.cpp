@@ -2,10 +2,12 @@
 // `SessionDeBureau`), each skipped with a message where it is not installed. A native Wayland window is
 // seen by the compositor's readers (the KWin script, the GNOME Shell extension), KWin gives idle time through its
 // notifications, Ctrl+Alt+P comes through KDE's Global Shortcuts portal, and the real application, during work,
-// takes a listed application's Wayland window for a distraction.
+// takes a listed application's Wayland window for a distraction, which its own notebook, opened over it, neither
+// ends nor splits.
 
 #include "Plateforme/ExtensionGnome.hpp"
 #include "Plateforme/FenetresDuBureau.hpp"
+#include "Plateforme/PlanificateurQt.hpp"
 #include "Plateforme/RaccourciGlobalPortail.hpp"
 #include "Plateforme/support/ApplicationSurBureau.hpp"
 #include "Signaux/Sources/LecteurExtensionGnome.hpp"
@@ -26,6 +28,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -80,13 +83,22 @@ public:
         processus_ = std::make_unique<Essai::Processus>(
             std::vector<std::string>{ZDZ_APPLICATION, "--essai-direct", std::to_string(secondes)}, variables,
             (maison_ / "application.log").string());
+        variables_ = std::move(variables);
     }
 
     fs::path enCours() const { return maison_ / "donnees/Zidedevovozez/seance-en-cours.json"; }
     std::string journal() const { return Essai::lireTexte(maison_ / "application.log"); }
+    /// `zidedevovozez --carnet`, as a user binds it to a key: the running application opens its notebook. True
+    /// once the launch has handed it over and left.
+    bool ouvrirLeCarnet() const
+    {
+        return Essai::executer({ZDZ_APPLICATION, "--carnet"}, variables_, Essai::limiteDemarrage,
+                               (maison_ / "carnet.log").string());
+    }
 
 private:
     Essai::DossierTemporaire maison_;
+    std::map<std::string, std::string> variables_;
     std::unique_ptr<Essai::Processus> processus_;
 };
 
@@ -98,9 +110,28 @@ bool decrochageDe(const fs::path& enCours, const std::string& app)
     return decrochages != std::string::npos && texte.find("\"" + app + "\"", decrochages) != std::string::npos;
 }
 
-/// Whether the breathing card ("Tu es sûr ?") is shown on the session's X server: a visible window of the
-/// application as wide as the card with its margins.
-bool carteRespirationVisible(const SessionDeBureau& session)
+/// The décrochages of the running file: how many, and whether the last is still open (no return to work yet).
+std::pair<int, bool> decrochages(const fs::path& enCours)
+{
+    const std::string texte = Essai::lireTexte(enCours);
+    const auto debut = texte.find("\"decrochages\"");
+    if (debut == std::string::npos) return {0, false};
+    const auto fin = texte.find(']', debut);
+    const std::string liste = texte.substr(debut, fin - debut);
+    int n = 0;
+    std::size_t dernier = std::string::npos;
+    for (auto i = liste.find("\"debut\""); i != std::string::npos; i = liste.find("\"debut\"", i + 1)) {
+        ++n;
+        dernier = i;
+    }
+    if (n == 0) return {0, false};
+    const auto objet = liste.rfind('{', dernier);
+    const auto finObjet = liste.find('}', dernier);
+    return {n, liste.substr(objet, finObjet - objet).find("\"fin\"") == std::string::npos};
+}
+
+/// The X id of a visible window of the application as wide as `largeur` on the session's X server.
+std::optional<std::string> fenetreDeLargeur(const SessionDeBureau& session, int largeur)
 {
     const auto recherche = session.lancer({"xdotool", "search", "--onlyvisible", "--class", "^Zidedevovozez$"});
     std::vector<std::string> fenetres;
@@ -109,9 +140,28 @@ bool carteRespirationVisible(const SessionDeBureau& session)
     for (const auto& fenetre : fenetres) {
         const auto geometrie = session.lancer({"xdotool", "getwindowgeometry", "--shell", fenetre});
         while (const auto ligne = geometrie->lireLigne(2))
-            if (*ligne == "WIDTH=416") return true;
+            if (*ligne == "WIDTH=" + std::to_string(largeur)) return fenetre;
     }
-    return false;
+    return std::nullopt;
+}
+
+/// Whether the breathing card ("Tu es sûr ?") is shown: the application's window as wide as the card with its
+/// margins.
+bool carteRespirationVisible(const SessionDeBureau& session)
+{
+    return fenetreDeLargeur(session, 416).has_value();
+}
+
+/// The notebook's window, as wide as its field with its margins, when it shows.
+std::optional<std::string> carnetVisible(const SessionDeBureau& session)
+{
+    return fenetreDeLargeur(session, 576);
+}
+
+/// The X window with the focus, as xdotool names it.
+std::optional<std::string> fenetreActive(const SessionDeBureau& session)
+{
+    return session.lancer({"xdotool", "getactivewindow"})->lireLigne(5);
 }
 
 /// During work, a window of the listed application comes to the front (`ouvrir`): the running file records the
@@ -125,6 +175,42 @@ void verifierDecrochage(const SessionDeBureau& session, const std::function<bool
         << Essai::lireTexte(application.enCours()) << application.journal();
     EXPECT_TRUE(Essai::patienter([&] { return carteRespirationVisible(session); }, 10))
         << "pas de carte « Tu es sûr ? »";
+}
+
+/// During work, with the listed application's window in front (`ouvrir`), the notebook opened over it, held
+/// longer than the return tolerance and closed with Escape: the listed application is in front again, and the
+/// running file holds one décrochage, still open: the notebook neither ended it nor began another.
+void verifierCarnetPendantUnDecrochage(const SessionDeBureau& session, const std::function<bool()>& ouvrir)
+{
+    ApplicationSurWayland application(session, 90);
+    ASSERT_TRUE(Essai::patienter([&] { return fs::exists(application.enCours()); }, 20)) << application.journal();
+    ASSERT_TRUE(ouvrir());
+    ASSERT_TRUE(Essai::patienter(
+        [&] {
+            return decrochages(application.enCours()) == std::pair{1, true};
+        },
+        20))
+        << Essai::lireTexte(application.enCours()) << application.journal();
+
+    ASSERT_TRUE(application.ouvrirLeCarnet()) << application.journal();
+    std::optional<std::string> carnet;
+    ASSERT_TRUE(Essai::patienter(
+        [&] {
+            carnet = carnetVisible(session);
+            return carnet.has_value();
+        },
+        10))
+        << "le carnet ne s'est pas ouvert\n"
+        << application.journal();
+    ASSERT_TRUE(Essai::patienter([&] { return fenetreActive(session) == carnet; }, 10))
+        << "le carnet n'a pas pris le clavier : rien ne serait vérifié";
+    // Longer than the return tolerance (2 s) and the observer's poll, on a busy machine too.
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    ASSERT_TRUE(session.executer({"xdotool", "key", "Escape"}, 5));
+    ASSERT_TRUE(Essai::patienter([&] { return !carnetVisible(session); }, 10)) << "Échap n'a pas fermé le carnet";
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    EXPECT_EQ(decrochages(application.enCours()), (std::pair{1, true}))
+        << Essai::lireTexte(application.enCours()) << application.journal();
 }
 
 /// The tests of one desktop share its session, started once for them (and, as CTest runs each test on its own,
@@ -166,6 +252,8 @@ protected:
     static inline std::optional<std::string> absent_;
     static inline std::string erreur_;
     static inline std::vector<std::unique_ptr<Essai::Processus>> fenetres_;
+    /// Times the waits after a service failed, for the readers under test.
+    Plateforme::PlanificateurQt planificateur_;
 };
 
 // --- KDE Plasma (KWin) ---
@@ -177,7 +265,7 @@ TEST_F(KdeWayland, LeScriptKWinVoitUneFenetreWaylandNativeQueLeServeurXNeVoitPas
     if (!gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
     auto resolveur = std::make_shared<Plateforme::ResolveurIdentite>(std::vector<fs::path>{});
     std::vector<std::unique_ptr<LecteurPremierPlan>> compositeur;
-    compositeur.push_back(std::make_unique<Signaux::LecteurScriptKWin>(session_->bus()));
+    compositeur.push_back(std::make_unique<Signaux::LecteurScriptKWin>(session_->bus(), planificateur_));
     Signaux::SourcePremierPlan source(std::make_unique<Signaux::LecteurPremierPlanX11>(
                                           Plateforme::ConnexionX11::ouvrir(session_->variable("DISPLAY"))),
                                       std::move(compositeur), resolveur);
@@ -190,7 +278,7 @@ TEST_F(KdeWayland, LeScriptKWinVoitUneFenetreWaylandNativeQueLeServeurXNeVoitPas
     source.arreter();
 
     // The settings' menu of running applications offers it too, from KWin's list.
-    Plateforme::ListeFenetresKWin liste(session_->bus());
+    Plateforme::ListeFenetresKWin liste(session_->bus(), planificateur_);
     const Plateforme::ResolveurIdentite::Indices indices{{}, appDistrayante, appDistrayante};
     EXPECT_TRUE(Essai::attendreQue(
         [&] {
@@ -222,7 +310,7 @@ TEST_F(KdeWayland, CtrlAltPPasseParLePortailDesRaccourcisGlobaux)
                                 "/usr/lib/x86_64-linux-gnu/qt5/plugins/platforms/libqwayland-generic.so"})
         if (!fs::exists(fichier))
             GTEST_SKIP() << fichier << " est introuvable : pas de portail de KDE (xdg-desktop-portal-kde, qtwayland5)";
-    Plateforme::RaccourciGlobalPortail raccourci(session_->bus());
+    Plateforme::RaccourciGlobalPortail raccourci(session_->bus(), planificateur_);
     int presses = 0;
     raccourci.definirAction([&] { ++presses; });
     std::vector<Plateforme::RaccourciGlobal::Inscription> changements;
@@ -253,6 +341,12 @@ TEST_F(KdeWayland, LaMemeAppParXWaylandEstLeMemeDecrochage)
 {
     if (!gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre de l'app";
     verifierDecrochage(*session_, [] { return ouvrirFenetre(appDistrayante, "x11"); });
+}
+
+TEST_F(KdeWayland, LeCarnetOuvertSurUneAppListeeNeCoupeNiNeDoubleLeDecrochage)
+{
+    if (!gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
+    verifierCarnetPendantUnDecrochage(*session_, [] { return ouvrirFenetre(appDistrayante); });
 }
 
 // --- GNOME Shell ---
@@ -342,14 +436,15 @@ TEST_F(GnomeWayland, LExtensionLivreeDitLaFenetreWaylandDevantEtLaListeDesApplic
     EXPECT_TRUE(repond);
     lecteur.arreter();
 
-    // The settings' menu of running applications offers it too, from the extension's list.
-    Plateforme::ListeFenetresGnome liste(session_->bus());
+    // The settings' menu of running applications offers it too, from the extension's list (the shell answers in
+    // seconds when busy).
+    Plateforme::ListeFenetresGnome liste(session_->bus(), planificateur_);
     EXPECT_TRUE(Essai::attendreQue(
         [&] {
             const auto fenetres = liste.fenetresWayland();
             return std::find(fenetres.begin(), fenetres.end(), devant.indices) != fenetres.end();
         },
-        5));
+        30));
 }
 
 TEST_F(GnomeWayland, UneFenetreWaylandDUneAppListeeDevantPendantLeTravailEstUnDecrochage)
@@ -365,9 +460,16 @@ TEST_F(GnomeWayland, LaMemeAppParXWaylandEstLeMemeDecrochage)
     verifierDecrochage(*session_, [] { return ouvrirDevant(appDistrayante, "x11"); });
 }
 
+TEST_F(GnomeWayland, LeCarnetOuvertSurUneAppListeeNeCoupeNiNeDoubleLeDecrochage)
+{
+    ASSERT_TRUE(extensionActivee_) << "le shell n'a pas activé l'extension livrée";
+    if (!gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
+    verifierCarnetPendantUnDecrochage(*session_, [] { return ouvrirDevant(appDistrayante); });
+}
+
 TEST_F(GnomeWayland, GnomeQuarantetroisNOffrePasLePortailDesRaccourcisGlobaux)
 {
-    Plateforme::RaccourciGlobalPortail raccourci(session_->bus());
+    Plateforme::RaccourciGlobalPortail raccourci(session_->bus(), planificateur_);
     std::vector<Plateforme::RaccourciGlobal::Inscription> changements;
     auto ecoute = raccourci.inscriptionChangee.connecter(
         [&](const Plateforme::RaccourciGlobal::Inscription& inscription) { changements.push_back(inscription); });

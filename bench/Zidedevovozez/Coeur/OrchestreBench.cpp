@@ -48,7 +48,7 @@ void BM_UneSecondeDeCoordinateur(benchmark::State& etat)
     parties.dossierJournal = dossier / "journal";
     parties.horloge = temps.horloge;
     parties.horlogeSysteme = temps.horloge;
-    parties.sources = Signaux::sourcesParDefaut(acces);
+    parties.sources = Signaux::sourcesParDefaut(acces, temps.planificateur);
     parties.dossierSons.clear();
     parties.fabriqueMelangeur = [&] {
         return std::make_unique<Sons::Melangeur>(Sons::Melangeur::Mode::horsLigne, 1, temps.planificateur);

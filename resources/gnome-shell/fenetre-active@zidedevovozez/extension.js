@@ -1,6 +1,6 @@
 /* Publishes on the session bus which window has the focus, so that Zidedevovozez (an X11 client that cannot see
- * Wayland windows) knows the application in front. The focused window's identity and nothing else: no title,
- * no content. */
+ * Wayland windows) knows the application in front. The focused window's identity and process and nothing else:
+ * no title, no content. */
 'use strict';
 
 const { Gio, GLib, Meta } = imports.gi;
@@ -10,13 +10,13 @@ const INTERFACE = `
 <node>
   <interface name="org.zidedevovozez.FenetreActive">
     <method name="Lire">
-      <arg type="(bbsss)" direction="out" name="fenetre"/>
+      <arg type="(bbsssu)" direction="out" name="fenetre"/>
     </method>
     <method name="Applications">
       <arg type="a(bsss)" direction="out" name="fenetres"/>
     </method>
     <signal name="Changee">
-      <arg type="(bbsss)" name="fenetre"/>
+      <arg type="(bbsssu)" name="fenetre"/>
     </signal>
   </interface>
 </node>`;
@@ -43,7 +43,7 @@ class FenetreActive {
     }
 
     Lire() {
-        return new GLib.Variant('((bbsss))', [this._actuelle()]);
+        return new GLib.Variant('((bbsssu))', [this._actuelle()]);
     }
 
     /* The windows a taskbar would show. */
@@ -53,13 +53,15 @@ class FenetreActive {
         return new GLib.Variant('(a(bsss))', [fenetres.map(decrire)]);
     }
 
+    /* The focused window and its process (0 when the shell does not know it), by which the application tells its
+     * own windows apart. */
     _actuelle() {
         const fenetre = global.display.get_focus_window();
-        return fenetre ? [true, ...decrire(fenetre)] : [false, false, '', '', ''];
+        return fenetre ? [true, ...decrire(fenetre), Math.max(0, fenetre.get_pid())] : [false, false, '', '', '', 0];
     }
 
     _dire() {
-        this._objet.emit_signal('Changee', new GLib.Variant('((bbsss))', [this._actuelle()]));
+        this._objet.emit_signal('Changee', new GLib.Variant('((bbsssu))', [this._actuelle()]));
     }
 }
 

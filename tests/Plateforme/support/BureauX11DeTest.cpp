@@ -40,11 +40,11 @@ bool uneEstListee(xcb_connection_t* connexion, xcb_window_t racine, const std::v
 }
 
 /// Whether the window manager `gestionnaire` manages windows: it lists one of the windows mapped for the purpose
-/// within `secondes`, a new one every half second. A manager that has only just announced itself may miss a window
-/// mapped meanwhile, and a busy one takes more than half a second to take one: every probe stays until the end.
-bool gereLesFenetres(const std::string& affichage, double secondes, Processus& gestionnaire)
+/// by `connexion` within `secondes`, a new one every half second. A manager that has only just announced itself may
+/// miss a window mapped meanwhile, and a busy one takes more than half a second to take one: every probe stays until
+/// the end.
+bool gereLesFenetres(xcb_connection_t* connexion, double secondes, Processus& gestionnaire)
 {
-    xcb_connection_t* connexion = xcb_connect(affichage.c_str(), nullptr);
     bool gere = false;
     if (!xcb_connection_has_error(connexion)) {
         const xcb_screen_t* ecran = xcb_setup_roots_iterator(xcb_get_setup(connexion)).data;
@@ -68,7 +68,6 @@ bool gereLesFenetres(const std::string& affichage, double secondes, Processus& g
             xcb_destroy_window(connexion, sonde);
         std::free(xcb_get_input_focus_reply(connexion, xcb_get_input_focus(connexion), nullptr));
     }
-    xcb_disconnect(connexion);
     return gere;
 }
 
@@ -102,11 +101,17 @@ std::unique_ptr<BureauX11DeTest> BureauX11DeTest::demarrer(std::string& erreur, 
         return nullptr;
     // xfwm4 takes a window a second or two after it starts on an idle machine; 11 s were not enough when the
     // end-to-end tests start 24 at a time on 8 processors beside busy loops.
-    if (!gereLesFenetres(bureau->affichage(), 30, *bureau->gestionnaire_)) {
+    bureau->sondes_.reset(xcb_connect(bureau->affichage().c_str(), nullptr));
+    if (!gereLesFenetres(bureau->sondes_.get(), 30, *bureau->gestionnaire_)) {
         erreur = std::string(nom) + " n'a pas démarré (voir son journal)";
         return nullptr;
     }
     return bureau;
+}
+
+void BureauX11DeTest::FermerConnexion::operator()(xcb_connection_t* connexion) const
+{
+    xcb_disconnect(connexion);
 }
 
 void BureauX11DeTest::lancerOpenbox()

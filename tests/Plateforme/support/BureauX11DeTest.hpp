@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+struct xcb_connection_t;
+
 namespace Essai {
 
 /// A desktop for a test: a private X server (Xvfb) with a real window manager that reads nothing of the user's.
@@ -40,11 +42,21 @@ private:
     /// Starts the settings daemon, then xfwm4; false, with the reason in `erreur`, when the daemon cannot start.
     bool lancerXfwm4(std::string& erreur);
 
+    struct FermerConnexion
+    {
+        void operator()(xcb_connection_t* connexion) const;
+    };
+
     std::unique_ptr<XvfbDeTest> xvfb_;
     DossierTemporaire dossier_;
     std::unique_ptr<BusDeTest> bus_;
     std::unique_ptr<Processus> reglages_;
     std::unique_ptr<Processus> gestionnaire_;
+    /// The connection that mapped the probe windows of the start, open as long as the desktop: the server would
+    /// give its identifiers to the next client, whose first windows would then have the probes' ones, and a probe
+    /// the window manager still lists (it has not handled its destruction yet) would pass for a window it has not
+    /// taken yet.
+    std::unique_ptr<xcb_connection_t, FermerConnexion> sondes_;
 };
 
 } // namespace Essai

@@ -47,8 +47,8 @@ TEST_F(ObservateurSurLeBureau, LesSourcesDuBureauMenentAuxEvenementsDeLObservate
         Plateforme::PlanificateurQt planificateur;
         // Short thresholds, so that the road takes a moment of real time.
         Observateur observateur(Reglages({"ORG.EXEMPLE.JEU"}, 0.3, 0.2, 120, 120, 300, true, {"zidedevovozez"}),
-                                sourcesParDefaut(acces), planificateur, std::make_shared<Fondation::HorlogeSysteme>(),
-                                0.05);
+                                sourcesParDefaut(acces, planificateur), planificateur,
+                                std::make_shared<Fondation::HorlogeSysteme>(), 0.05);
         std::vector<Evenement> evenements;
         const Fondation::Connexion connexion =
             observateur.quandEvenement.connecter([&](const Evenement& evenement) { evenements.push_back(evenement); });

@@ -1,11 +1,15 @@
 // The frontmost-application source on a Wayland desktop, on fake readers: which reader decides, what is pushed,
-// and one identity for one application whichever way its window is seen.
+// one identity for one application whichever way its window is seen, and our own windows, which never change the
+// application in front, through to the observer's events.
 
 #include "Plateforme/ExtensionGnome.hpp"
+#include "Signaux/Observateur.hpp"
 #include "Signaux/Sources/LecteurScriptKWin.hpp"
 #include "Signaux/Sources/SourcePremierPlan.hpp"
+#include "Signaux/Sources/support/Impression.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
 #include "commun/DossierTemporaire.hpp"
+#include "commun/TempsManuel.hpp"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -118,12 +122,14 @@ protected:
         compositeur_ = compositeur.get();
         std::vector<std::unique_ptr<LecteurPremierPlan>> compositeurs;
         compositeurs.push_back(std::move(compositeur));
-        source_ = std::make_unique<SourcePremierPlan>(std::move(racine), std::move(compositeurs), resolveur_);
+        source_ = std::make_unique<SourcePremierPlan>(std::move(racine), std::move(compositeurs), resolveur_,
+                                                      &temps_.planificateur);
         source_->demarrer([this](const Releve& releve) { recus_.push_back(releve); });
     }
 
     V recus() { return std::exchange(recus_, {}); }
 
+    Essai::TempsManuel temps_;
     Essai::DossierTemporaire entrees_;
     std::shared_ptr<Plateforme::ResolveurIdentite> resolveur_;
     LecteurFactice* racine_ = nullptr;
@@ -155,12 +161,35 @@ TEST_F(SourceSurCompositeur, UneFenetreWaylandDevantEstVueDesQueLeCompositeurRep
     racine_->dire(Devant{x11("NotesX")});
     EXPECT_EQ(recus(), V{Releve::premierPlan(notes)});
 
-    // Back to the Wayland window; then no window at all (the desktop, an overview).
+    // Back to the Wayland window; then no window at all (the desktop, an overview), told once it has lasted.
     compositeur_->dire(Devant{wayland("org.gnome.TextEditor")});
     EXPECT_EQ(recus(), V{Releve::premierPlan(editeur)});
     compositeur_->dire(Devant{});
+    temps_.avancer(SourcePremierPlan::attenteSansFenetre * 0.9);
+    EXPECT_EQ(recus(), V{});
+    EXPECT_EQ(source_->applicationActive(), editeur);
+    temps_.avancer(SourcePremierPlan::attenteSansFenetre * 0.1);
     EXPECT_EQ(recus(), V{Releve::premierPlan(std::nullopt)});
     EXPECT_EQ(source_->applicationActive(), std::nullopt);
+}
+
+TEST_F(SourceSurCompositeur, UnInstantSansFenetreEntreDeuxApplicationsNEstPasDit)
+{
+    // KWin says that no window has the focus while it hands it to an X11 window.
+    demarrer(Devant{}, Devant{wayland("org.gnome.TextEditor")});
+    EXPECT_EQ(recus(), V{Releve::premierPlan(editeur)});
+    compositeur_->dire(Devant{});
+    temps_.avancer(SourcePremierPlan::attenteSansFenetre / 2);
+    compositeur_->dire(Devant{Fenetre{true, {{}, {}, "notesx"}}});
+    racine_->dire(Devant{x11("NotesX")});
+    temps_.avancer(SourcePremierPlan::attenteSansFenetre * 2);
+    EXPECT_EQ(recus(), V{Releve::premierPlan(notes)});
+
+    // Stopped while it waits: nothing is told afterwards.
+    compositeur_->dire(Devant{});
+    source_->arreter();
+    temps_.avancer(SourcePremierPlan::attenteSansFenetre * 2);
+    EXPECT_EQ(recus(), V{});
 }
 
 TEST_F(SourceSurCompositeur, UnCompositeurQuiRepondAuDemarrageDecideDeLaPremiereLecture)
@@ -175,6 +204,7 @@ TEST_F(SourceSurCompositeur, SansCompositeurQuiRepondLeServeurXSeulDecideCommeSu
     demarrer(Devant{x11("NotesX")}, std::nullopt);
     EXPECT_EQ(recus(), V{Releve::premierPlan(notes)});
     racine_->dire(Devant{});
+    temps_.avancer(SourcePremierPlan::attenteSansFenetre);
     racine_->dire(Devant{});
     EXPECT_EQ(recus(), (V{Releve::premierPlan(std::nullopt), Releve::premierPlan(std::nullopt)}));
 }
@@ -249,6 +279,218 @@ TEST(IdentiteDesFenetres, UneApplicationVueParXWaylandOuEnWaylandNatifGardeUneSe
         const auto kwin = LecteurScriptKWin::fenetreDecrite(true, false, c.kwin[0], c.kwin[1], c.kwin[2]);
         ASSERT_TRUE(kwin);
         EXPECT_EQ(resolveur.resoudre(kwin->indices), c.attendue) << "KDE";
+    }
+}
+
+// --- Our own windows ---
+
+/// The three ways of knowing the window in front, each as its desktop tells a change of focus: the X server alone
+/// (an X11 session); KWin's script, then the X server (KDE Plasma on Wayland; on its way to an X11 window, KWin
+/// says first that no window has the focus); GNOME's extension, then the X server (GNOME on Wayland); and the same
+/// with the X server telling first, as it may.
+enum class Bureau
+{
+    x11,
+    kdeWayland,
+    gnomeWayland,
+    kdeWaylandServeurXDAbord,
+    gnomeWaylandServeurXDAbord,
+};
+
+/// A window: the app id it goes by (its class, its Wayland app id), whether it is an X11 one, its process.
+struct FenetreVue
+{
+    std::string appId;
+    bool x11 = false;
+    pid_t pid = 0;
+};
+
+constexpr pid_t pidPropre = 4242;
+const std::string idDistrayante = "org.exemple.Distrayante";
+/// Our notebook: an X11 window of our process (XWayland on a Wayland desktop).
+const FenetreVue carnet{"Zidedevovozez", true, pidPropre};
+
+/// A desktop's readers, fake, in a source over `pidPropre` that an observer on the manual scheduler analyses.
+class FenetresPropres : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Essai::ecrire(entrees_ / "org.exemple.Distrayante.desktop", "[Desktop Entry]\nName=Distrayante\n");
+        Essai::ecrire(entrees_ / "org.gnome.TextEditor.desktop",
+                      "[Desktop Entry]\nName=Text Editor\nName[fr]=Éditeur de texte\n");
+        resolveur_ =
+            std::make_shared<Plateforme::ResolveurIdentite>(std::vector<std::filesystem::path>{entrees_.chemin()});
+    }
+
+    void demarrer(Bureau bureau)
+    {
+        bureau_ = bureau;
+        auto racine = std::make_unique<LecteurFactice>();
+        racine_ = racine.get();
+        std::vector<std::unique_ptr<LecteurPremierPlan>> compositeurs;
+        if (bureau != Bureau::x11) {
+            auto compositeur = std::make_unique<LecteurFactice>();
+            compositeur_ = compositeur.get();
+            compositeurs.push_back(std::move(compositeur));
+        }
+        source_ = std::make_shared<SourcePremierPlan>(std::move(racine), std::move(compositeurs), resolveur_,
+                                                      &temps_.planificateur, pidPropre);
+        observateur_ = std::make_unique<Observateur>(Reglages({idDistrayante}, 3, 2, 120, 120, 300, true, {}),
+                                                     std::vector<std::shared_ptr<SourceDeSignaux>>{source_},
+                                                     temps_.planificateur, temps_.horloge);
+        connexion_ = observateur_->quandEvenement.connecter([this](const Evenement& e) { evenements_.push_back(e); });
+        observateur_->demarrer();
+    }
+
+    /// The desktop tells that `fenetre` has the focus, in its way. The applications the user opens are native
+    /// Wayland windows on a Wayland desktop, and X11 ones on an X11 session.
+    void devant(const FenetreVue& fenetre)
+    {
+        const bool x11 = fenetre.x11 || bureau_ == Bureau::x11;
+        const Devant serveurX = x11 ? Devant{Fenetre{true, {{}, fenetre.appId, fenetre.appId}, fenetre.pid}} : Devant{};
+        Devant compositeur;
+        switch (bureau_) {
+        case Bureau::x11:
+            racine_->dire(serveurX);
+            return;
+        case Bureau::kdeWayland:
+        case Bureau::kdeWaylandServeurXDAbord:
+            compositeur =
+                LecteurScriptKWin::fenetreDecrite(true, x11, fenetre.appId, fenetre.appId, fenetre.appId, fenetre.pid);
+            break;
+        case Bureau::gnomeWayland:
+        case Bureau::gnomeWaylandServeurXDAbord: {
+            const Plateforme::ExtensionGnome::Fenetre gnome{x11, {}, fenetre.appId, fenetre.appId, fenetre.pid};
+            compositeur = Fenetre{gnome.x11, gnome.indices(), gnome.pid};
+            break;
+        }
+        }
+        const bool passage = x11 && (bureau_ == Bureau::kdeWayland || bureau_ == Bureau::kdeWaylandServeurXDAbord);
+        if (bureau_ == Bureau::kdeWaylandServeurXDAbord || bureau_ == Bureau::gnomeWaylandServeurXDAbord) {
+            racine_->dire(serveurX);
+            if (passage) compositeur_->dire(Devant{});
+            compositeur_->dire(compositeur);
+        } else {
+            if (passage) compositeur_->dire(Devant{});
+            compositeur_->dire(compositeur);
+            racine_->dire(serveurX);
+        }
+    }
+
+    Essai::DossierTemporaire entrees_;
+    std::shared_ptr<Plateforme::ResolveurIdentite> resolveur_;
+    Essai::TempsManuel temps_;
+    Bureau bureau_ = Bureau::x11;
+    LecteurFactice* racine_ = nullptr;
+    LecteurFactice* compositeur_ = nullptr;
+    std::shared_ptr<SourcePremierPlan> source_;
+    std::unique_ptr<Observateur> observateur_;
+    std::vector<Evenement> evenements_;
+    Fondation::Connexion connexion_;
+};
+
+const FicheApp distrayante(idDistrayante, "Distrayante");
+const FicheApp editeurTexte("org.gnome.TextEditor", "Éditeur de texte");
+const FenetreVue fenetreDistrayante{idDistrayante};
+const FenetreVue fenetreEditeur{"org.gnome.TextEditor"};
+
+TEST_F(FenetresPropres, NotreFenetreDevantLaisseLApplicationDAvantAuPremierPlanSurChaqueBureau)
+{
+    struct Etape
+    {
+        double t;
+        const FenetreVue* fenetre;
+    };
+    struct Cas
+    {
+        const char* nom;
+        std::vector<Etape> etapes;
+        /// The observer's events once the steps are over, and the application in front meanwhile and at the end.
+        std::vector<Evenement> attendus;
+        std::optional<FicheApp> devantPendantLeCarnet;
+        std::optional<FicheApp> devantALaFin;
+    };
+    const Cas cas[] = {
+        {"app listée, notre carnet, l'app listée : un seul décrochage, sans retour",
+         {{0, &fenetreDistrayante}, {10, &carnet}, {14, &fenetreDistrayante}},
+         {Evenement::distraction(distrayante)},
+         distrayante,
+         distrayante},
+        {"app listée, notre carnet, un éditeur : le retour compte depuis l'éditeur",
+         {{0, &fenetreDistrayante}, {10, &carnet}, {15, &fenetreEditeur}},
+         {Evenement::distraction(distrayante), Evenement::retourAuTravail(15)},
+         distrayante,
+         editeurTexte},
+        {"notre carnet avant tout : aucune application devant, puis l'app listée",
+         {{0, &carnet}, {5, &fenetreDistrayante}},
+         {Evenement::distraction(distrayante)},
+         std::nullopt,
+         distrayante},
+    };
+    const std::pair<Bureau, const char*> bureaux[] = {
+        {Bureau::x11, "X11"},
+        {Bureau::kdeWayland, "KDE Plasma"},
+        {Bureau::gnomeWayland, "GNOME"},
+        {Bureau::kdeWaylandServeurXDAbord, "KDE Plasma, le serveur X d'abord"},
+        {Bureau::gnomeWaylandServeurXDAbord, "GNOME, le serveur X d'abord"},
+    };
+    for (const auto& [bureau, nomBureau] : bureaux) {
+        for (const auto& c : cas) {
+            SCOPED_TRACE(std::string(nomBureau) + " : " + c.nom);
+            observateur_.reset();
+            source_.reset();
+            evenements_.clear();
+            demarrer(bureau);
+            double maintenant = 0;
+            for (const auto& etape : c.etapes) {
+                temps_.avancer(etape.t - maintenant);
+                maintenant = etape.t;
+                devant(*etape.fenetre);
+                if (etape.fenetre == &carnet) {
+                    EXPECT_EQ(source_->applicationActive(), c.devantPendantLeCarnet);
+                    EXPECT_EQ(observateur_->etat().appAuPremierPlan, c.devantPendantLeCarnet);
+                }
+            }
+            temps_.avancer(30);
+            EXPECT_EQ(evenements_, c.attendus);
+            EXPECT_EQ(source_->applicationActive(), c.devantALaFin);
+            observateur_->arreter();
+        }
+    }
+}
+
+/// Without a process named, nothing is ours: a window of an unknown process (0) in front changes the application
+/// in front as any other.
+TEST(FenetresPropresRegle, SeuleUneFenetreDeNotreProcessusEstLaNotre)
+{
+    const Lecture notre = Devant{Fenetre{true, {{}, "Zidedevovozez", "Zidedevovozez"}, pidPropre}};
+    const Lecture autre = Devant{Fenetre{true, {{}, "Notes", "Notes"}, pidPropre + 1}};
+    const Lecture inconnu = Devant{Fenetre{true, {{}, "Notes", "Notes"}, 0}};
+    const Lecture wayland = Devant{Fenetre{false, {{}, "foot", "foot"}, 77}};
+    const Lecture aucune = Devant{};
+    const Lecture rien;
+    struct Cas
+    {
+        const char* nom;
+        Lecture racine;
+        std::vector<Lecture> compositeur;
+        bool attendu;
+    };
+    const Cas cas[] = {
+        {"session X11, la nôtre", notre, {}, true},
+        {"session X11, une autre", autre, {}, false},
+        {"processus inconnu", inconnu, {}, false},
+        {"aucune fenêtre", aucune, {}, false},
+        {"le compositeur nomme la nôtre, le serveur X pas encore", aucune, {notre}, true},
+        {"le compositeur nomme une fenêtre X11 autre, le serveur X encore la nôtre", notre, {autre}, true},
+        {"le compositeur nomme une fenêtre Wayland, le serveur X encore la nôtre", notre, {wayland}, false},
+        {"le compositeur n'a pas répondu, le serveur X la nomme", notre, {rien}, true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(SourcePremierPlan::fenetrePropreDevant(c.racine, c.compositeur, pidPropre), c.attendu);
+        EXPECT_FALSE(SourcePremierPlan::fenetrePropreDevant(c.racine, c.compositeur, 0));
     }
 }
 

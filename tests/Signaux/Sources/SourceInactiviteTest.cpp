@@ -1,9 +1,11 @@
 #include "Signaux/Sources/SourceInactivite.hpp"
 
+#include "Fondation/PlanificateurManuel.hpp"
 #include "Signaux/Sources/LecteurInactiviteWayland.hpp"
 #include "Signaux/Sources/LecteurInactiviteX11.hpp"
 #include "Signaux/Sources/support/BureauDeTest.hpp"
 #include "Signaux/Sources/support/CompositeurFactice.hpp"
+#include "Signaux/Sources/support/EspionDBus.hpp"
 #include "Signaux/Sources/support/Impression.hpp"
 
 #include <chrono>
@@ -121,7 +123,8 @@ TEST_F(SourceInactiviteX11, UneInactiviteDejaLongueEstLueDesLaPremiereFois)
 
 TEST_F(SourceInactiviteX11, SansServeurXElleNeDonneRien)
 {
-    SourceInactivite source(nullptr, pasDeBus, false);
+    Fondation::PlanificateurManuel planificateur;
+    SourceInactivite source(nullptr, pasDeBus, planificateur, false);
     EXPECT_TRUE(source.releves().empty());
 }
 
@@ -143,13 +146,15 @@ protected:
             delai);
         return releves;
     }
+
+    Fondation::PlanificateurManuel planificateur_;
 };
 
 TEST_F(SourceInactiviteWayland, LeMoniteurDeGnomeDonneLInactiviteEnSecondes)
 {
     ASSERT_TRUE(bureau_->offrirMoniteurInactivite());
     bureau_->inactiviteMs = 123456;
-    SourceInactivite source(nullptr, connexion_, true);
+    SourceInactivite source(nullptr, connexion_, planificateur_, true);
     EXPECT_DOUBLE_EQ(secondes(premiereLecture(source)), 123.456);
 
     bureau_->inactiviteMs = 250;
@@ -167,13 +172,52 @@ TEST_F(SourceInactiviteWayland, SansMoniteurElleNeDonneRienPasMemeLeCompteurDeXW
 {
     demarrerX();
     if (IsSkipped()) return;
-    SourceInactivite source(Plateforme::ConnexionX11::ouvrir(xvfb_->affichage()), connexion_, true);
+    SourceInactivite source(Plateforme::ConnexionX11::ouvrir(xvfb_->affichage()), connexion_, planificateur_, true);
     EXPECT_TRUE(premiereLecture(source, 0.3).empty());
 
     // The monitor shows up later (the desktop was still starting): it is found again in time.
     ASSERT_TRUE(bureau_->offrirMoniteurInactivite());
     bureau_->inactiviteMs = 5000;
     EXPECT_DOUBLE_EQ(secondes(premiereLecture(source)), 5.0);
+}
+
+TEST_F(SourceInactiviteWayland, UnMoniteurAbsentOuPartiNEstRedemandeQuApresLAttenteOuASonRetour)
+{
+    std::string erreur;
+    auto espion = Essai::EspionDBus::demarrer(bus_->adresse(),
+                                              {"type='method_call',interface='org.gnome.Mutter.IdleMonitor'"}, erreur);
+    if (!espion) GTEST_SKIP() << erreur;
+    const auto appels = [&] { return espion->appels(connexion_, "GetIdletime"); };
+    SourceInactivite source(nullptr, connexion_, planificateur_, true);
+    // Polled on every turn of the loop, far more often than the observer's once a second.
+    const auto sonder = [&](double secondes) { Essai::tourner(secondes, [&] { source.releves(); }); };
+    sonder(0.3);
+    EXPECT_EQ(appels(), 1) << "missing: asked once";
+    planificateur_.avancer(4.9);
+    sonder(0.1);
+    EXPECT_EQ(appels(), 1);
+    planificateur_.avancer(0.1);
+    sonder(0.1);
+    EXPECT_EQ(appels(), 2) << "then after 5 s";
+
+    // GNOME's shell starts: asked at once.
+    ASSERT_TRUE(bureau_->offrirMoniteurInactivite());
+    bureau_->inactiviteMs = 7000;
+    EXPECT_DOUBLE_EQ(secondes(premiereLecture(source)), 7.0);
+
+    // It goes away in the middle of a session: the call that fails is the last until it is back.
+    ASSERT_TRUE(bureau_->retirer(QStringLiteral("org.gnome.Mutter.IdleMonitor")));
+    sonder(0.3);
+    const int apresDepart = appels();
+    sonder(0.3);
+    EXPECT_EQ(appels(), apresDepart);
+    ASSERT_TRUE(bureau_->rendre(QStringLiteral("org.gnome.Mutter.IdleMonitor")));
+    bureau_->inactiviteMs = 8000;
+    std::vector<Releve> releves;
+    ASSERT_TRUE(Essai::attendreQue([&] {
+        releves = source.releves();
+        return !releves.empty() && secondes(releves) == 8.0;
+    }));
 }
 
 } // namespace
@@ -305,7 +349,8 @@ TEST_F(LecteurInactiviteWaylandTest, SurUneSessionWaylandLaSourcePrendLeComposit
 {
     Essai::CompositeurFactice compositeur;
     // No bus: GNOME's monitor would not answer anyway; the compositor's notifications do.
-    SourceInactivite source(nullptr, pasDeBus, true, compositeur.affichage());
+    Fondation::PlanificateurManuel planificateur;
+    SourceInactivite source(nullptr, pasDeBus, planificateur, true, compositeur.affichage());
     std::vector<Releve> releves;
     ASSERT_TRUE(Essai::attendreQue([&] {
         releves = source.releves();

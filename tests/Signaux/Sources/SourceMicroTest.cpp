@@ -1,10 +1,14 @@
 #include "Signaux/Sources/SourceMicro.hpp"
 
+#include "Fondation/PlanificateurManuel.hpp"
 #include "Signaux/Sources/support/EnregistreurPulse.hpp"
 #include "Signaux/Sources/support/Impression.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace Signaux;
 namespace fs = std::filesystem;
@@ -55,8 +59,9 @@ TEST(SourceMicroAsound, SansServeurDeSonLesPeripheriquesDuNoyauRepondentSansIden
     Essai::DossierTemporaire asound;
     Essai::DossierTemporaire vide;
     Essai::ecrire(asound / "card0/pcm0c/sub0/status", statut("RUNNING"));
+    Fondation::PlanificateurManuel planificateur;
     SourceMicro source("unix:" + (vide / "pas-de-serveur").string(), asound.chemin(),
-                       std::make_shared<Plateforme::ResolveurIdentite>(std::vector<fs::path>{}));
+                       std::make_shared<Plateforme::ResolveurIdentite>(std::vector<fs::path>{}), planificateur);
     std::vector<Releve> releves;
     Essai::attendreQue([&] {
         releves = source.releves();
@@ -71,13 +76,82 @@ TEST(SourceMicroAsound, SansServeurDeSonLesPeripheriquesDuNoyauRepondentSansIden
 TEST(SourceMicroAsound, NiServeurNiCarteNeDonnentRien)
 {
     Essai::DossierTemporaire vide;
+    Fondation::PlanificateurManuel planificateur;
     SourceMicro source("unix:" + (vide / "pas-de-serveur").string(), vide / "asound",
-                       std::make_shared<Plateforme::ResolveurIdentite>(std::vector<fs::path>{}));
+                       std::make_shared<Plateforme::ResolveurIdentite>(std::vector<fs::path>{}), planificateur);
     source.demarrer(nullptr);
     // Past the wait for the connection, still nothing.
     Essai::tourner(2.2);
     EXPECT_TRUE(source.releves().empty());
     source.arreter();
+}
+
+/// A sound server's socket that takes each connection and closes it at once, as a server that refuses us does;
+/// it counts them.
+class ServeurQuiRefuse
+{
+public:
+    explicit ServeurQuiRefuse(const fs::path& chemin)
+    {
+        ecoute_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_un adresse{};
+        adresse.sun_family = AF_UNIX;
+        std::snprintf(adresse.sun_path, sizeof adresse.sun_path, "%s", chemin.c_str());
+        if (ecoute_ < 0 || ::bind(ecoute_, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) != 0 ||
+            ::listen(ecoute_, 16) != 0)
+            ADD_FAILURE() << "socket de l'essai impossible";
+    }
+    ~ServeurQuiRefuse() { ::close(ecoute_); }
+
+    /// The connections taken so far.
+    int connexions()
+    {
+        for (int client; (client = ::accept(ecoute_, nullptr, nullptr)) >= 0;) {
+            ::close(client);
+            ++connexions_;
+        }
+        return connexions_;
+    }
+
+private:
+    int ecoute_ = -1;
+    int connexions_ = 0;
+};
+
+TEST(SourceMicroRelance, UnServeurQuiRefuseNEstRedemandeQuApresLAttente)
+{
+    Essai::DossierTemporaire dossier;
+    ServeurQuiRefuse serveur(dossier / "native");
+    Fondation::PlanificateurManuel planificateur;
+    SourceMicro source("unix:" + (dossier / "native").string(), dossier / "asound",
+                       std::make_shared<Plateforme::ResolveurIdentite>(std::vector<fs::path>{}), planificateur);
+    // Polled on every turn of the loop, far more often than the observer's once a second.
+    const auto sonder = [&](double secondes) {
+        Essai::tourner(secondes, [&] {
+            source.releves();
+            serveur.connexions();
+        });
+    };
+    sonder(0.5);
+    EXPECT_EQ(serveur.connexions(), 1);
+    planificateur.avancer(4.9);
+    sonder(0.3);
+    EXPECT_EQ(serveur.connexions(), 1) << "not before 5 s";
+    planificateur.avancer(0.1);
+    sonder(0.3);
+    EXPECT_EQ(serveur.connexions(), 2);
+    planificateur.avancer(9.9);
+    sonder(0.3);
+    EXPECT_EQ(serveur.connexions(), 2) << "then not before 10 s";
+    planificateur.avancer(0.1);
+    sonder(0.3);
+    EXPECT_EQ(serveur.connexions(), 3);
+
+    // Started again (a new session): looked for at once.
+    source.arreter();
+    source.demarrer(nullptr);
+    sonder(0.3);
+    EXPECT_EQ(serveur.connexions(), 4);
 }
 
 /// A private PulseAudio with a null source "micro" and a null sink whose monitor can be recorded as well.
@@ -94,7 +168,7 @@ protected:
         Essai::ecrire(entrees_ / "org.exemple.Enregistreur.desktop",
                       "[Desktop Entry]\nName=Recorder\nName[fr]=Enregistreur\nStartupWMClass=pacat\n");
         resolveur_ = std::make_shared<Plateforme::ResolveurIdentite>(std::vector<fs::path>{entrees_.chemin()});
-        source_ = std::make_unique<SourceMicro>(pulse_->serveur(), asound_.chemin(), resolveur_);
+        source_ = std::make_unique<SourceMicro>(pulse_->serveur(), asound_.chemin(), resolveur_, planificateur_);
         source_->demarrer(nullptr);
     }
 
@@ -109,6 +183,7 @@ protected:
         return releves;
     }
 
+    Fondation::PlanificateurManuel planificateur_;
     std::unique_ptr<Essai::PulseDeTest> pulse_;
     Essai::DossierTemporaire asound_;
     Essai::DossierTemporaire entrees_;

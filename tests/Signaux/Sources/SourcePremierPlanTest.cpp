@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace Signaux;
 using Essai::FenetresDeTest;
@@ -121,6 +122,30 @@ TEST_F(SourcePremierPlanTest, SansFenetreActiveAucuneApplicationNEstAuPremierPla
     gestionnaire_->detruire(fenetre);
     gestionnaire_->activer(fenetre);
     EXPECT_EQ(attendre(), V{Releve::premierPlan(std::nullopt)});
+}
+
+TEST_F(SourcePremierPlanTest, UneFenetreDeCeProcessusDevantNeChangePasLApplicationAuPremierPlan)
+{
+    const auto notre =
+        gestionnaire_->creer({"zidedevovozez", "Zidedevovozez", {}, {}, static_cast<std::uint32_t>(::getpid())});
+    const auto navigateur = gestionnaire_->creer({"navigateur", "NavigateurX", {}, {}, 1});
+    const FicheApp attendue("org.exemple.Navigateur", "Navigateur Web");
+
+    // Ours first of all: no application is in front; not started, the same.
+    gestionnaire_->activer(notre);
+    EXPECT_EQ(SourcePremierPlan(x11_, resolveur_).applicationActive(), std::nullopt);
+    demarrer();
+    EXPECT_EQ(attendre(), V{Releve::premierPlan(std::nullopt)});
+
+    gestionnaire_->activer(navigateur);
+    EXPECT_EQ(attendre(), V{Releve::premierPlan(attendue)});
+    // Ours again: nothing is told, the browser stays in front.
+    gestionnaire_->activer(notre);
+    Essai::tourner(0.2);
+    EXPECT_EQ(recus_, V{});
+    EXPECT_EQ(source_->applicationActive(), attendue);
+    gestionnaire_->activer(navigateur);
+    EXPECT_EQ(attendre(), V{Releve::premierPlan(attendue)});
 }
 
 TEST_F(SourcePremierPlanTest, ArreteeElleNeSignalePlusRienEtRedemarreeElleRepart)

@@ -152,13 +152,41 @@ TEST_F(SourceVerrouillageTest, UnEconomiseurDejaActifAuDemarrageEstSignale)
 TEST_F(SourceVerrouillageTest, SansLogindNiEconomiseurRienNEstSignaleEtRienNAttend)
 {
     demarrer();
-    // The services appear after the start: the screen saver's signals are still heard (the source follows the
-    // name), which also shows that the failed calls left it working.
-    ASSERT_TRUE(bureau_->offrirEconomiseur(false));
     Essai::tourner(0.1);
     EXPECT_TRUE(recus_.empty());
+    // The services appear after the start: the screen saver is asked at once, its first state told as the start
+    // tells it, and its signals are heard (the source follows the name), which also shows that the failed calls
+    // left it working.
+    ASSERT_TRUE(bureau_->offrirEconomiseur(false));
+    EXPECT_EQ(attendre(), V{Releve::verrouillage(false)});
     bureau_->activerEconomiseur(false, true);
     EXPECT_EQ(attendre(), V{Releve::verrouillage(true)});
+}
+
+TEST_F(SourceVerrouillageTest, UnEconomiseurQuiSEnVaRendLEcranEtUnLogindQuiRevientEstRelu)
+{
+    ASSERT_TRUE(bureau_->offrirLogind());
+    demarrer();
+    attendreEtatInitial();
+    // A screen saver that starts with its lock screen up.
+    ASSERT_TRUE(bureau_->offrirEconomiseur(true, true));
+    EXPECT_EQ(attendre(), V{Releve::verrouillage(true)});
+    // The screen saver dies with its lock screen up: nothing holds the screen any more.
+    ASSERT_TRUE(bureau_->retirer(QStringLiteral("org.gnome.ScreenSaver")));
+    EXPECT_EQ(attendre(), V{Releve::verrouillage(false)});
+    // Back, and up: asked at once.
+    ASSERT_TRUE(bureau_->rendre(QStringLiteral("org.gnome.ScreenSaver")));
+    EXPECT_EQ(attendre(), V{Releve::verrouillage(true)});
+    bureau_->activerEconomiseur(true, false);
+    EXPECT_EQ(attendre(), V{Releve::verrouillage(false)});
+
+    // Logind restarts while the session was locked meanwhile: what it knows is read again.
+    const int lectures = bureau_->lecturesSession;
+    ASSERT_TRUE(bureau_->retirer(QStringLiteral("org.freedesktop.login1")));
+    bureau_->definirVerrou(true);
+    ASSERT_TRUE(bureau_->rendre(QStringLiteral("org.freedesktop.login1")));
+    EXPECT_THAT(attendre(2), UnorderedElementsAre(Releve::macEnVeille(false), Releve::verrouillage(true)));
+    EXPECT_GT(bureau_->lecturesSession, lectures);
 }
 
 TEST_F(SourceVerrouillageTest, ArreteeElleNeSignalePlusRien)

@@ -1,5 +1,6 @@
 #include "Signaux/Sources/SourcesParDefaut.hpp"
 
+#include "Fondation/PlanificateurManuel.hpp"
 #include "Signaux/Sources/SourceCamera.hpp"
 #include "Signaux/Sources/SourceInactivite.hpp"
 #include "Signaux/Sources/SourceMicro.hpp"
@@ -36,7 +37,8 @@ TEST(SourcesParDefaut, CinqSourcesDansLOrdreDuPremierPlanAuMicro)
 {
     Essai::assurerApplicationQt();
     Essai::DossierTemporaire dossier;
-    const auto sources = sourcesParDefaut(accesVide(dossier));
+    Fondation::PlanificateurManuel planificateur;
+    const auto sources = sourcesParDefaut(accesVide(dossier), planificateur);
     ASSERT_EQ(sources.size(), 5u);
     EXPECT_TRUE(std::dynamic_pointer_cast<SourcePremierPlan>(sources[0]));
     EXPECT_TRUE(std::dynamic_pointer_cast<SourceInactivite>(sources[1]));
@@ -49,7 +51,8 @@ TEST(SourcesParDefaut, LaOuRienNEstJoignableSeuleLaCameraRepondEtRienNAttend)
 {
     Essai::assurerApplicationQt();
     Essai::DossierTemporaire dossier;
-    auto sources = sourcesParDefaut(accesVide(dossier));
+    Fondation::PlanificateurManuel planificateur;
+    auto sources = sourcesParDefaut(accesVide(dossier), planificateur);
     std::vector<Releve> pousses;
     for (auto& source : sources)
         source->demarrer([&](const Releve& releve) { pousses.push_back(releve); });
@@ -87,7 +90,8 @@ TEST_F(SourcesParDefautSurLeBureau, ToutesLesSourcesLisentLeBureauQuOnLeurDonne)
     Essai::ecrire(acces.racineAsound / "card0/pcm0c/sub0/status", "state: RUNNING\n");
 
     {
-        auto sources = sourcesParDefaut(acces);
+        Fondation::PlanificateurManuel planificateur;
+        auto sources = sourcesParDefaut(acces, planificateur);
         std::vector<Releve> pousses;
         for (auto& source : sources)
             source->demarrer([&](const Releve& releve) { pousses.push_back(releve); });

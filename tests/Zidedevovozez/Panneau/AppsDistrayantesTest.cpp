@@ -176,6 +176,66 @@ TEST_F(AppsDistrayantesTest, LeMenuOffreLesAppsOuvertesEtLesRangeesSuiventLaList
     EXPECT_THAT(prefs.appsDistrayantes(), ElementsAre("org.exemple.Notes", "org.exemple.Vieux"));
 }
 
+TEST_F(AppsDistrayantesTest, SurGnomeWaylandLaNoteDeLExtensionSuitSaPresenceSansRedemanderAChaqueSignal)
+{
+    // The extension's answers as the test gives them, and its follower played by hand.
+    std::vector<std::function<void(bool)>> enAttente;
+    Fondation::Signal<bool> extension;
+    ServicesReglages gnome = reglages();
+    gnome.session.wayland = true;
+    gnome.session.bureaux = "GNOME";
+    gnome.verifierExtensionGnome = [&](QObject*, std::function<void(bool)> reponse) {
+        enAttente.push_back(std::move(reponse));
+    };
+    gnome.suivreExtensionGnome = [&](std::function<void(bool)> quand) { return extension.connecter(std::move(quand)); };
+    SectionAppsDistrayantes vue(orchestre(), prefs, services(), gnome);
+    Essai::montrer(vue, 392);
+    const auto repondre = [&](bool repond) {
+        ASSERT_FALSE(enAttente.empty()) << "asked";
+        for (auto& reponse : std::exchange(enAttente, {}))
+            reponse(repond);
+    };
+
+    EXPECT_FALSE(vue.noteExtension().isVisible()) << "nothing said before the answer";
+    repondre(false);
+    ASSERT_TRUE(vue.noteExtension().isVisible());
+    EXPECT_TRUE(vue.noteExtension().texte().contains("gnome-extensions enable fenetre-active@zidedevovozez"));
+
+    // A signal sent by another than the extension: checked, and still said.
+    extension.emettre(true);
+    repondre(false);
+    EXPECT_TRUE(vue.noteExtension().isVisible());
+    // Enabled while the settings are open: its first signal has it checked, and the note goes.
+    extension.emettre(true);
+    repondre(true);
+    EXPECT_FALSE(vue.noteExtension().isVisible());
+    extension.emettre(true);
+    EXPECT_TRUE(enAttente.empty()) << "then each change of focus asks nothing";
+
+    // The shell restarts without it: asked again, and said again.
+    extension.emettre(false);
+    repondre(false);
+    EXPECT_TRUE(vue.noteExtension().isVisible());
+}
+
+TEST_F(AppsDistrayantesTest, SurPlasmaWaylandLaNoteDeKWinSuitSonScript)
+{
+    Fondation::Observable<std::optional<bool>> script;
+    ServicesReglages plasma = reglages();
+    plasma.session.wayland = true;
+    plasma.session.bureaux = "KDE";
+    plasma.scriptKWin = &script;
+    SectionAppsDistrayantes vue(orchestre(), prefs, services(), plasma);
+    Essai::montrer(vue, 392);
+    EXPECT_FALSE(vue.noteKWin().isVisible()) << "nothing said before KWin answers";
+    script.modifier(false);
+    ASSERT_TRUE(vue.noteKWin().isVisible());
+    EXPECT_TRUE(vue.noteKWin().texte().startsWith("KWin n'a pas pris le petit script"));
+    script.modifier(true);
+    EXPECT_FALSE(vue.noteKWin().isVisible()) << "KWin took it: nothing more to say";
+    EXPECT_FALSE(vue.noteExtension().isVisible());
+}
+
 TEST_F(AppsDistrayantesTest, LeBoutonRetirerPorteSonIndice)
 {
     prefs.appsDistrayantes.affecter({"org.exemple.Notes"});

@@ -15,6 +15,7 @@
 #include "Zidedevovozez/Panneau/CentreDeNotifications.hpp"
 #include "Zidedevovozez/Panneau/ChampLignes.hpp"
 #include "Zidedevovozez/Panneau/EncadreNouvelle.hpp"
+#include "Zidedevovozez/Panneau/FileDesAvis.hpp"
 #include "Zidedevovozez/Panneau/FinDeSeanceVue.hpp"
 #include "Zidedevovozez/Panneau/HauteurBornee.hpp"
 #include "Zidedevovozez/Panneau/NouvelleSeanceVue.hpp"
@@ -652,6 +653,39 @@ TEST_F(MenuBarreTest, UnSonQuiNePeutEtreLuSeVoit)
     ASSERT_EQ(orchestre().sons().erreur(), "« Café » n'a pas pu être lu.");
     EXPECT_EQ(notices(), std::vector<std::string>{"« Café » n'a pas pu être lu."});
     EXPECT_EQ(p.toast().model().current()->kind(), RozuriruveUI::Notice::Kind::error);
+}
+
+TEST_F(MenuBarreTest, UnProblemeVenuPanneauFermeSeVoitALaProchaineOuvertureUneFois)
+{
+    // The drawn notch's session panel: its content is made afresh at each opening, and one queue of notices is
+    // kept meanwhile. The sound fails as the session starts, just after the panel has gone into the notch.
+    Essai::DossierTemporaire sons;
+    sons.toucher("cafe-a.wav");
+    banc.dossierSons = sons.chemin();
+    banc.chargeurSons = [](Sons::DescriptionAmbiance, auto rendre) {
+        rendre(Sons::ErreurChargement::illisible("cafe-a.wav"));
+    };
+    banc.construire();
+    FileDesAvis avis(orchestre());
+    const auto ouvrir = [&] {
+        ServicesPanneau s = services();
+        s.avis = &avis;
+        auto contenu = std::make_unique<MenuBarre>(orchestre(), prefs, std::move(s), 460, 26);
+        contenu->show();
+        poser();
+        return contenu;
+    };
+    ouvrir().reset();
+    orchestre().sons().basculer("cafe");
+    poser();
+    ASSERT_EQ(orchestre().sons().erreur(), "« Café » n'a pas pu être lu.");
+
+    auto suivant = ouvrir();
+    ASSERT_TRUE(suivant->toast().model().shown()) << "shown at the next opening, below the content";
+    EXPECT_EQ(suivant->toast().model().current()->title(), "« Café » n'a pas pu être lu.");
+    EXPECT_EQ(suivant->toast().model().current()->kind(), RozuriruveUI::Notice::Kind::error);
+    suivant.reset();
+    EXPECT_FALSE(ouvrir()->toast().model().current()) << "said once, not at every opening";
 }
 
 } // namespace

@@ -128,6 +128,23 @@ TEST_F(NotificationsTest, LaVerificationListeLeDossierEtLeMessageSuitLesNoms)
     EXPECT_EQ(section().message().texte(), "Les deux raccourcis sont bien là.");
 }
 
+TEST_F(NotificationsTest, CocheeLaSectionVerifieDElleMemeQuandElleSeMontre)
+{
+    prefs.couperNotifications.affecter(true);
+    SectionNotifications montree(prefs, services(), reglages());
+    Essai::montrer(montree, 392);
+    ASSERT_TRUE(temps.planificateur.attendreTour(10)) << "l'outil des raccourcis n'a pas répondu";
+    EXPECT_TRUE(montree.message().isVisible());
+    EXPECT_EQ(montree.message().texte(),
+              "Introuvable dans Raccourcis : « Zidedevovozez début », « Zidedevovozez fin ».");
+    // Unticked, a look asks nothing.
+    prefs.couperNotifications.affecter(false);
+    SectionNotifications decochee(prefs, services(), reglages());
+    Essai::montrer(decochee, 392);
+    EXPECT_FALSE(temps.planificateur.attendreTour(0.3));
+    EXPECT_FALSE(decochee.raccourcisTrouves());
+}
+
 TEST_F(NotificationsTest, UneReponseQuiArriveApresLaSectionEstPerdue)
 {
     QTest::mouseClick(&section().boutonVerifier(), Qt::LeftButton);

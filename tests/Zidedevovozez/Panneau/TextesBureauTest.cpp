@@ -67,4 +67,16 @@ TEST(TextesBureau, LExtensionDeGnomeNEstSignaleeQueSurGnomeWaylandQuandElleNeRep
     EXPECT_EQ(TextesBureau::noteExtensionGnome(false, false), "") << "ailleurs que sur GNOME Wayland";
 }
 
+TEST(TextesBureau, LeScriptDeKWinNEstSignaleQueSurPlasmaWaylandQuandIlNEstPasPris)
+{
+    const std::string note =
+        "KWin n'a pas pris le petit script par lequel Zidedevovozez voit les fenêtres Wayland : "
+        "tant qu'il ne le prend pas, elles ne comptent pas comme distraction. Zidedevovozez le lui "
+        "redemande de lui-même.";
+    EXPECT_EQ(TextesBureau::noteScriptKWin(true, false), note);
+    EXPECT_EQ(TextesBureau::noteScriptKWin(true, true), "");
+    EXPECT_EQ(TextesBureau::noteScriptKWin(true, std::nullopt), "") << "pas encore de réponse";
+    EXPECT_EQ(TextesBureau::noteScriptKWin(false, false), "") << "ailleurs que sur Plasma Wayland";
+}
+
 } // namespace

@@ -2,7 +2,10 @@
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusUnixFileDescriptor>
 #include <QVariantMap>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Essai {
 
@@ -77,6 +80,21 @@ bool BureauFactice::offrirLogind()
             return true;
         }
         if (message.interface() != interfaceGestionnaire) return false;
+        if (message.member() == QStringLiteral("Inhibit")) {
+            ++demandesInhibition;
+            if (!accorderInhibition) {
+                bus_.send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"),
+                                                   QStringLiteral("Permission denied")));
+                return true;
+            }
+            int tube[2];
+            if (::pipe2(tube, O_CLOEXEC) != 0) return false;
+            // The message holds a copy of the reading end; logind's own ends are not kept.
+            bus_.send(message.createReply(QVariant::fromValue(QDBusUnixFileDescriptor(tube[0]))));
+            ::close(tube[0]);
+            ::close(tube[1]);
+            return true;
+        }
         if (message.member() == QStringLiteral("GetSessionByPID")) {
             bus_.send(connaitLePid ? message.createReply(QVariant::fromValue(QDBusObjectPath(cheminSession)))
                                    : message.createErrorReply(QStringLiteral("org.freedesktop.login1.NoSessionForPID"),
@@ -114,6 +132,16 @@ bool BureauFactice::offrirLogind()
         return false;
     });
     return gestionnaire && session && bus_.registerService(QStringLiteral("org.freedesktop.login1"));
+}
+
+bool BureauFactice::retirer(const QString& service)
+{
+    return bus_.unregisterService(service);
+}
+
+bool BureauFactice::rendre(const QString& service)
+{
+    return bus_.registerService(service);
 }
 
 void BureauFactice::definirVerrou(bool verrouille)

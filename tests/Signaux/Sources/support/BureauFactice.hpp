@@ -30,8 +30,18 @@ public:
 
     QDBusConnection& bus() { return bus_; }
 
+    /// A service offered here leaves the bus (its name is freed), as when it quits or dies, and comes back (takes
+    /// the name again, its objects as they were).
+    bool retirer(const QString& service);
+    bool rendre(const QString& service);
+
     /// Takes the name org.freedesktop.login1 and answers for the manager and the session.
     bool offrirLogind();
+    /// How logind answers `Inhibit`: with a lock (a descriptor of its own, closed at once on its side), or refused
+    /// as a policy or an inactive session refuses it.
+    std::atomic<bool> accorderInhibition{true};
+    /// How many times `Inhibit` was called.
+    std::atomic<int> demandesInhibition{0};
     /// Whether GetSessionByPID knows our process (when not, only GetSession with the session's id works).
     std::atomic<bool> connaitLePid{true};
     /// How many times the session's properties were read.
@@ -62,6 +72,10 @@ public:
     /// scripts' text, `unloadScript` forgets one by name.
     bool offrirKWin();
     std::atomic<int> idScriptKWin{7};
+    /// How many times `loadScript` was called.
+    std::atomic<int> chargementsKWin{0};
+    /// KWin restarts: it leaves the bus, forgetting every script, and comes back.
+    bool redemarrerKWin();
     /// The scripts loaded and not unloaded, by name, with their text once started (empty before).
     std::map<std::string, std::string> scriptsKWin();
     /// The names asked to `unloadScript`, in order.
@@ -72,13 +86,15 @@ public:
 
     // --- GNOME Shell and the application's extension ---
 
-    /// A window as the extension describes it: X11 or not, declared id, class, instance.
+    /// A window as the extension describes it: X11 or not, declared id, class, instance, and its process (none:
+    /// told without it, as an extension of an earlier version still loaded in the shell does).
     struct FenetreGnome
     {
         bool x11 = false;
         QString declare;
         QString classe;
         QString instance;
+        std::optional<quint32> pid = 0;
     };
     /// Takes the name org.gnome.Shell; with `extension`, its object answers at once (else `activerExtension`).
     bool offrirShellGnome(bool extension);
@@ -103,6 +119,8 @@ public:
         sansTouches,
         /// `BindShortcuts` is declined by the user (response 1).
         refus,
+        /// Nothing is ever answered, as a portal that hangs.
+        muet,
     };
     /// org.freedesktop.portal.Desktop with org.freedesktop.portal.GlobalShortcuts, giving "Ctrl+Alt+P"; offered
     /// again, it only behaves another way from then on.

@@ -100,6 +100,7 @@ QVariant fenetreEcrite(const std::optional<BureauFactice::FenetreGnome>& fenetre
     argument.beginStructure();
     argument << fenetre.has_value() << (fenetre && fenetre->x11) << (fenetre ? fenetre->declare : QString())
              << (fenetre ? fenetre->classe : QString()) << (fenetre ? fenetre->instance : QString());
+    if (!fenetre || fenetre->pid) argument << (fenetre ? *fenetre->pid : 0u);
     argument.endStructure();
     return QVariant::fromValue(argument);
 }
@@ -132,6 +133,7 @@ bool BureauFactice::offrirKWin()
         const auto arguments = message.arguments();
         std::lock_guard verrou(verrou_);
         if (message.member() == QStringLiteral("loadScript") && arguments.size() == 2) {
+            ++chargementsKWin;
             const int id = idScriptKWin.load();
             if (id >= 0)
                 scriptsKWin_[arguments.at(1).toString().toStdString()] = {arguments.at(0).toString().toStdString(), {}};
@@ -153,6 +155,17 @@ bool BureauFactice::offrirKWin()
         return false;
     });
     return publie && bus_.registerService(QStringLiteral("org.kde.KWin"));
+}
+
+bool BureauFactice::redemarrerKWin()
+{
+    const QString nom = QStringLiteral("org.kde.KWin");
+    if (!bus_.unregisterService(nom)) return false;
+    {
+        std::lock_guard verrou(verrou_);
+        scriptsKWin_.clear();
+    }
+    return bus_.registerService(nom);
 }
 
 std::map<std::string, std::string> BureauFactice::scriptsKWin()
@@ -269,6 +282,7 @@ bool BureauFactice::offrirPortailRaccourcis(PortailRaccourcis comportement)
             comportement = portail_;
         }
         const auto touches = QStringLiteral("Ctrl+Alt+P");
+        if (comportement == PortailRaccourcis::muet) return true;
         if (message.member() == QStringLiteral("CreateSession") && arguments.size() == 1) {
             const auto options = qdbus_cast<QVariantMap>(arguments.at(0));
             const QString session = cheminPortail + QStringLiteral("/session/") + partieExpediteur(message) +

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 #include <xcb/xcb.h>
@@ -24,6 +26,7 @@ public:
         std::string classe;
         std::string idGtk;      ///< _GTK_APPLICATION_ID, when not empty
         std::string fichierKde; ///< _KDE_NET_WM_DESKTOP_FILE, when not empty
+        std::uint32_t pid = 0;  ///< _NET_WM_PID, when not 0
     };
     /// What a window asks of a window manager, written before it is mapped.
     struct Nature
@@ -32,6 +35,20 @@ public:
         std::vector<std::string> etats; ///< `_NET_WM_STATE` ("_NET_WM_STATE_SKIP_TASKBAR"…), when not empty
     };
     xcb_window_t creer(const Description& description, const Nature& nature = {});
+    /// A popup menu at that place, mapped as a toolkit maps one: override-redirect (no window manager stacks it)
+    /// and white, above every window mapped before it.
+    xcb_window_t creerMenu(int x, int y, int largeur, int hauteur);
+
+    /// The windows on the root from the bottom of the stack to its top (a managed window shows there as its
+    /// manager's frame).
+    std::vector<xcb_window_t> pile();
+    /// The window on the root that holds `fenetre` (its manager's frame), or `fenetre` itself when it is on the
+    /// root; XCB_WINDOW_NONE when it does not exist.
+    xcb_window_t surLaRacine(xcb_window_t fenetre);
+    /// The atoms of a window's property; empty when it has none.
+    std::vector<std::string> atomes(xcb_window_t fenetre, const char* propriete);
+    /// A window's 32-bit cardinal property; absent when it has none.
+    std::optional<std::uint32_t> cardinal(xcb_window_t fenetre, const char* propriete);
 
     /// Writes `_NET_ACTIVE_WINDOW` on the root (XCB_WINDOW_NONE writes the value 0), seen by every client on return.
     void activer(xcb_window_t fenetre);

@@ -34,4 +34,14 @@ void PrintTo(const Releve& releve, std::ostream* flux)
     std::visit(Ecrivain{*flux}, releve.cas);
 }
 
+void PrintTo(const FicheApp& app, std::ostream* flux)
+{
+    *flux << app.description();
+}
+
+void PrintTo(const Evenement& evenement, std::ostream* flux)
+{
+    *flux << evenement.description();
+}
+
 } // namespace Signaux

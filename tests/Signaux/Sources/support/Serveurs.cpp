@@ -42,9 +42,15 @@ bool attendreQue(const std::function<bool()>& condition, double secondes)
 
 void tourner(double secondes)
 {
+    tourner(secondes, [] {});
+}
+
+void tourner(double secondes, const std::function<void()>& aChaqueTour)
+{
     const auto fin =
         Horloge::now() + std::chrono::duration_cast<Horloge::duration>(std::chrono::duration<double>(secondes));
     while (Horloge::now() < fin) {
+        aChaqueTour();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

@@ -23,6 +23,10 @@ bool attendreQue(const std::function<bool()>& condition, double secondes = 5);
 /// Runs Qt's event loop for a while.
 void tourner(double secondes);
 
+/// Runs Qt's event loop for a while, calling `aChaqueTour` at each turn: a poll far more frequent than any real one,
+/// for code that must not call a service more often however often it is polled.
+void tourner(double secondes, const std::function<void()>& aChaqueTour);
+
 /// A private X server (Xvfb) on a display number of its own.
 class XvfbDeTest
 {

@@ -38,7 +38,8 @@ struct OrchestrePartageTest : testing::Test
 
 TEST_F(OrchestrePartageTest, PartiesReellesSansEtAvecLesValeursDEssai)
 {
-    Orchestre::Parties parties = Orchestre::partiesReelles();
+    Fondation::PlanificateurManuel planificateur;
+    Orchestre::Parties parties = Orchestre::partiesReelles(planificateur);
     EXPECT_EQ(parties.dossierJournal, maison / "donnees" / "Zidedevovozez");
     EXPECT_TRUE(std::dynamic_pointer_cast<Fondation::HorlogeSysteme>(parties.horloge));
     EXPECT_TRUE(std::dynamic_pointer_cast<Fondation::HorlogeSysteme>(parties.horlogeSysteme));
@@ -52,7 +53,7 @@ TEST_F(OrchestrePartageTest, PartiesReellesSansEtAvecLesValeursDEssai)
     // The end-of-session scenario's folder and clock; the observer keeps the system's uptime.
     dossierEssai = maison / "concentration-fin-essai";
     horlogeEssai = std::make_shared<Fondation::HorlogeReglable>(Fondation::Instant::depuisUnix(1796634000));
-    parties = Orchestre::partiesReelles();
+    parties = Orchestre::partiesReelles(planificateur);
     EXPECT_EQ(parties.dossierJournal, *dossierEssai);
     EXPECT_EQ(parties.horloge, horlogeEssai);
     EXPECT_TRUE(std::dynamic_pointer_cast<Fondation::HorlogeSysteme>(parties.horlogeSysteme));

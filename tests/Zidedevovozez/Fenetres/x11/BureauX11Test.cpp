@@ -1,5 +1,6 @@
 // The floating windows on a real X server with a real window manager: the breathing card hides another
-// application's windows, and the virtual notch and the wing show on the screen itself.
+// application's windows, the virtual notch and the wing show on the screen itself, and a panel the manager takes
+// in knows where it stands from its first showing.
 
 #include "Fondation/Geometrie.hpp"
 #include "Plateforme/ConnexionX11.hpp"
@@ -10,6 +11,7 @@
 #include "Plateforme/PlanificateurQt.hpp"
 #include "Plateforme/PointeurX11.hpp"
 #include "Plateforme/ResolveurIdentite.hpp"
+#include "Plateforme/X11DeQt.hpp"
 #include "Plateforme/support/ApplicationSurBureau.hpp"
 #include "RozuriruveReverie/ReveriePolices.hpp"
 #include "RozuriruveUI/StyledButton.hpp"
@@ -156,6 +158,53 @@ TEST_F(BureauX11Test, LEncocheVirtuelleEtLAileSurLEcran)
         }
     EXPECT_GT(noirs, 200);
     EXPECT_GT(mascotte, 150);
+}
+
+TEST_F(BureauX11Test, UnPanneauQueLeGestionnairePrendSaitOuIlEstDesSaPremiereApparition)
+{
+    // Openbox takes the session panel and the companion window in its frames; Qt believed them at the frame's
+    // (0, 0), and the hints beside their controls appeared that far from them.
+    Application a;
+    FenetresFlottantes fenetres(
+        a.bureau, a.preferences, a.mascotte,
+        [](double, double) {
+            auto contenu = std::make_unique<QWidget>();
+            contenu->setMinimumSize(420, 380);
+            return contenu;
+        },
+        nullptr);
+    xcb_connection_t* connexion = Plateforme::connexionDeQt();
+    ASSERT_NE(connexion, nullptr);
+    const auto verifier = [&](PanneauFlottant& panneau) {
+        const auto id = static_cast<xcb_window_t>(panneau.winId());
+        // Until the manager has taken it in its frame, and a moment more for what it says of it.
+        ASSERT_TRUE(Essai::attendreQue([&] {
+            auto* arbre = xcb_query_tree_reply(connexion, xcb_query_tree(connexion, id), nullptr);
+            const bool cadree = arbre != nullptr && arbre->parent != Plateforme::racineX11(connexion);
+            std::free(arbre);
+            return cadree && panneau.isVisible();
+        })) << "jamais pris par le gestionnaire";
+        Essai::tourner(0.5);
+        const auto surLEcran = Plateforme::positionSurLaRacine(connexion, id);
+        ASSERT_TRUE(surLEcran);
+        EXPECT_EQ(panneau.mapToGlobal(QPoint(0, 0)), QPoint(surLEcran->first, surLEcran->second))
+            << "the panel believes it is where the manager put it";
+        EXPECT_EQ(Plateforme::EspaceEcran::courant().versQtArrondi(panneau.cadre()).topLeft(),
+                  QPoint(surLEcran->first, surLEcran->second));
+    };
+    {
+        SCOPED_TRACE("le panneau de séance, à sa première ouverture");
+        fenetres.panneauSeance.ouvrir();
+        ASSERT_TRUE(Essai::attendreQue([&] { return fenetres.panneauSeance.panneau() != nullptr; }));
+        verifier(*fenetres.panneauSeance.panneau());
+    }
+    {
+        SCOPED_TRACE("la fenêtre du compagnon");
+        a.preferences.emplacement.affecter(Preferences::Emplacement::fenetre);
+        fenetres.compagnon.montrer();
+        ASSERT_NE(fenetres.compagnon.panneau(), nullptr);
+        verifier(*fenetres.compagnon.panneau());
+    }
 }
 
 TEST_F(BureauX11Test, LePointeurDitSesMouvementsEtNEstLuQuApresUnMouvement)

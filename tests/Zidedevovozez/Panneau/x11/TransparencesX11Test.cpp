@@ -8,6 +8,7 @@
 #include "Plateforme/Composition.hpp"
 #include "Plateforme/EspaceEcran.hpp"
 #include "Plateforme/PlanificateurQt.hpp"
+#include "Plateforme/X11DeQt.hpp"
 #include "RozuriruveReverie/Reverie.hpp"
 #include "RozuriruveUI/Color.hpp"
 #include "RozuriruveUI/HintBubble.hpp"
@@ -79,6 +80,13 @@ protected:
         ASSERT_EQ(Plateforme::compositionActive(), GetParam());
         banc_.construire();
         fond_ = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint);
+        // The desktop's own background: a borderless window the size of the screen is otherwise a full-screen one
+        // to Openbox, kept over every other while nothing has the focus, the companion window among them.
+        if (xcb_connection_t* connexion = Plateforme::connexionDeQt()) {
+            const xcb_atom_t bureau = Plateforme::atomeX11(connexion, "_NET_WM_WINDOW_TYPE_DESKTOP");
+            xcb_change_property(connexion, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(fond_->winId()),
+                                Plateforme::atomeX11(connexion, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &bureau);
+        }
         QPalette palette = fond_->palette();
         palette.setColor(QPalette::Window, couleurFond);
         fond_->setPalette(palette);
@@ -235,8 +243,9 @@ TEST_P(TransparencesX11Test, LaFenetreDuCompagnon)
     ASSERT_TRUE(Essai::attendreQue(
         [&] { return fenetres.compagnon.panneau() != nullptr && fenetres.compagnon.panneau()->isVisible(); }));
     Essai::tourner(1);
-    const QImage image = ecran();
     const QRect fenetre = fenetres.compagnon.panneau()->geometry();
+    // A compositor on a busy machine can blend the new window late: its clear corners show black meanwhile.
+    const QImage image = ecranAuxCoinsFondus(coins(fenetre, 2));
     Essai::enregistrerImage(image.copy(fenetre.adjusted(-12, -12, 12, 12)), nom("compagnon"));
     // Around the mascot, the desktop; the body in the middle of its lower part.
     for (const QPoint& coin : coins(fenetre, 2))

@@ -111,10 +111,13 @@ TEST_F(CommandesTest, LActivationDeLaBarreBasculeLePanneauSaufLaDemandeDeMenu)
         {QSystemTrayIcon::Trigger, 1}, {QSystemTrayIcon::DoubleClick, 1}, {QSystemTrayIcon::MiddleClick, 1},
         {QSystemTrayIcon::Context, 0}, {QSystemTrayIcon::Unknown, 0},
     };
+    barre.montrer(true);
+    barre.barreDuBureau(true);
+    ASSERT_NE(barre.icone(), nullptr);
     for (const auto& c : cas) {
         SCOPED_TRACE(c.raison);
         bascules = 0;
-        emit barre.icone().activated(c.raison);
+        emit barre.icone()->activated(c.raison);
         EXPECT_EQ(bascules, c.bascules);
     }
 }

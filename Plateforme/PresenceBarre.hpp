@@ -1,0 +1,85 @@
+#pragma once
+
+#include "Fondation/Signal.hpp"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QObject>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class QDBusServiceWatcher;
+
+namespace Plateforme {
+
+/// Whether the desktop shows a tray where the application's item can go, learnt without ever waiting.
+///
+/// A tray of StatusNotifierItems is known by its watcher ("org.kde.StatusNotifierWatcher" on the session bus),
+/// asked for "IsStatusNotifierHostRegistered" with a call that does not wait. Qt's own tray code asks that watcher
+/// again with calls that do wait, on the main thread: twice when a tray icon is made, twice more when it is shown
+/// (each as long as the watcher takes, 25 s for one that never answers). So the item may only be made once the
+/// watcher has answered promptly: within `reponseRapide`, counted until the answer is handled on the main thread,
+/// which never makes a slow watcher look prompt (a busy main thread only makes a prompt one look slow). A watcher
+/// that answered late, or not at all, is asked again after a pause (from `premierePause`, doubling up to
+/// `pauseMaximale`), until it answers promptly.
+///
+/// Without a watcher, or with one that no tray has joined, an X11 system tray (the older XEmbed kind, told by
+/// `barreX11`) takes the item. A new owner of the watcher's name, or a tray that joins or leaves it, makes the
+/// watcher asked again at once.
+///
+/// Nothing is asked before `demarrer()`: the application asks once its first window is painted, so that the
+/// answer is timed by an idle main thread and the item made after the launch. Main thread only.
+class PresenceBarre : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Reglages
+    {
+        /// An answer that took longer says Qt's calls would stall the application as long. A watcher answers in a
+        /// millisecond or two; a shell hosting it, on a machine so loaded that everything crawls, in hundreds.
+        std::chrono::milliseconds reponseRapide{500};
+        std::chrono::milliseconds premierePause{std::chrono::seconds(1)};
+        std::chrono::milliseconds pauseMaximale{std::chrono::minutes(5)};
+    };
+
+    /// `barreX11`: whether an X11 system tray is there (by default, the owner of Qt's display's
+    /// "_NET_SYSTEM_TRAY_S0" selection, one round trip). Without a connected bus, only that tray counts.
+    PresenceBarre(QDBusConnection bus, std::function<bool()> barreX11, Reglages reglages);
+    explicit PresenceBarre(QDBusConnection bus);
+    ~PresenceBarre() override;
+
+    /// Starts asking (once; later calls do nothing).
+    void demarrer();
+    /// Whether an item made now is shown by the desktop, as far as known (false until an answer says so).
+    bool presente() const { return presente_; }
+    /// Emitted when `presente` changes.
+    Fondation::Signal<bool> changement;
+
+    /// Whether an X11 system tray owns its selection on Qt's display; false away from X11.
+    static bool barreX11DeQt();
+
+private slots:
+    void hotesChanges(const QDBusMessage& message);
+
+private:
+    void demander();
+    void recevoir(const QDBusMessage& reponse, std::chrono::steady_clock::duration duree);
+    void redemanderPlusTard();
+    void definir(bool presente);
+
+    QDBusConnection bus_;
+    std::function<bool()> barreX11_;
+    Reglages reglages_;
+    bool presente_ = false;
+    bool demarre_ = false;
+    bool enAttente_ = false;
+    bool branche_ = false;
+    std::chrono::milliseconds pause_;
+    QTimer relance_;
+    std::unique_ptr<QDBusServiceWatcher> proprietaire_;
+};
+
+} // namespace Plateforme

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Fondation/Signal.hpp"
+#include "RozuriruveUI/Notices.hpp"
+
+#include <optional>
+#include <string>
+
+namespace Zidedevovozez {
+
+class Orchestre;
+
+/// The notices a main panel shows at its foot: the coordinator's and the sound library's problems, queued each time
+/// one of them becomes a message, and whatever the panel's views post. They wait in the queue until a toast shows
+/// them. A panel whose content is made afresh at each opening (the drawn notch's session panel) keeps one queue
+/// for the application's life, so that a problem that came while it was closed (the sound that would not start as
+/// the session began) shows at its next opening, as it does in a panel that lives as long as the application.
+/// Main thread only; the coordinator must outlive it.
+class FileDesAvis
+{
+public:
+    explicit FileDesAvis(Orchestre& orchestre);
+    FileDesAvis(const FileDesAvis&) = delete;
+    FileDesAvis& operator=(const FileDesAvis&) = delete;
+
+    RozuriruveUI::Notices& notices() { return notices_; }
+    /// Queues `message` as an error notice; nothing for no message or an empty one.
+    void signaler(const std::optional<std::string>& message);
+
+private:
+    RozuriruveUI::Notices notices_;
+    Fondation::Connexion erreur_;
+    Fondation::Connexion erreurSons_;
+};
+
+} // namespace Zidedevovozez
