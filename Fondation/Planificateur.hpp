@@ -60,8 +60,9 @@ public:
     Vie::Temoin temoin() const { return vie_.temoin(); }
 
     /// Runs `fonction` every `intervalle` seconds, the first time one interval from now, until the handle is
-    /// cancelled (also from inside `fonction`).
-    Tache repeter(double intervalle, std::function<void()> fonction);
+    /// cancelled (also from inside `fonction`). By default each turn schedules the next one with `apres` once it
+    /// has run; a scheduler with timers of its own may keep one repeating timer instead.
+    virtual Tache repeter(double intervalle, std::function<void()> fonction);
 
 protected:
     /// First thing in every scheduler's destructor, before its own state goes: waits for the posts in progress

@@ -128,7 +128,14 @@ std::vector<Plage> SeanceEnCours::plagesDeTravail(Instant a, std::optional<int> 
 
 double SeanceEnCours::tempsDeTravail(Instant a, std::optional<int> cycle) const
 {
-    return somme(plagesDeTravail(a, cycle));
+    // The sum of `plagesDeTravail`, in the same order, without building them: the coordinator's beat asks for it
+    // twice a second.
+    double total = 0;
+    for (const Tranche& t : tranches) {
+        const auto* travail = t.genre.si<Tranche::Genre::Travail>();
+        if (travail && (!cycle || travail->cycle == *cycle)) total += t.duree(a);
+    }
+    return total;
 }
 
 double SeanceEnCours::tempsDePause(Instant a) const

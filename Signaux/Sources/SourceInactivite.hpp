@@ -15,9 +15,10 @@ namespace Signaux {
 /// Seconds since the last keyboard or mouse input, polled.
 ///
 /// The readers are asked in order, and the first that knows answers (the ones after it are not asked): on an X11
-/// session, the X server's idle counter; on a Wayland session, where the X server (XWayland) only sees the input
-/// of X clients and would call an active user idle, the compositor's idle notifications where it offers them
-/// (KWin, the wlroots compositors), then GNOME's idle monitor. Where none knows, nothing is reported.
+/// session, the X server (its idle alarm where it has one, else its screen saver's counter); on a Wayland session,
+/// where the X server (XWayland) only sees the input of X clients and would call an active user idle, the compositor's
+/// idle notifications where it offers them (KWin, the wlroots compositors), then GNOME's idle monitor. Where none
+/// knows, nothing is reported.
 class SourceInactivite final : public SourceDeSignaux
 {
 public:

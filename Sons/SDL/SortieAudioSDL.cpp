@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 #include <algorithm>
 #include <alsa/asoundlib.h>
+#include <cstdlib>
 #include <string>
 #include <type_traits>
 
@@ -20,6 +21,13 @@ namespace {
 /// English on the terminal ("ALSA lib … cannot find card '0'") for a failure the caller reports in its own words.
 void taireAlsa(const char*, int, const char*, int, const char*, ...)
 {}
+
+/// SDL's drivers in the order they are tried, unless the user chose them (SDL_AUDIODRIVER): SDL's own order with
+/// PipeWire first. Where PipeWire serves the sound (Debian's desktops), SDL would otherwise go through its
+/// PulseAudio server, which asks for data at its own quantum whatever the buffer: pink noise and an ambience cost
+/// that server 1.2 % of a core, against 0.35 % for PipeWire itself through SDL's own driver. Without PipeWire,
+/// that driver fails at once and PulseAudio comes next, as before.
+constexpr const char* pilotes = "pipewire,pulseaudio,alsa,sndio,dsp";
 
 } // namespace
 
@@ -44,6 +52,10 @@ void SortieAudioSDL::demarrer()
     if (!sdlDemarre_) {
         // The same library SDL loads: the printer set here is the one its ALSA driver meets.
         snd_lib_error_set_handler(&taireAlsa);
+        // Set each time: SDL keeps a hint for the process, and the user's choice may have changed since.
+        const char* choisis = std::getenv("SDL_AUDIODRIVER");
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, choisis != nullptr && *choisis != '\0' ? choisis : pilotes,
+                                SDL_HINT_OVERRIDE);
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             throw ErreurMelangeur::rendu(std::string("aucune sortie audio n'est disponible (") + SDL_GetError() + ")");
         sdlDemarre_ = true;
@@ -86,6 +98,12 @@ void SortieAudioSDL::fermer()
     // Left running, the subsystem keeps its driver's threads (a device watch, the sound server's connection).
     if (sdlDemarre_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sdlDemarre_ = false;
+}
+
+std::string SortieAudioSDL::pilote()
+{
+    const char* nom = SDL_GetCurrentAudioDriver();
+    return nom != nullptr ? nom : "";
 }
 
 bool SortieAudioSDL::peripheriquePerdu() const

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace Sons {
 
@@ -17,6 +18,10 @@ namespace Sons {
 /// (pink noise and an ambience cost the application and the server some 5 % of a core together), with 16384 about
 /// a fifth of that. SDL's audio thread calls the render engine into two planar buffers reserved here, then
 /// interleaves them into the device's buffer.
+///
+/// Unless the user chose SDL's drivers (SDL_AUDIODRIVER), PipeWire's is tried first, then SDL's usual order
+/// (PulseAudio first): where PipeWire serves the sound, going through its PulseAudio server costs that server
+/// three times as much.
 ///
 /// SDL's audio subsystem runs only while the device is open: closed, the output leaves no thread, no connection
 /// to the sound server and no device watch behind. The sound library's own messages (ALSA's, when there is no
@@ -51,6 +56,8 @@ public:
 
     /// Whether a device is open.
     bool estOuverte() const { return peripherique_ != 0; }
+    /// The SDL driver that plays ("pipewire", "pulseaudio"…); empty while SDL's audio does not run.
+    static std::string pilote();
 
 protected:
     /// Whether the open device went away. Virtual as a seam, so tests can lose a device that SDL's dummy and

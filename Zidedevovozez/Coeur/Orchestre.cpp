@@ -377,13 +377,19 @@ void Orchestre::lancerRaccourci(const std::string& nom)
 
 void Orchestre::battement()
 {
-    const Seance::Instantane i = seance_.instantane();
-    if (!i.etat.estTravail()) return; // the progress stays as it was through suspensions and pauses
+    // What the session's snapshot says of the phase, read from the record without building the snapshot (its
+    // intention, plans and ranges): the beat runs twice a second for the whole session.
+    const std::optional<Seance::SeanceEnCours>& seance = seance_.seance();
+    if (!seance || seance->tranches.empty()) return;
+    const Seance::Tranche& tranche = seance->derniereTranche();
+    if (!tranche.genre.etat().estTravail()) return; // the progress stays as it was through suspensions and pauses
+    const double tempsDansLaPhase = seance->tempsDeTravail(seance_.horloge()->maintenant(), tranche.genre.cycle());
+    const std::optional<double> tempsPrevu = seance->mode.travailParCycle();
     double avancement = 0;
-    if (i.tempsPrevuDeLaPhase && *i.tempsPrevuDeLaPhase > 0)
-        avancement = i.tempsDansLaPhase / *i.tempsPrevuDeLaPhase;
+    if (tempsPrevu && *tempsPrevu > 0)
+        avancement = tempsDansLaPhase / *tempsPrevu;
     else
-        avancement = 1 - std::exp(-i.tempsDansLaPhase / constanteSansFin);
+        avancement = 1 - std::exp(-tempsDansLaPhase / constanteSansFin);
     // A date moved back gives a negative time in the phase: the mascot's progress stays a fraction.
     mascotte_.avancement = std::clamp(avancement, 0.0, 1.0);
 }

@@ -37,10 +37,15 @@ constexpr double poidsDessous = 1.8;
 
 } // namespace
 
+double GeometrieMascotte::echelleDe(double largeur, double hauteur)
+{
+    return std::min(largeur / largeurReference, hauteur / hauteurReference);
+}
+
 GeometrieMascotte GeometrieMascotte::calculer(const Mascotte& mascotte, double largeur, double hauteur)
 {
     GeometrieMascotte g;
-    const double s = std::min(largeur / largeurReference, hauteur / hauteurReference);
+    const double s = echelleDe(largeur, hauteur);
     g.echelle = s;
     g.centreX = largeur / 2;
     g.sol = hauteur - margeSol * s;
@@ -130,7 +135,11 @@ struct Comparaison
     }
     bool memeCorps(const GeometrieMascotte& a, const GeometrieMascotte& b) const
     {
-        if (!memesCadres(a.ombre, b.ombre) || !memesPoints(a.depart, b.depart)) return false;
+        return memesCadres(a.ombre, b.ombre) && memeContour(a, b);
+    }
+    bool memeContour(const GeometrieMascotte& a, const GeometrieMascotte& b) const
+    {
+        if (!memesPoints(a.depart, b.depart)) return false;
         for (std::size_t i = 0; i < a.corps.size(); ++i) {
             const GeometrieMascotte::Courbe& c = a.corps[i];
             const GeometrieMascotte::Courbe& d = b.corps[i];
@@ -170,6 +179,11 @@ bool GeometrieMascotte::semblables(const GeometrieMascotte& a, const GeometrieMa
 bool GeometrieMascotte::memeCorps(const GeometrieMascotte& a, const GeometrieMascotte& b, double tolerance)
 {
     return Comparaison{tolerance}.memeCorps(a, b);
+}
+
+bool GeometrieMascotte::memeContour(const GeometrieMascotte& a, const GeometrieMascotte& b, double tolerance)
+{
+    return Comparaison{tolerance}.memeContour(a, b);
 }
 
 std::optional<Fondation::Rectangle> GeometrieMascotte::zoneChangee(const GeometrieMascotte& avant,

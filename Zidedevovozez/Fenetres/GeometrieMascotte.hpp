@@ -55,6 +55,9 @@ struct GeometrieMascotte
     /// of its width), the pair spread apart when the body is flattened wider than 200 units.
     static GeometrieMascotte calculer(const Mascotte& mascotte, double largeur, double hauteur);
 
+    /// Points per model unit in a view of `largeur` × `hauteur` points: min(W / 310, H / 275).
+    static double echelleDe(double largeur, double hauteur);
+
     /// The rectangle the drawing covers: the shadow, the body's outline with its control points, the eyes.
     Fondation::Rectangle bornes() const;
 
@@ -63,6 +66,8 @@ struct GeometrieMascotte
     static bool semblables(const GeometrieMascotte& a, const GeometrieMascotte& b, double tolerance);
     /// The body and its shadow of the two drawings lie within `tolerance` points of each other (the eyes aside).
     static bool memeCorps(const GeometrieMascotte& a, const GeometrieMascotte& b, double tolerance);
+    /// The body's outlines (its curves' ends and control points) lie within `tolerance` points of each other.
+    static bool memeContour(const GeometrieMascotte& a, const GeometrieMascotte& b, double tolerance);
     /// What must be drawn again to go from `avant` to `apres`: nothing when they look the same (`semblables`);
     /// the eyes of both when only the eyes moved (a blink, the gaze), the body and its shadow holding still
     /// within `tolerance`; else the bounds of both.

@@ -82,8 +82,14 @@ ImageMascotte::ImageMascotte(const Mascotte& mascotte, QWidget* parent) : QWidge
 
 void ImageMascotte::dessiner(const Mascotte& mascotte, QPainter& peintre, QSizeF taille)
 {
-    using namespace Couleurs;
     const GeometrieMascotte g = GeometrieMascotte::calculer(mascotte, taille.width(), taille.height());
+    dessinerCorps(g, peintre);
+    dessinerYeux(g, peintre);
+}
+
+void ImageMascotte::dessinerCorps(const GeometrieMascotte& g, QPainter& peintre)
+{
+    using namespace Couleurs;
     peintre.save();
     peintre.setRenderHint(QPainter::Antialiasing);
     peintre.setPen(Qt::NoPen);
@@ -112,8 +118,15 @@ void ImageMascotte::dessiner(const Mascotte& mascotte, QPainter& peintre, QSizeF
         }
         peintre.drawImage(QPointF(bornes.topLeft()), couche);
     }
+    peintre.restore();
+}
 
-    peintre.setBrush(Couleurs::qt(yeux));
+void ImageMascotte::dessinerYeux(const GeometrieMascotte& g, QPainter& peintre)
+{
+    peintre.save();
+    peintre.setRenderHint(QPainter::Antialiasing);
+    peintre.setPen(Qt::NoPen);
+    peintre.setBrush(Couleurs::qt(Couleurs::yeux));
     for (const auto* oeil : {&g.oeilGauche, &g.oeilDroit})
         peintre.drawRoundedRect(qt(oeil->cadre), oeil->rayon, oeil->rayon);
     peintre.restore();

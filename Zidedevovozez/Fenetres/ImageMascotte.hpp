@@ -20,8 +20,13 @@ public:
 
     /// The one drawing of the mascot, shared by every view of it, into `peintre` over a view of `taille` points
     /// (see `GeometrieMascotte`): the shadow, the body's three-colour gradient from its top-left corner to its
-    /// bottom-right one with a white highlight kept inside the body, then the two pill eyes.
+    /// bottom-right one with a white highlight kept inside the body, then the two pill eyes. The same as
+    /// `dessinerCorps` then `dessinerYeux` with the drawing's geometry.
     static void dessiner(const Mascotte& mascotte, QPainter& peintre, QSizeF taille);
+    /// The first layers of the drawing: the shadow and the body.
+    static void dessinerCorps(const GeometrieMascotte& geometrie, QPainter& peintre);
+    /// The last layer of the drawing: the eyes, over the body.
+    static void dessinerYeux(const GeometrieMascotte& geometrie, QPainter& peintre);
     /// The body's outline in a drawing.
     static QPainterPath contour(const GeometrieMascotte& geometrie);
 

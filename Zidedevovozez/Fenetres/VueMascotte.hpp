@@ -28,7 +28,15 @@ namespace Zidedevovozez {
 /// Frames are made only while something one can see changes: when a step finds the mascot at rest
 /// (`Mascotte::prochainChangement`), the frames stop until the change it announces falls due (a one-shot timer),
 /// until the mascot is asked something (`Mascotte::sollicitation`), until the pointer moves while the gaze follows
-/// it, or until the reduced-motion setting changes.
+/// it, or until the reduced-motion setting changes. While shown, it tells the mascot how finely it shows it
+/// (`Mascotte::montreeA`).
+///
+/// A frame draws only what changed, over pictures kept until they change: what lies under the view (the
+/// window's other widgets, drawn once through `QWidget::render`) and the shadow with the body. A blink or a glance
+/// paints the eyes' rectangle alone, with the view taken as opaque for it, so that Qt paints nothing under it
+/// again and sends that rectangle alone to the display. Whatever else paints the view (the window exposed, a
+/// widget under it repainted, a capture) is drawn as any translucent widget is, over what Qt painted under it,
+/// and makes the picture of what lies under be drawn again before the next frame.
 class VueMascotte : public QWidget, public RozuriruveUI::Silhouette
 {
 public:
@@ -53,9 +61,19 @@ public:
     /// window cut to it without a compositor could only show it dark.
     QPainterPath silhouette() const override;
 
+    /// Frames whose change was painted over the kept picture of what lies under the view, Qt painting nothing
+    /// under it.
+    long nombreDeDessinsSurFond() const { return dessinsSurFond_; }
+    /// Times what lies under the view was drawn again into its kept picture.
+    long nombreDeFonds() const { return fonds_; }
+    /// Times the shadow and the body were drawn again into their kept picture.
+    long nombreDeCorps() const { return corpsDessines_; }
+
 protected:
     void showEvent(QShowEvent* evenement) override;
     void hideEvent(QHideEvent* evenement) override;
+    void resizeEvent(QResizeEvent* evenement) override;
+    void moveEvent(QMoveEvent* evenement) override;
     void paintEvent(QPaintEvent* evenement) override;
 
 private:
@@ -67,6 +85,18 @@ private:
     /// Follows the pointer's movements while the mascot's gaze follows it.
     void suivreLePointeur();
     void image(double t);
+    /// Tells the mascot how finely the view shows it, or that it no longer does.
+    void direFinesse();
+    /// Makes `image_` show `g` over `zone` (view points): the kept shadow and body, redrawn first unless they
+    /// show the body of `g` within `tolerance` points, then the eyes.
+    void composer(const QRect& zone, const GeometrieMascotte& g, double tolerance);
+    /// Paints `zone` of the view now: over the kept picture of what lies under it when it can be had, else over
+    /// what Qt paints again under it.
+    void peindre(const QRect& zone);
+    /// Whether the kept picture of what lies under the view is the one of its place, size and pixel ratio now.
+    bool fondAJour() const;
+    /// Draws again what lies under the view; false when it cannot (no backing store yet).
+    bool peindreFond();
 
     Mascotte& mascotte_;
     Bureau bureau_;
@@ -84,10 +114,32 @@ private:
     std::optional<std::pair<Fondation::Instant, double>> origine_;
     long images_ = 0;
     long dessins_ = 0;
+    long dessinsSurFond_ = 0;
+    long fonds_ = 0;
+    long corpsDessines_ = 0;
     /// The drawing last asked for, at the size it was asked for.
     std::optional<std::pair<QSize, GeometrieMascotte>> dessinee_;
-    /// The picture of the last frame, kept for its memory.
+    /// The outline last told by `changementSilhouette`, at the size it was drawn at.
+    std::optional<std::pair<QSize, GeometrieMascotte>> silhouetteDite_;
+    /// The mascot as drawn: the shadow and body of `corpsDe_`, and over them the eyes of the drawing (device pixels
+    /// at the view's pixel ratio, transparent around).
+    QImage corps_;
+    std::optional<GeometrieMascotte> corpsDe_;
     QImage image_;
+    /// What lies under the view, in the window's backing store's pixel format, drawn at `origineFond_` in the
+    /// window; valid until something else paints the view.
+    QImage fond_;
+    QPoint origineFond_;
+    bool fondValide_ = false;
+    /// The pixels per unit last told to the mascot.
+    std::optional<double> finesseDite_;
+    /// While the view paints its own frame, while it paints it over `fond_`, and while the window draws what lies
+    /// under it (the view then draws nothing).
+    bool propre_ = false;
+    /// The zone the view asked to paint, while it paints its own frame.
+    QRect zonePeinte_;
+    bool surFond_ = false;
+    bool dessousSeul_ = false;
 };
 
 } // namespace Zidedevovozez

@@ -64,7 +64,7 @@ Mascotte::Mascotte(Fondation::Planificateur& planificateur, std::shared_ptr<cons
     // Twice the tolerance: woken, the sag eases back within one tolerance and then waits for the progress to
     // creep a tolerance further, instead of being woken at every write once it hovers at the edge.
     relaisAvancement_ = changementAvancement_.connecter([this] {
-        if (endormie && std::abs(avancement - membrane.affaissement) > 2 * toleranceAffaissement) solliciter();
+        if (endormie && std::abs(avancement - membrane.affaissement) > 2 * toleranceAffaissementVisible()) solliciter();
     });
 }
 
@@ -126,12 +126,42 @@ Mascotte::Materiau Mascotte::materiau() const
     return {membrane.affaissement, membrane.fermete, membrane.viscosite, membrane.etirement};
 }
 
-bool Mascotte::proches(const Materiau& a, const Materiau& b)
+bool Mascotte::proches(const Materiau& a, const Materiau& b) const
 {
-    return std::abs(a.affaissement - b.affaissement) <= toleranceAffaissement &&
+    return std::abs(a.affaissement - b.affaissement) <= toleranceAffaissementVisible() &&
            std::abs(a.fermete - b.fermete) <= toleranceFermete &&
            std::abs(a.viscosite - b.viscosite) <= toleranceViscosite &&
            std::abs(a.etirement - b.etirement) <= toleranceEtirement;
+}
+
+// -- How finely it is seen -----------------------------------------------------------------------------------------
+
+double Mascotte::finesse() const
+{
+    if (vues_.empty()) return 1;
+    double finesse = 0;
+    for (const auto& [vue, pixelsParUnite] : vues_)
+        finesse = std::max(finesse, pixelsParUnite);
+    return finesse;
+}
+
+void Mascotte::montreeA(const void* vue, std::optional<double> pixelsParUnite)
+{
+    const auto trouvee = std::find_if(vues_.begin(), vues_.end(), [vue](const auto& v) { return v.first == vue; });
+    // A view of no size, or a figure that is not one, shows nothing finely.
+    if (pixelsParUnite && !(*pixelsParUnite > 0 && std::isfinite(*pixelsParUnite))) pixelsParUnite.reset();
+    if (!pixelsParUnite) {
+        if (trouvee != vues_.end()) vues_.erase(trouvee);
+    } else if (trouvee != vues_.end()) {
+        trouvee->second = *pixelsParUnite;
+    } else {
+        vues_.emplace_back(vue, *pixelsParUnite);
+    }
+}
+
+double Mascotte::toleranceAffaissementVisible() const
+{
+    return toleranceAffaissement * std::max(1.0, 1 / finesse());
 }
 
 // -- Moods ---------------------------------------------------------------------------------------------------------

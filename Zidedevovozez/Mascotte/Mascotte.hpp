@@ -11,6 +11,8 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace Zidedevovozez {
 
@@ -102,6 +104,20 @@ public:
     bool suitLePointeur() const { return !endormie && !oeilEntrouvert; }
     /// Whether the body is at rest: a tick leaves its points as they are.
     bool corpsAuRepos() const { return reposCorps_.has_value(); }
+
+    // -- How finely it is seen ---------------------------------------------------------------------------------
+
+    /// Device pixels per model unit of the most detailed view showing the mascot now; 1 (a 310 × 275-point view
+    /// on a screen of one pixel per point) while no view says.
+    double finesse() const;
+    /// A view says how finely it shows the mascot (`pixelsParUnite`) while it shows it, and nothing
+    /// (`std::nullopt`) once it no longer does. A sleeper's sag then follows the progress by steps of half a
+    /// pixel of the finest view: a coarse view (the notch's wing draws the 200-unit body 19 pixels wide) is not
+    /// woken for what it could not show. A finesse above 1 keeps the steps of 1.
+    void montreeA(const void* vue, std::optional<double> pixelsParUnite);
+    /// How far the sag may be from what it was when the body came to rest before the body is stepped again:
+    /// `toleranceAffaissement` (half a unit of the outline) at a finesse of 1 or more, half a pixel below.
+    double toleranceAffaissementVisible() const;
 
     // -- State (not observed) ----------------------------------------------------------------------------------
 
@@ -245,7 +261,7 @@ private:
         double etirement = 0;
     };
     Materiau materiau() const;
-    static bool proches(const Materiau& a, const Materiau& b);
+    bool proches(const Materiau& a, const Materiau& b) const;
     /// The body moves again: its sub-steps resume at the next tick.
     void reveillerLeCorps();
     void solliciter();
@@ -281,6 +297,8 @@ private:
     double tempsLent_ = 0;
     std::optional<Fondation::Instant> prochainChangement_;
     Fondation::Connexion relaisAvancement_;
+    /// The views that show the mascot now, with their pixels per unit.
+    std::vector<std::pair<const void*, double>> vues_;
 };
 
 } // namespace Zidedevovozez

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -76,6 +77,48 @@ TEST_F(PlanificateurQtTest, UneTacheAnnuleeNeTournePasEtLaRepetitionSArreteQuand
     EXPECT_EQ(tours, 3);
 }
 
+TEST_F(PlanificateurQtTest, UneRepetitionAnnuleeDuDehorsNeTournePlus)
+{
+    PlanificateurQt planificateur;
+    int tours = 0;
+    const Fondation::Tache repetition = planificateur.repeter(0.005, [&] { ++tours; });
+    ASSERT_TRUE(tournerJusqua([&] { return tours >= 2; }));
+    repetition.annuler();
+    const int vus = tours;
+    bool fin = false;
+    planificateur.apres(0.05, [&] { fin = true; });
+    ASSERT_TRUE(tournerJusqua([&] { return fin; }));
+    EXPECT_EQ(tours, vus);
+}
+
+TEST(PlanificateurQtGrille, LePremierTourTombeSurLaGrilleDeSonIntervalle)
+{
+    struct Cas
+    {
+        double maintenant, intervalle, attendu;
+    };
+    const Cas cas[] = {
+        {0, 0.5, 0.5},     // at the origin: one interval
+        {0.3, 0.5, 0.7},   // the grid point 1.0, nearest 0.8
+        {0.2, 0.5, 0.3},   // the grid point 0.5, nearest 0.7: half an interval at least
+        {0.25, 0.5, 0.25}, // half-way between two points: the earlier, half an interval away
+        {10.7, 1.0, 1.3},  // 12.0 nearest 11.7
+        {10.2, 1.0, 0.8},  // 11.0 nearest 11.2
+        {3.0, 1.0, 1.0},   // on the grid: one interval
+        {0.123, 0.0, 0.0}, // no interval: at once
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.maintenant << " s, toutes les " << c.intervalle << " s");
+        const double premier = PlanificateurQt::premierTour(c.maintenant, c.intervalle);
+        EXPECT_NEAR(premier, c.attendu, 1e-9);
+        if (c.intervalle > 0) {
+            // On the grid, whatever the start: repetitions of 0.5 and 1 s turn together.
+            const double point = c.maintenant + premier;
+            EXPECT_NEAR(point / c.intervalle, std::round(point / c.intervalle), 1e-9);
+        }
+    }
+}
+
 TEST_F(PlanificateurQtTest, LeTravailEnAttenteMeurtAvecLePlanificateur)
 {
     bool aTourne = false;
@@ -83,6 +126,7 @@ TEST_F(PlanificateurQtTest, LeTravailEnAttenteMeurtAvecLePlanificateur)
         PlanificateurQt planificateur;
         planificateur.apres(0.0, [&] { aTourne = true; });
         planificateur.prochainTour([&] { aTourne = true; });
+        planificateur.repeter(0.001, [&] { aTourne = true; });
     }
     PlanificateurQt temoin;
     bool temoinATourne = false;

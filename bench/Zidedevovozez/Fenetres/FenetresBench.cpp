@@ -23,8 +23,10 @@
 #include <QEventLoop>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPalette>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -103,6 +105,54 @@ void CompagnonEveille60(benchmark::State& etat)
 void CompagnonEndormi8(benchmark::State& etat)
 {
     compagnon(etat, true);
+}
+
+/// The awake mascot on a card of the main window, blinking every 2.5 s and otherwise at rest: what each blink's
+/// frame costs the whole process (its X event thread included), in microseconds of processor time per frame drawn.
+/// `QT_XCB_NO_MITSHM=1` in the environment measures it without shared memory for the window's pixels.
+void ClignementsSurUneCarte(benchmark::State& etat)
+{
+    Plateforme::PlanificateurQt planificateur;
+    Mascotte mascotte(planificateur, {}, [] { return std::uint64_t{0}; }); // every delay at its shortest
+    const Bureau bureau = Bureau::application(planificateur);
+    QWidget fenetre;
+    fenetre.setGeometry(500, 200, 420, 476);
+    QWidget carte(&fenetre);
+    carte.setGeometry(16, 60, 388, 300);
+    carte.setAutoFillBackground(true);
+    QPalette palette = carte.palette();
+    QLinearGradient degrade(0, 0, 388, 300);
+    degrade.setColorAt(0, QColor(0xD9, 0xE4, 0xF5));
+    degrade.setColorAt(1, QColor(0xF6, 0xE3, 0xD6));
+    palette.setBrush(QPalette::Window, degrade);
+    carte.setPalette(palette);
+    VueMascotte vue(mascotte, bureau, &carte);
+    vue.setGeometry(220, 40, 150, 130);
+    fenetre.show();
+    tourner(12); // the body settled on the floor: at rest, frames come for the blinks only
+
+    double processeur = 0, reel = 0;
+    long dessins = 0;
+    const long corpsAvant = vue.nombreDeCorps();
+    const long fondsAvant = vue.nombreDeFonds();
+    for (auto _ : etat) {
+        const long dessinsAvant = vue.nombreDeDessins();
+        const double p0 = tempsProcesseur();
+        const auto t0 = std::chrono::steady_clock::now();
+        tourner(5);
+        const double duree = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        etat.SetIterationTime(duree);
+        processeur += tempsProcesseur() - p0;
+        reel += duree;
+        dessins += vue.nombreDeDessins() - dessinsAvant;
+    }
+    etat.counters["us_par_dessin"] = dessins > 0 ? 1e6 * processeur / static_cast<double>(dessins) : 0;
+    etat.counters["dessins_par_s"] = static_cast<double>(dessins) / reel;
+    etat.counters["coeur_%"] = 100 * processeur / reel;
+    etat.counters["corps"] = static_cast<double>(vue.nombreDeCorps() - corpsAvant);
+    etat.counters["fonds"] = static_cast<double>(vue.nombreDeFonds() - fondsAvant);
+    etat.SetLabel(std::string(affichage.empty() ? "hors écran (pas de Xvfb)" : "Xvfb") +
+                  (std::getenv("QT_XCB_NO_MITSHM") != nullptr ? ", sans mémoire partagée" : ""));
 }
 
 void DessinMascotte(benchmark::State& etat)
@@ -194,6 +244,7 @@ void GoutteSortieFenetre(benchmark::State& etat)
 
 BENCHMARK(CompagnonEveille60)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(CompagnonEndormi8)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClignementsSurUneCarte)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(GoutteSortieImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(GoutteRentreeImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(GoutteSortieFenetre)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // What the real application costs when nothing, or little, happens: the CPU of its process tree and of the sound
-// server, over `DUREE` seconds (20 by default) in each of four states, on a private X server with a window manager
-// (Xvfb + Openbox), a private session bus and a private PulseAudio server whose only sink is a null one:
+// server, over `DUREE` seconds (60 by default) in each state, on a private X server with a window manager
+// (Xvfb + Openbox), a private session bus and a private PulseAudio server whose only sink is a null one, suspended
+// while nothing plays (module-suspend-on-idle, as on a desktop):
 // 1. "fenêtre au repos": the main window shown and active, nothing touched (its mascot awake on the new-session
 //    card, the intention field's caret blinking);
 // 2. "séance sans son": a session started from the window with no sound chosen, the companion window shown;
@@ -8,7 +9,9 @@
 // 4. "pointeur qui bouge": the main window shown, the pointer moved in circles beside it all along (xdotool, 60
 //    moves a second), as when the user works in another window: the awake mascot follows it with its eyes;
 // 5. "fenêtre au repos, autre app devant": the main window shown while another application's window is active,
-//    as when the user works elsewhere (the caret then stops blinking).
+//    as when the user works elsewhere (the caret then stops blinking);
+// 6. "séance dans l'encoche dessinée": state 2 with a drawn notch (ENCOCHE_VIRTUELLE=1): the mascot asleep in
+//    the wing beside the notch, the notch itself drawn by the application.
 // The session states are measured from 30 s after the start: the pour, the sounds' fade-in and the 20 s in which
 // the mascot's eyes close are over.
 // Each state is reached for real: settings seeded in a throw-away XDG_CONFIG_HOME, the intention typed into the
@@ -18,16 +21,20 @@
 // alternate within each state and each round, so that a busier moment of the machine falls on all of them.
 //
 // Usage: banc_VevedavevuzirAde_ReposBench [PROGRAMME...]   (default: this build's application)
-//   DUREE   seconds measured per state (default 20)
+//   DUREE   seconds measured per state (default 60)
 //   TOURS   rounds (default 1)
-//   ETATS   the states to measure, by their number 1 to 5 (default "12345")
+//   ETATS   the states to measure, by their number 1 to 6 (default "123456")
 //   SONDE   a command run by `sh -c 'exec …'` for the time of each measure, "{pid}" replaced by the application's
 //           process, "{serveur}" by the sound server's and "{etat}" by the state's number, ended by SIGTERM, its output
 //           on the error output: say "strace -c -f -o /tmp/etat-{etat}.txt -p {pid}" or "perf record -g -o
 //           /tmp/etat-{etat}.data -p {pid}". A probed run's figures include the probe's cost to the application: take
 //           them from a run without.
-// CPU is the process's utime + stime from /proc (the application's descendants included, the sound server on its
-// own), as a share of one core over the real time measured.
+// CPU is counted two ways, each as a share of one core over the real time measured: the process's utime + stime
+// from /proc (the application's descendants included, the sound server on its own), in ticks of 10 ms (over 60 s,
+// 0.017 % each); and, where `perf stat` can count a process (`perf` installed and allowed), its on-CPU time
+// (`task-clock`, in nanoseconds, the threads and children started during the measure included): the figure to
+// compare. Each line of the rounds also gives the machine's load average at the end of the measure, since the
+// figures mean little on a machine busy with other work.
 
 #include "Plateforme/support/ApplicationSurBureau.hpp"
 #include "Plateforme/support/BureauX11DeTest.hpp"
@@ -43,9 +50,11 @@
 #include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -69,7 +78,12 @@ double variable(const char* nom, double defaut)
 std::string champStat(pid_t pid, int numero)
 {
     std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-    const std::string contenu((std::istreambuf_iterator<char>(f)), {});
+    std::string contenu;
+    try {
+        contenu.assign(std::istreambuf_iterator<char>(f), {});
+    } catch (const std::exception&) {
+        return {}; // the process ended while its file was read (the stream's buffer throws on ESRCH)
+    }
     const auto fin = contenu.rfind(')');
     if (fin == std::string::npos) return {};
     // After the command's name in parentheses the fields are plain words, from the state (field 3) on.
@@ -135,10 +149,65 @@ struct CompteurArbre
     }
 };
 
+/// Whether `perf stat` counts a process's on-CPU time on this machine.
+bool perfDisponible()
+{
+    return Essai::programmeDisponible("perf") &&
+           Essai::executer({"perf", "stat", "-e", "task-clock", "-x,", "-o", "/dev/null", "true"}, {}, 10);
+}
+
+/// `perf stat` counting the on-CPU time of some processes (and of what they start meanwhile) for `duree` seconds.
+class CompteurPerf
+{
+public:
+    CompteurPerf(const std::set<pid_t>& pids, double duree, const fs::path& fichier) : fichier_(fichier)
+    {
+        std::string liste;
+        for (const pid_t p : pids)
+            liste += (liste.empty() ? "" : ",") + std::to_string(p);
+        processus_ = std::make_unique<Essai::Processus>(
+            std::vector<std::string>{"perf", "stat", "-e", "task-clock", "-x,", "-o", fichier.string(), "-p", liste,
+                                     "--", "sleep", fmt::format("{:.3f}", duree)});
+    }
+
+    /// Seconds on a processor, once `perf` has ended (waiting up to 10 s for it); absent when it counted nothing
+    /// readable.
+    std::optional<double> secondes()
+    {
+        for (int i = 0; i < 200 && processus_->enVie(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::ifstream f(fichier_);
+        std::string ligne;
+        while (std::getline(f, ligne)) {
+            if (ligne.find(",task-clock,") == std::string::npos) continue;
+            // "<not counted>": the processes never ran while counted.
+            if (ligne.rfind("<not counted>", 0) == 0) return 0.0;
+            return std::atof(ligne.c_str()) / 1000; // milliseconds
+        }
+        return std::nullopt;
+    }
+
+private:
+    fs::path fichier_;
+    std::unique_ptr<Essai::Processus> processus_;
+};
+
+/// The one-minute load average of the machine.
+double chargeMachine()
+{
+    std::ifstream f("/proc/loadavg");
+    double charge = 0;
+    f >> charge;
+    return charge;
+}
+
 struct Mesure
 {
-    double application = 0; // percent of one core
+    double application = 0; // percent of one core, from /proc
     double serveur = 0;
+    std::optional<double> applicationPerf; // percent of one core, on-CPU time from perf
+    std::optional<double> serveurPerf;
+    double charge = 0;
     bool valide = false;
 };
 
@@ -146,8 +215,8 @@ class Banc
 {
 public:
     Banc(Essai::BureauX11DeTest& bureau, Essai::BusDeTest& bus, Essai::PulseDeTest& pulse, double duree,
-         std::string sonde)
-        : bureau_(bureau), bus_(bus), pulse_(pulse), duree_(duree), sonde_(std::move(sonde))
+         std::string sonde, bool perf)
+        : bureau_(bureau), bus_(bus), pulse_(pulse), duree_(duree), sonde_(std::move(sonde)), perf_(perf)
     {}
 
     Mesure mesurer(const std::string& programme, int etat)
@@ -157,17 +226,23 @@ public:
         if (etat == 3) sons = {"bruit-rose", "pluie-legere"};
         ecrirePreferences(maison.chemin(), sons);
         auto environnement = Essai::environnementApplication(maison.chemin(), bureau_.affichage(), bus_.adresse());
-        environnement["SDL_AUDIODRIVER"] = "pulseaudio";
+        // The application's own choice of SDL's driver (no PipeWire in its runtime folder: PulseAudio).
+        environnement["SDL_AUDIODRIVER"] = "";
         environnement["PULSE_SERVER"] = pulse_.serveur();
+        if (etat == 6) environnement["ENCOCHE_VIRTUELLE"] = "1";
         Essai::Processus application({programme}, environnement, (maison.chemin() / "sortie.log").string());
         Mesure resultat;
-        if (!xdotool({"search", "--sync", "--onlyvisible", "--name", "^Zidedevovozez$"}, 15)) {
+        // With a notch there is no main window: the session panel opens under the wing instead.
+        const bool encoche = etat == 6;
+        const bool montree = encoche ? xdotool({"search", "--sync", "--onlyvisible", "--class", "^zidedevovozez$"}, 15)
+                                     : xdotool({"search", "--sync", "--onlyvisible", "--name", "^Zidedevovozez$"}, 15);
+        if (!montree) {
             std::fprintf(stderr, "la fenêtre de %s ne s'est pas montrée\n", programme.c_str());
             return resultat;
         }
         std::this_thread::sleep_for(std::chrono::seconds(3)); // the launch's own work done
-        if (etat == 2 || etat == 3) {
-            if (!commencerSeance(maison.chemin())) {
+        if (etat == 2 || etat == 3 || etat == 6) {
+            if (!commencerSeance(maison.chemin(), encoche)) {
                 std::fprintf(stderr, "la séance de %s n'a pas commencé\n", programme.c_str());
                 return resultat;
             }
@@ -186,6 +261,14 @@ public:
 
         std::unique_ptr<Essai::Processus> sonde;
         if (!sonde_.empty()) sonde = sonder(application.pid(), etat);
+        std::unique_ptr<CompteurPerf> perfApplication;
+        std::unique_ptr<CompteurPerf> perfServeur;
+        if (perf_) {
+            perfApplication = std::make_unique<CompteurPerf>(arbre(application.pid()), duree_,
+                                                             maison.chemin() / "perf-application.txt");
+            perfServeur = std::make_unique<CompteurPerf>(std::set<pid_t>{pulse_.pid()}, duree_,
+                                                         maison.chemin() / "perf-serveur.txt");
+        }
         const CompteurArbre compteur(application.pid());
         const double serveur0 = tempsProcesseur(pulse_.pid());
         const auto t0 = Horloge::now();
@@ -193,7 +276,13 @@ public:
         const double reel = std::chrono::duration<double>(Horloge::now() - t0).count();
         resultat.application = 100 * compteur.depuis() / reel;
         resultat.serveur = 100 * (tempsProcesseur(pulse_.pid()) - serveur0) / reel;
+        resultat.charge = chargeMachine();
         resultat.valide = application.enVie();
+        if (perf_) {
+            // perf counts over its own `duree_`, started just before.
+            if (const auto a = perfApplication->secondes()) resultat.applicationPerf = 100 * *a / duree_;
+            if (const auto s = perfServeur->secondes()) resultat.serveurPerf = 100 * *s / duree_;
+        }
         if (sonde) sonde->arreter();
         if (souris) souris->arreter();
         if (autre) autre->arreter();
@@ -210,9 +299,20 @@ private:
         Essai::ecrire(maison / "reglages/Zidedevovozez/preferences.json", "{\n  \"sonsActifs\": [" + liste + "]\n}\n");
     }
 
-    bool commencerSeance(const fs::path& maison)
+    /// Types the intention into the main window, or with a notch into the session panel (the largest of the
+    /// application's windows: its other ones, the notch, the wing and the toast, carry the same name), and starts.
+    bool commencerSeance(const fs::path& maison, bool encoche)
     {
-        xdotool({"search", "--onlyvisible", "--name", "^Zidedevovozez$", "windowactivate", "--sync"});
+        if (encoche) {
+            const std::string panneau = "for w in $(xdotool search --onlyvisible --class '^zidedevovozez$'); do "
+                                        "xdotool getwindowgeometry $w | sed -n 's/.*Geometry: \\([0-9]*\\)x\\([0-9]*\\)"
+                                        "/\\1 \\2 '$w'/p'; done | awk '{print $1 * $2, $3}' | sort -n | tail -1 | "
+                                        "cut -d' ' -f2";
+            Essai::executer({"sh", "-c", "xdotool windowactivate --sync $(" + panneau + ")"},
+                            {{"DISPLAY", bureau_.affichage()}}, 10);
+        } else {
+            xdotool({"search", "--onlyvisible", "--name", "^Zidedevovozez$", "windowactivate", "--sync"});
+        }
         xdotool({"type", "--delay", "15", "Mesurer la séance"});
         xdotool({"key", "Return"});
         const auto enCours = maison / "donnees/Zidedevovozez/seance-en-cours.json";
@@ -254,7 +354,8 @@ private:
             for (auto at = commande.find(cle); at != std::string::npos; at = commande.find(cle, at + valeur.size()))
                 commande.replace(at, cle.size(), valeur);
         auto processus =
-            std::make_unique<Essai::Processus>(std::vector<std::string>{"sh", "-c", "exec " + commande + " 1>&2"});
+            std::make_unique<Essai::Processus>(std::vector<std::string>{"sh", "-c", "exec " + commande + " 1>&2"},
+                                               std::map<std::string, std::string>{}, "/dev/stderr");
         std::this_thread::sleep_for(std::chrono::seconds(1)); // attached before the measure starts
         return processus;
     }
@@ -269,6 +370,7 @@ private:
     Essai::PulseDeTest& pulse_;
     double duree_;
     std::string sonde_;
+    bool perf_;
 };
 
 const char* const nomsEtats[] = {"",
@@ -276,7 +378,8 @@ const char* const nomsEtats[] = {"",
                                  "séance sans son",
                                  "séance bruit rose + pluie",
                                  "pointeur qui bouge",
-                                 "fenêtre au repos, autre app devant"};
+                                 "fenêtre au repos, autre app devant",
+                                 "séance dans l'encoche dessinée"};
 
 } // namespace
 
@@ -284,10 +387,10 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> programmes(argv + 1, argv + argc);
     if (programmes.empty()) programmes.push_back(ZDZ_APPLICATION);
-    const double duree = variable("DUREE", 20);
+    const double duree = variable("DUREE", 60);
     const int tours = static_cast<int>(variable("TOURS", 1));
     const char* etatsVoulus = std::getenv("ETATS");
-    const std::string etats = etatsVoulus != nullptr ? etatsVoulus : "12345";
+    const std::string etats = etatsVoulus != nullptr ? etatsVoulus : "123456";
 
     std::string erreur;
     auto bureau = Essai::BureauX11DeTest::demarrer(erreur, "1512x982");
@@ -299,47 +402,70 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", erreur.c_str());
         return 1;
     }
+    // As a desktop's server does, the null sink and source are suspended while nobody plays or records: without
+    // it they would render silence all along, a cost of the server's own that no state of the application changes.
+    if (!Essai::executer({"pactl", "--server=" + pulse->serveur(), "load-module", "module-suspend-on-idle"}))
+        std::fprintf(stderr, "le serveur de son garde ses périphériques éveillés (module-suspend-on-idle absent)\n");
     const char* sonde = std::getenv("SONDE");
-    Banc banc(*bureau, *bus, *pulse, duree, sonde != nullptr ? sonde : "");
+    const bool perf = perfDisponible();
+    if (!perf) std::fprintf(stderr, "perf stat ne compte pas ici : le temps processeur vient de /proc seul\n");
+    Banc banc(*bureau, *bus, *pulse, duree, sonde != nullptr ? sonde : "", perf);
 
     // results[state][program]: one measure per round.
     std::map<int, std::map<std::size_t, std::vector<Mesure>>> resultats;
     for (int tour = 0; tour < tours; ++tour) {
         for (const char c : etats) {
             const int etat = c - '0';
-            if (etat < 1 || etat > 5) continue;
+            if (etat < 1 || etat > 6) continue;
             for (std::size_t i = 0; i < programmes.size(); ++i) {
                 // Alternate the order from one round to the next as well.
                 const std::size_t p = (tour % 2 == 0) ? i : programmes.size() - 1 - i;
                 const Mesure m = banc.mesurer(programmes[p], etat);
                 resultats[etat][p].push_back(m);
-                std::fprintf(stderr, "tour %d, %s, %s : application %.3f %%, serveur de son %.3f %%%s\n", tour + 1,
-                             nomsEtats[etat], programmes[p].c_str(), m.application, m.serveur,
-                             m.valide ? "" : " (non valide)");
+                std::string ligne = fmt::format("tour {}, {}, {} : application {:.3f} %, serveur de son {:.3f} %",
+                                                tour + 1, nomsEtats[etat], programmes[p], m.application, m.serveur);
+                if (m.applicationPerf && m.serveurPerf)
+                    ligne += fmt::format(" ; en temps processeur (perf) : application {:.3f} %, serveur {:.3f} %",
+                                         *m.applicationPerf, *m.serveurPerf);
+                ligne += fmt::format(" ; charge de la machine {:.1f}{}", m.charge, m.valide ? "" : " (non valide)");
+                std::fprintf(stderr, "%s\n", ligne.c_str());
             }
         }
     }
 
-    std::printf("%s\n", fmt::format("{:<36} {:<60} {:>12} {:>12} {:>12}", "état", "programme", "application %",
-                                    "serveur %", "ensemble %")
-                            .c_str());
+    // Means over the valid rounds; with perf, the on-CPU figures, and their smallest and largest sum over the rounds.
+    std::printf("%s\n",
+                fmt::format("{:<36} {:<50} {:>9} {:>9} {:>9} {:>9} {:>9} {:>9} {:>15}", "état", "programme", "app %",
+                            "serveur %", "ensemble", "app perf", "serv perf", "ens perf", "ens perf min-max")
+                    .c_str());
     for (const auto& [etat, parProgramme] : resultats) {
         for (const auto& [p, mesures] : parProgramme) {
-            double a = 0, s = 0;
-            int n = 0;
+            double a = 0, s = 0, ap = 0, sp = 0;
+            double minimum = std::numeric_limits<double>::infinity(), maximum = -minimum;
+            int n = 0, nPerf = 0;
             for (const Mesure& m : mesures) {
                 if (!m.valide) continue;
                 a += m.application;
                 s += m.serveur;
                 ++n;
+                if (m.applicationPerf && m.serveurPerf) {
+                    ap += *m.applicationPerf;
+                    sp += *m.serveurPerf;
+                    minimum = std::min(minimum, *m.applicationPerf + *m.serveurPerf);
+                    maximum = std::max(maximum, *m.applicationPerf + *m.serveurPerf);
+                    ++nPerf;
+                }
             }
+            std::string ligne = fmt::format("{:<36} {:<50}", nomsEtats[etat], programmes[p]);
             if (n == 0) {
-                std::printf("%s\n", fmt::format("{:<36} {:<60} {:>12}", nomsEtats[etat], programmes[p], "—").c_str());
+                std::printf("%s %9s\n", ligne.c_str(), "—");
                 continue;
             }
-            std::printf("%s\n", fmt::format("{:<36} {:<60} {:>12.3f} {:>12.3f} {:>12.3f}", nomsEtats[etat],
-                                            programmes[p], a / n, s / n, (a + s) / n)
-                                    .c_str());
+            ligne += fmt::format(" {:>9.3f} {:>9.3f} {:>9.3f}", a / n, s / n, (a + s) / n);
+            if (nPerf > 0)
+                ligne += fmt::format(" {:>9.3f} {:>9.3f} {:>9.3f} {:>7.3f}-{:<7.3f}", ap / nPerf, sp / nPerf,
+                                     (ap + sp) / nPerf, minimum, maximum);
+            std::printf("%s\n", ligne.c_str());
         }
     }
     return 0;

@@ -2,6 +2,7 @@
 
 #include "Fondation/PlanificateurManuel.hpp"
 #include "Signaux/Sources/LecteurInactiviteWayland.hpp"
+#include "Signaux/Sources/LecteurInactiviteX11.hpp"
 #include "Signaux/Sources/support/BureauDeTest.hpp"
 #include "Signaux/Sources/support/CompositeurFactice.hpp"
 #include "Signaux/Sources/support/EspionDBus.hpp"
@@ -9,6 +10,8 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 using namespace Signaux;
 
@@ -28,28 +31,94 @@ double secondes(const std::vector<Releve>& releves)
 
 using SourceInactiviteX11 = Essai::BureauDeTest;
 
-TEST_F(SourceInactiviteX11, LeCompteurDuServeurMonteSansSaisieEtRetombeALaSaisie)
+TEST_F(SourceInactiviteX11, SansAlarmeLeCompteurDuServeurMonteSansSaisieEtRetombeALaSaisie)
 {
     demarrerX();
     if (IsSkipped()) return;
     if (!Essai::programmeDisponible("xdotool")) GTEST_SKIP() << "xdotool est introuvable : pas de saisie simulée";
     const auto& xvfb = xvfb_;
-    Fondation::PlanificateurManuel planificateur;
-    SourceInactivite source(Plateforme::ConnexionX11::ouvrir(xvfb->affichage()), pasDeBus, planificateur, false);
+    LecteurInactiviteX11 lecteur(Plateforme::ConnexionX11::ouvrir(xvfb->affichage()), 5, false);
 
-    const double avant = secondes(source.releves());
+    const auto avant = lecteur.inactivite();
+    ASSERT_TRUE(avant);
+    EXPECT_FALSE(lecteur.parAlarme());
     Essai::tourner(0.3);
-    const double apres = secondes(source.releves());
-    EXPECT_GE(apres, avant + 0.25);
+    const auto apres = lecteur.inactivite();
+    ASSERT_TRUE(apres);
+    EXPECT_GE(*apres, *avant + 0.25);
 
     const auto debut = std::chrono::steady_clock::now();
     ASSERT_TRUE(Essai::executer({"xdotool", "mousemove", "--sync", "10", "20"}, {{"DISPLAY", xvfb->affichage()}}));
     ASSERT_TRUE(Essai::executer({"xdotool", "mousemove", "--sync", "30", "40"}, {{"DISPLAY", xvfb->affichage()}}));
-    const double inactivite = secondes(source.releves());
+    const auto inactivite = lecteur.inactivite();
     const std::chrono::duration<double> ecoule = std::chrono::steady_clock::now() - debut;
     // The input came during the calls: without a reset the counter would read at least `apres` more than their
     // length, however long a loaded machine took to run them.
-    EXPECT_LE(inactivite, ecoule.count() + 0.01) << "une saisie remet le compteur à zéro";
+    ASSERT_TRUE(inactivite);
+    EXPECT_LE(*inactivite, ecoule.count() + 0.01) << "une saisie remet le compteur à zéro";
+}
+
+// The server's idle alarm: nothing is asked at the readings; the idle time reads 0 until the input has been left
+// alone for the threshold, then grows from it, and falls back to 0 once the server says input came again.
+TEST_F(SourceInactiviteX11, LAlarmeDuServeurDitQuandLaSaisieCesseEtQuandElleRevient)
+{
+    demarrerX();
+    if (IsSkipped()) return;
+    if (!Essai::programmeDisponible("xdotool")) GTEST_SKIP() << "xdotool est introuvable : pas de saisie simulée";
+    const auto& xvfb = xvfb_;
+    const auto bouger = [&](int x) {
+        return Essai::executer({"xdotool", "mousemove", "--sync", std::to_string(x), "20"},
+                               {{"DISPLAY", xvfb->affichage()}});
+    };
+    ASSERT_TRUE(bouger(10));
+    constexpr double seuil = 0.4;
+    LecteurInactiviteX11 lecteur(Plateforme::ConnexionX11::ouvrir(xvfb->affichage()), seuil);
+    const auto premiere = lecteur.inactivite();
+    ASSERT_TRUE(premiere);
+    ASSERT_TRUE(lecteur.parAlarme()) << "Xvfb offre le compteur IDLETIME de SYNC";
+
+    for (int tour = 0; tour < 2; ++tour) {
+        SCOPED_TRACE(tour);
+        const auto debut = std::chrono::steady_clock::now();
+        ASSERT_TRUE(bouger(30 + tour));
+        std::optional<double> lue;
+        ASSERT_TRUE(Essai::attendreQue([&] {
+            lue = lecteur.inactivite();
+            return lue && *lue > 0;
+        })) << "l'alarme n'a rien dit";
+        const std::chrono::duration<double> ecoule = std::chrono::steady_clock::now() - debut;
+        // Told once the threshold passed, dated from the last input (which came during the wait).
+        EXPECT_GE(*lue, seuil - 0.05);
+        EXPECT_LE(*lue, ecoule.count() + 0.05);
+        // It grows with the clock, without the server being asked.
+        Essai::tourner(0.2);
+        const auto plusTard = lecteur.inactivite();
+        ASSERT_TRUE(plusTard);
+        EXPECT_GE(*plusTard, *lue + 0.15);
+
+        ASSERT_TRUE(bouger(60 + tour));
+        ASSERT_TRUE(Essai::attendreQue([&] {
+            lue = lecteur.inactivite();
+            return lue && *lue == 0;
+        })) << "la saisie revenue n'a pas été dite";
+    }
+}
+
+TEST_F(SourceInactiviteX11, UneInactiviteDejaLongueEstLueDesLaPremiereFois)
+{
+    demarrerX();
+    if (IsSkipped()) return;
+    if (!Essai::programmeDisponible("xdotool")) GTEST_SKIP() << "xdotool est introuvable : pas de saisie simulée";
+    ASSERT_TRUE(Essai::executer({"xdotool", "mousemove", "--sync", "10", "20"}, {{"DISPLAY", xvfb_->affichage()}}));
+    const auto depuis = std::chrono::steady_clock::now();
+    Essai::tourner(0.5);
+    LecteurInactiviteX11 lecteur(Plateforme::ConnexionX11::ouvrir(xvfb_->affichage()), 0.3);
+    const auto lue = lecteur.inactivite();
+    const std::chrono::duration<double> ecoule = std::chrono::steady_clock::now() - depuis;
+    ASSERT_TRUE(lue);
+    ASSERT_TRUE(lecteur.parAlarme());
+    EXPECT_GE(*lue, 0.5);
+    EXPECT_LE(*lue, ecoule.count() + 0.05);
 }
 
 TEST_F(SourceInactiviteX11, SansServeurXElleNeDonneRien)

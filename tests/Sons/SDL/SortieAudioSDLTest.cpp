@@ -5,6 +5,8 @@
 #include "Fondation/PlanificateurManuel.hpp"
 #include "Sons/AnalyseAudio.hpp"
 #include "Sons/Melangeur.hpp"
+#include "commun/DossierTemporaire.hpp"
+#include "commun/VariableTemporaire.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -295,4 +297,31 @@ TEST(SortieAudioSDL, UnPeripheriquePerduEstRouvert)
     planificateur.avancer(1.0);
     EXPECT_EQ(changements, 2);
     EXPECT_TRUE(attendreTrames(m.moteur(), 4096));
+}
+
+// -- Which of SDL's drivers plays ----------------------------------------------------------------------------------
+
+TEST(SortieAudioSDL, LePiloteChoisiParLUtilisateurPasseAvant)
+{
+    // Chosen after a start that took the output's own order, in the same process: the choice holds.
+    Fondation::PlanificateurManuel planificateur;
+    MoteurDeRendu moteur(48000);
+    {
+        Essai::DossierTemporaire execution;
+        Essai::VariableTemporaire pilote("SDL_AUDIODRIVER", nullptr);
+        Essai::VariableTemporaire serveur("PULSE_SERVER", "unix:/nonexistent/zdz-aucun-serveur");
+        Essai::VariableTemporaire dossier("XDG_RUNTIME_DIR", execution.chemin().string());
+        Essai::VariableTemporaire carte("ALSA_CARD", "zdz-aucune-carte");
+        SortieAudioSDL sortie(moteur, planificateur);
+        try {
+            sortie.demarrer();
+        } catch (const ErreurMelangeur&) {
+            // No sound here without a choice: what matters is the next start.
+        }
+    }
+    PiloteSDL pilote("dummy");
+    SortieAudioSDL sortie(moteur, planificateur);
+    sortie.demarrer();
+    EXPECT_EQ(SortieAudioSDL::pilote(), "dummy");
+    EXPECT_TRUE(attendreTrames(moteur, 4096));
 }

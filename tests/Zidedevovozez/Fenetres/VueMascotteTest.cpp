@@ -8,10 +8,18 @@
 
 #include <QColor>
 #include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QScreen>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace Zidedevovozez;
 
@@ -322,4 +330,202 @@ TEST_F(AttenteTest, CacheeElleNAttendRien)
     EXPECT_EQ(v->nombreDImages(), images);
     v->show();
     EXPECT_TRUE(v->anime());
+}
+
+// -- Frames that draw only what changed ---------------------------------------------------------------------------
+
+namespace {
+
+/// A card under the mascot: a gradient with an antialiased line across it, which counts its paintings.
+class CarteEssai final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    int peintures = 0;
+    QColor haut{0x35, 0x6A, 0xB8};
+
+    void paintEvent(QPaintEvent*) override
+    {
+        ++peintures;
+        QPainter p(this);
+        QLinearGradient degrade(0, 0, width(), height());
+        degrade.setColorAt(0, haut);
+        degrade.setColorAt(1, QColor(0xF0, 0xA0, 0x60));
+        p.fillRect(rect(), degrade);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(255, 255, 255, 160), 3));
+        p.drawLine(QPointF(0, 20.5), QPointF(width(), height() - 10.3));
+    }
+};
+
+/// The calm mascot in a view over a card, in an opaque window.
+struct SurCarteTest : AttenteTest
+{
+    QWidget fenetre;
+    CarteEssai* carte = new CarteEssai(&fenetre);
+    std::unique_ptr<VueMascotte> v;
+
+    SurCarteTest()
+    {
+        fenetre.setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+        fenetre.setGeometry(300, 200, 300, 260);
+        carte->setGeometry(10, 15, 280, 230);
+        v = std::make_unique<VueMascotte>(calme, b.bureau(), carte);
+        v->setGeometry(40, 30, 170, 140);
+        fenetre.show();
+        Essai::traiterEvenements();
+    }
+    ~SurCarteTest() override { v.reset(); }
+
+    /// What the window shows now, as the display got it, against a rendering of the window: the same picture.
+    /// Not to the bit: a gradient drawn again over part of itself may come out a step apart (the raster engine
+    /// steps it along each span from where the span starts), and a frame leaves as drawn a body or eyes that
+    /// moved by less than 0.05 points since (a few steps on their antialiased edges). A card that was not drawn
+    /// again, a body or eyes out of place, or a hole show dozens of steps.
+    void commeUnRendu(const std::string& nom)
+    {
+        constexpr int ecartPermis = 16;
+        const QImage ecran =
+            fenetre.screen()->grabWindow(fenetre.winId()).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage rendu = fenetre.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(ecran.size(), rendu.size());
+        int differents = 0;
+        for (int y = 0; y < ecran.height(); ++y)
+            for (int x = 0; x < ecran.width(); ++x) {
+                const QRgb e = ecran.pixel(x, y);
+                const QRgb r = rendu.pixel(x, y);
+                differents += std::abs(qRed(e) - qRed(r)) > ecartPermis ||
+                              std::abs(qGreen(e) - qGreen(r)) > ecartPermis ||
+                              std::abs(qBlue(e) - qBlue(r)) > ecartPermis || qAlpha(e) != qAlpha(r);
+            }
+        if (differents > 0) {
+            Essai::enregistrer(ecran, nom + "-ecran");
+            Essai::enregistrer(rendu, nom + "-rendu");
+        }
+        EXPECT_EQ(differents, 0) << nom;
+    }
+};
+
+} // namespace
+
+TEST_F(SurCarteTest, UnClignementNePeintQueLesYeuxSurCeQuiEstDessousGarde)
+{
+    ASSERT_TRUE(jusquALAttente(*v, 15));
+    const int peintures = carte->peintures;
+    const long fonds = v->nombreDeFonds();
+    const long corps = v->nombreDeCorps();
+    const long surFond = v->nombreDeDessinsSurFond();
+    const long dessins = v->nombreDeDessins();
+    ASSERT_TRUE(prochaineImage(*v, 6)) << "a blink";
+    ASSERT_TRUE(jusquALAttente(*v, 2));
+    EXPECT_GT(v->nombreDeDessins(), dessins + 5);
+    // Every frame of the blink was painted over the picture kept of the card: Qt never painted the card again,
+    // and the picture was not drawn again either.
+    EXPECT_EQ(v->nombreDeDessinsSurFond() - surFond, v->nombreDeDessins() - dessins);
+    EXPECT_EQ(carte->peintures, peintures);
+    EXPECT_EQ(v->nombreDeFonds(), fonds);
+    EXPECT_EQ(v->nombreDeCorps(), corps) << "the body at rest was not drawn again";
+    commeUnRendu("vue-clignement-fin");
+}
+
+TEST_F(SurCarteTest, ChaqueImageMontreCeQuUnRenduMontrerait)
+{
+    // A blink, a jump and a ripple: the eyes alone, then the whole body, over the card.
+    ASSERT_TRUE(jusquALAttente(*v, 15));
+    const Fondation::Instant fin = calme.prochainClignement + 0.4;
+    int comparees = 0;
+    while (b.temps.maintenant() < fin) {
+        const long dessins = v->nombreDeDessins();
+        b.avancer(1.0 / 60);
+        if (v->nombreDeDessins() == dessins) continue;
+        SCOPED_TRACE(testing::Message() << "clignement, t = " << b.temps.maintenant() - calme.finClignement);
+        commeUnRendu("vue-clignement");
+        ++comparees;
+    }
+    EXPECT_GE(comparees, 5);
+    calme.membrane.sauter(300);
+    calme.membrane.onduler(140);
+    for (int k = 0; k < 30; ++k) {
+        b.avancer(1.0 / 60);
+        SCOPED_TRACE(testing::Message() << "saut, image " << k);
+        commeUnRendu("vue-saut");
+    }
+}
+
+TEST_F(SurCarteTest, CeQuiEstDessousRepeintEstRedessineAvantLImageSuivante)
+{
+    ASSERT_TRUE(jusquALAttente(*v, 15));
+    const long fonds = v->nombreDeFonds();
+    carte->haut = QColor(0x20, 0xA0, 0x50);
+    carte->update();
+    Essai::traiterEvenements();
+    ASSERT_TRUE(prochaineImage(*v, 6)) << "a blink";
+    EXPECT_EQ(v->nombreDeFonds(), fonds + 1);
+    commeUnRendu("vue-carte-repeinte");
+    // The window moved to another place of the view's: the picture under it is drawn again as well.
+    ASSERT_TRUE(jusquALAttente(*v, 2));
+    const long avantDeplacement = v->nombreDeFonds(); // the capture above is a painting of Qt's as well
+    v->move(60, 40);
+    Essai::traiterEvenements();
+    ASSERT_TRUE(prochaineImage(*v, 6));
+    EXPECT_EQ(v->nombreDeFonds(), avantDeplacement + 1);
+    commeUnRendu("vue-deplacee");
+}
+
+TEST_F(VueMascotteTest, UneCaptureDeLaVueEstLImageDeLaMascotteAuPixelPres)
+{
+    // The view's frames keep pictures of the body and of what lies under it; a rendering of the view (a capture)
+    // still draws the mascot exactly as the still picture does, at every stage of a jump.
+    auto v = vue(170, 140);
+    ImageMascotte image(mascotte);
+    image.resize(170, 140);
+    mascotte.membrane.sauter(300);
+    for (int k = 0; k < 40; ++k) {
+        b.avancer(1.0 / 60);
+        SCOPED_TRACE(k);
+        ASSERT_EQ(Essai::rendu(*v), Essai::rendu(image));
+    }
+}
+
+TEST_F(VueMascotteTest, LaVueDitALaMascotteCombienElleLaMontreFinement)
+{
+    EXPECT_EQ(mascotte.finesse(), 1) << "no view yet";
+    auto aile = vue(36, 26);
+    EXPECT_DOUBLE_EQ(mascotte.finesse(), 26.0 / 275);
+    auto fenetre = vue(170, 140, 600, 300);
+    EXPECT_DOUBLE_EQ(mascotte.finesse(), 140.0 / 275);
+    fenetre->resize(340, 280);
+    EXPECT_DOUBLE_EQ(mascotte.finesse(), 280.0 / 275);
+    fenetre->hide();
+    EXPECT_DOUBLE_EQ(mascotte.finesse(), 26.0 / 275);
+    aile.reset();
+    EXPECT_EQ(mascotte.finesse(), 1);
+}
+
+TEST_F(VueMascotteTest, LaSilhouetteNEstDiteQuUneFoisBougeeDUnDemiPixel)
+{
+    // A sleeper's body glides to its sag: the window cut to its outline is told only once the outline moved by
+    // half a pixel since it was last told.
+    auto v = vue(170, 140);
+    mascotte.endormirAussitot();
+    b.avancer(3);
+    std::vector<QPainterPath> dites;
+    const Fondation::Connexion lien = v->changementSilhouette.connecter([&] { dites.push_back(v->silhouette()); });
+    const long dessins = v->nombreDeDessins();
+    mascotte.avancement = 0.3;
+    b.avancer(15);
+    const long dessinees = v->nombreDeDessins() - dessins;
+    ASSERT_GE(dites.size(), 2u);
+    EXPECT_LT(static_cast<long>(dites.size()), dessinees) << "frames of smaller moves told nothing";
+    const auto ecart = [](const QPainterPath& a, const QPainterPath& c) {
+        double e = 0;
+        for (int i = 0; i < std::min(a.elementCount(), c.elementCount()); ++i)
+            e = std::max(
+                {e, std::abs(a.elementAt(i).x - c.elementAt(i).x), std::abs(a.elementAt(i).y - c.elementAt(i).y)});
+        return e;
+    };
+    for (std::size_t i = 1; i < dites.size(); ++i)
+        EXPECT_GT(ecart(dites[i - 1], dites[i]), 0.5) << i;
+    // Where it rests, within half a pixel of what was last told.
+    EXPECT_LE(ecart(dites.back(), v->silhouette()), 0.5);
 }

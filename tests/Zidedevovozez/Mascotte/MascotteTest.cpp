@@ -980,3 +980,99 @@ TEST(Mascotte, EndormieAussitotCommeAuBoutDUnLongSommeil)
         EXPECT_NEAR(hauteur(m.membrane.p), hauteur(longtemps.mascotte.membrane.p), 1);
     }
 }
+
+// -- How finely it is seen -----------------------------------------------------------------------------------------
+
+TEST(Mascotte, LaToleranceDuFonduSuitLaVueLaPlusFine)
+{
+    struct Cas
+    {
+        const char* nom;
+        std::vector<std::pair<int, std::optional<double>>> vues; // (view, pixels per unit), in order
+        double finesse;
+    };
+    const Cas cas[] = {
+        {"aucune vue : celle de référence", {}, 1},
+        {"l'aile de l'encoche", {{1, 0.0945}}, 0.0945},
+        {"l'aile et la fenêtre du compagnon : la plus fine", {{1, 0.0945}, {2, 0.509}}, 0.509},
+        {"une vue qui change de taille", {{1, 0.2}, {1, 0.4}}, 0.4},
+        {"la vue fine cachée : l'autre", {{1, 0.0945}, {2, 0.509}, {2, std::nullopt}}, 0.0945},
+        {"toutes cachées : la référence", {{1, 0.0945}, {1, std::nullopt}}, 1},
+        {"une vue sans taille ne compte pas", {{1, 0.0}, {2, std::numeric_limits<double>::quiet_NaN()}}, 1},
+    };
+    const int vues[3] = {};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Banc b;
+        for (const auto& [vue, finesse] : c.vues)
+            b.mascotte.montreeA(&vues[vue], finesse);
+        EXPECT_DOUBLE_EQ(b.mascotte.finesse(), c.finesse);
+        // Half a pixel of that view, never finer than the reference's.
+        EXPECT_DOUBLE_EQ(b.mascotte.toleranceAffaissementVisible(),
+                         Mascotte::toleranceAffaissement / std::min(1.0, c.finesse));
+    }
+    Banc b;
+    b.mascotte.montreeA(&vues[0], 2.0); // a large view on a dense screen: the reference's steps
+    EXPECT_DOUBLE_EQ(b.mascotte.toleranceAffaissementVisible(), Mascotte::toleranceAffaissement);
+}
+
+// A sleeper's sag follows the progress written twice a second; seen only through a coarse view, it is woken and
+// stepped a fraction as often, each time for a move that view can show, and it still follows the progress.
+TEST(Mascotte, UnFonduVuDeLoinNeBougeQueParDemiPixel)
+{
+    struct Resultat
+    {
+        int images = 0;
+        int reveils = 0;
+        double ecartMax = 0; // between the progress and the sag, once it has settled after the first move
+    };
+    const auto dormir = [](std::optional<double> finesse) {
+        Banc b;
+        Mascotte& m = b.mascotte;
+        const int vue = 0;
+        if (finesse) m.montreeA(&vue, finesse);
+        m.endormirAussitot();
+        bool sollicitee = true;
+        Resultat r;
+        const Fondation::Connexion lien = m.sollicitation.connecter([&] {
+            sollicitee = true;
+            ++r.reveils;
+        });
+        double prochainBattement = 0;
+        // The frames come as a view's do: at the mascot's rate while it moves, none while it waits.
+        for (double t = 0; t < 600;) {
+            b.horloge->regler(t0 + t);
+            if (t >= prochainBattement) {
+                m.avancement = t / 1500; // a 25-minute phase
+                prochainBattement += 0.5;
+            }
+            const auto echeance = m.prochainChangement();
+            if (sollicitee || !echeance || t0 + t >= *echeance) {
+                sollicitee = false;
+                ++r.images;
+                b.tic(t);
+            }
+            if (t > 60) r.ecartMax = std::max(r.ecartMax, std::abs(m.avancement - m.membrane.affaissement));
+            t += m.prochainChangement() && !sollicitee ? std::min(0.5, prochainBattement - t) : 1 / m.cadence();
+        }
+        return r;
+    };
+    const Resultat reference = dormir(std::nullopt);
+    const Resultat aile = dormir(0.0945);
+    SCOPED_TRACE(testing::Message() << "référence : " << reference.images << " images, " << reference.reveils
+                                    << " réveils ; aile : " << aile.images << " images, " << aile.reveils
+                                    << " réveils");
+    RecordProperty("images", std::to_string(reference.images) + " / " + std::to_string(aile.images));
+    RecordProperty("reveils", std::to_string(reference.reveils) + " / " + std::to_string(aile.reveils));
+    RecordProperty("ecarts", std::to_string(reference.ecartMax) + " / " + std::to_string(aile.ecartMax));
+    // The progress moves the sag by 0.4 over the 600 s: some 30 moves of twice the reference's tolerance, a tenth
+    // as many at a tenth of its finesse.
+    EXPECT_GE(reference.reveils, 20);
+    EXPECT_LE(aile.reveils * 5, reference.reveils);
+    EXPECT_LE(aile.images * 4, reference.images);
+    // The sag lags by at most twice half a pixel of its view, plus a beat's creep.
+    const double beat = 0.5 / 1500;
+    EXPECT_LE(reference.ecartMax, 2 * Mascotte::toleranceAffaissement + 2 * beat);
+    EXPECT_LE(aile.ecartMax, 2 * Mascotte::toleranceAffaissement / 0.0945 + 2 * beat);
+    EXPECT_GT(aile.ecartMax, 2 * Mascotte::toleranceAffaissement); // the steps are coarser indeed
+}
