@@ -119,6 +119,11 @@ void PanneauFlottant::recouper()
 
 bool PanneauFlottant::eventFilter(QObject* objet, QEvent* evenement)
 {
+    if (evenement->type() == QEvent::Expose && placeAVerifier_ && objet == windowHandle() &&
+        windowHandle()->isExposed()) {
+        placeAVerifier_ = false;
+        reprendrePlace();
+    }
     if (objet == contenuDecoupe_.data() && (evenement->type() == QEvent::Move || evenement->type() == QEvent::Resize))
         recouper();
     return QWidget::eventFilter(objet, evenement);
@@ -166,7 +171,16 @@ void PanneauFlottant::showEvent(QShowEvent* evenement)
     else if (plan_ == Plan::flottant)
         Plateforme::faireAccessoire(*this);
     ordre_ = ++prochainOrdre;
-    if (QWindow* fenetre = windowHandle()) fenetre->setFlag(Qt::WindowTransparentForInput, ignoreSouris_);
+    if (QWindow* fenetre = windowHandle()) {
+        fenetre->setFlag(Qt::WindowTransparentForInput, ignoreSouris_);
+        // Qt reads the place of a window the manager takes in its frame when it handles the first configure
+        // event, which may come while the manager has reparented it but not yet moved the frame: Qt then keeps
+        // the frame's corner for the window's place. Moving the frame tells the window nothing, and Openbox sends
+        // no synthetic event when the window ends where it asked to be. A reparenting manager maps the frame only
+        // once it stands in place, so the first exposure is when the server's word is sure.
+        placeAVerifier_ = true;
+        fenetre->installEventFilter(this); // once: a filter installed again replaces itself
+    }
     relever();
 }
 
@@ -175,11 +189,16 @@ void PanneauFlottant::moveEvent(QMoveEvent* evenement)
     QWidget::moveEvent(evenement);
     // Only what the window system says: a move of ours (a drag) is on its way to the server, which still has the
     // window where it was.
-    if (!evenement->spontaneous() || !cadreConnu_ || !isVisible() || geometry() == geometriePlacee_) return;
-    // When a window manager takes a window in its frame, Qt believes the window moved to where it lies in that
-    // frame (0, 0 under Openbox) until a later event says otherwise, which may never come: the panel's own idea
-    // of its place, which the hints beside its controls and its pours read, would be off by its whole position.
-    // The X server tells where it stands; when that is where it was put, Qt is told again.
+    if (evenement->spontaneous() && isVisible()) reprendrePlace();
+}
+
+void PanneauFlottant::reprendrePlace()
+{
+    if (!cadreConnu_ || geometry() == geometriePlacee_) return;
+    // When a window manager takes a window in its frame, Qt may believe the window moved to where it lies in that
+    // frame (0, 0 under Openbox) and no later event may say otherwise: the panel's own idea of its place, which
+    // the hints beside its controls and its pours read, would be off by its whole position. The X server tells
+    // where it stands; when that is where it was put, Qt is told again.
     xcb_connection_t* connexion = Plateforme::connexionDeQt();
     if (connexion == nullptr) return;
     const auto position = Plateforme::positionSurLaRacine(connexion, static_cast<xcb_window_t>(winId()));

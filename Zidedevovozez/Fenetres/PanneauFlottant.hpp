@@ -78,7 +78,9 @@ public:
     /// each change of the content's outline, place or size, until another content is given (none: no more).
     void decouperSelon(QWidget* contenu);
 
-    /// Sets the frame, in screen points (rounded to whole pixels only when it reaches Qt), and remembers it.
+    /// Sets the frame, in screen points (rounded to whole pixels only when it reaches Qt), and remembers it. Where a
+    /// window manager takes the window in its frame and puts it where it was asked, the window knows that place
+    /// from its first exposure on, whatever order the manager's and Qt's events came in.
     void placer(const Fondation::Rectangle& cadre);
     /// The frame last set by `placer`, or the window's geometry when it was moved otherwise.
     Fondation::Rectangle cadre() const;
@@ -97,6 +99,8 @@ private:
     /// Raises every visible panel again in level order.
     static void relever();
     void recouper();
+    /// When Qt believes the window elsewhere than where it was put and the X server has it there, tells Qt again.
+    void reprendrePlace();
 
     bool prendClavier_;
     int niveau_;
@@ -108,6 +112,8 @@ private:
     Fondation::Rectangle cadre_;
     bool cadreConnu_ = false;
     QRect geometriePlacee_;
+    /// From a showing to the window's first exposure, when its place is checked against the server's.
+    bool placeAVerifier_ = false;
     /// The content the window is cut to, and its outline's changes.
     QPointer<QWidget> contenuDecoupe_;
     Fondation::Connexion silhouette_;

@@ -175,22 +175,33 @@ TEST_F(BureauX11Test, UnPanneauQueLeGestionnairePrendSaitOuIlEstDesSaPremiereApp
         nullptr);
     xcb_connection_t* connexion = Plateforme::connexionDeQt();
     ASSERT_NE(connexion, nullptr);
-    const auto verifier = [&](PanneauFlottant& panneau) {
-        const auto id = static_cast<xcb_window_t>(panneau.winId());
-        // Until the manager has taken it in its frame, and a moment more for what it says of it.
-        ASSERT_TRUE(Essai::attendreQue([&] {
-            auto* arbre = xcb_query_tree_reply(connexion, xcb_query_tree(connexion, id), nullptr);
-            const bool cadree = arbre != nullptr && arbre->parent != Plateforme::racineX11(connexion);
-            std::free(arbre);
-            return cadree && panneau.isVisible();
-        })) << "jamais pris par le gestionnaire";
-        Essai::tourner(0.5);
-        const auto surLEcran = Plateforme::positionSurLaRacine(connexion, id);
+    const auto comparer = [&](PanneauFlottant& panneau) {
+        const auto surLEcran = Plateforme::positionSurLaRacine(connexion, static_cast<xcb_window_t>(panneau.winId()));
         ASSERT_TRUE(surLEcran);
         EXPECT_EQ(panneau.mapToGlobal(QPoint(0, 0)), QPoint(surLEcran->first, surLEcran->second))
             << "the panel believes it is where the manager put it";
         EXPECT_EQ(Plateforme::EspaceEcran::courant().versQtArrondi(panneau.cadre()).topLeft(),
                   QPoint(surLEcran->first, surLEcran->second));
+    };
+    const auto verifier = [&](PanneauFlottant& panneau) {
+        const auto id = static_cast<xcb_window_t>(panneau.winId());
+        // Until the manager has taken it in its frame and shown it: from then on a user sees it, and its hints.
+        ASSERT_TRUE(Essai::attendreQue([&] {
+            auto* arbre = xcb_query_tree_reply(connexion, xcb_query_tree(connexion, id), nullptr);
+            const bool cadree = arbre != nullptr && arbre->parent != Plateforme::racineX11(connexion);
+            std::free(arbre);
+            return cadree && panneau.isVisible() && panneau.windowHandle()->isExposed();
+        })) << "jamais pris par le gestionnaire";
+        {
+            SCOPED_TRACE("dès qu'il est à l'écran");
+            comparer(panneau);
+        }
+        // The manager's later events, and the ones it never sends, change nothing.
+        Essai::tourner(0.5);
+        {
+            SCOPED_TRACE("un moment plus tard");
+            comparer(panneau);
+        }
     };
     {
         SCOPED_TRACE("le panneau de séance, à sa première ouverture");
