@@ -5,7 +5,7 @@
 // the session bus, all played by tests/e2e/services/service-factice.py the way the application sees them on a
 // GNOME or Plasma Wayland session (XWayland played by Xvfb with Openbox); and the programs the do-not-disturb
 // shortcuts call, played by tests/e2e/services/programme-factice. The run is the developer scenario
-// "--essai-direct": a session from the launch, ended after a while, then the exit.
+// "--essai-direct" (a session from the launch), ended by SIGTERM as a user who quits.
 //
 // What each case checks, from outside the application:
 // - no call repeated faster than a backoff: every call is counted on both buses (dbus-monitor) and in the programs'
@@ -83,6 +83,12 @@ const char* nomDuCas(Cas cas)
     return "?";
 }
 
+/// Names the case in the tests' listing.
+void PrintTo(Cas cas, std::ostream* sortie)
+{
+    *sortie << nomDuCas(cas);
+}
+
 /// One service of the table: where the application reaches it, and the call that shows the application uses it
 /// again once it is back.
 struct Service
@@ -135,9 +141,9 @@ constexpr double limitePremierTour = 90;
 /// are over.
 constexpr double debutMesure = 4;
 
-/// Calls of one member that a session of `dureeSeance` may hold when each retry waits twice as long as the one
-/// before, from a second: 0, 1, 3, 7 s, and a first call that came from elsewhere. A poll once a second makes 12 of
-/// them, a retry at once thousands.
+/// Calls of one member that one run may hold: retries a second apart at first, each wait twice the one before (0,
+/// 1, 3, 7 s: four in a session of `dureeSeance`), and one call made for another reason (a second reader, the exit).
+/// A poll once a second makes a dozen, a retry at once thousands.
 constexpr std::size_t appelsMaximaux = 5;
 /// The longest hold-up of the event loop after its first turn, and of the start-up until then: a blocking call on a
 /// service that answers in 5 s, or never, goes past either. The goal is 50 ms; these bounds leave room for a
@@ -224,6 +230,16 @@ protected:
         ASSERT_TRUE(clavier->prendre(p, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1));
     }
 
+    void TearDown() override
+    {
+        // A shortcut whose program never answers runs until the tool's limit, past the application's exit: the
+        // home it writes in goes with the test.
+        if (!programmesFactices) return;
+        const auto fin = Horloge::now() + std::chrono::seconds(15);
+        while (programmesFactices->enCours() && Horloge::now() < fin)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+
     /// The fakes on both buses, answering in `maniere`, their logs named after `nom`; `activer`: the portal presses
     /// the hot key once it is bound.
     void demarrerFaux(Faux& faux, Maniere maniere, const std::string& nom, bool activer = false)
@@ -267,6 +283,7 @@ protected:
     std::unique_ptr<Essai::EcouteDuBus> ecouteSession;
     std::unique_ptr<Essai::EcouteDuBus> ecouteSysteme;
     std::unique_ptr<Essai::ClavierDeTest> clavier;
+    std::unique_ptr<Essai::ProgrammesFactices> programmesFactices;
     /// The fakes from the start, and those that come back in the case that has them.
     Faux premiers;
     Faux revenus;
@@ -321,7 +338,9 @@ TEST_P(ServicesTest, UneSeanceResteSobreEtRetrouveChaqueService)
     fs::create_directories(maison / "reglages/Zidedevovozez");
     std::ofstream(maison / "reglages/Zidedevovozez/preferences.json")
         << R"({"couperNotifications": true, "appsDistrayantes": ["org.exemple.Distrayante"]})";
-    Essai::ProgrammesFactices programmes(maison / "bin", maniereDesProgrammes(cas), cas != Cas::absent);
+    programmesFactices =
+        std::make_unique<Essai::ProgrammesFactices>(maison / "bin", maniereDesProgrammes(cas), cas != Cas::absent);
+    auto& programmes = *programmesFactices;
     if (const auto maniere = maniereDe(cas)) {
         ASSERT_NO_FATAL_FAILURE(demarrerFaux(premiers, *maniere, "services"));
     }
@@ -405,15 +424,18 @@ TEST_P(ServicesTest, UneSeanceResteSobreEtRetrouveChaqueService)
         programmes.rendrePresents(true);
         instantRetour = maintenantSysteme();
         // Every service called again, and the hot key the portal presses once it is bound again opening the
-        // notebook; or the time given runs out.
-        Essai::patienter(
-            [&] {
-                carnetOuvert = carnetOuvert || fenetreVisible("Carnet");
-                for (const auto& service : services())
-                    if (revenus.de(service).nombre("appel", service.retour) == 0) return false;
-                return carnetOuvert;
-            },
-            delaiRetour);
+        // notebook; or the time given runs out. Looked at twice a second: each look at the windows is a process.
+        const auto finRetour =
+            Horloge::now() + std::chrono::duration_cast<Horloge::duration>(std::chrono::duration<double>(delaiRetour));
+        const auto tousRevenus = [&] {
+            for (const auto& service : services())
+                if (revenus.de(service).nombre("appel", service.retour) == 0) return false;
+            return true;
+        };
+        while (!(carnetOuvert && tousRevenus()) && Horloge::now() < finRetour) {
+            carnetOuvert = carnetOuvert || fenetreVisible("Carnet");
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
     } else {
         attendreJusqua(dureeSeance);
     }
@@ -422,6 +444,7 @@ TEST_P(ServicesTest, UneSeanceResteSobreEtRetrouveChaqueService)
     const double fenetreAppels = std::chrono::duration<double>(Horloge::now() - lancement).count();
 
     // As a user who quits: the session is ended and recorded, then the application leaves.
+    const double instantFin = std::chrono::duration<double>(Horloge::now().time_since_epoch()).count();
     ::kill(application, SIGTERM);
     const auto statut = coquille.lireLigne(limitePremierTour);
     ASSERT_TRUE(statut) << "the application did not end: " << Essai::lireTexte(journal);
@@ -470,6 +493,12 @@ TEST_P(ServicesTest, UneSeanceResteSobreEtRetrouveChaqueService)
         const auto& revenu = revenus.de(service);
         EXPECT_GT(revenu.nombre("appel", service.retour), 0u)
             << service.retour << " was not asked again within " << delaiRetour << " s of the service's return";
+    }
+    if (revient) {
+        // The lock asked for again is held until the session's end, not dropped once had.
+        for (const auto& evenement : revenus.systeme->evenements())
+            EXPECT_FALSE(evenement.quoi == "relache" && evenement.instant < instantFin)
+                << "the delay lock was let go during the session";
     }
 
     // The programs of the do-not-disturb shortcuts.

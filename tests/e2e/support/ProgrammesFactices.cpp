@@ -2,6 +2,7 @@
 
 #include "commun/Texte.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -66,6 +67,24 @@ std::vector<ProgrammesFactices::Appel> ProgrammesFactices::appels() const
         liste.push_back(std::move(appel));
     }
     return liste;
+}
+
+bool ProgrammesFactices::enCours() const
+{
+    const std::string marque = "PROGRAMMES_FACTICES=" + programmes_.string();
+    std::error_code erreur;
+    for (const auto& entree : fs::directory_iterator("/proc", erreur)) {
+        const std::string nom = entree.path().filename().string();
+        if (nom.empty() || nom.find_first_not_of("0123456789") != std::string::npos) continue;
+        // The variables are separated by null characters; a process of another user cannot be read.
+        const std::string variables = lireTexte(entree.path() / "environ");
+        for (std::size_t debut = 0; debut < variables.size();) {
+            const auto fin = std::min(variables.find('\0', debut), variables.size());
+            if (variables.compare(debut, fin - debut, marque) == 0) return true;
+            debut = fin + 1;
+        }
+    }
+    return false;
 }
 
 } // namespace Essai

@@ -33,6 +33,9 @@ public:
     /// What the calling environment needs: PATH, and the folder of the manner and the log.
     std::map<std::string, std::string> environnement() const;
     std::vector<Appel> appels() const;
+    /// Whether some process started with `environnement()` still runs: a shortcut, one of the programs, the tool
+    /// that runs them.
+    bool enCours() const;
 
 private:
     std::filesystem::path programmes_;
