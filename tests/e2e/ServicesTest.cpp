@@ -55,38 +55,29 @@ using Maniere = Essai::ServiceFactice::Maniere;
 /// The X keysym of the hot key's letter.
 constexpr xcb_keysym_t lettreP = 0x0070;
 
-/// What every service does during one run.
-enum class Cas
+/// What every service does during one run: how the fakes answer, if they are there at all, and the programs
+/// alike; with `revient`, they answer well, leave during the session, and come back.
+struct Cas
 {
-    absent,
-    erreur,
-    lent,
-    muet,
-    /// Answers well, leaves the bus during the session, and comes back.
-    revient,
+    const char* nom;
+    std::optional<Maniere> services;
+    const char* programmes;
+    bool programmesPresents;
+    bool revient;
 };
 
-const char* nomDuCas(Cas cas)
-{
-    switch (cas) {
-    case Cas::absent:
-        return "absent";
-    case Cas::erreur:
-        return "erreur";
-    case Cas::lent:
-        return "lent";
-    case Cas::muet:
-        return "muet";
-    case Cas::revient:
-        return "revient";
-    }
-    return "?";
-}
+const Cas lesCas[] = {
+    {"absent", std::nullopt, "ok", false, false},       // nobody owns the names; no program is installed
+    {"erreur", Maniere::erreur, "erreur", true, false}, // every call is refused, every program fails
+    {"lent", Maniere::lent, "lent", true, false},       // every answer comes after 5 s
+    {"muet", Maniere::muet, "muet", true, false},       // the names are owned, nothing ever answers
+    {"revient", Maniere::ok, "ok", true, true},         // all well, then gone for a while, then back
+};
 
 /// Names the case in the tests' listing.
-void PrintTo(Cas cas, std::ostream* sortie)
+void PrintTo(const Cas& cas, std::ostream* sortie)
 {
-    *sortie << nomDuCas(cas);
+    *sortie << cas.nom;
 }
 
 /// One service of the table: where the application reaches it, and the call that shows the application uses it
@@ -289,60 +280,25 @@ protected:
     Faux revenus;
 };
 
-/// Maps the case to the fakes' manner; nothing for a service that is not there.
-std::optional<Maniere> maniereDe(Cas cas)
-{
-    switch (cas) {
-    case Cas::absent:
-        return std::nullopt;
-    case Cas::erreur:
-        return Maniere::erreur;
-    case Cas::lent:
-        return Maniere::lent;
-    case Cas::muet:
-        return Maniere::muet;
-    case Cas::revient:
-        return Maniere::ok;
-    }
-    return std::nullopt;
-}
-
-const char* maniereDesProgrammes(Cas cas)
-{
-    switch (cas) {
-    case Cas::erreur:
-        return "erreur";
-    case Cas::lent:
-        return "lent";
-    case Cas::muet:
-        return "muet";
-    case Cas::absent:
-    case Cas::revient:
-        return "ok";
-    }
-    return "ok";
-}
-
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(Services, ServicesTest,
-                         testing::Values(Cas::absent, Cas::erreur, Cas::lent, Cas::muet, Cas::revient),
-                         [](const auto& parametre) { return std::string(nomDuCas(parametre.param)); });
+INSTANTIATE_TEST_SUITE_P(Services, ServicesTest, testing::ValuesIn(lesCas),
+                         [](const auto& parametre) { return std::string(parametre.param.nom); });
 
 TEST_P(ServicesTest, UneSeanceResteSobreEtRetrouveChaqueService)
 {
-    const Cas cas = GetParam();
-    const bool revient = cas == Cas::revient;
+    const Cas& cas = GetParam();
+    const bool revient = cas.revient;
 
     // Do-not-disturb asked for, and a listed application (the one the compositor's readers are told is in front).
     fs::create_directories(maison / "reglages/Zidedevovozez");
     std::ofstream(maison / "reglages/Zidedevovozez/preferences.json")
         << R"({"couperNotifications": true, "appsDistrayantes": ["org.exemple.Distrayante"]})";
     programmesFactices =
-        std::make_unique<Essai::ProgrammesFactices>(maison / "bin", maniereDesProgrammes(cas), cas != Cas::absent);
+        std::make_unique<Essai::ProgrammesFactices>(maison / "bin", cas.programmes, cas.programmesPresents);
     auto& programmes = *programmesFactices;
-    if (const auto maniere = maniereDe(cas)) {
-        ASSERT_NO_FATAL_FAILURE(demarrerFaux(premiers, *maniere, "services"));
+    if (cas.services) {
+        ASSERT_NO_FATAL_FAILURE(demarrerFaux(premiers, *cas.services, "services"));
     }
 
     // A Wayland session as the application reads it (its readers of the compositor, the portal's hot key), on
@@ -455,7 +411,7 @@ TEST_P(ServicesTest, UneSeanceResteSobreEtRetrouveChaqueService)
     // The main thread.
     const auto sonde = lireSonde(maison / "sonde.txt");
     ASSERT_TRUE(sonde.count("pire_ms") && sonde.count("demarrage_ms")) << "the probe wrote nothing";
-    std::cout << "[ " << nomDuCas(cas) << " ] démarrage " << sonde.at("demarrage_ms") << " ms, plus long arrêt de la "
+    std::cout << "[ " << cas.nom << " ] démarrage " << sonde.at("demarrage_ms") << " ms, plus long arrêt de la "
               << "boucle " << sonde.at("pire_ms") << " ms, arrêts de plus de 50 ms : " << sonde.at("au_dela_50_ms")
               << std::endl;
     EXPECT_LE(sonde.at("demarrage_ms"), demarrageMaximalMs) << "the start-up waited for a service";
@@ -468,7 +424,7 @@ TEST_P(ServicesTest, UneSeanceResteSobreEtRetrouveChaqueService)
     const double partApplication = part(avant.application, apres.application);
     const double partSession = part(avant.busSession, apres.busSession);
     const double partSysteme = part(avant.busSysteme, apres.busSysteme);
-    std::cout << "[ " << nomDuCas(cas) << " ] processeur sur " << fenetreMesure << " s : application "
+    std::cout << "[ " << cas.nom << " ] processeur sur " << fenetreMesure << " s : application "
               << 100 * partApplication << " %, bus de session " << 100 * partSession << " %, bus système "
               << 100 * partSysteme << " %" << std::endl;
     EXPECT_GE(partApplication, 0) << "the application went during the session";
@@ -482,7 +438,7 @@ TEST_P(ServicesTest, UneSeanceResteSobreEtRetrouveChaqueService)
         std::ostringstream resume;
         for (const auto& [membre, instants] : parMembre)
             resume << " " << membre << " ×" << instants.size();
-        std::cout << "[ " << nomDuCas(cas) << " ] " << service.nom << " :" << resume.str() << std::endl;
+        std::cout << "[ " << cas.nom << " ] " << service.nom << " :" << resume.str() << std::endl;
         if (!revient) {
             for (const auto& [membre, instants] : parMembre)
                 EXPECT_LE(instants.size(), appelsMaximaux)
@@ -519,7 +475,7 @@ TEST_P(ServicesTest, UneSeanceResteSobreEtRetrouveChaqueService)
         std::ostringstream resume;
         for (const auto& [programme, nombre] : parProgramme)
             resume << " " << programme << " ×" << nombre;
-        std::cout << "[ " << nomDuCas(cas) << " ] programmes :" << resume.str() << std::endl;
+        std::cout << "[ " << cas.nom << " ] programmes :" << resume.str() << std::endl;
         if (!revient) {
             for (const auto& [programme, nombre] : parProgramme)
                 EXPECT_LE(nombre, appelsMaximaux) << programme << " run " << nombre << " times for one session";
