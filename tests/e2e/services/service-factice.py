@@ -118,7 +118,8 @@ class Service:
     def filtre(self, connexion, message):
         if message.get_type() != dbus.lowlevel.MESSAGE_TYPE_METHOD_CALL:
             return dbus.lowlevel.HANDLER_RESULT_NOT_YET_HANDLED
-        if message.get_destination() not in self.noms_possedes() and not message.get_destination().startswith(":"):
+        destination = message.get_destination() or ""
+        if destination not in self.noms_possedes() and not destination.startswith(":"):
             return dbus.lowlevel.HANDLER_RESULT_NOT_YET_HANDLED
         self.noter("appel", message)
         if self.maniere == "muet":
