@@ -223,12 +223,9 @@ protected:
 
     void TearDown() override
     {
-        // A shortcut whose program never answers runs until the tool's limit, past the application's exit: the
-        // home it writes in goes with the test.
-        if (!programmesFactices) return;
-        const auto fin = Horloge::now() + std::chrono::seconds(15);
-        while (programmesFactices->enCours() && Horloge::now() < fin)
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // A shortcut whose program never answers would run until the tool's limit, past the application's exit,
+        // writing in the home that goes with the test.
+        if (programmesFactices) programmesFactices->arreter();
     }
 
     /// The fakes on both buses, answering in `maniere`, their logs named after `nom`; `activer`: the portal presses

@@ -3,8 +3,11 @@
 #include "commun/Texte.hpp"
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace Essai {
 
@@ -69,9 +72,20 @@ std::vector<ProgrammesFactices::Appel> ProgrammesFactices::appels() const
     return liste;
 }
 
-bool ProgrammesFactices::enCours() const
+void ProgrammesFactices::arreter() const
+{
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (auto restants = enCours(); !restants.empty() && std::chrono::steady_clock::now() < fin; restants = enCours()) {
+        for (const pid_t pid : restants)
+            ::kill(pid, SIGKILL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+std::vector<pid_t> ProgrammesFactices::enCours() const
 {
     const std::string marque = "PROGRAMMES_FACTICES=" + programmes_.string();
+    std::vector<pid_t> liste;
     std::error_code erreur;
     for (const auto& entree : fs::directory_iterator("/proc", erreur)) {
         const std::string nom = entree.path().filename().string();
@@ -80,11 +94,14 @@ bool ProgrammesFactices::enCours() const
         const std::string variables = lireTexte(entree.path() / "environ");
         for (std::size_t debut = 0; debut < variables.size();) {
             const auto fin = std::min(variables.find('\0', debut), variables.size());
-            if (variables.compare(debut, fin - debut, marque) == 0) return true;
+            if (variables.compare(debut, fin - debut, marque) == 0) {
+                liste.push_back(static_cast<pid_t>(std::stol(nom)));
+                break;
+            }
             debut = fin + 1;
         }
     }
-    return false;
+    return liste;
 }
 
 } // namespace Essai

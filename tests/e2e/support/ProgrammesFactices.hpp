@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace Essai {
@@ -33,11 +34,15 @@ public:
     /// What the calling environment needs: PATH, and the folder of the manner and the log.
     std::map<std::string, std::string> environnement() const;
     std::vector<Appel> appels() const;
-    /// Whether some process started with `environnement()` still runs: a shortcut, one of the programs, the tool
-    /// that runs them.
-    bool enCours() const;
+    /// Ends what still runs with `environnement()` (a shortcut, one of the programs, the tool that runs them: a
+    /// program that never answers outlives the application until the tool's limit); returns once nothing is left,
+    /// or after a few seconds.
+    void arreter() const;
 
 private:
+    /// The processes started with `environnement()` that still run.
+    std::vector<pid_t> enCours() const;
+
     std::filesystem::path programmes_;
     std::filesystem::path outils_;
 };
