@@ -2,7 +2,7 @@
 // 5 s late, never answering, or gone and back during a session. One run of the real application per case, every
 // service in that case at once: logind on the system bus; the desktop portal (appearance, global shortcuts), the
 // tray's StatusNotifierWatcher, Mutter's idle monitor, KWin's scripting and the shipped GNOME Shell extension on
-// the session bus, all played by tests/e2e/services/service-factice.py the way the application sees them on a
+// the session bus, all played by tests/commun/bus/service-factice.py the way the application sees them on a
 // GNOME or Plasma Wayland session (XWayland played by Xvfb with Openbox); and the programs the do-not-disturb
 // shortcuts call, played by tests/e2e/services/programme-factice. The run is the developer scenario
 // "--essai-direct" (a session from the launch), ended by SIGTERM as a user who quits.
@@ -201,7 +201,7 @@ protected:
     {
         for (const char* programme : {"xdotool", "dbus-monitor"})
             if (!Essai::programmeDisponible(programme)) GTEST_SKIP() << programme << " est introuvable";
-        if (!Essai::executer({"/usr/bin/python3", "-c", "import dbus, gi.repository.GLib"}, {}, 10))
+        if (!Essai::ServiceFactice::disponible())
             GTEST_SKIP() << "python3-dbus ou python3-gi est introuvable : pas de services factices";
         std::string erreur;
         bureau = Essai::BureauX11DeTest::demarrer(erreur, "640x480");
@@ -232,10 +232,13 @@ protected:
     /// the hot key once it is bound.
     void demarrerFaux(Faux& faux, Maniere maniere, const std::string& nom, bool activer = false)
     {
-        faux.systeme = std::make_unique<Essai::ServiceFactice>(systeme->adresse(), rolesSysteme, maniere,
-                                                               maison / (nom + "-systeme.txt"));
-        faux.session = std::make_unique<Essai::ServiceFactice>(session->adresse(), rolesSession, maniere,
-                                                               maison / (nom + "-session.txt"), activer);
+        Essai::ServiceFactice::Options options;
+        options.maniere = maniere;
+        faux.systeme = std::make_unique<Essai::ServiceFactice>(systeme->adresse(), rolesSysteme,
+                                                               maison / (nom + "-systeme.txt"), options);
+        options.activer = activer;
+        faux.session = std::make_unique<Essai::ServiceFactice>(session->adresse(), rolesSession,
+                                                               maison / (nom + "-session.txt"), options);
         ASSERT_TRUE(faux.systeme->estPret() && faux.session->estPret())
             << "the fake services did not start: " << Essai::lireTexte(maison / (nom + "-session.txt.erreurs"))
             << Essai::lireTexte(maison / (nom + "-systeme.txt.erreurs"));

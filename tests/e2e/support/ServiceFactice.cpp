@@ -1,6 +1,5 @@
 #include "e2e/support/ServiceFactice.hpp"
 
-#include "commun/Patienter.hpp"
 #include "commun/Texte.hpp"
 
 #include <sstream>
@@ -9,7 +8,10 @@ namespace Essai {
 
 namespace {
 
-const std::filesystem::path programme = std::filesystem::path(ZDZ_SOURCE_DIR) / "tests/e2e/services/service-factice.py";
+const std::filesystem::path programme = std::filesystem::path(ZDZ_SOURCE_DIR) / "tests/commun/bus/service-factice.py";
+
+/// How long a fake may take to own its names: the interpreter and its modules loaded on a busy machine.
+constexpr double limitePret = 10;
 
 const char* nomDe(ServiceFactice::Maniere maniere)
 {
@@ -26,31 +28,36 @@ const char* nomDe(ServiceFactice::Maniere maniere)
     return "ok";
 }
 
-std::string texteDelai()
+std::string texte(double secondes)
 {
     std::ostringstream texte;
-    texte << ServiceFactice::delaiLent;
+    texte << secondes;
     return texte.str();
 }
 
 } // namespace
 
-ServiceFactice::ServiceFactice(const std::string& adresse, const std::vector<std::string>& roles, Maniere maniere,
-                               std::filesystem::path journal, bool activer, double limite)
+ServiceFactice::ServiceFactice(const std::string& adresse, const std::vector<std::string>& roles,
+                               std::filesystem::path journal, const Options& options)
     : journal_(std::move(journal))
 {
     std::string listeRoles;
     for (const auto& role : roles)
         listeRoles += (listeRoles.empty() ? "" : ",") + role;
     // The system's interpreter, where Debian puts dbus-python and PyGObject, rather than one earlier in PATH.
-    std::vector<std::string> ligne{"/usr/bin/python3", programme.string(), "--adresse", adresse,
-                                   "--roles",          listeRoles,         "--maniere", nomDe(maniere),
-                                   "--delai",          texteDelai(),       "--journal", journal_.string()};
-    if (activer) ligne.emplace_back("--activer");
+    std::vector<std::string> ligne{"/usr/bin/python3", programme.string(),   "--adresse", adresse,
+                                   "--roles",          listeRoles,           "--maniere", nomDe(options.maniere),
+                                   "--delai",          texte(options.delai), "--journal", journal_.string()};
+    if (options.activer) ligne.emplace_back("--activer");
+    ligne.insert(ligne.end(), options.autres.begin(), options.autres.end());
     processus_ =
         std::make_unique<Processus>(ligne, std::map<std::string, std::string>{}, journal_.string() + ".erreurs");
-    pret_ =
-        patienter([&] { return nombre("pret", "-") > 0 || !processus_->enVie(); }, limite) && nombre("pret", "-") > 0;
+    pret_ = processus_->lireLigne(limitePret) == std::optional<std::string>("pret");
+}
+
+bool ServiceFactice::disponible()
+{
+    return executer({"/usr/bin/python3", "-c", "import dbus, gi.repository.GLib"}, {}, 10);
 }
 
 void ServiceFactice::arreter()

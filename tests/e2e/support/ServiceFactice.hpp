@@ -9,7 +9,7 @@
 
 namespace Essai {
 
-/// Some of the desktop's services played on one bus by one process (tests/e2e/services/service-factice.py, whose
+/// Some of the desktop's services played on one bus by one process (tests/commun/bus/service-factice.py, whose
 /// header lists the roles: "logind", "portail", "barre", "mutter", "kwin", "gnome"), in one manner. It leaves the bus
 /// with the object, or at `arreter`; its log stays, for the calls it received and the answers it sent.
 class ServiceFactice
@@ -40,10 +40,24 @@ public:
         std::string interface;
     };
 
+    struct Options
+    {
+        Maniere maniere = Maniere::ok;
+        /// How late a slow service answers, in seconds.
+        double delai = delaiLent;
+        /// The portal presses the hot key once it is bound.
+        bool activer = false;
+        /// More of the program's options: what the portal's settings say ("--schema", "--animations"...).
+        std::vector<std::string> autres;
+    };
+
     /// Starts the process on the bus at `adresse` with its log at `journal`; returns once every name is owned, or
-    /// after `limite` seconds (`estPret` tells). `activer`: the portal presses the hot key once it is bound.
-    ServiceFactice(const std::string& adresse, const std::vector<std::string>& roles, Maniere maniere,
-                   std::filesystem::path journal, bool activer = false, double limite = 10);
+    /// after a few seconds (`estPret` tells).
+    ServiceFactice(const std::string& adresse, const std::vector<std::string>& roles, std::filesystem::path journal,
+                   const Options& options);
+
+    /// Whether the fake can run here: the system's python3 with dbus-python and PyGObject.
+    static bool disponible();
 
     bool estPret() const { return pret_; }
     /// Leaves the bus, as a service that stops or crashes: its names go, its calls on the way get no answer.
