@@ -20,12 +20,12 @@
 #include "Plateforme/support/ApplicationSurBureau.hpp"
 #include "Plateforme/support/BureauX11DeTest.hpp"
 #include "Plateforme/support/ClavierDeTest.hpp"
+#include "Signaux/Sources/support/EspionDBus.hpp"
 #include "Signaux/Sources/support/Processus.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
 #include "commun/DossierTemporaire.hpp"
 #include "commun/Patienter.hpp"
 #include "commun/Texte.hpp"
-#include "e2e/support/EcouteDuBus.hpp"
 #include "e2e/support/ProgrammesFactices.hpp"
 #include "e2e/support/ServiceFactice.hpp"
 
@@ -210,9 +210,10 @@ protected:
         if (!session) GTEST_SKIP() << erreur;
         systeme = Essai::BusDeTest::demarrer(erreur);
         if (!systeme) GTEST_SKIP() << erreur;
-        ecouteSession = std::make_unique<Essai::EcouteDuBus>(session->adresse(), maison / "bus-session.txt");
-        ecouteSysteme = std::make_unique<Essai::EcouteDuBus>(systeme->adresse(), maison / "bus-systeme.txt");
-        ASSERT_TRUE(ecouteSession->estPrete() && ecouteSysteme->estPrete()) << "dbus-monitor does not watch the buses";
+        ecouteSession = Essai::EspionDBus::demarrer(session->adresse(), {}, erreur);
+        ASSERT_TRUE(ecouteSession) << erreur;
+        ecouteSysteme = Essai::EspionDBus::demarrer(systeme->adresse(), {}, erreur);
+        ASSERT_TRUE(ecouteSysteme) << erreur;
 
         // Another application holds Ctrl+Alt+P on the X server: the portal is the only way to the hot key.
         clavier = std::make_unique<Essai::ClavierDeTest>(bureau->affichage());
@@ -271,8 +272,8 @@ protected:
     std::unique_ptr<Essai::BusDeTest> session;
     std::unique_ptr<Essai::BusDeTest> systeme;
     Essai::DossierTemporaire maison;
-    std::unique_ptr<Essai::EcouteDuBus> ecouteSession;
-    std::unique_ptr<Essai::EcouteDuBus> ecouteSysteme;
+    std::unique_ptr<Essai::EspionDBus> ecouteSession;
+    std::unique_ptr<Essai::EspionDBus> ecouteSysteme;
     std::unique_ptr<Essai::ClavierDeTest> clavier;
     std::unique_ptr<Essai::ProgrammesFactices> programmesFactices;
     /// The fakes from the start, and those that come back in the case that has them.
