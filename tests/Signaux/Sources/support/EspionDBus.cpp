@@ -36,11 +36,14 @@ std::unique_ptr<EspionDBus> EspionDBus::demarrer(const std::string& adresse, con
     std::unique_ptr<EspionDBus> espion(new EspionDBus);
     espion->fichier_ = espion->dossier_ / "moniteur.txt";
     std::vector<std::string> arguments{
-        "sh",        "-c",   "f=$0; shift; exec dbus-monitor --profile \"$@\" >\"$f\"", espion->fichier_.string(),
+        "sh",        "-c",   "f=$0; exec dbus-monitor --profile \"$@\" >\"$f\"", espion->fichier_.string(),
         "--address", adresse};
     arguments.insert(arguments.end(), regles.begin(), regles.end());
-    // The marks, which some rules would leave out; without rules, everything is seen.
-    if (!regles.empty()) arguments.push_back("type='signal',interface='" + interfaceRepere.toStdString() + "'");
+    // The marks and the sign of readiness below, which some rules would leave out; without rules, everything is seen.
+    if (!regles.empty()) {
+        arguments.push_back("type='signal',interface='" + interfaceRepere.toStdString() + "'");
+        arguments.push_back("type='signal',interface='org.freedesktop.DBus',member='NameLost'");
+    }
     espion->moniteur_ = std::make_unique<Processus>(arguments);
     // Once a monitor, it has given up the unique name it had: the bus says so first.
     if (!patienter([&] { return lireTexte(espion->fichier_).find("\tNameLost") != std::string::npos; }, 5)) {
