@@ -416,7 +416,9 @@ TEST_P(ServicesTest, UneSeanceResteSobreEtRetrouveChaqueService)
               << "boucle " << sonde.at("pire_ms") << " ms, arrêts de plus de 50 ms : " << sonde.at("au_dela_50_ms")
               << std::endl;
     EXPECT_LE(sonde.at("demarrage_ms"), demarrageMaximalMs) << "the start-up waited for a service";
-    EXPECT_LE(sonde.at("pire_ms"), arretMaximalMs) << "the event loop was held up";
+    EXPECT_LE(sonde.at("pire_ms"), arretMaximalMs)
+        << "the event loop was held up; the main thread's stacks meanwhile:\n"
+        << Essai::lireTexte(maison / "sonde.txt.piles");
 
     // The processor.
     const auto part = [&](const std::optional<double>& a, const std::optional<double>& b) {
