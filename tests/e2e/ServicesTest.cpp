@@ -138,7 +138,8 @@ constexpr double debutMesure = 4;
 constexpr std::size_t appelsMaximaux = 5;
 /// The longest hold-up of the event loop after its first turn, and of the start-up until then: a blocking call on a
 /// service that answers in 5 s, or never, goes past either. The goal is 50 ms; these bounds leave room for a
-/// loaded machine.
+/// loaded machine, and the loop's hold-up is counted beyond what a thread that only sleeps suffered meanwhile (on a
+/// machine whose processors are all busy, no thread of the process runs for a while).
 constexpr long arretMaximalMs = 1000;
 constexpr long demarrageMaximalMs = 5000;
 /// The share of one processor over the session: the application (drawing the mascot included) and each bus daemon.
@@ -411,12 +412,14 @@ TEST_P(ServicesTest, UneSeanceResteSobreEtRetrouveChaqueService)
 
     // The main thread.
     const auto sonde = lireSonde(maison / "sonde.txt");
-    ASSERT_TRUE(sonde.count("pire_ms") && sonde.count("demarrage_ms")) << "the probe wrote nothing";
+    ASSERT_TRUE(sonde.count("pire_ms") && sonde.count("demarrage_ms") && sonde.count("pire_temoin_ms"))
+        << "the probe wrote nothing";
     std::cout << "[ " << cas.nom << " ] démarrage " << sonde.at("demarrage_ms") << " ms, plus long arrêt de la "
               << "boucle " << sonde.at("pire_ms") << " ms, arrêts de plus de 50 ms : " << sonde.at("au_dela_50_ms")
+              << ", plus long retard d'un fil qui ne fait que dormir " << sonde.at("pire_temoin_ms") << " ms"
               << std::endl;
     EXPECT_LE(sonde.at("demarrage_ms"), demarrageMaximalMs) << "the start-up waited for a service";
-    EXPECT_LE(sonde.at("pire_ms"), arretMaximalMs)
+    EXPECT_LE(sonde.at("pire_ms") - sonde.at("pire_temoin_ms"), arretMaximalMs)
         << "the event loop was held up; the main thread's stacks meanwhile:\n"
         << Essai::lireTexte(maison / "sonde.txt.piles");
 

@@ -7,6 +7,8 @@
 //                     and whatever it waited for before the first window)
 //   pire_ms N         the longest hold-up of the loop after its first turn
 //   au_dela_50_ms N   how many hold-ups were longer than 50 ms
+//   pire_temoin_ms N  the longest a thread of the probe's, which only sleeps, woke late after the loop's first
+//                     turn: what a busy machine alone costs any thread of the process (not scheduled in time)
 //   tours N           how many ticks were seen
 // Beside it, "<file>.piles": the main thread's stack, caught by a watching thread while the loop is held up longer
 // than `seuilPile`, one stack a hold-up (at most `pilesMaximales`), so that a failing case says where it waited.
@@ -57,6 +59,7 @@ struct Sonde
     /// The last tick, for the watching thread (steady clock, ms).
     std::atomic<std::int64_t> dernierTic{0};
     std::atomic<bool> fin{false};
+    std::atomic<std::int64_t> pireTemoin{0};
     pthread_t principal{};
     std::thread veilleur;
     int piles = -1;
@@ -72,7 +75,8 @@ void ecrire()
     {
         std::ofstream sortie(temporaire, std::ios::trunc);
         sortie << "demarrage_ms " << sonde->demarrage << "\npire_ms " << sonde->pire << "\nau_dela_50_ms "
-               << sonde->auDela << "\ntours " << sonde->tours << "\n";
+               << sonde->auDela << "\npire_temoin_ms " << sonde->pireTemoin.load() << "\ntours " << sonde->tours
+               << "\n";
     }
     std::rename(temporaire.c_str(), sonde->fichier.c_str());
 }
@@ -94,10 +98,13 @@ void veiller()
 {
     int prises = 0;
     std::int64_t dejaVu = -1;
-    while (!sonde->fin.load() && prises < pilesMaximales) {
+    while (!sonde->fin.load()) {
+        const std::int64_t avant = maintenantMs();
         std::this_thread::sleep_for(std::chrono::milliseconds(periode));
         const std::int64_t dernier = sonde->dernierTic.load();
-        if (dernier == 0 || dernier == dejaVu || maintenantMs() - dernier < seuilPile) continue;
+        if (dernier != 0) sonde->pireTemoin.store(std::max(sonde->pireTemoin.load(), maintenantMs() - avant - periode));
+        if (prises >= pilesMaximales || dernier == 0 || dernier == dejaVu || maintenantMs() - dernier < seuilPile)
+            continue;
         dejaVu = dernier;
         ++prises;
         ::pthread_kill(sonde->principal, signalPile);
