@@ -364,15 +364,23 @@ TEST_P(ServicesTest, UneSeanceResteSobreEtRetrouveChaqueService)
     bool carnetOuvert = false;
     if (revient) {
         // What the first half shows works: the comparison after the return means nothing otherwise.
+        // The start's shortcut too has switched do-not-disturb on: on a busy machine it may still be running when
+        // the services answer, and would then find its programs gone.
+        const auto dndCoupe = [&] {
+            for (const auto& appel : programmes.appels())
+                if (appel.programme == "dunstctl" && appel.arguments == "set-paused true") return true;
+            return false;
+        };
         const auto premiereMoitie = [&] {
             for (const auto& service : services())
                 if (premiers.de(service).nombre("reponse", service.retour) == 0) return false;
-            return true;
+            return dndCoupe();
         };
         if (!Essai::patienter(premiereMoitie, 30)) {
             for (const auto& service : services())
                 EXPECT_GT(premiers.de(service).nombre("reponse", service.retour), 0u)
                     << service.nom << " was not used while it answered";
+            EXPECT_TRUE(dndCoupe()) << "the session's start did not switch do-not-disturb on";
             FAIL() << Essai::lireTexte(journal);
         }
         premiers.arreter();
