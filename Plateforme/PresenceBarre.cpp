@@ -4,9 +4,7 @@
 
 #include <QDBusError>
 #include <QDBusPendingCallWatcher>
-#include <QDBusServiceWatcher>
 #include <QDBusVariant>
-#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -29,28 +27,24 @@ bool sansVeilleur(const QDBusMessage& erreur)
 
 } // namespace
 
-PresenceBarre::PresenceBarre(QDBusConnection bus) : PresenceBarre(std::move(bus), barreX11DeQt, Reglages{})
+PresenceBarre::PresenceBarre(QDBusConnection bus, Fondation::Planificateur& planificateur)
+    : PresenceBarre(std::move(bus), planificateur, barreX11DeQt, Reglages{})
 {}
 
-PresenceBarre::PresenceBarre(QDBusConnection bus, std::function<bool()> barreX11, Reglages reglages)
-    : bus_(std::move(bus)), barreX11_(std::move(barreX11)), reglages_(reglages), pause_(reglages.premierePause)
+PresenceBarre::PresenceBarre(QDBusConnection bus, Fondation::Planificateur& planificateur,
+                             std::function<bool()> barreX11, Reglages reglages)
+    : bus_(std::move(bus)), barreX11_(std::move(barreX11)), reglages_(reglages),
+      relance_(
+          planificateur, [this] { demander(); }, reglages.premierePause),
+      veilleur_(bus_, serviceVeilleur)
 {
-    relance_.setSingleShot(true);
-    connect(&relance_, &QTimer::timeout, this, [this] { demander(); });
+    connexions_.push_back(veilleur_.arrivee.connecter([this] { redemander(); }));
+    connexions_.push_back(veilleur_.depart.connecter([this] { redemander(); }));
     if (!bus_.isConnected()) return;
     for (const char* signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"})
         branche_ = bus_.connect(serviceVeilleur, cheminVeilleur, interfaceVeilleur, QLatin1String(signal), this,
                                 SLOT(hotesChanges(QDBusMessage))) ||
                    branche_;
-    proprietaire_ =
-        std::make_unique<QDBusServiceWatcher>(serviceVeilleur, bus_, QDBusServiceWatcher::WatchForOwnerChange);
-    connect(proprietaire_.get(), &QDBusServiceWatcher::serviceOwnerChanged, this,
-            [this](const QString&, const QString&, const QString&) {
-                // Another watcher, or none: what the last one said no longer holds.
-                pause_ = reglages_.premierePause;
-                relance_.stop();
-                demander();
-            });
 }
 
 void PresenceBarre::demarrer()
@@ -87,7 +81,12 @@ bool PresenceBarre::barreX11DeQt()
 
 void PresenceBarre::hotesChanges(const QDBusMessage&)
 {
-    relance_.stop();
+    redemander();
+}
+
+void PresenceBarre::redemander()
+{
+    relance_.raviver();
     demander();
 }
 
@@ -119,20 +118,14 @@ void PresenceBarre::recevoir(const QDBusMessage& reponse, std::chrono::steady_cl
         // A watcher is there, but Qt's calls to it would stall us as long (or, for one that let the call expire,
         // 25 s): nothing is made until it answers promptly.
         definir(false);
-        redemanderPlusTard();
+        relance_.echec();
         return;
     }
-    pause_ = reglages_.premierePause;
+    relance_.succes();
     // A prompt refusal is a watcher without a tray.
     QVariant valeur = repondu ? reponse.arguments().value(0) : QVariant();
     if (valeur.userType() == qMetaTypeId<QDBusVariant>()) valeur = qvariant_cast<QDBusVariant>(valeur).variant();
     definir((valeur.userType() == QMetaType::Bool && valeur.toBool()) || (barreX11_ && barreX11_()));
-}
-
-void PresenceBarre::redemanderPlusTard()
-{
-    relance_.start(pause_);
-    pause_ = std::min(pause_ * 2, reglages_.pauseMaximale);
 }
 
 void PresenceBarre::definir(bool presente)

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "Fondation/Planificateur.hpp"
+#include "Fondation/Relance.hpp"
 #include "Fondation/Signal.hpp"
+#include "Plateforme/SuiviProprietaire.hpp"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QObject>
-#include <QTimer>
 #include <chrono>
 #include <functional>
-#include <memory>
-
-class QDBusServiceWatcher;
+#include <vector>
 
 namespace Plateforme {
 
@@ -22,8 +22,9 @@ namespace Plateforme {
 /// (each as long as the watcher takes, 25 s for one that never answers). So the item may only be made once the
 /// watcher has answered promptly: within `reponseRapide`, counted until the answer is handled on the main thread,
 /// which never makes a slow watcher look prompt (a busy main thread only makes a prompt one look slow). A watcher
-/// that answered late, or not at all, is asked again after a pause (from `premierePause`, doubling up to
-/// `pauseMaximale`), until it answers promptly.
+/// that answered late, or not at all, is asked again after a pause (`Fondation::Relance`, from `premierePause`
+/// rather than its usual first wait: a shell that was busy once should not keep the item away for long), until
+/// it answers promptly.
 ///
 /// Without a watcher, or with one that no tray has joined, an X11 system tray (the older XEmbed kind, told by
 /// `barreX11`) takes the item. A new owner of the watcher's name, or a tray that joins or leaves it, makes the
@@ -41,14 +42,16 @@ public:
         /// An answer that took longer says Qt's calls would stall the application as long. A watcher answers in a
         /// millisecond or two; a shell hosting it, on a machine so loaded that everything crawls, in hundreds.
         std::chrono::milliseconds reponseRapide{500};
-        std::chrono::milliseconds premierePause{std::chrono::seconds(1)};
-        std::chrono::milliseconds pauseMaximale{std::chrono::minutes(5)};
+        /// The pause after the first late answer, in seconds; each further one in a row doubles it.
+        double premierePause = 1;
     };
 
     /// `barreX11`: whether an X11 system tray is there (by default, the owner of Qt's display's
     /// "_NET_SYSTEM_TRAY_S0" selection, one round trip). Without a connected bus, only that tray counts.
-    PresenceBarre(QDBusConnection bus, std::function<bool()> barreX11, Reglages reglages);
-    explicit PresenceBarre(QDBusConnection bus);
+    /// `planificateur` times the pauses; it must outlive this object.
+    PresenceBarre(QDBusConnection bus, Fondation::Planificateur& planificateur, std::function<bool()> barreX11,
+                  Reglages reglages);
+    PresenceBarre(QDBusConnection bus, Fondation::Planificateur& planificateur);
     ~PresenceBarre() override;
 
     /// Starts asking (once; later calls do nothing).
@@ -67,7 +70,8 @@ private slots:
 private:
     void demander();
     void recevoir(const QDBusMessage& reponse, std::chrono::steady_clock::duration duree);
-    void redemanderPlusTard();
+    /// Another watcher, none, or another tray: what the last answer said no longer holds.
+    void redemander();
     void definir(bool presente);
 
     QDBusConnection bus_;
@@ -77,9 +81,9 @@ private:
     bool demarre_ = false;
     bool enAttente_ = false;
     bool branche_ = false;
-    std::chrono::milliseconds pause_;
-    QTimer relance_;
-    std::unique_ptr<QDBusServiceWatcher> proprietaire_;
+    Fondation::Relance relance_;
+    SuiviProprietaire veilleur_;
+    std::vector<Fondation::Connexion> connexions_;
 };
 
 } // namespace Plateforme

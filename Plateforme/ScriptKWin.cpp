@@ -8,6 +8,8 @@
 #include <QDBusPendingReply>
 #include <QDBusVirtualObject>
 #include <cstdlib>
+#include <fstream>
+#include <string_view>
 #include <unistd.h>
 
 namespace Plateforme {
@@ -43,6 +45,17 @@ fs::path nouveauDossierPrive()
     std::string modele = (parent / "zidedevovozez-kwin-XXXXXX").string();
     if (::mkdtemp(modele.data()) == nullptr) return {};
     return modele;
+}
+
+/// Writes `contenu` to the new file `chemin` in a folder of our own. No fsync, unlike a file of the user's: KWin
+/// reads it from the page cache once it is asked to load it, after this returns, and a new one is written at each
+/// start; waiting for the disk here held the main thread up for seconds on a busy machine.
+bool ecrireScript(const fs::path& chemin, std::string_view contenu)
+{
+    std::ofstream sortie(chemin, std::ios::binary | std::ios::trunc);
+    sortie.write(contenu.data(), static_cast<std::streamsize>(contenu.size()));
+    sortie.close();
+    return static_cast<bool>(sortie);
 }
 
 QDBusMessage appelScripts(const QString& methode)
@@ -143,8 +156,7 @@ void ScriptKWin::ecrireEtCharger()
     const fs::path dossier = nouveauDossierPrive();
     if (dossier.empty()) return;
     fichier_ = dossier / (nom_.toStdString() + ".js");
-    if (Fondation::ecrireFichierAtomique(fichier_,
-                                         preparer(modele, bus_.baseService().toStdString(), chemin_.toStdString()))) {
+    if (!ecrireScript(fichier_, preparer(modele, bus_.baseService().toStdString(), chemin_.toStdString()))) {
         effacerFichier();
         return;
     }

@@ -38,12 +38,12 @@ LIMITE = 60.0
 
 CAS = {
     "aucun": [],
-    "immediat": [["apparence"]],
-    "3s": [["apparence", "--delai", "3"]],
+    "immediat": [["--roles", "portail"]],
+    "3s": [["--roles", "portail", "--maniere", "lent", "--delai", "3"]],
     "activable": None,  # started by the bus
-    "muet": [["apparence", "--jamais"]],
-    "barre-3s": [["barre", "--delai", "3"]],
-    "barre-muette": [["barre", "--jamais"]],
+    "muet": [["--roles", "portail", "--maniere", "muet"]],
+    "barre-3s": [["--roles", "barre", "--maniere", "lent", "--delai", "3"]],
+    "barre-muette": [["--roles", "barre", "--maniere", "muet"]],
 }
 
 
@@ -80,8 +80,8 @@ class Bureau:
         fichier = os.path.join(self.services, "org.freedesktop.portal.Desktop.service")
         if oui:
             with open(fichier, "w") as f:
-                f.write("[D-BUS Service]\nName=org.freedesktop.portal.Desktop\nExec=%s %s apparence\n" % (PYTHON,
-                                                                                                      FACTICE))
+                f.write("[D-BUS Service]\nName=org.freedesktop.portal.Desktop\nExec=%s %s --roles portail\n"
+                        % (PYTHON, FACTICE))
         elif os.path.exists(fichier):
             os.remove(fichier)
         subprocess.run(["gdbus", "call", "--session", "-d", "org.freedesktop.DBus", "-o", "/org/freedesktop/DBus",

@@ -18,8 +18,13 @@ constexpr int delaiAppelMs = 25000;
 
 } // namespace
 
-LecteurExtensionGnome::LecteurExtensionGnome(QDBusConnection busSession) : bus_(std::move(busSession))
-{}
+LecteurExtensionGnome::LecteurExtensionGnome(QDBusConnection busSession)
+    : bus_(std::move(busSession)), shell_(bus_, QString::fromLatin1(ExtensionGnome::service))
+{
+    arrivee_ = shell_.arrivee.connecter([this] {
+        if (enMarche_) lire();
+    });
+}
 
 LecteurExtensionGnome::~LecteurExtensionGnome()
 {
@@ -38,6 +43,11 @@ void LecteurExtensionGnome::demarrer(Rappel rappel)
                                                            if (message.arguments().size() == 1)
                                                                recevoir(message.arguments().front());
                                                        });
+    lire();
+}
+
+void LecteurExtensionGnome::lire()
+{
     const auto message = QDBusMessage::createMethodCall(ExtensionGnome::service, ExtensionGnome::chemin,
                                                         ExtensionGnome::interface, QStringLiteral("Lire"));
     auto* veilleur = new QDBusPendingCallWatcher(bus_.asyncCall(message, delaiAppelMs), appels_.get());

@@ -68,7 +68,7 @@ Application::Application(std::vector<std::string> arguments, std::chrono::steady
       commandes_(MisesAJour::partage().controleur(), [this] { quitter(); }),
       veille_(QDBusConnection::systemBus(), planificateur_, QStringLiteral("Zidedevovozez"),
               QString::fromStdString(Fondation::Loc::texte("Enregistrer la séance en cours"))),
-      presenceBarre_(QDBusConnection::sessionBus())
+      presenceBarre_(QDBusConnection::sessionBus(), planificateur_)
 {
     // The coordinator was built before the windows that show its mascot: from now on it reaches them.
     compagnon_->relier(&fenetres_->compagnon);

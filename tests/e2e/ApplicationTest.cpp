@@ -13,6 +13,7 @@
 #include "commun/DossierTemporaire.hpp"
 #include "commun/Patienter.hpp"
 #include "commun/Texte.hpp"
+#include "e2e/support/ServiceFactice.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -512,8 +513,8 @@ TEST_F(ApplicationTest, AuLancementLesTemporairesAbandonnesPartentEtLaLimiteDeFi
 
 TEST_F(ApplicationTest, LApparenceDuBureauSeRetientEtUneReponseTardiveSApplique)
 {
-    const std::string python = "/usr/bin/python3";
-    if (!std::filesystem::exists(python)) GTEST_SKIP() << "/usr/bin/python3 est introuvable";
+    if (!Essai::ServiceFactice::disponible())
+        GTEST_SKIP() << "python3-dbus ou python3-gi est introuvable : pas de portail factice";
     const std::filesystem::path souvenir = maison / ".cache/Zidedevovozez/apparence.json";
     const auto retenu = [&](const std::string& sombre, const std::string& reduire) {
         const std::string texte = Essai::lireTexte(souvenir);
@@ -521,25 +522,28 @@ TEST_F(ApplicationTest, LApparenceDuBureauSeRetientEtUneReponseTardiveSApplique)
                texte.find("\"reduireMouvements\" : " + reduire) != std::string::npos;
     };
     // The desktop's portal, played on the test's bus: dark and still at first, then light and moving, but late.
-    const auto portail = [&](std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(),
-                         {python, ZDZ_SOURCE_DIR "/tests/commun/bus/service-factice.py", "apparence"});
-        auto p = std::make_unique<Essai::Processus>(
-            arguments, std::map<std::string, std::string>{
-                           {"DBUS_SESSION_BUS_ADDRESS", environnement["DBUS_SESSION_BUS_ADDRESS"]}});
-        if (p->lireLigne(10) != std::optional<std::string>("pret")) p.reset();
-        return p;
-    };
-    for (const auto& [arguments, sombre, reduire] :
-         {std::tuple{std::vector<std::string>{"--schema", "1", "--animations", "non"}, "true", "true"},
-          std::tuple{std::vector<std::string>{"--schema", "2", "--animations", "oui", "--delai", "2"}, "false",
-                     "false"}}) {
-        SCOPED_TRACE(sombre);
-        auto service = portail(arguments);
-        if (!service) GTEST_SKIP() << "le portail factice n'a pas pu démarrer (python3-gi absent ?)";
+    const struct
+    {
+        bool lent;
+        const char* schema;
+        const char* animations;
+        const char* sombre;
+        const char* reduire;
+    } cas[] = {{false, "1", "non", "true", "true"}, {true, "2", "oui", "false", "false"}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.sombre);
+        Essai::ServiceFactice::Options options;
+        if (c.lent) {
+            options.maniere = Essai::ServiceFactice::Maniere::lent;
+            options.delai = 2;
+        }
+        options.autres = {"--schema", c.schema, "--animations", c.animations};
+        const auto journalPortail = maison / (std::string("portail-") + c.sombre + ".txt");
+        Essai::ServiceFactice portail(environnement["DBUS_SESSION_BUS_ADDRESS"], {"portail"}, journalPortail, options);
+        ASSERT_TRUE(portail.estPret()) << Essai::lireTexte(journalPortail.string() + ".erreurs");
         pid_t application = -1;
         auto coquille = lancer(application);
-        EXPECT_TRUE(Essai::patienter([&] { return retenu(sombre, reduire); }, Essai::limiteDemarrage))
+        EXPECT_TRUE(Essai::patienter([&] { return retenu(c.sombre, c.reduire); }, Essai::limiteDemarrage))
             << Essai::lireTexte(souvenir);
         ::kill(application, SIGTERM);
         EXPECT_EQ(coquille->lireLigne(10), std::optional<std::string>("statut 0"));

@@ -3,6 +3,7 @@
 
 #include "Plateforme/PresenceBarre.hpp"
 
+#include "Fondation/PlanificateurManuel.hpp"
 #include "Plateforme/Bureau/support/ServiceFactice.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
 
@@ -74,12 +75,15 @@ protected:
     std::unique_ptr<PresenceBarre> presence(std::chrono::milliseconds reponseRapide = 1h)
     {
         auto p = std::make_unique<PresenceBarre>(
-            connexion("application"), [this] { return barreX11_; }, PresenceBarre::Reglages{reponseRapide, 1ms, 4ms});
+            connexion("application"), planificateur_, [this] { return barreX11_; },
+            PresenceBarre::Reglages{reponseRapide});
         connexions_.push_back(p->changement.connecter([this](bool presente) { annonces_.push_back(presente); }));
         p->demarrer();
         return p;
     }
 
+    /// Times the pauses after a late answer.
+    Fondation::PlanificateurManuel planificateur_;
     Hote hote_;
     std::unique_ptr<Essai::ServiceFactice> veilleur_;
     bool barreX11_ = false;
@@ -147,14 +151,32 @@ TEST_F(PresenceBarreTest, SansVeilleurNiHoteLaBarreX11PrendLeRelais)
     }
 }
 
-TEST_F(PresenceBarreTest, UnVeilleurLentNEstPasCruEtEstRedemandeApresUnePause)
+TEST_F(PresenceBarreTest, UnVeilleurLentNEstPasCruEtEstRedemandeApresUnePauseQuiDouble)
 {
     publier();
     barreX11_ = true; // even an X11 tray waits: Qt would ask the slow watcher first
     auto p = presence(0ms);
-    ASSERT_TRUE(Essai::attendreQue([&] { return veilleur_->appels() >= 3; }));
+    // Each answer is late: the next question waits 1 s, then 2, then 4, and never comes sooner.
+    for (const auto& [appels, pause] : {std::pair{1, 1.0}, {2, 2.0}, {3, 4.0}}) {
+        SCOPED_TRACE(appels);
+        ASSERT_TRUE(Essai::attendreQue([&] { return planificateur_.prochaineEcheance().has_value(); }));
+        EXPECT_EQ(veilleur_->appels(), appels);
+        EXPECT_DOUBLE_EQ(*planificateur_.prochaineEcheance() - planificateur_.maintenant(), pause);
+        planificateur_.avancer(pause - 0.01);
+        Essai::tourner(0.05);
+        EXPECT_EQ(veilleur_->appels(), appels) << "asked again before the pause's end";
+        planificateur_.avancer(0.01);
+        ASSERT_TRUE(Essai::attendreQue([&] { return veilleur_->appels() == appels + 1; }));
+    }
     EXPECT_FALSE(p->presente());
     EXPECT_TRUE(annonces_.empty());
+
+    // A tray that joins the watcher is a reason to ask at once, and the pauses start over.
+    ASSERT_TRUE(Essai::attendreQue([&] { return planificateur_.prochaineEcheance().has_value(); }));
+    annoncerHote(true);
+    ASSERT_TRUE(Essai::attendreQue([&] { return veilleur_->appels() == 5; }));
+    ASSERT_TRUE(Essai::attendreQue([&] { return planificateur_.prochaineEcheance().has_value(); }));
+    EXPECT_DOUBLE_EQ(*planificateur_.prochaineEcheance() - planificateur_.maintenant(), 1.0);
 }
 
 TEST_F(PresenceBarreTest, UnVeilleurVenuApresEstInterroge)
@@ -171,7 +193,8 @@ TEST(PresenceBarreSansBusTest, RienNEstDemandeAvantLeDemarrageEtSeuleLaBarreX11C
 {
     for (const bool x11 : {false, true}) {
         int questions = 0;
-        PresenceBarre p(QDBusConnection(QStringLiteral("aucun")),
+        Fondation::PlanificateurManuel planificateur;
+        PresenceBarre p(QDBusConnection(QStringLiteral("aucun")), planificateur,
                         [&] {
                             ++questions;
                             return x11;

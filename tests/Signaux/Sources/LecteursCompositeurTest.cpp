@@ -218,6 +218,26 @@ TEST_F(LecteurExtensionGnomeTest, UnShellLentARepondreEstAttenduAuDemarrage)
     EXPECT_EQ(recus_[0], (Devant{Fenetre{false, {{}, "foot", "foot"}}}));
 }
 
+TEST_F(LecteurExtensionGnomeTest, UnShellQuiRevientEstRelu)
+{
+    ASSERT_TRUE(bureau_->offrirShellGnome(true));
+    bureau_->changerFenetreGnome(
+        Essai::BureauFactice::FenetreGnome{false, {}, QStringLiteral("foot"), QStringLiteral("foot")});
+    LecteurExtensionGnome lecteur(connexion_);
+    demarrer(lecteur);
+    ASSERT_TRUE(Essai::attendreQue([&] { return recus_.size() == 1; }));
+
+    // The shell goes; the focus moves while nobody tells it; the shell comes back, silent until the next move.
+    ASSERT_TRUE(bureau_->retirer(QStringLiteral("org.gnome.Shell")));
+    bureau_->changerFenetreGnome(
+        Essai::BureauFactice::FenetreGnome{false, {}, QStringLiteral("Notes-bin"), QStringLiteral("notes")});
+    Essai::tourner(0.1);
+    ASSERT_EQ(recus_.size(), 1u);
+    ASSERT_TRUE(bureau_->rendre(QStringLiteral("org.gnome.Shell")));
+    ASSERT_TRUE(Essai::attendreQue([&] { return recus_.size() == 2; }));
+    EXPECT_EQ(recus_[1], (Devant{Fenetre{false, {{}, "notes", "Notes-bin"}}}));
+}
+
 TEST_F(LecteurExtensionGnomeTest, SansExtensionRienPuisActiveeEnCoursDeRouteElleEstEntendue)
 {
     ASSERT_TRUE(bureau_->offrirShellGnome(false));

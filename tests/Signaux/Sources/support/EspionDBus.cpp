@@ -1,7 +1,10 @@
 #include "Signaux/Sources/support/EspionDBus.hpp"
 
+#include "commun/Patienter.hpp"
+#include "commun/Texte.hpp"
+
 #include <QDBusMessage>
-#include <chrono>
+#include <sstream>
 
 namespace Essai {
 
@@ -10,13 +13,15 @@ namespace {
 const QString cheminRepere = QStringLiteral("/org/zidedevovozez/Essai");
 const QString interfaceRepere = QStringLiteral("org.zidedevovozez.Essai");
 
-/// The value after `cle` in a monitor's line, up to the next ";" or space.
-std::string champ(const std::string& ligne, const std::string& cle)
+/// A line of `dbus-monitor --profile`: the kind ("mc" a method call, "sig" a signal...), the time, the serial, the
+/// sender, the destination, the path, the interface, the member, separated by tabulations.
+std::vector<std::string> champs(const std::string& ligne)
 {
-    const auto debut = ligne.find(cle);
-    if (debut == std::string::npos) return {};
-    const auto valeur = debut + cle.size();
-    return ligne.substr(valeur, ligne.find_first_of("; ", valeur) - valeur);
+    std::vector<std::string> liste;
+    std::istringstream flux(ligne);
+    for (std::string champ; std::getline(flux, champ, '\t');)
+        liste.push_back(champ);
+    return liste;
 }
 
 } // namespace
@@ -28,50 +33,60 @@ std::unique_ptr<EspionDBus> EspionDBus::demarrer(const std::string& adresse, con
         erreur = "dbus-monitor est introuvable : impossible de compter les appels sur le bus";
         return nullptr;
     }
-    std::vector<std::string> arguments{"dbus-monitor", "--address", adresse};
-    arguments.insert(arguments.end(), regles.begin(), regles.end());
-    arguments.push_back("type='signal',interface='" + interfaceRepere.toStdString() + "'");
     std::unique_ptr<EspionDBus> espion(new EspionDBus);
-    espion->moniteur_ = std::make_unique<Processus>(arguments);
-    // Ready once a mark of its own comes through.
-    const QString nom = QStringLiteral("espion-dbus-%1").arg(reinterpret_cast<quintptr>(espion.get()));
-    bool pret = false;
-    {
-        auto bus = QDBusConnection::connectToBus(QString::fromStdString(adresse), nom);
-        for (int essai = 0; essai < 20 && !pret && bus.isConnected(); ++essai)
-            pret = espion->lireJusquAuRepere(bus, 0.5);
+    espion->fichier_ = espion->dossier_ / "moniteur.txt";
+    std::vector<std::string> arguments{
+        "sh",        "-c",   "f=$0; exec dbus-monitor --profile \"$@\" >\"$f\"", espion->fichier_.string(),
+        "--address", adresse};
+    arguments.insert(arguments.end(), regles.begin(), regles.end());
+    // The marks and the sign of readiness below, which some rules would leave out; without rules, everything is seen.
+    if (!regles.empty()) {
+        arguments.push_back("type='signal',interface='" + interfaceRepere.toStdString() + "'");
+        arguments.push_back("type='signal',interface='org.freedesktop.DBus',member='NameLost'");
     }
-    QDBusConnection::disconnectFromBus(nom);
-    if (!pret) {
+    espion->moniteur_ = std::make_unique<Processus>(arguments);
+    // Once a monitor, it has given up the unique name it had: the bus says so first.
+    if (!patienter([&] { return lireTexte(espion->fichier_).find("\tNameLost") != std::string::npos; }, 5)) {
         erreur = "dbus-monitor n'a pas pu écouter le bus de l'essai";
         return nullptr;
     }
-    espion->appels_.clear();
     return espion;
 }
 
 EspionDBus::~EspionDBus() = default;
 
-int EspionDBus::appels(QDBusConnection& bus, const std::string& membre)
+std::vector<EspionDBus::Appel> EspionDBus::appels() const
 {
-    if (!lireJusquAuRepere(bus, 10)) return -1;
-    const auto trouve = appels_.find(membre);
-    return trouve == appels_.end() ? 0 : trouve->second;
+    std::vector<Appel> liste;
+    for (const auto& ligne : lignes(lireTexte(fichier_))) {
+        if (!ligne.starts_with("mc\t")) continue;
+        const auto c = champs(ligne);
+        if (c.size() < 8) continue;
+        liste.push_back(Appel{std::stod(c[1]), c[3], c[4], c[5], c[6], c[7]});
+    }
+    return liste;
 }
 
-bool EspionDBus::lireJusquAuRepere(QDBusConnection& bus, double secondes)
+int EspionDBus::appels(QDBusConnection& bus, const std::string& membre)
+{
+    if (!voirRepere(bus, 10)) return -1;
+    int n = 0;
+    for (const auto& appel : appels())
+        if (appel.membre == membre) ++n;
+    return n;
+}
+
+bool EspionDBus::voirRepere(QDBusConnection& bus, double secondes)
 {
     const std::string repere = "Repere" + std::to_string(++reperes_);
     bus.send(QDBusMessage::createSignal(cheminRepere, interfaceRepere, QString::fromStdString(repere)));
-    const auto fin = std::chrono::steady_clock::now() + std::chrono::duration<double>(secondes);
-    while (std::chrono::steady_clock::now() < fin) {
-        const auto ligne =
-            moniteur_->lireLigne(std::chrono::duration<double>(fin - std::chrono::steady_clock::now()).count());
-        if (!ligne) return false;
-        if (ligne->rfind("method call ", 0) == 0) ++appels_[champ(*ligne, "member=")];
-        if (ligne->rfind("signal ", 0) == 0 && champ(*ligne, "member=") == repere) return true;
-    }
-    return false;
+    return patienter(
+        [&] {
+            for (const auto& ligne : lignes(lireTexte(fichier_)))
+                if (ligne.starts_with("sig\t") && ligne.ends_with("\t" + repere)) return true;
+            return false;
+        },
+        secondes);
 }
 
 } // namespace Essai

@@ -49,6 +49,8 @@ public:
     /// `services`: a folder of `.service` files, the programs the bus starts for the names they own.
     static std::unique_ptr<BusDeTest> demarrer(std::string& erreur, const std::filesystem::path& services = {});
     const std::string& adresse() const { return adresse_; }
+    /// The daemon's process, for those who measure what it costs.
+    pid_t pid() const { return daemon_->pid(); }
 
 private:
     BusDeTest() = default;
