@@ -139,7 +139,7 @@ TEST_F(LecteurScriptKWinTest, UnScriptRefuseEstRedemandeApresLAttenteEtRechargeQ
     ASSERT_TRUE(scriptDemarre(lecteur));
     EXPECT_EQ(bureau_->chargementsKWin.load(), 3);
     const std::string nom = lecteur.nomDuScript().toStdString();
-    ASSERT_TRUE(bureau_->appelerDepuisKWin(nom, QStringLiteral("Signaler"), {true, false, "foot", "foot", "foot"}));
+    ASSERT_TRUE(bureau_->appelerDepuisKWin(nom, QStringLiteral("Signaler"), {true, false, "foot", "foot", "foot", 4242}));
     ASSERT_TRUE(Essai::attendreQue([&] { return recus_.size() == 1; }));
 
     // Stopped: neither a restart nor the end of a wait loads it again.
