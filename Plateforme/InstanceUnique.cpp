@@ -225,6 +225,9 @@ void InstanceUnique::accepter()
     for (;;) {
         const int client = ::accept4(ecoute_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (client >= 0) {
+            // The places of clients that have gone are given back first: their end may be waiting in the same turn
+            // as this connection, and a launch must not be refused for places that are free already.
+            if (nombreClients_ >= clientsSimultanesMax) rendreLesPlacesDesPartis();
             // Beyond the bound, closed as it comes: a flood costs one descriptor for an instant. A connection
             // whose other end has already gone takes no place either (what a flood leaves in the queue).
             if (nombreClients_ >= clientsSimultanesMax || estPartiEnFace(client))
@@ -243,6 +246,12 @@ void InstanceUnique::accepter()
         }
         return;
     }
+}
+
+void InstanceUnique::rendreLesPlacesDesPartis()
+{
+    for (QLocalSocket* client : clients_->findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly))
+        if (estPartiEnFace(static_cast<int>(client->socketDescriptor()))) delete client; // gives its place back
 }
 
 void InstanceUnique::accueillir(int descripteur)

@@ -105,6 +105,9 @@ private:
     /// One attempt to hand the message over; absent when no primary listens yet.
     std::optional<Resultat> transmettre(MessageInstance message, double secondes);
     void accueillir(int descripteur);
+    /// Ends the connections being served whose client has closed its end without a word, which gives their
+    /// places back at once rather than when their end is read, at a later turn.
+    void rendreLesPlacesDesPartis();
 
     std::filesystem::path socket_;
     double delai_;

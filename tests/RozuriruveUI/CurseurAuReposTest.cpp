@@ -26,15 +26,33 @@ struct CompteurMinuteries : QObject
     }
 };
 
-/// How many timer events the field gets over `duree`.
-template <typename Champ> int minuteriesPendant(Champ& champ, std::chrono::milliseconds duree)
+/// Makes `compteur` count the timer events of `champ` and of its parts.
+template <typename Champ> void compterLesMinuteries(Champ& champ, CompteurMinuteries& compteur)
 {
-    CompteurMinuteries compteur;
     champ.installEventFilter(&compteur);
     for (QObject* partie : champ.template findChildren<QObject*>())
         partie->installEventFilter(&compteur);
+}
+
+/// How many timer events the field gets over `duree`: none at all is what a field at rest shows, however slowly
+/// the machine runs.
+template <typename Champ> int minuteriesPendant(Champ& champ, std::chrono::milliseconds duree)
+{
+    CompteurMinuteries compteur;
+    compterLesMinuteries(champ, compteur);
     QTest::qWait(static_cast<int>(duree.count()));
     return compteur.n;
+}
+
+/// Whether the field gets a timer event: a blinking caret's comes within half the flash time, but a busy machine
+/// can hold the process past any fixed window (and a fixed wait that ends during such a pause never looks at the
+/// timers that came due in it), so the event itself is waited for; the bound only ends a test whose field never
+/// blinks.
+template <typename Champ> bool cligne(Champ& champ)
+{
+    CompteurMinuteries compteur;
+    compterLesMinuteries(champ, compteur);
+    return QTest::qWaitFor([&] { return compteur.n > 0; }, 10000);
 }
 
 struct CurseurAuReposTest : testing::Test
@@ -68,7 +86,7 @@ TEST_F(CurseurAuReposTest, LeCurseurSeReposeApresLeDelaiEtRepartALaToucheSuivant
     auto essayer = [&]<typename Champ>(Champ& champ, const char* nom) {
         SCOPED_TRACE(nom);
         CurseurAuRepos repos(700ms);
-        EXPECT_GT(minuteriesPendant(champ, 400ms), 0) << "the caret blinks at first";
+        EXPECT_TRUE(cligne(champ)) << "the caret blinks at first";
 
         ASSERT_TRUE(QTest::qWaitFor([&] { return repos.auRepos(); }, 3000));
         EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), 0);
@@ -77,7 +95,7 @@ TEST_F(CurseurAuReposTest, LeCurseurSeReposeApresLeDelaiEtRepartALaToucheSuivant
         QTest::keyClick(&champ, Qt::Key_A);
         EXPECT_FALSE(repos.auRepos());
         EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), 500);
-        EXPECT_GT(minuteriesPendant(champ, 400ms), 0) << "blinking again";
+        EXPECT_TRUE(cligne(champ)) << "blinking again";
 
         // A click counts as coming back too.
         ASSERT_TRUE(QTest::qWaitFor([&] { return repos.auRepos(); }, 3000));

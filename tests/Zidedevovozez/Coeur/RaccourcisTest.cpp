@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <future>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -87,13 +89,23 @@ TEST_F(RaccourcisTest, LancerPasseLeNomRogneCommeUnSeulArgumentSansShell)
 
 TEST_F(RaccourcisTest, LancerNAttendPasEtNeLaissePasDeZombie)
 {
+    // The tool cannot end before the test removes `retenue` (or the folder goes with the test): a `lancer` that
+    // waited for it would never return on its own.
     const std::filesystem::path pid = dossier / "pid";
-    const Raccourcis r(planificateur, outil("echo $$ >'" + pid.string() + "'\nsleep 0.2\n"));
-    const auto debut = std::chrono::steady_clock::now();
-    r.lancer("fin");
-    EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::milliseconds(150));
+    const std::filesystem::path retenue = dossier / "retenue";
+    std::ofstream(retenue).close();
+    const Raccourcis r(planificateur, outil("echo $$ >'" + pid.string() + "'\nwhile [ -e '" + retenue.string() +
+                                            "' ]; do sleep 0.01; done\n"));
+    auto lancement = std::async(std::launch::async, [&] { r.lancer("fin"); });
+    // Bounded only so that a faulty `lancer` fails the test instead of hanging it.
+    const bool rendu = lancement.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
     const pid_t enfant = Essai::pidEcrit(pid);
-    ASSERT_GT(enfant, 0);
+    const bool retenuQuandRendu = enfant > 0 && !Essai::estMort(enfant);
+    std::filesystem::remove(retenue);
+    lancement.wait();
+    EXPECT_TRUE(rendu) << "lancer waited for the tool";
+    ASSERT_GT(enfant, 0) << "the tool never ran";
+    EXPECT_TRUE(retenuQuandRendu) << "the tool had ended before it was released";
     // Collected by us once it ends, so it does not linger as a zombie.
     EXPECT_TRUE(Essai::attendreHorsQt([&] { return Essai::aDisparu(enfant); }));
 }

@@ -65,6 +65,12 @@ bool estLeFond(const QColor& couleur)
            std::abs(couleur.blue() - couleurFond.blue()) <= 3;
 }
 
+/// The colour of a point of `image` as "#rrggbb", for a failure's message.
+std::string nomCouleur(const QImage& image, const QPoint& point)
+{
+    return image.pixelColor(point).name().toStdString();
+}
+
 /// Without a compositor (false) and with one (true).
 class TransparencesX11Test : public testing::TestWithParam<bool>
 {
@@ -173,7 +179,8 @@ TEST_P(TransparencesX11Test, LaBulleDUneAide)
                                 nom(sombre ? "bulle-sombre" : "bulle-claire"));
         // Its rounded corners show the desktop; its middle, the bubble's surface.
         for (const QPoint& coin : coins(cadre, 1))
-            EXPECT_TRUE(estLeFond(image.pixelColor(coin))) << coin.x() << ", " << coin.y();
+            EXPECT_TRUE(estLeFond(image.pixelColor(coin)))
+                << coin.x() << ", " << coin.y() << " : " << nomCouleur(image, coin);
         EXPECT_EQ(image.pixelColor(cadre.center().x(), cadre.bottom() - 3),
                   RozuriruveUI::Color::surface().pour(sombre));
         bulles.hide(&proprietaire);
@@ -213,9 +220,11 @@ TEST_P(TransparencesX11Test, LePanneauDeSeanceEtSonContenuArrondi)
         Essai::enregistrerImage(image.copy(fenetre.adjusted(-12, -12, 12, 12)), nom(quoi));
         // The padding and the outline's round corners show the desktop; inside, the panel's dark page.
         for (const QPoint& coin : coins(fenetre, 1))
-            EXPECT_TRUE(estLeFond(image.pixelColor(coin))) << quoi << " fenêtre " << coin.x() << ", " << coin.y();
+            EXPECT_TRUE(estLeFond(image.pixelColor(coin)))
+                << quoi << " fenêtre " << coin.x() << ", " << coin.y() << " : " << nomCouleur(image, coin);
         for (const QPoint& coin : coins(contenu, 2))
-            EXPECT_TRUE(estLeFond(image.pixelColor(coin))) << quoi << " arrondi " << coin.x() << ", " << coin.y();
+            EXPECT_TRUE(estLeFond(image.pixelColor(coin)))
+                << quoi << " arrondi " << coin.x() << ", " << coin.y() << " : " << nomCouleur(image, coin);
         EXPECT_EQ(image.pixelColor(contenu.center().x(), contenu.top() + 3),
                   RozuriruveReverie::Reverie::fond().pour(true))
             << quoi;
@@ -249,7 +258,8 @@ TEST_P(TransparencesX11Test, LaFenetreDuCompagnon)
     Essai::enregistrerImage(image.copy(fenetre.adjusted(-12, -12, 12, 12)), nom("compagnon"));
     // Around the mascot, the desktop; the body in the middle of its lower part.
     for (const QPoint& coin : coins(fenetre, 2))
-        EXPECT_TRUE(estLeFond(image.pixelColor(coin))) << coin.x() << ", " << coin.y();
+        EXPECT_TRUE(estLeFond(image.pixelColor(coin)))
+            << coin.x() << ", " << coin.y() << " : " << nomCouleur(image, coin);
     EXPECT_FALSE(estLeFond(image.pixelColor(fenetre.center().x(), fenetre.top() + fenetre.height() * 3 / 4)));
 }
 
