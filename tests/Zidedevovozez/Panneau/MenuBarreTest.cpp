@@ -81,10 +81,22 @@ protected:
         return Essai::lireTexte(chemin);
     }
 
+    /// Builds the bench with one ambience on disk, « Café », whose file cannot be read.
+    void construireAvecUneAmbianceIllisible()
+    {
+        sons_.toucher("cafe-a.wav");
+        banc.dossierSons = sons_.chemin();
+        banc.chargeurSons = [](Sons::DescriptionAmbiance, auto rendre) {
+            rendre(Sons::ErreurChargement::illisible("cafe-a.wav"));
+        };
+        banc.construire();
+    }
+
     std::unique_ptr<MenuBarre> panneau_;
     std::vector<Fondation::Uuid> vues_;
     std::vector<std::string> historique_;
     Fondation::Connexion suivi_;
+    Essai::DossierTemporaire sons_;
 };
 
 TEST_F(MenuBarreTest, UneSeanceSeFaitEnEntierDepuisLePanneau)
@@ -639,14 +651,7 @@ TEST_F(MenuBarreTest, LesProblemesDuCoordinateurEtDuJournalSeVoient)
 
 TEST_F(MenuBarreTest, UnSonQuiNePeutEtreLuSeVoit)
 {
-    // An ambience on disk whose file cannot be read.
-    Essai::DossierTemporaire sons;
-    sons.toucher("cafe-a.wav");
-    banc.dossierSons = sons.chemin();
-    banc.chargeurSons = [](Sons::DescriptionAmbiance, auto rendre) {
-        rendre(Sons::ErreurChargement::illisible("cafe-a.wav"));
-    };
-    banc.construire();
+    construireAvecUneAmbianceIllisible();
     MenuBarre& p = panneau();
     orchestre().sons().basculer("cafe");
     poser();
@@ -659,13 +664,7 @@ TEST_F(MenuBarreTest, UnProblemeVenuPanneauFermeSeVoitALaProchaineOuvertureUneFo
 {
     // The drawn notch's session panel: its content is made afresh at each opening, and one queue of notices is
     // kept meanwhile. The sound fails as the session starts, just after the panel has gone into the notch.
-    Essai::DossierTemporaire sons;
-    sons.toucher("cafe-a.wav");
-    banc.dossierSons = sons.chemin();
-    banc.chargeurSons = [](Sons::DescriptionAmbiance, auto rendre) {
-        rendre(Sons::ErreurChargement::illisible("cafe-a.wav"));
-    };
-    banc.construire();
+    construireAvecUneAmbianceIllisible();
     FileDesAvis avis(orchestre());
     const auto ouvrir = [&] {
         ServicesPanneau s = services();
