@@ -218,11 +218,16 @@ void RaccourciGlobalPortail::echecPassager(const char* raison)
     changer(echec(Etat::sansService, raison));
 }
 
-void RaccourciGlobalPortail::redemander()
+void RaccourciGlobalPortail::oublierRequete()
 {
     EcouteDBus::finir(reponse_);
     requeteEnCours_.clear();
     suite_ = nullptr;
+}
+
+void RaccourciGlobalPortail::redemander()
+{
+    oublierRequete();
     inscription_ = {};
     const Inscription enCours = inscrire();
     inscriptionChangee.emettre(enCours);
@@ -246,9 +251,7 @@ void RaccourciGlobalPortail::surDepart()
     // The answers on their way will not come from it; its session, and our keys, are gone.
     ++tentative_;
     session_.clear();
-    EcouteDBus::finir(reponse_);
-    requeteEnCours_.clear();
-    suite_ = nullptr;
+    oublierRequete();
     changer(echec(Etat::sansService, "le portail des raccourcis globaux s'est arrêté"));
 }
 

@@ -167,8 +167,7 @@ SectionReglages* ReglagesVue::construireCarnet()
     const auto actualiser = [this](const Plateforme::RaccourciGlobal::Inscription& inscription) {
         const auto texte = TextesBureau::carnet(inscription, reglages_.session.wayland);
         texteCarnet_->setTexte(versQt(texte.phrase));
-        noteCarnet_->setTexte(versQt(texte.note));
-        noteCarnet_->setVisible(!texte.note.empty());
+        SectionReglages::montrerIndice(*noteCarnet_, texte.note);
     };
     if (reglages_.raccourci) suivre(*section, reglages_.raccourci->changement, actualiser);
     actualiser(reglages_.raccourci ? reglages_.raccourci->valeur() : Plateforme::RaccourciGlobal::Inscription{});

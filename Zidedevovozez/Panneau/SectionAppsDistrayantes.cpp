@@ -49,9 +49,7 @@ SectionAppsDistrayantes::SectionAppsDistrayantes(Orchestre& orchestre, Preferenc
     ajouter(noteKWin_);
     if (reglages_.scriptKWin && reglages_.session.wayland) {
         const auto montrer = [this](const std::optional<bool>& accepte) {
-            const std::string note = TextesBureau::noteScriptKWin(true, accepte);
-            noteKWin_->setTexte(versQt(note));
-            noteKWin_->setVisible(!note.empty());
+            montrerIndice(*noteKWin_, TextesBureau::noteScriptKWin(true, accepte));
         };
         suivre(*this, reglages_.scriptKWin->changement, montrer);
         montrer(reglages_.scriptKWin->valeur());
@@ -108,14 +106,8 @@ void SectionAppsDistrayantes::verifierExtension()
 {
     const bool gnomeWayland = reglages_.session.wayland && reglages_.session.estBureau("GNOME");
     if (!gnomeWayland || !reglages_.verifierExtensionGnome) return;
-    reglages_.verifierExtensionGnome(this, [this](bool repond) { montrerNoteExtension(repond); });
-}
-
-void SectionAppsDistrayantes::montrerNoteExtension(bool repond)
-{
-    const std::string note = TextesBureau::noteExtensionGnome(true, repond);
-    noteExtension_->setTexte(versQt(note));
-    noteExtension_->setVisible(!note.empty());
+    reglages_.verifierExtensionGnome(
+        this, [this](bool repond) { montrerIndice(*noteExtension_, TextesBureau::noteExtensionGnome(true, repond)); });
 }
 
 std::string SectionAppsDistrayantes::nomDeLApp(const std::string& identifiant) const

@@ -63,7 +63,6 @@ protected:
 private:
     void construireRangees();
     void verifierExtension();
-    void montrerNoteExtension(bool repond);
 
     Orchestre& orchestre_;
     Preferences& prefs_;

@@ -30,6 +30,12 @@ RozuriruveUI::Texte* SectionReglages::indice(const QString& texte)
     return texteTheme(texte, 13, RozuriruveReverie::Reverie::encreDouce());
 }
 
+void SectionReglages::montrerIndice(RozuriruveUI::Texte& indice, const std::string& note)
+{
+    indice.setTexte(versQt(note));
+    indice.setVisible(!note.empty());
+}
+
 } // namespace Zidedevovozez
 
 #include "moc_SectionReglages.cpp"

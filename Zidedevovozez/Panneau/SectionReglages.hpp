@@ -3,6 +3,7 @@
 #include "Zidedevovozez/Panneau/Carte.hpp"
 
 #include <QString>
+#include <string>
 #include <string_view>
 
 class QVBoxLayout;
@@ -30,6 +31,8 @@ public:
 
     /// An explanation under a setting: the text as given, 13 in soft ink, wrapping to the section's width.
     static RozuriruveUI::Texte* indice(const QString& texte);
+    /// Puts `note` in the explanation `indice`, which shows only while there is something to say.
+    static void montrerIndice(RozuriruveUI::Texte& indice, const std::string& note);
 
     static constexpr double taillePolice = 15;
     static constexpr double poidsPolice = 600;
