@@ -43,6 +43,19 @@ void preferX11()
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
 }
 
+/// Whether the process asked Qt to send its pictures to the X server over the connection rather than through
+/// shared memory. At rest our windows send a few small rectangles a second (a blinking mascot's eyes, a caret):
+/// through shared memory, Qt waits for the server to be done with the last picture before it paints again where
+/// that one was, a round trip that also wakes its event thread, and costs more than writing those few kilobytes
+/// to the socket. A choice the user made in the environment stands; the variable is taken out again once Qt has
+/// read it, so that the programs we start do not inherit it.
+bool envoyerLesImagesParLaConnexion()
+{
+    if (std::getenv("QT_XCB_NO_MITSHM") != nullptr) return false;
+    ::setenv("QT_XCB_NO_MITSHM", "1", 0);
+    return true;
+}
+
 /// The kit's palette and the fonts of both kits, before any view exists.
 void installerTheme()
 {
@@ -111,7 +124,9 @@ int main(int argc, char** argv)
     leverLaLimiteDeFichiers();
 
     preferX11();
+    const bool sansMemoirePartagee = envoyerLesImagesParLaConnexion();
     QApplication application(argc, argv);
+    if (sansMemoirePartagee) ::unsetenv("QT_XCB_NO_MITSHM");
     QApplication::setApplicationName("Zidedevovozez");
     QApplication::setDesktopFileName("zidedevovozez");
     // Closing the last window never quits: the application lives in its tray item or beside the notch.

@@ -102,8 +102,13 @@ void CompagnonQt::montrer()
     const QString voulu = encoche ? identifiantEncoche : identifiantFenetre;
     const bool nouveau = !panneau_ || panneau_->identifiant() != voulu;
     if (nouveau) construire(voulu);
-    if (encoche && !minuterieSouris_.estValide() && !quitte_)
-        minuterieSouris_ = bureau_.planificateur.repeter(periodeSouris, tantQueVivant([this] { surveillerSouris(); }));
+    if (encoche && !quitte_) {
+        // Followed, the pointer tells its movements: the watch reads it only after one and stops while it stays
+        // put, instead of asking the display server where it is a dozen times a second.
+        if (!suiviSouris_.estConnectee())
+            suiviSouris_ = bureau_.pointeur.suivre(tantQueVivant([this] { reprendreSurveillance(); }));
+        reprendreSurveillance();
+    }
     panneau_->show();
     if (nouveau && encoche)
         bureau_.planificateur.prochainTour(tantQueVivant([this] { animerAile(false, false, nullptr); }));
@@ -260,13 +265,29 @@ void CompagnonQt::balancer(double de, double reponse, double amortissement)
                                       }));
 }
 
+void CompagnonQt::reprendreSurveillance()
+{
+    mouvementEntendu_ = true;
+    if (quitte_ || minuterieSouris_.estValide()) return;
+    minuterieSouris_ = bureau_.planificateur.repeter(periodeSouris, tantQueVivant([this] { surveillerSouris(); }));
+}
+
 void CompagnonQt::surveillerSouris()
 {
-    if (quitte_ || !modeEncoche() || !panneau_ || !panneau_->isVisible()) return;
+    const bool entendu = std::exchange(mouvementEntendu_, false);
+    // Nothing to watch any more: a new showing or the next movement starts the watch again.
     const auto aile = Encoche::cadreAile(bureau_.ecrans.liste());
-    if (!aile) return;
+    if (quitte_ || !modeEncoche() || !panneau_ || !panneau_->isVisible() || !aile) {
+        minuterieSouris_.annuler();
+        return;
+    }
+    // The session panel may close with the pointer still: the watch goes on while it is open.
     if (panneauSeance_.visible()) return;
     const Fondation::Point p = bureau_.pointeur.position();
+    // A still pointer with no wait under way changes nothing until it moves again.
+    const auto finDuTour = [this, entendu] {
+        if (!entendu && !horsBarreDepuis_) minuterieSouris_.annuler();
+    };
     const bool barre = dansLaBarre(p, *aile);
     if (!rentree_) {
         if (barre && !zoneAile(*aile).contient(p)) {
@@ -274,11 +295,11 @@ void CompagnonQt::surveillerSouris()
             horsBarreDepuis_.reset();
             animerAile(true, true, nullptr);
         }
-        return;
+        return finDuTour();
     }
     if (barre) {
         horsBarreDepuis_.reset();
-        return;
+        return finDuTour();
     }
     const double maintenant = bureau_.horloge.monotone();
     if (!horsBarreDepuis_) horsBarreDepuis_ = maintenant;
@@ -287,6 +308,7 @@ void CompagnonQt::surveillerSouris()
         horsBarreDepuis_.reset();
         animerAile(false, true, nullptr);
     }
+    finDuTour();
 }
 
 // -- The end -------------------------------------------------------------------------------------------------------
@@ -294,6 +316,7 @@ void CompagnonQt::surveillerSouris()
 void CompagnonQt::quitter(Suite puis)
 {
     minuterieSouris_.annuler();
+    suiviSouris_.deconnecter();
     quitte_ = true;
     if (!(modeEncoche() && panneau_ && panneau_->isVisible())) {
         if (puis) bureau_.planificateur.prochainTour(std::move(puis));

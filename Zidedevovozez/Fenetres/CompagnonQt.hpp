@@ -118,7 +118,10 @@ private:
     void construire(const QString& identifiant);
     void animerAile(bool rentree, bool retour, std::function<void()> puis);
     void balancer(double de, double reponse, double amortissement);
+    /// The pointer watch's tick: every `periodeSouris` while the pointer moves or a wait is under way.
     void surveillerSouris();
+    /// A movement was heard: the watch runs again if it had stopped.
+    void reprendreSurveillance();
     std::function<void()> tantQueVivant(std::function<void()> f);
 
     Bureau bureau_;
@@ -137,6 +140,9 @@ private:
     RozuriruveUI::Animation dernierRessort_;
     Fondation::Tache minuterieBalancement_;
     Fondation::Tache minuterieSouris_;
+    Fondation::Connexion suiviSouris_;
+    /// A movement heard since the pointer watch's last tick.
+    bool mouvementEntendu_ = false;
     bool rentree_ = false;
     std::optional<double> horsBarreDepuis_;
     long ecrasements_ = 0;

@@ -12,7 +12,8 @@
 //    as when the user works elsewhere (the caret then stops blinking);
 // 6. "séance dans l'encoche dessinée": state 2 with a drawn notch (ENCOCHE_VIRTUELLE=1): the mascot asleep in
 //    the wing beside the notch, the notch itself drawn by the application.
-// The session states are measured from 30 s after the start: the pour, the sounds' fade-in and the 20 s in which
+// The window states are measured from 10 s after the window shows (the mascot's body has come to rest by then),
+// the session states from 30 s after the start: the pour, the sounds' fade-in and the 20 s in which
 // the mascot's eyes close are over.
 // Each state is reached for real: settings seeded in a throw-away XDG_CONFIG_HOME, the intention typed into the
 // window and the session started with Return.
@@ -240,7 +241,9 @@ public:
             std::fprintf(stderr, "la fenêtre de %s ne s'est pas montrée\n", programme.c_str());
             return resultat;
         }
-        std::this_thread::sleep_for(std::chrono::seconds(3)); // the launch's own work done
+        // The launch's own work done, and the mascot's body, which moves for a few seconds after the window
+        // shows, come to rest.
+        std::this_thread::sleep_for(std::chrono::seconds(10));
         if (etat == 2 || etat == 3 || etat == 6) {
             if (!commencerSeance(maison.chemin(), encoche)) {
                 std::fprintf(stderr, "la séance de %s n'a pas commencé\n", programme.c_str());

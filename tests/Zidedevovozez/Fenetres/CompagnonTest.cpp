@@ -212,6 +212,34 @@ TEST_F(CompagnonTest, LaRegleDeLaBarre)
     EXPECT_FALSE(compagnon.aileRentree());
 }
 
+TEST_F(CompagnonTest, UnPointeurImmobileNEstPasInterroge)
+{
+    // Asleep, as during a session: the mascot's gaze does not follow the pointer, only the watch reads it.
+    b.mascotte.endormirAussitot();
+    compagnon.montrer();
+    b.pointeur.placer({500, 500});
+    b.avancer(1.5);
+    ASSERT_TRUE(b.pointeur.suivi());
+    // Still, below the bar, nothing waiting: the watch asks nothing and no longer ticks.
+    const long lectures = b.pointeur.lectures;
+    b.avancer(10);
+    EXPECT_EQ(b.pointeur.lectures, lectures);
+    // A movement wakes it: into the bar far from the wing, the wing goes in within one period.
+    b.pointeur.placer({300, 960});
+    b.temps.avancer(CompagnonQt::periodeSouris);
+    EXPECT_TRUE(compagnon.rentreeParLaSouris());
+    // Back under the bar and still: the wait runs to its end without another movement, then the watch stops.
+    b.pointeur.placer({300, 900});
+    b.avancer(0.5);
+    EXPECT_FALSE(compagnon.rentreeParLaSouris());
+    const long apres = b.pointeur.lectures;
+    b.avancer(5);
+    EXPECT_EQ(b.pointeur.lectures, apres);
+    // Once the application quits, the pointer is followed no more.
+    compagnon.quitter(nullptr);
+    EXPECT_FALSE(b.pointeur.suivi());
+}
+
 TEST_F(CompagnonTest, LePanneauOuvertArreteLaRegleDeLaBarre)
 {
     compagnon.montrer();
