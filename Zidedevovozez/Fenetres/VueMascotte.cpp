@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QSemaphore>
 #include <QThreadPool>
+#include <algorithm>
 
 namespace Zidedevovozez {
 
@@ -154,12 +155,18 @@ void VueMascotte::image(double t)
     if (const auto echeance = mascotte_.prochainChangement()) attendre(*echeance, date);
     direFinesse(); // the window may have gone to a screen of another pixel ratio
     GeometrieMascotte g = GeometrieMascotte::calculer(mascotte_, width(), height());
+    const double ratio = devicePixelRatioF();
+    // A calm sleeper's body glides to its sag by a small part of a pixel a frame: it is drawn again once it has
+    // moved by half a pixel, and exactly where it comes to rest.
+    const double tolerance = mascotte_.calme() && !mascotte_.prochainChangement()
+                                 ? std::max(toleranceDessin, demiPixel / ratio)
+                                 : toleranceDessin;
     // Only what changed is drawn again: less to clear, draw and send to the display (the eyes alone, for a blink
     // or a glance).
     QRectF zone = qtRect(g.bornes());
     bool corpsChange = true;
     if (dessinee_ && dessinee_->first == size()) {
-        const auto changee = GeometrieMascotte::zoneChangee(dessinee_->second, g, toleranceDessin);
+        const auto changee = GeometrieMascotte::zoneChangee(dessinee_->second, g, tolerance);
         if (!changee) return;
         zone = qtRect(*changee);
         corpsChange = !GeometrieMascotte::memeCorps(dessinee_->second, g, toleranceDessin);
@@ -168,7 +175,6 @@ void VueMascotte::image(double t)
     ++dessins_;
     // The outline is the body's: a blink or a glance leaves it as it was, and the window cut to it as it is, and
     // so does a body that moved by less than half a pixel since it was last told.
-    const double ratio = devicePixelRatioF();
     if (corpsChange &&
         (!silhouetteDite_ || silhouetteDite_->first != size() ||
          !GeometrieMascotte::memeContour(silhouetteDite_->second, dessinee_->second, demiPixel / ratio))) {

@@ -31,6 +31,9 @@ namespace Zidedevovozez {
 /// it, or until the reduced-motion setting changes. While shown, it tells the mascot how finely it shows it
 /// (`Mascotte::montreeA`).
 ///
+/// A frame whose drawing would look the same as the last one drawn draws nothing: within 0.05 points, or, for a
+/// calm sleeper whose body glides to its sag, within half a pixel, until the frame where it comes to rest.
+///
 /// A frame draws only what changed, over pictures kept until they change: what lies under the view (the
 /// window's other widgets, drawn once through `QWidget::render`) and the shadow with the body. A blink or a glance
 /// paints the eyes' rectangle alone, with the view taken as opaque for it, so that Qt paints nothing under it

@@ -516,7 +516,7 @@ TEST_F(VueMascotteTest, LaSilhouetteNEstDiteQuUneFoisBougeeDUnDemiPixel)
     b.avancer(15);
     const long dessinees = v->nombreDeDessins() - dessins;
     ASSERT_GE(dites.size(), 2u);
-    EXPECT_LT(static_cast<long>(dites.size()), dessinees) << "frames of smaller moves told nothing";
+    EXPECT_LE(static_cast<long>(dites.size()), dessinees) << "an outline is told after a drawing only";
     const auto ecart = [](const QPainterPath& a, const QPainterPath& c) {
         double e = 0;
         for (int i = 0; i < std::min(a.elementCount(), c.elementCount()); ++i)
@@ -528,4 +528,34 @@ TEST_F(VueMascotteTest, LaSilhouetteNEstDiteQuUneFoisBougeeDUnDemiPixel)
         EXPECT_GT(ecart(dites[i - 1], dites[i]), 0.5) << i;
     // Where it rests, within half a pixel of what was last told.
     EXPECT_LE(ecart(dites.back(), v->silhouette()), 0.5);
+}
+
+TEST_F(VueMascotteTest, UneDormeuseNEstRedessineeQuUneFoisBougeeDUnDemiPixelEtExactementAuRepos)
+{
+    auto v = vue(170, 140);
+    mascotte.endormirAussitot();
+    b.avancer(3);
+    ASSERT_TRUE(mascotte.calme());
+    mascotte.avancement = 0.3;
+    // Frame by frame, the mascot as it stood at each drawing.
+    std::vector<GeometrieMascotte> dessinees;
+    long images = v->nombreDImages();
+    long dessins = v->nombreDeDessins();
+    int frames = 0;
+    for (int k = 0; k < 15 * 60; ++k) {
+        b.avancer(1.0 / 60);
+        frames += v->nombreDImages() != images;
+        images = v->nombreDImages();
+        if (v->nombreDeDessins() != dessins) dessinees.push_back(GeometrieMascotte::calculer(mascotte, 170, 140));
+        dessins = v->nombreDeDessins();
+    }
+    ASSERT_TRUE(v->enAttente()) << "the body has come to rest";
+    ASSERT_GE(dessinees.size(), 3u);
+    EXPECT_LT(static_cast<int>(dessinees.size()) * 3, frames) << "most frames of the glide draw nothing";
+    // Each drawing of the glide but the last shows a mascot that moved by half a pixel at least.
+    for (std::size_t i = 1; i + 1 < dessinees.size(); ++i)
+        EXPECT_FALSE(GeometrieMascotte::semblables(dessinees[i - 1], dessinees[i], 0.5)) << i;
+    // At rest, the drawing is the mascot as it stands.
+    EXPECT_TRUE(GeometrieMascotte::semblables(dessinees.back(), GeometrieMascotte::calculer(mascotte, 170, 140), 0.05));
+    EXPECT_TRUE(mascotte.prochainChangement().has_value());
 }
