@@ -275,10 +275,11 @@ void CompagnonQt::reprendreSurveillance()
 void CompagnonQt::surveillerSouris()
 {
     const bool entendu = std::exchange(mouvementEntendu_, false);
-    // Nothing to watch any more: a new showing or the next movement starts the watch again.
+    // No wing to watch for: the next showing of one follows the pointer again.
     const auto aile = Encoche::cadreAile(bureau_.ecrans.liste());
     if (quitte_ || !modeEncoche() || !panneau_ || !panneau_->isVisible() || !aile) {
         minuterieSouris_.annuler();
+        suiviSouris_.deconnecter();
         return;
     }
     // The session panel may close with the pointer still: the watch goes on while it is open.

@@ -240,6 +240,28 @@ TEST_F(CompagnonTest, UnPointeurImmobileNEstPasInterroge)
     EXPECT_FALSE(b.pointeur.suivi());
 }
 
+TEST_F(CompagnonTest, SansAileLePointeurNEstPlusSuivi)
+{
+    b.mascotte.endormirAussitot();
+    compagnon.montrer();
+    b.avancer(1.5);
+    ASSERT_TRUE(b.pointeur.suivi());
+    // The screen loses its notch: window mode, and the watch stops following at its next tick.
+    b.encoche(false);
+    compagnon.actualiser();
+    b.pointeur.placer({300, 960});
+    b.avancer(0.5);
+    EXPECT_FALSE(b.pointeur.suivi());
+    // The notch back: the wing follows the pointer again and goes in when it enters the bar.
+    b.encoche(true);
+    compagnon.actualiser();
+    b.avancer(1.5);
+    EXPECT_TRUE(b.pointeur.suivi());
+    b.pointeur.placer({300, 965});
+    b.temps.avancer(CompagnonQt::periodeSouris);
+    EXPECT_TRUE(compagnon.rentreeParLaSouris());
+}
+
 TEST_F(CompagnonTest, LePanneauOuvertArreteLaRegleDeLaBarre)
 {
     compagnon.montrer();
