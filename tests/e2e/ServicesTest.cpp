@@ -147,21 +147,6 @@ constexpr long demarrageMaximalMs = 5000;
 constexpr double partApplicationMaximale = 0.20;
 constexpr double partBusMaximale = 0.05;
 
-/// The processor time of a process so far, in seconds; none once it is gone.
-std::optional<double> tempsProcesseur(pid_t pid)
-{
-    const std::string texte = Essai::lireTexte("/proc/" + std::to_string(pid) + "/stat");
-    const auto fin = texte.rfind(')');
-    if (fin == std::string::npos) return std::nullopt;
-    std::istringstream champs(texte.substr(fin + 2));
-    std::vector<std::string> valeurs;
-    for (std::string v; champs >> v;)
-        valeurs.push_back(v);
-    // From the state on, the line's 3rd field: utime and stime are its 14th and 15th.
-    if (valeurs.size() < 13) return std::nullopt;
-    return (std::stod(valeurs[11]) + std::stod(valeurs[12])) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
-
 /// The probe's figures, by name; empty when it wrote nothing.
 std::map<std::string, long> lireSonde(const fs::path& fichier)
 {
@@ -355,7 +340,8 @@ TEST_P(ServicesTest, UneSeanceResteSobreEtRetrouveChaqueService)
         std::optional<double> application, busSession, busSysteme;
     };
     const auto mesurer = [&] {
-        return Mesure{tempsProcesseur(application), tempsProcesseur(session->pid()), tempsProcesseur(systeme->pid())};
+        return Mesure{Essai::tempsProcesseur(application), Essai::tempsProcesseur(session->pid()),
+                      Essai::tempsProcesseur(systeme->pid())};
     };
     attendreJusqua(debutMesure);
     const Mesure avant = mesurer();

@@ -39,22 +39,6 @@ double dureeMesure()
     return duree != nullptr ? std::atof(duree) : 60.0;
 }
 
-/// The process's CPU time so far, seconds.
-double tempsProcesseur(pid_t pid)
-{
-    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-    std::string contenu((std::istreambuf_iterator<char>(f)), {});
-    // After the command's name in parentheses: state is field 3, utime and stime fields 14 and 15.
-    std::istringstream reste(contenu.substr(contenu.rfind(')') + 2));
-    std::string champ;
-    double utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && reste >> champ; ++i) {
-        if (i == 14) utime = std::stod(champ);
-        if (i == 15) stime = std::stod(champ);
-    }
-    return (utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
-
 /// The process's resident memory, megabytes.
 double memoireResidente(pid_t pid)
 {
@@ -96,11 +80,11 @@ struct Lancement
     {
         const pid_t pid = processus->pid();
         const double duree = dureeMesure();
-        const double cpu0 = tempsProcesseur(pid);
+        const double cpu0 = Essai::tempsProcesseur(pid).value_or(0);
         const auto t0 = Horloge::now();
         std::this_thread::sleep_for(std::chrono::duration<double>(duree));
         const double reel = std::chrono::duration<double>(Horloge::now() - t0).count();
-        etat.counters["coeur_%"] = 100 * (tempsProcesseur(pid) - cpu0) / reel;
+        etat.counters["coeur_%"] = 100 * (Essai::tempsProcesseur(pid).value_or(0) - cpu0) / reel;
         etat.counters["rss_Mo"] = memoireResidente(pid);
         etat.SetIterationTime(reel);
     }

@@ -75,35 +75,6 @@ double variable(const char* nom, double defaut)
     return valeur != nullptr ? std::atof(valeur) : defaut;
 }
 
-/// Field `numero` (1-based, as proc(5) counts them) of /proc/<pid>/stat; empty when the process is gone.
-std::string champStat(pid_t pid, int numero)
-{
-    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-    std::string contenu;
-    try {
-        contenu.assign(std::istreambuf_iterator<char>(f), {});
-    } catch (const std::exception&) {
-        return {}; // the process ended while its file was read (the stream's buffer throws on ESRCH)
-    }
-    const auto fin = contenu.rfind(')');
-    if (fin == std::string::npos) return {};
-    // After the command's name in parentheses the fields are plain words, from the state (field 3) on.
-    std::istringstream reste(contenu.substr(fin + 2));
-    std::string champ;
-    for (int i = 3; i <= numero && reste >> champ; ++i)
-        if (i == numero) return champ;
-    return {};
-}
-
-/// CPU seconds (user + system) of one process so far.
-double tempsProcesseur(pid_t pid)
-{
-    const std::string u = champStat(pid, 14);
-    const std::string s = champStat(pid, 15);
-    if (u.empty() || s.empty()) return 0;
-    return (std::stod(u) + std::stod(s)) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
-
 /// `racine` and every process below it, now.
 std::set<pid_t> arbre(pid_t racine)
 {
@@ -112,7 +83,7 @@ std::set<pid_t> arbre(pid_t racine)
         while (const dirent* e = ::readdir(proc)) {
             const pid_t pid = static_cast<pid_t>(std::atoi(e->d_name));
             if (pid <= 0) continue;
-            const std::string parent = champStat(pid, 4);
+            const std::string parent = Essai::champStat(pid, 4);
             if (!parent.empty()) enfants[static_cast<pid_t>(std::stoi(parent))].push_back(pid);
         }
         ::closedir(proc);
@@ -137,14 +108,14 @@ struct CompteurArbre
     explicit CompteurArbre(pid_t r) : racine(r)
     {
         for (const pid_t p : arbre(racine))
-            depart[p] = tempsProcesseur(p);
+            depart[p] = Essai::tempsProcesseur(p).value_or(0);
     }
     double depuis() const
     {
         double total = 0;
         for (const pid_t p : arbre(racine)) {
             const auto it = depart.find(p);
-            total += tempsProcesseur(p) - (it != depart.end() ? it->second : 0.0);
+            total += Essai::tempsProcesseur(p).value_or(0) - (it != depart.end() ? it->second : 0.0);
         }
         return total;
     }
@@ -273,12 +244,12 @@ public:
                                                          maison.chemin() / "perf-serveur.txt");
         }
         const CompteurArbre compteur(application.pid());
-        const double serveur0 = tempsProcesseur(pulse_.pid());
+        const double serveur0 = Essai::tempsProcesseur(pulse_.pid()).value_or(0);
         const auto t0 = Horloge::now();
         std::this_thread::sleep_for(std::chrono::duration<double>(duree_));
         const double reel = std::chrono::duration<double>(Horloge::now() - t0).count();
         resultat.application = 100 * compteur.depuis() / reel;
-        resultat.serveur = 100 * (tempsProcesseur(pulse_.pid()) - serveur0) / reel;
+        resultat.serveur = 100 * (Essai::tempsProcesseur(pulse_.pid()).value_or(0) - serveur0) / reel;
         resultat.charge = chargeMachine();
         resultat.valide = application.enVie();
         if (perf_) {

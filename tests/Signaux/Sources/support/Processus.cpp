@@ -5,7 +5,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <poll.h>
+#include <sstream>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -160,6 +163,33 @@ bool programmeDisponible(const std::string& nom)
         debut = fin + 1;
     }
     return false;
+}
+
+std::string champStat(pid_t pid, int numero)
+{
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string contenu;
+    try {
+        contenu.assign(std::istreambuf_iterator<char>(f), {});
+    } catch (const std::exception&) {
+        return {}; // the process ended while its file was read (the stream's buffer throws on ESRCH)
+    }
+    const auto fin = contenu.rfind(')');
+    if (fin == std::string::npos || fin + 2 > contenu.size()) return {};
+    // After the command's name in parentheses the fields are plain words, from the state (field 3) on.
+    std::istringstream reste(contenu.substr(fin + 2));
+    std::string champ;
+    for (int i = 3; i <= numero && reste >> champ; ++i)
+        if (i == numero) return champ;
+    return {};
+}
+
+std::optional<double> tempsProcesseur(pid_t pid)
+{
+    const std::string u = champStat(pid, 14);
+    const std::string s = champStat(pid, 15);
+    if (u.empty() || s.empty()) return std::nullopt;
+    return (std::stod(u) + std::stod(s)) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
 } // namespace Essai

@@ -44,4 +44,9 @@ bool executer(std::vector<std::string> arguments, std::map<std::string, std::str
 /// Whether a program can be found in PATH.
 bool programmeDisponible(const std::string& nom);
 
+/// Field `numero` (1-based, as proc(5) counts them) of /proc/<pid>/stat; empty when the process is gone.
+std::string champStat(pid_t pid, int numero);
+/// The processor time (user + system) of one process so far, in seconds; none once it is gone.
+std::optional<double> tempsProcesseur(pid_t pid);
+
 } // namespace Essai
