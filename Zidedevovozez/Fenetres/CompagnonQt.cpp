@@ -106,8 +106,11 @@ void CompagnonQt::montrer()
         // Followed, the pointer tells its movements: the watch reads it only after one and stops while it stays
         // put, instead of asking the display server where it is a dozen times a second.
         if (!suiviSouris_.estConnectee())
-            suiviSouris_ = bureau_.pointeur.suivre(tantQueVivant([this] { reprendreSurveillance(); }));
-        reprendreSurveillance();
+            suiviSouris_ = bureau_.pointeur.suivre(tantQueVivant([this] {
+                mouvementEntendu_ = true;
+                surveiller();
+            }));
+        surveiller();
     }
     panneau_->show();
     if (nouveau && encoche)
@@ -265,9 +268,8 @@ void CompagnonQt::balancer(double de, double reponse, double amortissement)
                                       }));
 }
 
-void CompagnonQt::reprendreSurveillance()
+void CompagnonQt::surveiller()
 {
-    mouvementEntendu_ = true;
     if (quitte_ || minuterieSouris_.estValide()) return;
     minuterieSouris_ = bureau_.planificateur.repeter(periodeSouris, tantQueVivant([this] { surveillerSouris(); }));
 }

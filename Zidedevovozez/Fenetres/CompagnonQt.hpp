@@ -120,8 +120,8 @@ private:
     void balancer(double de, double reponse, double amortissement);
     /// The pointer watch's tick: every `periodeSouris` while the pointer moves or a wait is under way.
     void surveillerSouris();
-    /// A movement was heard: the watch runs again if it had stopped.
-    void reprendreSurveillance();
+    /// Starts the pointer watch's timer, unless it runs or the application has quit.
+    void surveiller();
     std::function<void()> tantQueVivant(std::function<void()> f);
 
     Bureau bureau_;
