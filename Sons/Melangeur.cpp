@@ -47,6 +47,7 @@ Melangeur::~Melangeur()
 {
     vie_.finir();
     tacheDifferee_.annuler();
+    fermetureDifferee_.annuler();
     observateur_.deconnecter();
     sortie_.reset(); // stop the callbacks before the render engine goes
 }
@@ -178,7 +179,7 @@ void Melangeur::fermerSiMuette()
     // Outside a session or in a pause, the deferred stop closes the output after its fade.
     if (mode_ != Mode::tempsReel || !sortie_->enMarche() || !seanceEnCours_ || enPause_) return;
     if (voix_.empty()) {
-        sortie_->arreter();
+        fermerUneFoisEntendue();
         return;
     }
     if (!sons_.empty() || releveEnAttente_) return;
@@ -193,18 +194,36 @@ void Melangeur::fermerSiMuette()
     });
 }
 
+void Melangeur::fermerUneFoisEntendue()
+{
+    // The last voice has faded out in the engine, but its end is still in the device and the sound server.
+    fermetureDifferee_.annuler();
+    const double retard = sortie_->retard();
+    if (retard <= 0) {
+        sortie_->arreter();
+        return;
+    }
+    fermetureDifferee_ = planificateur_.apres(retard, [vie = vie_.temoin(), this] {
+        vie.pendant([&] {
+            // A sound chosen since keeps the output open; a pause or an end has its own close.
+            if (voix_.empty() && seanceEnCours_ && !enPause_ && sortie_->enMarche()) sortie_->arreter();
+        });
+    });
+}
+
 void Melangeur::planifier(double delai, std::function<void()> action)
 {
     tacheDifferee_.annuler();
     if (mode_ != Mode::tempsReel) return;
-    tacheDifferee_ =
-        planificateur_.apres(delaiBorne(delai) + margeAction, [vie = vie_.temoin(), this, action = std::move(action)] {
-            vie.pendant([&] {
-                // A session started (or resumed) again since: the stop or pause was overtaken.
-                if (!seanceEnCours_ || enPause_) action();
-                recolterTerminees();
-            });
+    // The fade ends in the engine after `delai`, and is heard up to the output's delay later.
+    const double attente = delaiBorne(delai) + margeAction + delaiBorne(sortie_->retard());
+    tacheDifferee_ = planificateur_.apres(attente, [vie = vie_.temoin(), this, action = std::move(action)] {
+        vie.pendant([&] {
+            // A session started (or resumed) again since: the stop or pause was overtaken.
+            if (!seanceEnCours_ || enPause_) action();
+            recolterTerminees();
         });
+    });
 }
 
 void Melangeur::surConfigurationChangee()

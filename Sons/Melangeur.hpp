@@ -165,9 +165,10 @@ private:
     void planifier(double delai, std::function<void()> action);
     void recolterTerminees();
     void surConfigurationChangee();
-    /// During a session that is not paused, with no voice left: closes the output. With only voices fading out
-    /// left, looks again once they may have ended.
+    /// During a session that is not paused, with no voice left: closes the output once what it holds has been
+    /// heard. With only voices fading out left, looks again once they may have ended.
     void fermerSiMuette();
+    void fermerUneFoisEntendue();
 
     /// One step of an offline render: a stretch of frames, or an event.
     struct Etape;
@@ -190,6 +191,8 @@ private:
     std::uint64_t prochainNumero_ = 1;
     std::optional<Hasard> hasardDesGraines_;
     Fondation::Tache tacheDifferee_;
+    /// The close of an output left without a voice, once what it still holds has been heard.
+    Fondation::Tache fermetureDifferee_;
     Fondation::Connexion observateur_;
     bool seanceEnCours_ = false;
     bool enPause_ = false;

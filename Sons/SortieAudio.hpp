@@ -21,6 +21,10 @@ public:
     virtual void arreter() = 0;
     /// True while the device plays and calls the render engine.
     virtual bool enMarche() const = 0;
+    /// At most how long, in seconds, a frame the render engine gives now takes to be heard: what the device and
+    /// the sound server hold ahead of the loudspeakers. Closing the output drops what they hold, so the mixer
+    /// waits that long after a fade before it closes it. 0 for an output that holds nothing back.
+    virtual double retard() const { return 0.0; }
 
     /// Emitted on the main thread when the output stopped by itself or changed under us (a device lost...), so
     /// that the mixer can start it again.

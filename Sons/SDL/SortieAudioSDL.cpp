@@ -76,6 +76,7 @@ void SortieAudioSDL::demarrer()
             fermer();
             throw ErreurMelangeur::rendu("la sortie audio n'a pas pu être ouverte (" + raison + ")");
         }
+        dureeTampon_ = obtenu.freq > 0 ? double(obtenu.samples) / obtenu.freq : double(trames) / Sons::frequence;
     }
     SDL_PauseAudioDevice(peripherique_, 0);
     enMarche_ = true;
@@ -98,6 +99,11 @@ void SortieAudioSDL::fermer()
     // Left running, the subsystem keeps its driver's threads (a device watch, the sound server's connection).
     if (sdlDemarre_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sdlDemarre_ = false;
+}
+
+double SortieAudioSDL::retard() const
+{
+    return peripherique_ != 0 ? 2 * dureeTampon_ : 0.0;
 }
 
 std::string SortieAudioSDL::pilote()

@@ -12,12 +12,12 @@
 namespace Sons {
 
 /// The audio output over SDL2's audio subsystem: the default device, 48000 Hz, stereo 32-bit float, buffers of
-/// 16384 frames (341 ms). Nothing here needs a short latency: the fades last seconds, a pause closes the device
-/// (which drops what it holds), and a sound chosen starts its fade-in at most two buffers late. Long buffers keep
-/// the sound server asleep: on PulseAudio, with 4096 frames it still asked for data about a hundred times a second
-/// (pink noise and an ambience cost the application and the server some 5 % of a core together), with 16384 about
-/// a fifth of that. SDL's audio thread calls the render engine into two planar buffers reserved here, then
-/// interleaves them into the device's buffer.
+/// 32768 frames (683 ms). Nothing here needs a short latency: the fades last seconds, a pause or an end closes the
+/// device only once its fade has been heard (`retard`), and a sound chosen starts its fade-in at most two buffers
+/// late. Long buffers keep the sound server asleep: on PulseAudio, with 4096 frames it still asked for data about
+/// a hundred times a second (pink noise and an ambience cost the application and the server some 5 % of a core
+/// together); with 16384 the server woke about 28 times a second, with 32768 about 14. SDL's audio thread calls
+/// the render engine into two planar buffers reserved here, then interleaves them into the device's buffer.
 ///
 /// Unless the user chose SDL's drivers (SDL_AUDIODRIVER), PipeWire's is tried first, then SDL's usual order
 /// (PulseAudio first): where PipeWire serves the sound, going through its PulseAudio server costs that server
@@ -35,7 +35,7 @@ namespace Sons {
 class SortieAudioSDL : public SortieAudio
 {
 public:
-    static constexpr int trames = 16384;
+    static constexpr int trames = 32768;
     static constexpr double intervalleSurveillance = 1.0;
 
     /// What a real-time mixer is given to play through SDL: builds one `SortieAudioSDL` around its engine.
@@ -53,6 +53,9 @@ public:
     /// Closes the device and stops SDL's audio subsystem.
     void arreter() override;
     bool enMarche() const override { return enMarche_; }
+    /// Twice the device's buffer while it is open: the buffer SDL's audio thread fills, and what the sound server
+    /// asks ahead for its own (never more than one buffer on PulseAudio, less on PipeWire).
+    double retard() const override;
 
     /// Whether a device is open.
     bool estOuverte() const { return peripherique_ != 0; }
@@ -75,6 +78,8 @@ private:
     bool sdlDemarre_ = false;
     /// SDL's device number (an SDL_AudioDeviceID); 0 when none is open.
     std::uint32_t peripherique_ = 0;
+    /// The open device's buffer, in seconds.
+    double dureeTampon_ = 0;
     bool enMarche_ = false;
     Fondation::Tache surveillance_;
     // Written by SDL's audio thread only.

@@ -29,6 +29,8 @@ public:
         std::vector<std::string> appels;
         bool echec = false;
         std::int64_t horlogeALaFermeture = -1;
+        /// What the output holds ahead of the loudspeakers, in seconds.
+        double retard = 0;
     };
 
     SortieFactice(MoteurDeRendu& moteur, std::shared_ptr<Etat> etat) : moteur_(moteur), etat_(std::move(etat)) {}
@@ -51,6 +53,7 @@ public:
         enMarche_ = false;
     }
     bool enMarche() const override { return enMarche_; }
+    double retard() const override { return enMarche_ ? etat_->retard : 0; }
 
     /// The device went away under the output.
     void perdre()
@@ -679,4 +682,51 @@ TEST_F(TempsReel, LaSortieEstFermeeAvantLeMoteur)
     unTampon(100);
     m.reset();
     EXPECT_EQ(etat->horlogeALaFermeture, 116); // the output's last call reached a living engine
+}
+
+TEST_F(TempsReel, UneSortieQuiRetientLeSonNEstFermeeQuUneFoisLeFonduEntendu)
+{
+    // An output that holds 0.8 s ahead of the loudspeakers: every close waits that much more than the fade, or
+    // the end of the fade, still in the device, would be cut off.
+    etat->retard = 0.8;
+    const auto ajouter = [&] { return m->ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1, {}, 0); };
+    const auto jouer = [&](double secondes) {
+        for (double t = 0; t < secondes - 1e-9; t += 0.05) {
+            unTampon(2400);
+            planificateur.avancer(0.05);
+        }
+    };
+    const Id rose = ajouter();
+    m->commencerSeance(0.1);
+
+    m->mettreEnPause(1);
+    jouer(1.9);
+    EXPECT_EQ(appels(), Strings{"demarrer"}) << "closed while the pause's fade is still being heard";
+    jouer(0.1);
+    EXPECT_EQ(appels(), (Strings{"demarrer", "arreter"}));
+
+    m->reprendre(0.1);
+    m->terminerSeance(5);
+    jouer(5.9);
+    EXPECT_EQ(appels(), (Strings{"demarrer", "arreter", "demarrer"}));
+    jouer(0.1);
+    EXPECT_EQ(appels(), (Strings{"demarrer", "arreter", "demarrer", "arreter"}));
+
+    // The last sound removed: the voice is handed back once faded out in the engine, the output closes once
+    // that end has been heard. A sound chosen meanwhile keeps it open.
+    m->commencerSeance(0.1);
+    m->retirer(rose, 0.5);
+    jouer(1.0);
+    EXPECT_EQ(appels().size(), 5u);
+    const Id blanc = ajouter();
+    jouer(1.0);
+    EXPECT_EQ(appels().size(), 5u) << "closed under a sound just chosen";
+    EXPECT_TRUE(sortie->enMarche());
+    m->retirer(blanc, 0.5);
+    jouer(1.5);
+    EXPECT_EQ(appels().size(), 5u);
+    EXPECT_TRUE(sortie->enMarche());
+    jouer(0.2);
+    EXPECT_EQ(appels(), (Strings{"demarrer", "arreter", "demarrer", "arreter", "demarrer", "arreter"}));
+    EXPECT_TRUE(m->sons().empty());
 }

@@ -195,7 +195,7 @@ TEST(SortieAudioSDL, SansSonLePeripheriqueResteFerme)
     ASSERT_TRUE(attendreTrames(m.moteur(), 4096));
     m.retirer(id, 0.1);
     ASSERT_TRUE(attendreTrames(m.moteur(), 4 * SortieAudioSDL::trames)); // picked up, faded out, handed back
-    planificateur.avancer(0.4);
+    planificateur.avancer(0.4 + sortie->retard());                       // and what the device still held is heard
     EXPECT_FALSE(sortie->estOuverte());
     EXPECT_TRUE(m.sons().empty());
 }
@@ -212,7 +212,7 @@ TEST(SortieAudioSDL, LaPauseFermeLePeripheriqueEtLaRepriseLeRouvre)
 
     // A paused device would go on taking silence from the sound server: it is closed.
     m.mettreEnPause(0.1);
-    planificateur.avancer(0.3);
+    planificateur.avancer(0.3 + sortie->retard());
     EXPECT_FALSE(sortie->enMarche());
     EXPECT_FALSE(sortie->estOuverte());
     const std::int64_t figee = m.moteur().horloge();
@@ -224,7 +224,7 @@ TEST(SortieAudioSDL, LaPauseFermeLePeripheriqueEtLaRepriseLeRouvre)
     EXPECT_TRUE(attendreTrames(m.moteur(), 4096));
 
     m.terminerSeance(0.1);
-    planificateur.avancer(0.3);
+    planificateur.avancer(0.3 + sortie->retard());
     EXPECT_FALSE(sortie->estOuverte());
 }
 
@@ -289,7 +289,7 @@ TEST(SortieAudioSDL, UnPeripheriquePerduEstRouvert)
 
     // No watch while paused (the device is closed); it starts again with the sound.
     m.mettreEnPause(0.1);
-    planificateur.avancer(0.3);
+    planificateur.avancer(0.3 + sortie->retard());
     sortie->perdre = true;
     planificateur.avancer(2.0);
     EXPECT_EQ(changements, 1);
