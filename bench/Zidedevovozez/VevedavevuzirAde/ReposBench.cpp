@@ -34,7 +34,9 @@
 // from /proc (the application's descendants included, the sound server on its own), in ticks of 10 ms (over 60 s,
 // 0.017 % each); and, where `perf stat` can count a process (`perf` installed and allowed), its on-CPU time
 // (`task-clock`, in nanoseconds, the threads and children started during the measure included): the figure to
-// compare. Each line of the rounds also gives the machine's load average at the end of the measure, since the
+// compare. perf also counts how often each side went to sleep and woke up (its context switches, per second):
+// where each wake-up's price swings with the machine (a virtual machine's, say), the steadier figure of what a
+// change saved. Each line of the rounds also gives the machine's load average at the end of the measure, since the
 // figures mean little on a machine busy with other work.
 
 #include "Plateforme/support/ApplicationSurBureau.hpp"
@@ -132,31 +134,44 @@ bool perfDisponible()
 class CompteurPerf
 {
 public:
+    /// What perf counted: seconds on a processor, and how many times the processes went to sleep and woke up
+    /// (context switches: on a virtual machine whose price per wake-up swings, the steadier figure).
+    struct Compte
+    {
+        double secondes = 0;
+        double reveils = 0;
+    };
+
     CompteurPerf(const std::set<pid_t>& pids, double duree, const fs::path& fichier) : fichier_(fichier)
     {
         std::string liste;
         for (const pid_t p : pids)
             liste += (liste.empty() ? "" : ",") + std::to_string(p);
         processus_ = std::make_unique<Essai::Processus>(
-            std::vector<std::string>{"perf", "stat", "-e", "task-clock", "-x,", "-o", fichier.string(), "-p", liste,
-                                     "--", "sleep", fmt::format("{:.3f}", duree)});
+            std::vector<std::string>{"perf", "stat", "-e", "task-clock,context-switches", "-x,", "-o", fichier.string(),
+                                     "-p", liste, "--", "sleep", fmt::format("{:.3f}", duree)});
     }
 
-    /// Seconds on a processor, once `perf` has ended (waiting up to 10 s for it); absent when it counted nothing
-    /// readable.
-    std::optional<double> secondes()
+    /// Once `perf` has ended (waiting up to 10 s for it); absent when it counted nothing readable.
+    std::optional<Compte> compte()
     {
         for (int i = 0; i < 200 && processus_->enVie(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         std::ifstream f(fichier_);
         std::string ligne;
+        std::optional<Compte> compte;
         while (std::getline(f, ligne)) {
-            if (ligne.find(",task-clock,") == std::string::npos) continue;
+            const bool temps = ligne.find(",task-clock,") != std::string::npos;
+            if (!temps && ligne.find(",context-switches,") == std::string::npos) continue;
+            if (!compte) compte = Compte{};
             // "<not counted>": the processes never ran while counted.
-            if (ligne.rfind("<not counted>", 0) == 0) return 0.0;
-            return std::atof(ligne.c_str()) / 1000; // milliseconds
+            const double valeur = ligne.rfind("<not counted>", 0) == 0 ? 0.0 : std::atof(ligne.c_str());
+            if (temps)
+                compte->secondes = valeur / 1000; // milliseconds
+            else
+                compte->reveils = valeur;
         }
-        return std::nullopt;
+        return compte;
     }
 
 private:
@@ -179,6 +194,8 @@ struct Mesure
     double serveur = 0;
     std::optional<double> applicationPerf; // percent of one core, on-CPU time from perf
     std::optional<double> serveurPerf;
+    std::optional<double> applicationReveils; // wake-ups per second, from perf
+    std::optional<double> serveurReveils;
     double charge = 0;
     bool valide = false;
 };
@@ -254,8 +271,14 @@ public:
         resultat.valide = application.enVie();
         if (perf_) {
             // perf counts over its own `duree_`, started just before.
-            if (const auto a = perfApplication->secondes()) resultat.applicationPerf = 100 * *a / duree_;
-            if (const auto s = perfServeur->secondes()) resultat.serveurPerf = 100 * *s / duree_;
+            if (const auto a = perfApplication->compte()) {
+                resultat.applicationPerf = 100 * a->secondes / duree_;
+                resultat.applicationReveils = a->reveils / duree_;
+            }
+            if (const auto s = perfServeur->compte()) {
+                resultat.serveurPerf = 100 * s->secondes / duree_;
+                resultat.serveurReveils = s->reveils / duree_;
+            }
         }
         if (sonde) sonde->arreter();
         if (souris) souris->arreter();
@@ -401,6 +424,9 @@ int main(int argc, char** argv)
                 if (m.applicationPerf && m.serveurPerf)
                     ligne += fmt::format(" ; en temps processeur (perf) : application {:.3f} %, serveur {:.3f} %",
                                          *m.applicationPerf, *m.serveurPerf);
+                if (m.applicationReveils && m.serveurReveils)
+                    ligne += fmt::format(" ; réveils par seconde : application {:.1f}, serveur {:.1f}",
+                                         *m.applicationReveils, *m.serveurReveils);
                 ligne += fmt::format(" ; charge de la machine {:.1f}{}", m.charge, m.valide ? "" : " (non valide)");
                 std::fprintf(stderr, "%s\n", ligne.c_str());
             }
@@ -408,15 +434,15 @@ int main(int argc, char** argv)
     }
 
     // Means over the valid rounds; with perf, the on-CPU figures, and their smallest and largest sum over the rounds.
-    std::printf("%s\n",
-                fmt::format("{:<36} {:<50} {:>9} {:>9} {:>9} {:>9} {:>9} {:>9} {:>15}", "état", "programme", "app %",
-                            "serveur %", "ensemble", "app perf", "serv perf", "ens perf", "ens perf min-max")
-                    .c_str());
+    std::printf("%s\n", fmt::format("{:<36} {:<50} {:>9} {:>9} {:>9} {:>9} {:>9} {:>9} {:>15} {:>9} {:>9}", "état",
+                                    "programme", "app %", "serveur %", "ensemble", "app perf", "serv perf", "ens perf",
+                                    "ens perf min-max", "app rév/s", "serv rév/s")
+                            .c_str());
     for (const auto& [etat, parProgramme] : resultats) {
         for (const auto& [p, mesures] : parProgramme) {
-            double a = 0, s = 0, ap = 0, sp = 0;
+            double a = 0, s = 0, ap = 0, sp = 0, ar = 0, sr = 0;
             double minimum = std::numeric_limits<double>::infinity(), maximum = -minimum;
-            int n = 0, nPerf = 0;
+            int n = 0, nPerf = 0, nReveils = 0;
             for (const Mesure& m : mesures) {
                 if (!m.valide) continue;
                 a += m.application;
@@ -429,6 +455,11 @@ int main(int argc, char** argv)
                     maximum = std::max(maximum, *m.applicationPerf + *m.serveurPerf);
                     ++nPerf;
                 }
+                if (m.applicationReveils && m.serveurReveils) {
+                    ar += *m.applicationReveils;
+                    sr += *m.serveurReveils;
+                    ++nReveils;
+                }
             }
             std::string ligne = fmt::format("{:<36} {:<50}", nomsEtats[etat], programmes[p]);
             if (n == 0) {
@@ -439,6 +470,7 @@ int main(int argc, char** argv)
             if (nPerf > 0)
                 ligne += fmt::format(" {:>9.3f} {:>9.3f} {:>9.3f} {:>7.3f}-{:<7.3f}", ap / nPerf, sp / nPerf,
                                      (ap + sp) / nPerf, minimum, maximum);
+            if (nReveils > 0) ligne += fmt::format(" {:>9.1f} {:>9.1f}", ar / nReveils, sr / nReveils);
             std::printf("%s\n", ligne.c_str());
         }
     }
