@@ -5,6 +5,7 @@
 #include "Fondation/PlanificateurManuel.hpp"
 #include "Sons/AnalyseAudio.hpp"
 #include "Sons/Melangeur.hpp"
+#include "Sons/support/FabriqueQuiGarde.hpp"
 #include "commun/DossierTemporaire.hpp"
 #include "commun/VariableTemporaire.hpp"
 
@@ -23,6 +24,7 @@
 #include <vector>
 
 using namespace Sons;
+using Essai::fabriqueQuiGarde;
 using namespace std::chrono_literals;
 
 namespace {
@@ -84,16 +86,6 @@ protected:
         return const_cast<std::atomic<bool>&>(perdre).exchange(false) || SortieAudioSDL::peripheriquePerdu();
     }
 };
-
-/// The mixer's factory of `Sortie` outputs, leaving in `sortie` the one it built.
-template <class Sortie> Melangeur::FabriqueSortie fabriqueQuiGarde(Sortie*& sortie)
-{
-    return [&sortie](MoteurDeRendu& moteur, Fondation::Planificateur& p) -> std::unique_ptr<SortieAudio> {
-        auto s = std::make_unique<Sortie>(moteur, p);
-        sortie = s.get();
-        return s;
-    };
-}
 
 } // namespace
 

@@ -165,7 +165,10 @@ bool programmeDisponible(const std::string& nom)
     return false;
 }
 
-std::string champStat(pid_t pid, int numero)
+namespace {
+
+/// The fields of /proc/<pid>/stat from the state (field 3) on, in one read; empty when the process is gone.
+std::vector<std::string> champsStat(pid_t pid)
 {
     std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
     std::string contenu;
@@ -176,20 +179,29 @@ std::string champStat(pid_t pid, int numero)
     }
     const auto fin = contenu.rfind(')');
     if (fin == std::string::npos || fin + 2 > contenu.size()) return {};
-    // After the command's name in parentheses the fields are plain words, from the state (field 3) on.
+    // After the command's name in parentheses the fields are plain words.
     std::istringstream reste(contenu.substr(fin + 2));
-    std::string champ;
-    for (int i = 3; i <= numero && reste >> champ; ++i)
-        if (i == numero) return champ;
-    return {};
+    std::vector<std::string> champs;
+    for (std::string champ; reste >> champ;)
+        champs.push_back(champ);
+    return champs;
+}
+
+} // namespace
+
+std::string champStat(pid_t pid, int numero)
+{
+    const auto champs = champsStat(pid);
+    const auto i = static_cast<std::size_t>(numero - 3);
+    return numero >= 3 && i < champs.size() ? champs[i] : std::string();
 }
 
 std::optional<double> tempsProcesseur(pid_t pid)
 {
-    const std::string u = champStat(pid, 14);
-    const std::string s = champStat(pid, 15);
-    if (u.empty() || s.empty()) return std::nullopt;
-    return (std::stod(u) + std::stod(s)) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    // utime and stime (fields 14 and 15) from the same reading.
+    const auto champs = champsStat(pid);
+    if (champs.size() < 13) return std::nullopt;
+    return (std::stod(champs[11]) + std::stod(champs[12])) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
 } // namespace Essai

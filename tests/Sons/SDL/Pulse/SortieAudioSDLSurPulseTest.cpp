@@ -5,6 +5,7 @@
 #include "Signaux/Sources/support/Serveurs.hpp"
 #include "Sons/Melangeur.hpp"
 #include "Sons/SDL/SortieAudioSDL.hpp"
+#include "Sons/support/FabriqueQuiGarde.hpp"
 #include "commun/DossierTemporaire.hpp"
 #include "commun/VariableTemporaire.hpp"
 
@@ -54,12 +55,7 @@ TEST(SortieAudioSDLSurPulse, LeFonduDUnePauseEstEntenduJusquAuBout)
     {
         Fondation::PlanificateurManuel planificateur;
         SortieAudioSDL* sortie = nullptr;
-        Melangeur m(Melangeur::Mode::tempsReel, 5, planificateur,
-                    [&sortie](MoteurDeRendu& moteur, Fondation::Planificateur& p) -> std::unique_ptr<SortieAudio> {
-                        auto s = std::make_unique<SortieAudioSDL>(moteur, p);
-                        sortie = s.get();
-                        return s;
-                    });
+        Melangeur m(Melangeur::Mode::tempsReel, 5, planificateur, Essai::fabriqueQuiGarde(sortie));
         m.ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1.0f, std::nullopt, 0);
         m.commencerSeance(0.1);
         std::this_thread::sleep_for(3s); // the noise at its full level on the loudspeaker
