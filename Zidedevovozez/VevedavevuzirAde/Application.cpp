@@ -253,12 +253,12 @@ void Application::installerRaccourci()
         raccourci_ = &Plateforme::RaccourciGlobalDuBureau::partage(planificateur_);
         connexions_.push_back(
             raccourci_->inscriptionChangee.connecter([](const Plateforme::RaccourciGlobal::Inscription& inscription) {
-                if (!inscription.message.empty()) std::cerr << inscription.message << std::endl;
+                if (const auto ligne = inscription.message(); !ligne.empty()) std::cerr << ligne << std::endl;
             }));
     }
     raccourci_->definirAction([this] { carnet_.ouvrir(); });
     const auto inscription = raccourci_->inscrire();
-    if (!inscription.message.empty()) std::cerr << inscription.message << std::endl;
+    if (const auto ligne = inscription.message(); !ligne.empty()) std::cerr << ligne << std::endl;
 }
 
 void Application::recevoir(Plateforme::MessageInstance message)
