@@ -261,16 +261,17 @@ void Application::installerRaccourci()
     if (const auto ligne = inscription.message(); !ligne.empty()) std::cerr << ligne << std::endl;
 }
 
-void Application::recevoir(Plateforme::MessageInstance message)
+Plateforme::ReponseInstance Application::recevoir(Plateforme::MessageInstance message)
 {
     switch (message) {
     case Plateforme::MessageInstance::rouvrir:
         reouvrir();
-        return;
+        break;
     case Plateforme::MessageInstance::ouvrirCarnet:
-        carnet_.ouvrir();
-        return;
+        if (!carnet_.ouvrir()) return Plateforme::ReponseInstance::horsSeance;
+        break;
     }
+    return Plateforme::ReponseInstance::fait;
 }
 
 void Application::reouvrir()
