@@ -93,42 +93,6 @@ fs::path InstanceUnique::cheminParDefaut()
     return Fondation::dossierTemporaire() / ("zidedevovozez-" + utilisateur) / "instance.socket";
 }
 
-std::string_view InstanceUnique::texte(MessageInstance message)
-{
-    switch (message) {
-    case MessageInstance::rouvrir:
-        return "rouvrir";
-    case MessageInstance::ouvrirCarnet:
-        return "ouvrir-carnet";
-    }
-    return {};
-}
-
-std::optional<MessageInstance> InstanceUnique::lire(std::string_view texte)
-{
-    for (const auto message : {MessageInstance::rouvrir, MessageInstance::ouvrirCarnet})
-        if (texte == InstanceUnique::texte(message)) return message;
-    return std::nullopt;
-}
-
-std::string_view InstanceUnique::texte(ReponseInstance reponse)
-{
-    switch (reponse) {
-    case ReponseInstance::fait:
-        return "ok";
-    case ReponseInstance::horsSeance:
-        return "hors-seance";
-    }
-    return {};
-}
-
-std::optional<ReponseInstance> InstanceUnique::lireReponse(std::string_view texte)
-{
-    for (const auto reponse : {ReponseInstance::fait, ReponseInstance::horsSeance})
-        if (texte == InstanceUnique::texte(reponse)) return reponse;
-    return std::nullopt;
-}
-
 std::string_view InstanceUnique::explication(ReponseInstance reponse)
 {
     switch (reponse) {
@@ -322,7 +286,8 @@ void InstanceUnique::accueillir(int descripteur)
             if (ligne->size() > longueurMaximale) client->abort();
             return;
         }
-        const auto message = lire(std::string_view(ligne->constData(), static_cast<std::size_t>(finDeLigne)));
+        const auto message = Fondation::lireCas<MessageInstance>(
+            std::string_view(ligne->constData(), static_cast<std::size_t>(finDeLigne)));
         if (!message) {
             client->abort();
             return;
@@ -365,10 +330,9 @@ std::optional<InstanceUnique::Resultat> InstanceUnique::transmettre(MessageInsta
         reponse += client.readAll();
         if (!pret) break;
     }
-    const auto lue =
-        reponse.endsWith('\n')
-            ? lireReponse(std::string_view(reponse.constData(), static_cast<std::size_t>(reponse.size() - 1)))
-            : std::nullopt;
+    const auto lue = reponse.endsWith('\n') ? Fondation::lireCas<ReponseInstance>(std::string_view(
+                                                  reponse.constData(), static_cast<std::size_t>(reponse.size() - 1)))
+                                            : std::nullopt;
     if (lue == ReponseInstance::fait) return Resultat{Issue::transmis, {}};
     if (lue == ReponseInstance::horsSeance) return Resultat{Issue::horsSeance, std::string(explication(*lue))};
     // Still connected with nothing to say: hung. Closed without a receipt, or answered otherwise: refused.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Fondation/TableDeCas.hpp"
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -29,6 +31,20 @@ enum class ReponseInstance
     /// Nothing: the notebook opens during a session only, and none runs.
     horsSeance,
 };
+
+/// The texts on the wire, read and written with `Fondation::texte` and `Fondation::lireCas`: "rouvrir",
+/// "ouvrir-carnet"; "ok", "hors-seance".
+constexpr Fondation::TableDeCas<MessageInstance, 2> nomsDesCas(MessageInstance)
+{
+    return {"un message connu",
+            {{{MessageInstance::rouvrir, "rouvrir"}, {MessageInstance::ouvrirCarnet, "ouvrir-carnet"}}}};
+}
+constexpr Fondation::TableDeCas<ReponseInstance, 2> nomsDesCas(ReponseInstance)
+{
+    return {"une réponse connue", {{{ReponseInstance::fait, "ok"}, {ReponseInstance::horsSeance, "hors-seance"}}}};
+}
+using Fondation::texte;
+using Fondation::operator<<;
 
 /// One running instance per user: the first launch becomes the primary instance and listens on a local socket
 /// of the user's own; a later launch hands it a message and leaves.
@@ -104,12 +120,6 @@ public:
     /// do anything, destroy this object included); without one, every message is answered `fait`.
     void definirTraitement(Traitement traitement);
 
-    /// The message's text on the wire, and the message of a text (none for any other text).
-    static std::string_view texte(MessageInstance message);
-    static std::optional<MessageInstance> lire(std::string_view texte);
-    /// The answer's text on the wire, and the answer of a text (none for any other text).
-    static std::string_view texte(ReponseInstance reponse);
-    static std::optional<ReponseInstance> lireReponse(std::string_view texte);
     /// The French line a launch says for an answer on standard error; empty for `fait`.
     static std::string_view explication(ReponseInstance reponse);
 

@@ -146,7 +146,7 @@ TEST_F(InstanceUniqueTest, LePremierDevientPrincipalEtLesSuivantsLuiTransmettent
     ecouter(principale);
 
     for (const auto message : {MessageInstance::ouvrirCarnet, MessageInstance::rouvrir}) {
-        SCOPED_TRACE(InstanceUnique::texte(message));
+        SCOPED_TRACE(Plateforme::texte(message));
         recus_.clear();
         const auto suivant = pendantLaBoucle([&] { return InstanceUnique(socket_).etablir(message); });
         EXPECT_EQ(suivant.issue, Issue::transmis);
@@ -188,9 +188,6 @@ TEST_F(InstanceUniqueTest, LaReponseEstCelleDeLaPrincipaleSelonCeQuElleAFait)
     // On the wire, as any client reads it.
     reponse_ = ReponseInstance::horsSeance;
     EXPECT_EQ(pendantLaBoucle([&] { return envoyerBrut(socket_, "ouvrir-carnet\n"); }).octets, "hors-seance\n");
-    for (const auto r : {ReponseInstance::fait, ReponseInstance::horsSeance})
-        EXPECT_EQ(InstanceUnique::lireReponse(InstanceUnique::texte(r)), r);
-    EXPECT_EQ(InstanceUnique::lireReponse("HORS-SEANCE"), std::nullopt);
 }
 
 TEST_F(InstanceUniqueTest, UnePrincipaleLenteAAgirNeRetientLeLancementQueLeTempsDuDelai)

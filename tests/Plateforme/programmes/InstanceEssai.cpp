@@ -45,7 +45,7 @@ int main(int argc, char** argv)
         return 2;
     }
     QCoreApplication application(argc, argv);
-    const auto message = InstanceUnique::lire(argv[2]);
+    const auto message = Fondation::lireCas<Plateforme::MessageInstance>(argv[2]);
     if (!message) return 2;
     Plateforme::SignauxUnix signaux;
     InstanceUnique instance(argv[1], std::stod(argv[3]));
@@ -55,7 +55,7 @@ int main(int argc, char** argv)
     if (resultat.issue != InstanceUnique::Issue::principale)
         return resultat.issue == InstanceUnique::Issue::transmis ? 0 : 1;
     instance.definirTraitement([](Plateforme::MessageInstance recu) {
-        std::cout << "reçu " << InstanceUnique::texte(recu) << std::endl;
+        std::cout << "reçu " << Plateforme::texte(recu) << std::endl;
         return recu == Plateforme::MessageInstance::ouvrirCarnet ? Plateforme::ReponseInstance::horsSeance
                                                                  : Plateforme::ReponseInstance::fait;
     });
