@@ -91,6 +91,12 @@ std::string Argument::enTexte() const
     return std::get<std::string>(valeur_);
 }
 
+std::optional<long long> Argument::entier() const
+{
+    if (const auto* n = std::get_if<long long>(&valeur_)) return *n;
+    return std::nullopt;
+}
+
 std::string remplir(std::string_view modele, std::span<const Argument> arguments)
 {
     std::string resultat;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,6 +30,8 @@ public:
 
     /// The integer in decimal (no grouping, whatever the locale), or the text as it is.
     std::string enTexte() const;
+    /// The integer; none for a text.
+    std::optional<long long> entier() const;
 
 private:
     std::variant<long long, std::string> valeur_;

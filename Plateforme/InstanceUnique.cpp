@@ -5,6 +5,7 @@
 
 #include <QLocalSocket>
 #include <QMetaObject>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
@@ -29,8 +30,8 @@ using Horloge = std::chrono::steady_clock;
 
 namespace {
 
-/// The longest line worth reading: the longest message and its end of line. A client that sends more is
-/// not one of ours.
+/// The longest line worth reading: the longest message or answer and its end of line. A client that sends more
+/// is not one of ours.
 constexpr qint64 longueurMaximale = 32;
 
 constexpr auto pauseEntreEssais = std::chrono::milliseconds(50);
@@ -39,8 +40,6 @@ constexpr auto pauseEntreEssais = std::chrono::milliseconds(50);
 constexpr int fileDAttente = 32;
 /// How long the primary leaves a waiting connection when it had no descriptor to take it with.
 constexpr auto pauseSansDescripteur = std::chrono::milliseconds(100);
-
-const char* const recu = "ok\n";
 
 int millisecondes(double secondes)
 {
@@ -94,22 +93,20 @@ fs::path InstanceUnique::cheminParDefaut()
     return Fondation::dossierTemporaire() / ("zidedevovozez-" + utilisateur) / "instance.socket";
 }
 
-std::string_view InstanceUnique::texte(MessageInstance message)
+std::string_view InstanceUnique::explication(ReponseInstance reponse)
 {
-    switch (message) {
-    case MessageInstance::rouvrir:
-        return "rouvrir";
-    case MessageInstance::ouvrirCarnet:
-        return "ouvrir-carnet";
+    switch (reponse) {
+    case ReponseInstance::fait:
+        return {};
+    case ReponseInstance::horsSeance:
+        return "Aucune séance en cours : le carnet ne s'ouvre que pendant une séance.";
     }
     return {};
 }
 
-std::optional<MessageInstance> InstanceUnique::lire(std::string_view texte)
+void InstanceUnique::definirTraitement(Traitement traitement)
 {
-    for (const auto message : {MessageInstance::rouvrir, MessageInstance::ouvrirCarnet})
-        if (texte == InstanceUnique::texte(message)) return message;
-    return std::nullopt;
+    traitement_ = std::move(traitement);
 }
 
 InstanceUnique::InstanceUnique(fs::path socket, double delai) : socket_(std::move(socket)), delai_(delai)
@@ -273,29 +270,46 @@ void InstanceUnique::accueillir(int descripteur)
     // Qt stops reading from the system past this: a client that floods us costs nothing.
     client->setReadBufferSize(longueurMaximale + 1);
     QObject::connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-    // A client that says nothing is not kept.
-    QTimer::singleShot(millisecondes(delai_), client, [client] {
+    // A client that says nothing is not kept. One that has said its message is kept until it is answered.
+    auto* silence = new QTimer(client);
+    silence->setSingleShot(true);
+    QObject::connect(silence, &QTimer::timeout, client, [client] {
         client->abort();
         client->deleteLater();
     });
+    silence->start(millisecondes(delai_));
     auto ligne = std::make_shared<QByteArray>();
-    QObject::connect(client, &QLocalSocket::readyRead, client, [this, client, ligne] {
+    QObject::connect(client, &QLocalSocket::readyRead, client, [this, client, ligne, silence] {
         ligne->append(client->read(longueurMaximale + 1 - ligne->size()));
         const auto finDeLigne = ligne->indexOf('\n');
         if (finDeLigne < 0) {
             if (ligne->size() > longueurMaximale) client->abort();
             return;
         }
-        const auto message = lire(std::string_view(ligne->constData(), static_cast<std::size_t>(finDeLigne)));
+        const auto message = Fondation::lireCas<MessageInstance>(
+            std::string_view(ligne->constData(), static_cast<std::size_t>(finDeLigne)));
         if (!message) {
             client->abort();
             return;
         }
-        client->write(recu);
-        client->disconnectFromServer();
-        // Told at the next turn: a receiver may do anything, destroy this object included.
+        // One message per connection: what comes after it is not read.
+        QObject::disconnect(client, &QLocalSocket::readyRead, client, nullptr);
+        silence->stop();
+        // Treated at the next turn: the treatment may do anything, destroy this object included.
         QMetaObject::invokeMethod(
-            clients_.get(), [this, message = *message] { messageRecu.emettre(message); }, Qt::QueuedConnection);
+            clients_.get(),
+            [this, suivi = QPointer<QLocalSocket>(client), message = *message] {
+                // A copy: the treatment may replace itself, or end this object.
+                const Traitement traitement = traitement_;
+                const ReponseInstance reponse = traitement ? traitement(message) : ReponseInstance::fait;
+                // Gone with this object, or closed by its client meanwhile: no one to tell.
+                if (!suivi || suivi->state() != QLocalSocket::ConnectedState) return;
+                // Written as the connection takes it, never waited for; the connection closes once it is out.
+                const std::string ligne = std::string(texte(reponse)) + "\n";
+                suivi->write(ligne.data(), static_cast<qint64>(ligne.size()));
+                suivi->disconnectFromServer();
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -316,7 +330,11 @@ std::optional<InstanceUnique::Resultat> InstanceUnique::transmettre(MessageInsta
         reponse += client.readAll();
         if (!pret) break;
     }
-    if (reponse == recu) return Resultat{Issue::transmis, {}};
+    const auto lue = reponse.endsWith('\n') ? Fondation::lireCas<ReponseInstance>(std::string_view(
+                                                  reponse.constData(), static_cast<std::size_t>(reponse.size() - 1)))
+                                            : std::nullopt;
+    if (lue == ReponseInstance::fait) return Resultat{Issue::transmis, {}};
+    if (lue == ReponseInstance::horsSeance) return Resultat{Issue::horsSeance, std::string(explication(*lue))};
     // Still connected with nothing to say: hung. Closed without a receipt, or answered otherwise: refused.
     if (client.state() == QLocalSocket::ConnectedState && !reponse.contains('\n') && reponse.size() <= longueurMaximale)
         return sansReponse;

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "Fondation/Signal.hpp"
+#include "Fondation/TableDeCas.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,29 @@ enum class MessageInstance
     ouvrirCarnet,
 };
 
+/// What the running instance did with a message, sent back to the launch that asked.
+enum class ReponseInstance
+{
+    /// Done, or under way.
+    fait,
+    /// Nothing: the notebook opens during a session only, and none runs.
+    horsSeance,
+};
+
+/// The texts on the wire, read and written with `Fondation::texte` and `Fondation::lireCas`: "rouvrir",
+/// "ouvrir-carnet"; "ok", "hors-seance".
+constexpr Fondation::TableDeCas<MessageInstance, 2> nomsDesCas(MessageInstance)
+{
+    return {"un message connu",
+            {{{MessageInstance::rouvrir, "rouvrir"}, {MessageInstance::ouvrirCarnet, "ouvrir-carnet"}}}};
+}
+constexpr Fondation::TableDeCas<ReponseInstance, 2> nomsDesCas(ReponseInstance)
+{
+    return {"une réponse connue", {{{ReponseInstance::fait, "ok"}, {ReponseInstance::horsSeance, "hors-seance"}}}};
+}
+using Fondation::texte;
+using Fondation::operator<<;
+
 /// One running instance per user: the first launch becomes the primary instance and listens on a local socket
 /// of the user's own; a later launch hands it a message and leaves.
 ///
@@ -31,8 +55,10 @@ enum class MessageInstance
 /// primary. The socket's folder must belong to the user and be writable by nobody else.
 ///
 /// On the wire, a later launch writes one line, the message's text ("rouvrir", "ouvrir-carnet"), and the
-/// primary answers "ok" once it has taken it. Anything else, a line longer than a message can be, or nothing
-/// within the delay, and the primary closes the connection without acting.
+/// primary answers one line once it has acted on it: "ok", or "hors-seance" when there was no session to open the
+/// notebook in. Anything else, a line longer than a message can be, or nothing within the delay, and the primary
+/// closes the connection without acting. The primary never waits on a client: its answer is written as the
+/// connection takes it, and a client that has gone by then is not answered.
 ///
 /// Whatever its clients do, the primary keeps listening: it serves at most `clientsSimultanesMax` connections at
 /// once and closes any other as soon as it is taken; when the process has no descriptor left to take one with, the
@@ -54,6 +80,9 @@ public:
         impossible,
         /// Another instance holds the place, and this launch had nothing to hand over: it must run on its own.
         occupee,
+        /// Another instance runs and has taken the message, but did nothing: the notebook opens during a session
+        /// only, and none runs there.
+        horsSeance,
     };
 
     struct Resultat
@@ -64,7 +93,7 @@ public:
         std::string message;
     };
 
-    /// Seconds a later launch waits for the primary, and the primary for a connection's line.
+    /// Seconds a later launch waits for the primary's answer, and the primary for a connection's line.
     static constexpr double delaiParDefaut = 2.0;
     /// Connections the primary serves at once; any other is closed as it comes.
     static constexpr int clientsSimultanesMax = 8;
@@ -85,12 +114,14 @@ public:
     /// primary, a second call answers `principale` again.
     Resultat etablir(std::optional<MessageInstance> message);
 
-    /// On the primary, each message of a later launch, on the main thread, after its receipt was sent.
-    Fondation::Signal<MessageInstance> messageRecu;
+    /// What the primary does with a message of a later launch, and what it answers.
+    using Traitement = std::function<ReponseInstance(MessageInstance)>;
+    /// Replaces the primary's treatment, called on the main thread at the turn after a message was read (it may
+    /// do anything, destroy this object included); without one, every message is answered `fait`.
+    void definirTraitement(Traitement traitement);
 
-    /// The message's text on the wire, and the message of a text (none for any other text).
-    static std::string_view texte(MessageInstance message);
-    static std::optional<MessageInstance> lire(std::string_view texte);
+    /// The French line a launch says for an answer on standard error; empty for `fait`.
+    static std::string_view explication(ReponseInstance reponse);
 
     // ------------------------------------------------------------------------------------------------------
 private:
@@ -120,6 +151,7 @@ private:
     /// Parent of the connections being served: they go with it.
     std::unique_ptr<QObject> clients_;
     int nombreClients_ = 0;
+    Traitement traitement_;
 };
 
 } // namespace Plateforme

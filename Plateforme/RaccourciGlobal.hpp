@@ -43,16 +43,53 @@ public:
             /// Through the desktop's global shortcuts service: whatever window has the focus.
             portail,
         };
+        /// Why the combination is not ours everywhere, as one value that every text about it reads: where it
+        /// failed, the reason; where the X server's grab stands in for the desktop's service (a Wayland desktop),
+        /// why the service did not give it.
+        enum class Cause
+        {
+            aucune,
+            // The X server's grab.
+            serveurXInjoignable,
+            clavierSansP,
+            priseParUneAutreApplication,
+            refusDuServeurX,
+            // The desktop's global shortcuts service.
+            busInjoignable,
+            bureauSansRaccourcisGlobaux,
+            portailNonDemarre,
+            portailMuet,
+            portailArrete,
+            sessionRefusee,
+            sessionNonOuverte,
+            demandeRefusee,
+            nonAccorde,
+            sansTouches,
+            touchesRetirees,
+        };
         Etat etat = Etat::nonInscrite;
-        /// One French line saying what failed, for standard error; empty when the combination is ours.
-        std::string message;
+        Cause cause = Cause::aucune;
         Voie voie = Voie::aucune;
         /// The keys as the desktop shows them when it chose them ("Ctrl+Alt+P"); empty otherwise.
         std::string touches{};
 
         bool estInscrite() const { return etat == Etat::inscrite; }
+        /// Ours on the X server only, standing in for the desktop's service, which did not give it (`cause`).
+        bool estLimitee() const { return estInscrite() && voie == Voie::x11 && cause != Cause::aucune; }
+        /// One French line for standard error saying where the combination stands and why, from `cause`:
+        /// "Raccourci Ctrl+Alt+P indisponible : une autre application l'utilise déjà."; for a grab that stands in
+        /// for the desktop's service, that it works only in front of X11 windows, and why. Empty while the
+        /// combination is ours everywhere, not asked for yet, or asked and not answered yet.
+        std::string message() const;
         friend bool operator==(const Inscription&, const Inscription&) = default;
     };
+
+    /// The keys asked for, as the texts write them.
+    static constexpr const char* libelle = "Ctrl+Alt+P";
+
+    /// The reason a cause gives, as the texts write it after a colon: "une autre application l'utilise déjà".
+    /// Empty for `aucune`.
+    static std::string texte(Inscription::Cause cause);
 
     virtual ~RaccourciGlobal() = default;
 

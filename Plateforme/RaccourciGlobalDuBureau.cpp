@@ -46,7 +46,7 @@ RaccourciGlobal::Inscription RaccourciGlobalDuBureau::inscrire()
     demande_ = true;
     if (etat_().estInscrite()) return etat_();
     if (x11_) {
-        changer(x11_->inscrire());
+        changer(avecLaCauseDuService(x11_->inscrire()));
         return etat_();
     }
     if (!service_) return repli();
@@ -55,6 +55,7 @@ RaccourciGlobal::Inscription RaccourciGlobalDuBureau::inscrire()
         changer(inscription);
         return inscription;
     }
+    causeDuService_ = inscription.cause;
     return repli();
 }
 
@@ -62,14 +63,25 @@ void RaccourciGlobalDuBureau::surService(const Inscription& inscription)
 {
     if (inscription.estInscrite()) {
         // The service's keys work everywhere: the X server's grab, if one was made meanwhile, is given back.
+        causeDuService_ = Inscription::Cause::aucune;
         ecouteX11_.deconnecter();
         x11_.reset();
         changer(inscription);
         inscriptionChangee.emettre(inscription);
         return;
     }
-    if (!demande_ || x11_) return;
-    inscriptionChangee.emettre(repli());
+    // Asked again, it has not answered yet: the last reason it gave still holds.
+    if (inscription.etat != Etat::enAttente && inscription.etat != Etat::nonInscrite)
+        causeDuService_ = inscription.cause;
+    if (!demande_) return;
+    if (!x11_) {
+        inscriptionChangee.emettre(repli());
+        return;
+    }
+    // The grab stands in for it still; what is said of it follows the service's latest reason.
+    const Inscription avant = etat_();
+    changer(avecLaCauseDuService(avant));
+    if (etat_() != avant) inscriptionChangee.emettre(etat_());
 }
 
 RaccourciGlobal::Inscription RaccourciGlobalDuBureau::repli()
@@ -77,11 +89,19 @@ RaccourciGlobal::Inscription RaccourciGlobalDuBureau::repli()
     x11_ = fabriqueX11_();
     x11_->definirAction(action_);
     ecouteX11_ = x11_->inscriptionChangee.connecter([this](const Inscription& inscription) {
-        changer(inscription);
-        inscriptionChangee.emettre(inscription);
+        changer(avecLaCauseDuService(inscription));
+        inscriptionChangee.emettre(etat_());
     });
-    changer(x11_->inscrire());
+    changer(avecLaCauseDuService(x11_->inscrire()));
     return etat_();
+}
+
+RaccourciGlobal::Inscription RaccourciGlobalDuBureau::avecLaCauseDuService(Inscription inscription) const
+{
+    // A grab that works says why it works in front of X11 windows only; a failed one says its own reason.
+    if (inscription.estInscrite() && inscription.voie == Inscription::Voie::x11 && service_)
+        inscription.cause = causeDuService_;
+    return inscription;
 }
 
 void RaccourciGlobalDuBureau::changer(const Inscription& inscription)

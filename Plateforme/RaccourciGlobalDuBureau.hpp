@@ -13,8 +13,8 @@ namespace Plateforme {
 /// one (a Wayland desktop's compositor is the only one that sees every key), else grabbed on the X server.
 ///
 /// The service is asked first; where it is missing or gives no keys, the X server's grab is made instead (on a
-/// Wayland desktop, it then works only while an X11 window has the focus). `etat` always holds where the
-/// combination stands, for the settings to say it.
+/// Wayland desktop, it then works only while an X11 window has the focus, and its cause is the reason the service
+/// gave). `etat` always holds where the combination stands and why, for the settings and standard error to say it.
 class RaccourciGlobalDuBureau final : public RaccourciGlobal
 {
 public:
@@ -40,6 +40,9 @@ public:
 private:
     void surService(const Inscription& inscription);
     Inscription repli();
+    /// `inscription` (the X server's) with, where it is the grab standing in for the service, the reason the
+    /// service gave.
+    Inscription avecLaCauseDuService(Inscription inscription) const;
     void changer(const Inscription& inscription);
 
     std::unique_ptr<RaccourciGlobal> service_;
@@ -48,6 +51,8 @@ private:
     std::function<void()> action_;
     Fondation::Observable<Inscription> etat_;
     bool demande_ = false;
+    /// Why the service did not give the combination, the last time it said.
+    Inscription::Cause causeDuService_ = Inscription::Cause::aucune;
     Fondation::Connexion ecouteService_;
     Fondation::Connexion ecouteX11_;
 };

@@ -52,9 +52,11 @@ constexpr std::chrono::milliseconds delaiMaximalDeRepetition{1500};
 using Etat = RaccourciGlobal::Inscription::Etat;
 using Voie = RaccourciGlobal::Inscription::Voie;
 
-RaccourciGlobal::Inscription echec(Etat etat, const char* raison)
+using Cause = RaccourciGlobal::Inscription::Cause;
+
+RaccourciGlobal::Inscription echec(Etat etat, Cause cause)
 {
-    return {etat, std::string("Raccourci Ctrl+Alt+P indisponible : ") + raison + ".", Voie::aucune, {}};
+    return {etat, cause, Voie::aucune, {}};
 }
 
 QList<RaccourciDuPortail> nosRaccourcis()
@@ -102,7 +104,7 @@ void RaccourciGlobalPortail::definirAction(std::function<void()> action)
 RaccourciGlobal::Inscription RaccourciGlobalPortail::inscrire()
 {
     if (inscription_.estInscrite() || inscription_.etat == Etat::enAttente) return inscription_;
-    if (!bus_.isConnected()) return inscription_ = echec(Etat::sansService, "le bus de la session n'est pas joignable");
+    if (!bus_.isConnected()) return inscription_ = echec(Etat::sansService, Cause::busInjoignable);
     ++tentative_;
     passager_ = false;
     if (session_.isEmpty()) {
@@ -148,7 +150,7 @@ void RaccourciGlobalPortail::demarrerPortail()
                          if (!appel->isError() || appel->error().type() == QDBusError::ServiceUnknown)
                              return ouvrirSession();
                          // One that failed to start, or did not within its delay.
-                         echecPassager("le portail des raccourcis globaux n'a pas démarré");
+                         echecPassager(Cause::portailNonDemarre);
                      });
 }
 
@@ -194,9 +196,9 @@ void RaccourciGlobalPortail::demander(const QString& methode, QList<QVariant> ar
                          // takes the name.
                          if (type == QDBusError::ServiceUnknown || type == QDBusError::UnknownMethod ||
                              type == QDBusError::UnknownInterface || type == QDBusError::UnknownObject)
-                             changer(echec(Etat::sansService, "le bureau n'offre pas de raccourcis globaux"));
+                             changer(echec(Etat::sansService, Cause::bureauSansRaccourcisGlobaux));
                          else
-                             echecPassager("le portail des raccourcis globaux ne répond pas");
+                             echecPassager(Cause::portailMuet);
                      });
 }
 
@@ -211,11 +213,11 @@ void RaccourciGlobalPortail::surReponse(const QDBusMessage& message)
     if (auto suite = std::exchange(suite_, nullptr)) suite(code, resultats);
 }
 
-void RaccourciGlobalPortail::echecPassager(const char* raison)
+void RaccourciGlobalPortail::echecPassager(Inscription::Cause cause)
 {
     passager_ = true;
     relance_.echec();
-    changer(echec(Etat::sansService, raison));
+    changer(echec(Etat::sansService, cause));
 }
 
 void RaccourciGlobalPortail::oublierRequete()
@@ -252,14 +254,14 @@ void RaccourciGlobalPortail::surDepart()
     ++tentative_;
     session_.clear();
     oublierRequete();
-    changer(echec(Etat::sansService, "le portail des raccourcis globaux s'est arrêté"));
+    changer(echec(Etat::sansService, Cause::portailArrete));
 }
 
 void RaccourciGlobalPortail::surSession(uint code, const QVariantMap& resultats)
 {
-    if (code != 0) return changer(echec(Etat::refusee, "le bureau a refusé d'ouvrir une session de raccourcis"));
+    if (code != 0) return changer(echec(Etat::refusee, Cause::sessionRefusee));
     session_ = texteDe(resultats.value(QStringLiteral("session_handle")));
-    if (session_.isEmpty()) return changer(echec(Etat::sansService, "le portail n'a pas ouvert de session"));
+    if (session_.isEmpty()) return changer(echec(Etat::sansService, Cause::sessionNonOuverte));
     const QString touches = touchesDans(resultats.value(QStringLiteral("shortcuts")));
     if (!touches.isEmpty()) return changer({Etat::inscrite, {}, Voie::portail, touches.toStdString()});
     demander(QStringLiteral("BindShortcuts"),
@@ -269,11 +271,10 @@ void RaccourciGlobalPortail::surSession(uint code, const QVariantMap& resultats)
 
 void RaccourciGlobalPortail::surLiaison(uint code, const QVariantMap& resultats)
 {
-    if (code == 1) return changer(echec(Etat::refusee, "la demande a été refusée"));
-    if (code != 0) return changer(echec(Etat::refusee, "le bureau ne l'a pas accordé"));
+    if (code == 1) return changer(echec(Etat::refusee, Cause::demandeRefusee));
+    if (code != 0) return changer(echec(Etat::refusee, Cause::nonAccorde));
     const QString touches = touchesDans(resultats.value(QStringLiteral("shortcuts")));
-    if (touches.isEmpty())
-        return changer(echec(Etat::refusee, "le bureau ne lui a pas donné de touches (à choisir dans ses réglages)"));
+    if (touches.isEmpty()) return changer(echec(Etat::refusee, Cause::sansTouches));
     changer({Etat::inscrite, {}, Voie::portail, touches.toStdString()});
 }
 
@@ -324,7 +325,7 @@ void RaccourciGlobalPortail::surChangement(const QDBusMessage& message)
     const auto arguments = message.arguments();
     if (arguments.size() < 2 || session_.isEmpty() || texteDe(arguments.at(0)) != session_) return;
     const QString touches = touchesDans(arguments.at(1));
-    if (touches.isEmpty()) return changer(echec(Etat::refusee, "ses touches lui ont été retirées"));
+    if (touches.isEmpty()) return changer(echec(Etat::refusee, Cause::touchesRetirees));
     changer({Etat::inscrite, {}, Voie::portail, touches.toStdString()});
 }
 

@@ -82,7 +82,7 @@ private:
     void changer(Inscription inscription);
     /// A failure the portal may get over by itself (it did not start, or did not answer in time): asked again after
     /// the wait.
-    void echecPassager(const char* raison);
+    void echecPassager(Inscription::Cause cause);
     /// The request on its way, its listener and what was to follow its answer, dropped.
     void oublierRequete();
     /// Forgets the answers on their way and asks again (from the start without a session); the state is told.

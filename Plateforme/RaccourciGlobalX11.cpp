@@ -27,14 +27,11 @@ constexpr std::uint16_t bitsDesModificateurs = 0x00ff;
 /// auto-repeat sends a press every few tens of milliseconds once it has started, and starts well within it.
 constexpr xcb_timestamp_t delaiMaximalDeRepetitionMs = 1500;
 
-std::string messageEchec(const char* raison)
-{
-    return std::string("Raccourci ") + RaccourciGlobalX11::libelle + " indisponible : " + raison + ".";
-}
+using Cause = RaccourciGlobal::Inscription::Cause;
 
-RaccourciGlobal::Inscription echec(RaccourciGlobal::Inscription::Etat etat, const char* raison)
+RaccourciGlobal::Inscription echec(RaccourciGlobal::Inscription::Etat etat, Cause cause)
 {
-    return {etat, messageEchec(raison), RaccourciGlobal::Inscription::Voie::aucune, {}};
+    return {etat, cause, RaccourciGlobal::Inscription::Voie::aucune, {}};
 }
 
 struct Liberer
@@ -91,7 +88,7 @@ RaccourciGlobal::Inscription RaccourciGlobalX11::inscrire()
 {
     if (inscription_.estInscrite()) return inscription_;
     if (!x11_ || !x11_->estValide())
-        return inscription_ = echec(Inscription::Etat::sansAffichage, "aucun serveur X n'est joignable");
+        return inscription_ = echec(Inscription::Etat::sansAffichage, Cause::serveurXInjoignable);
     if (!ecoute_.estConnectee()) preparer();
     inscription_ = essayer(prisesVoulues());
     x11_->recupererEvenements();
@@ -159,7 +156,7 @@ std::vector<RaccourciGlobalX11::Prise> RaccourciGlobalX11::prisesVoulues()
 
 RaccourciGlobal::Inscription RaccourciGlobalX11::prendre(const std::vector<Prise>& voulues)
 {
-    if (voulues.empty()) return echec(Inscription::Etat::sansTouche, "le clavier n'a pas de touche P");
+    if (voulues.empty()) return echec(Inscription::Etat::sansTouche, Cause::clavierSansP);
     auto* connexion = x11_->xcb();
     std::vector<std::pair<Prise, xcb_void_cookie_t>> demandes;
     for (const auto& prise : voulues)
@@ -176,8 +173,8 @@ RaccourciGlobal::Inscription RaccourciGlobalX11::prendre(const std::vector<Prise
     if (erreur) {
         // Half a combination would work or not depending on the lock keys: give all of it back.
         rendre();
-        return *erreur == XCB_ACCESS ? echec(Inscription::Etat::priseAilleurs, "une autre application l'utilise déjà")
-                                     : echec(Inscription::Etat::priseAilleurs, "le serveur X a refusé de le réserver");
+        return echec(Inscription::Etat::priseAilleurs,
+                     *erreur == XCB_ACCESS ? Cause::priseParUneAutreApplication : Cause::refusDuServeurX);
     }
     return {Inscription::Etat::inscrite, {}, Inscription::Voie::x11, libelle};
 }

@@ -34,9 +34,6 @@ namespace Plateforme {
 class RaccourciGlobalX11 final : public RaccourciGlobal
 {
 public:
-    /// The combination, as the messages and the interface write it.
-    static constexpr const char* libelle = "Ctrl+Alt+P";
-
     /// `x11`: null when there is no X server; the combination is then never ours. `repetitionDetectable`: ask
     /// the server for detectable auto-repeat; false leaves the connection as it is (for one shared with readers
     /// of key events that expect the usual repeats), and the repeats are then told by their release-press pairs.

@@ -1,7 +1,8 @@
 // Zidedevovozez's entry: the command line and the display checked, one instance per user, the theme and fonts,
 // the test values, then the application and its event loop. The process ends with status 0 once the deferred
-// termination has run; 2 when a developer option lacks its value, 1 when no display can be reached or the single
-// instance cannot be made sure of.
+// termination has run; 2 when a developer option lacks its value, 1 when no display can be reached, the single
+// instance cannot be made sure of, or the running instance could not do what was asked of it ("--carnet" outside a
+// session).
 
 #include "Fondation/Chemins.hpp"
 #include "Fondation/FichierAtomique.hpp"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QMetaObject>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -168,9 +170,20 @@ int main(int argc, char** argv)
     }
 
     Application zidedevovozez(arguments, lancement);
-    auto messages = instance.messageRecu.connecter(
-        [&zidedevovozez](Plateforme::MessageInstance recu) { zidedevovozez.recevoir(recu); });
+    instance.definirTraitement(
+        [&zidedevovozez](Plateforme::MessageInstance recu) { return zidedevovozez.recevoir(recu); });
     zidedevovozez.lancer();
+    // "--carnet" with no instance running: this one is the application, and opens the notebook if a session was
+    // restored; otherwise it says why nothing opens, as a running instance would have.
+    if (message == Plateforme::MessageInstance::ouvrirCarnet)
+        QMetaObject::invokeMethod(
+            &application,
+            [&zidedevovozez] {
+                const auto pourquoi = Plateforme::InstanceUnique::explication(
+                    zidedevovozez.recevoir(Plateforme::MessageInstance::ouvrirCarnet));
+                if (!pourquoi.empty()) std::cerr << pourquoi << std::endl;
+            },
+            Qt::QueuedConnection);
     const int statut = QApplication::exec();
     // The end-of-session run's journal served this run only; the session was ended on the way out.
     if (Arguments::contient(arguments, Arguments::essaiFin)) Verification::retirerJournalJetable();

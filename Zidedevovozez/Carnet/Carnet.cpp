@@ -24,9 +24,11 @@ Fondation::Rectangle Carnet::cadre(const std::optional<Fondation::Rectangle>& vi
             taille.hauteur};
 }
 
-void Carnet::ouvrir()
+bool Carnet::ouvrir()
 {
+    if (!parties_.enSeance()) return false;
     ouvrirUneFois(false);
+    return true;
 }
 
 void Carnet::ouvrirUneFois(bool reessai)

@@ -54,8 +54,9 @@ public:
 
     /// Opens the notebook: nothing without a session; with the session panel open, closes it first and opens
     /// once it has closed (a panel still open then keeps the notebook shut: it never opens over the panel).
-    /// Opening while open rebuilds the field (the typed text is lost) and re-reads the window in front.
-    void ouvrir();
+    /// Opening while open rebuilds the field (the typed text is lost) and re-reads the window in front. Whether a
+    /// session lets it open: false when nothing was done.
+    bool ouvrir();
     /// Hides the notebook; with `reactiver`, gives the keyboard back to the window that was in front. Nothing
     /// when it is not shown.
     void fermer(bool reactiver);

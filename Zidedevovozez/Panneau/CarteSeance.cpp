@@ -61,8 +61,7 @@ private:
 std::vector<CarteSeance::Puce> CarteSeance::puces(const Seance::Bilan& bilan)
 {
     std::vector<Puce> puces{{Fondation::Loc::texte("%@ concentrée", {texteDuree(bilan.tempsConcentre)}), false}};
-    if (bilan.decrochages >= 1)
-        puces.push_back({texteAvecCompte(bilan.decrochages, "%lld décrochage", "%lld décrochages"), false});
+    if (bilan.decrochages >= 1) puces.push_back({texteAccorde("%lld décrochages", {bilan.decrochages}), false});
     if (bilan.aboutissement == Seance::Aboutissement::inachevee)
         puces.push_back({Fondation::Loc::texte("à reprendre"), true});
     return puces;

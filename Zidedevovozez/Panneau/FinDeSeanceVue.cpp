@@ -80,8 +80,7 @@ FinDeSeanceVue::FinDeSeanceVue(const Seance::Bilan& bilan, Orchestre& orchestre,
             lignes_.push_back(texte);
         }
         if (nombre > penseesMontrees) {
-            reste_ = legende(versQt(texteAvecCompte(nombre - penseesMontrees, "et %lld autre, dans Aujourd'hui",
-                                                    "et %lld autres, dans Aujourd'hui")));
+            reste_ = legende(texteQt("et %lld autres, dans Aujourd'hui", {nombre - penseesMontrees}));
             pensees->addWidget(reste_);
         }
         cartePensees_ = cadre;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
+#include <optional>
 
 namespace Zidedevovozez {
 
@@ -94,46 +95,57 @@ std::string texteJournee(const std::vector<Seance::Bilan>& seancesDuJour)
     double concentre = 0;
     for (const Seance::Bilan& bilan : seancesDuJour)
         concentre += borner(bilan.tempsConcentre);
-    const int n = static_cast<int>(seancesDuJour.size());
-    return Loc::texte(formeSinguliere(n) ? "%lld séance · %@ concentrée" : "%lld séances · %@ concentrée",
-                      {n, texteDuree(concentre)});
+    return texteAccorde("%lld séances · %@ concentrée", {seancesDuJour.size(), texteDuree(concentre)});
 }
 
-bool formeSinguliere(int compte, std::string_view langue)
+bool formeSinguliere(long long compte, std::string_view langue)
 {
     if (compte == 1) return true;
     if (compte != 0) return false;
     return langue == "fr" || langue.starts_with("fr_") || langue.starts_with("fr-");
 }
 
-bool formeSinguliere(int compte)
+bool formeSinguliere(long long compte)
 {
     return formeSinguliere(compte, Loc::tableCourante().langue());
 }
 
-std::string texteCompte(int compte, std::string_view singulier, std::string_view pluriel)
+std::string texteCompte(long long compte, std::string_view singulier, std::string_view pluriel)
 {
     return Loc::texte(formeSinguliere(compte) ? singulier : pluriel);
 }
 
-std::string texteDecrochages(int compte)
+std::string texteDecrochages(long long compte)
 {
     return texteCompte(compte, "décrochage", "décrochages");
 }
 
-std::string texteSeances(int compte)
+std::string texteSeances(long long compte)
 {
     return texteCompte(compte, "séance", "séances");
 }
 
-std::string textePensees(int compte)
+std::string textePensees(long long compte)
 {
     return texteCompte(compte, "pensée de côté", "pensées de côté");
 }
 
-std::string texteAvecCompte(int compte, std::string_view singulier, std::string_view pluriel)
+std::string_view cleAccordee(std::string_view cle, std::span<const Loc::Argument> arguments, std::string_view langue)
 {
-    return Loc::texte(formeSinguliere(compte) ? singulier : pluriel, {compte});
+    for (const Accord& accord : accords) {
+        if (accord.pluriel != cle) continue;
+        if (accord.compte >= arguments.size()) return cle;
+        const std::optional<long long> compte = arguments[accord.compte].entier();
+        return compte && formeSinguliere(*compte, langue) ? accord.singulier : cle;
+    }
+    return cle;
+}
+
+std::string texteAccorde(std::string_view cle, std::initializer_list<Loc::Argument> arguments)
+{
+    const Loc::Table& table = Loc::tableCourante();
+    const std::span<const Loc::Argument> valeurs(arguments.begin(), arguments.size());
+    return table.texte(cleAccordee(cle, valeurs, table.langue()), valeurs);
 }
 
 std::string resumeSons(const std::vector<std::string>& actifs, const std::vector<Sonotheque::SonPropose>& catalogue)

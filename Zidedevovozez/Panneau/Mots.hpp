@@ -1,9 +1,13 @@
 #pragma once
 
+#include "Fondation/Loc.hpp"
 #include "Seance/Bilan.hpp"
 #include "Seance/Instantane.hpp"
 #include "Zidedevovozez/Coeur/Sonotheque.hpp"
 
+#include <cstddef>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,22 +47,48 @@ std::string texteJournee(const std::vector<Seance::Bilan>& seancesDuJour);
 
 /// Whether a count takes the singular: 1 does; 0 does in French (the rule of the language `langue`, "fr" or
 /// "fr_…"), not in the other languages; every other count, negative ones included, takes the plural.
-bool formeSinguliere(int compte, std::string_view langue);
+bool formeSinguliere(long long compte, std::string_view langue);
 /// The same in the language of the interface's string table.
-bool formeSinguliere(int compte);
+bool formeSinguliere(long long compte);
 
 /// The word of a count, looked up under the singular or the plural key; the number is the caller's to draw.
-std::string texteCompte(int compte, std::string_view singulier, std::string_view pluriel);
+std::string texteCompte(long long compte, std::string_view singulier, std::string_view pluriel);
 /// "décrochage" / "décrochages".
-std::string texteDecrochages(int compte);
+std::string texteDecrochages(long long compte);
 /// "séance" / "séances".
-std::string texteSeances(int compte);
+std::string texteSeances(long long compte);
 /// "pensée de côté" / "pensées de côté".
-std::string textePensees(int compte);
+std::string textePensees(long long compte);
 
-/// A text with its count filled in ("%lld"), looked up under the singular or the plural key by the rule above:
-/// "1 pensée de côté" rather than "1 pensées de côté".
-std::string texteAvecCompte(int compte, std::string_view singulier, std::string_view pluriel);
+/// A key whose word follows a count among its values: the key as the views write it, in the plural, and the same
+/// text in the singular, which is a key of its own for the string tables.
+struct Accord
+{
+    std::string_view pluriel;
+    std::string_view singulier;
+    /// Which of the key's values is the count, from 0.
+    std::size_t compte = 0;
+};
+
+/// Every key of the interface that carries a count followed by its word. "%lld cycles de %lld minutes" agrees
+/// with its cycles alone: a work phase lasts 5 minutes at least.
+inline constexpr Accord accords[] = {
+    {"%lld cycles de %lld minutes", "%lld cycle de %lld minutes"},
+    {"Séance de %lld cycles", "Séance de %lld cycle"},
+    {"%lld séances · %@ concentrée", "%lld séance · %@ concentrée"},
+    {"%lld pensées de côté", "%lld pensée de côté"},
+    {"%lld décrochages", "%lld décrochage"},
+    {"et %lld autres, dans Aujourd'hui", "et %lld autre, dans Aujourd'hui"},
+};
+
+/// The key to look up for `cle` with `arguments` in the language `langue`: its singular form when `cle` is a key
+/// of `accords` whose count takes the singular there (`formeSinguliere`), else `cle` itself.
+std::string_view cleAccordee(std::string_view cle, std::span<const Fondation::Loc::Argument> arguments,
+                             std::string_view langue);
+
+/// The text of `cle` in the user's language with its values filled in, its word agreeing with its count: "1 cycle
+/// de 25 minutes", "Séance de 1 cycle", "4 cycles de 25 minutes". Every fixed text of the panel goes through it.
+std::string texteAccorde(std::string_view cle, std::initializer_list<Fondation::Loc::Argument> arguments = {});
 
 /// The sounds that will play: the titles of the catalogue's entries for the active identifiers, in the order of
 /// `actifs` (an identifier the catalogue lacks is skipped), joined by " + "; "Silence" when none is left.

@@ -120,7 +120,7 @@ void SeanceEnCoursVue::rafraichir()
     const Seance::Instantane i = orchestre_.seance().instantane();
     carte_->setInstantane(i);
     sons_->setTexte(versQt(resumeSons(prefs_.sonsActifs(), orchestre_.sons().sonsProposes())));
-    pensees_->setTexte(versQt(texteAvecCompte(i.nombreDePensees, "%lld pensée de côté", "%lld pensées de côté")));
+    pensees_->setTexte(texteQt("%lld pensées de côté", {i.nombreDePensees}));
     pensees_->setVisible(i.nombreDePensees >= 1);
     blocAvertissement_->setVisible(avertissementVisible(i));
     const Disposition d = disposition(i, orchestre_.seance().mode());

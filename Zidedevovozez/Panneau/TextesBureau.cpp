@@ -23,6 +23,9 @@ TexteCarnet carnet(const Inscription& inscription, bool sessionWayland)
     texte.phrase = Fondation::Loc::texte("%@ de n'importe où pendant une séance : tu notes une pensée, Entrée, et tu "
                                          "retournes à ton travail. Tu la retrouves à la fin.",
                                          {touches});
+    // Where the key does not work everywhere, the note begins with the line standard error prints: one cause, said
+    // the same in both places.
+    const std::string cause = inscription.message();
     switch (inscription.etat) {
     case Inscription::Etat::nonInscrite:
     case Inscription::Etat::enAttente:
@@ -31,6 +34,10 @@ TexteCarnet carnet(const Inscription& inscription, bool sessionWayland)
         if (inscription.voie == Inscription::Voie::portail)
             texte.note = Fondation::Loc::texte("Le bureau transmet ce raccourci : tu peux le changer dans ses réglages "
                                                "de raccourcis.");
+        else if (!cause.empty())
+            texte.note = Fondation::Loc::texte("%@ Pour l'avoir partout, associe la commande « %@ » à un raccourci "
+                                               "dans les réglages du clavier.",
+                                               {cause, commandeCarnet});
         else if (sessionWayland)
             texte.note = Fondation::Loc::texte("Sur ce bureau Wayland, il ne marche que devant une fenêtre X11. Pour "
                                                "l'avoir partout, associe la commande « %@ » à un raccourci dans les "
@@ -42,9 +49,8 @@ TexteCarnet carnet(const Inscription& inscription, bool sessionWayland)
     case Inscription::Etat::sansTouche:
     case Inscription::Etat::sansService:
     case Inscription::Etat::refusee:
-        texte.note = Fondation::Loc::texte("Ce bureau ne l'a pas accordé. Associe la commande « %@ » à un raccourci "
-                                           "dans les réglages du clavier.",
-                                           {commandeCarnet});
+        texte.note = Fondation::Loc::texte("%@ Associe la commande « %@ » à un raccourci dans les réglages du clavier.",
+                                           {cause, commandeCarnet});
         break;
     }
     return texte;

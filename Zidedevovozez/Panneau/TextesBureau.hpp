@@ -16,8 +16,9 @@ struct TexteCarnet
     /// "%@ de n'importe où pendant une séance : …" with the keys the desktop gave, else "Ctrl+Alt+P".
     std::string phrase;
     /// Through the desktop's service: where to change the keys. Grabbed on the X server of a Wayland desktop: it
-    /// works only in front of X11 windows, and the command to bind instead. Not taken: the command to bind.
-    /// Empty while the key works everywhere through the X server, or the desktop has not answered yet.
+    /// works only in front of X11 windows, and the command to bind instead. Not taken: the command to bind. Both
+    /// of these begin with the line standard error prints (`Inscription::message`), the cause in it. Empty while
+    /// the key works everywhere through the X server, or the desktop has not answered yet.
     std::string note;
 };
 TexteCarnet carnet(const Plateforme::RaccourciGlobal::Inscription& inscription, bool sessionWayland);

@@ -3,12 +3,13 @@
 #include "RozuriruveReverie/Reverie.hpp"
 #include "RozuriruveUI/Texte.hpp"
 #include "RozuriruveUI/Theme.hpp"
+#include "Zidedevovozez/Panneau/Mots.hpp"
 
 namespace Zidedevovozez {
 
 QString texteQt(std::string_view cle, std::initializer_list<Fondation::Loc::Argument> arguments)
 {
-    return versQt(Fondation::Loc::texte(cle, arguments));
+    return versQt(texteAccorde(cle, arguments));
 }
 
 RozuriruveUI::Texte* texteTheme(const QString& texte, double taille, RozuriruveUI::Color couleur)

@@ -20,7 +20,8 @@ inline QString versQt(const std::string& texte)
     return QString::fromStdString(texte);
 }
 
-/// A fixed text of the interface: the key in the user's language, its values filled in.
+/// A fixed text of the interface: the key in the user's language, its values filled in, its word agreeing with
+/// its count (`texteAccorde`).
 QString texteQt(std::string_view cle, std::initializer_list<Fondation::Loc::Argument> arguments = {});
 
 /// A text in the interface's font at `taille`, weight 400, in `couleur`, wrapping to the width it is given.

@@ -253,24 +253,25 @@ void Application::installerRaccourci()
         raccourci_ = &Plateforme::RaccourciGlobalDuBureau::partage(planificateur_);
         connexions_.push_back(
             raccourci_->inscriptionChangee.connecter([](const Plateforme::RaccourciGlobal::Inscription& inscription) {
-                if (!inscription.message.empty()) std::cerr << inscription.message << std::endl;
+                if (const auto ligne = inscription.message(); !ligne.empty()) std::cerr << ligne << std::endl;
             }));
     }
     raccourci_->definirAction([this] { carnet_.ouvrir(); });
     const auto inscription = raccourci_->inscrire();
-    if (!inscription.message.empty()) std::cerr << inscription.message << std::endl;
+    if (const auto ligne = inscription.message(); !ligne.empty()) std::cerr << ligne << std::endl;
 }
 
-void Application::recevoir(Plateforme::MessageInstance message)
+Plateforme::ReponseInstance Application::recevoir(Plateforme::MessageInstance message)
 {
     switch (message) {
     case Plateforme::MessageInstance::rouvrir:
         reouvrir();
-        return;
+        break;
     case Plateforme::MessageInstance::ouvrirCarnet:
-        carnet_.ouvrir();
-        return;
+        if (!carnet_.ouvrir()) return Plateforme::ReponseInstance::horsSeance;
+        break;
     }
+    return Plateforme::ReponseInstance::fait;
 }
 
 void Application::reouvrir()

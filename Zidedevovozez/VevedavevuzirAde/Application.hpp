@@ -55,8 +55,9 @@ public:
     /// The launch sequence: the updater, the hot key, the companion, the main window in window mode, in notch
     /// mode the session panel 0.7 s later, and last the launch scenarios the command line asks for.
     void lancer();
-    /// What a later launch of the application asks.
-    void recevoir(Plateforme::MessageInstance message);
+    /// What a later launch of the application asks, and what came of it: the notebook does not open outside a
+    /// session.
+    Plateforme::ReponseInstance recevoir(Plateforme::MessageInstance message);
     /// Any way out: the deferred termination.
     void quitter() { sortie_.demander(); }
 

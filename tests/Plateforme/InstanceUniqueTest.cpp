@@ -19,6 +19,7 @@
 
 using Plateforme::InstanceUnique;
 using Plateforme::MessageInstance;
+using Plateforme::ReponseInstance;
 using Issue = InstanceUnique::Issue;
 namespace fs = std::filesystem;
 
@@ -121,16 +122,19 @@ class InstanceUniqueTest : public ::testing::Test
 protected:
     void SetUp() override { Essai::assurerApplicationQt(); }
 
-    /// Listens to the primary's messages.
+    /// Keeps the primary's messages, and answers each with `reponse_`.
     void ecouter(InstanceUnique& principale)
     {
-        ecoute_ = principale.messageRecu.connecter([this](MessageInstance message) { recus_.push_back(message); });
+        principale.definirTraitement([this](MessageInstance message) {
+            recus_.push_back(message);
+            return reponse_;
+        });
     }
 
     Essai::DossierTemporaire dossier_;
     const fs::path socket_ = dossier_ / "instance.socket";
     std::vector<MessageInstance> recus_;
-    Fondation::Connexion ecoute_;
+    ReponseInstance reponse_ = ReponseInstance::fait;
 };
 
 TEST_F(InstanceUniqueTest, LePremierDevientPrincipalEtLesSuivantsLuiTransmettentLeurMessage)
@@ -142,15 +146,105 @@ TEST_F(InstanceUniqueTest, LePremierDevientPrincipalEtLesSuivantsLuiTransmettent
     ecouter(principale);
 
     for (const auto message : {MessageInstance::ouvrirCarnet, MessageInstance::rouvrir}) {
-        SCOPED_TRACE(InstanceUnique::texte(message));
+        SCOPED_TRACE(Plateforme::texte(message));
         recus_.clear();
         const auto suivant = pendantLaBoucle([&] { return InstanceUnique(socket_).etablir(message); });
         EXPECT_EQ(suivant.issue, Issue::transmis);
         EXPECT_EQ(suivant.message, "");
-        ASSERT_TRUE(Essai::attendreQue([&] { return !recus_.empty(); }));
+        // The answer comes once the primary has acted.
         EXPECT_EQ(recus_, std::vector{message});
     }
     EXPECT_EQ(principale.etablir(MessageInstance::rouvrir).issue, Issue::principale) << "toujours principale";
+}
+
+TEST_F(InstanceUniqueTest, LaReponseEstCelleDeLaPrincipaleSelonCeQuElleAFait)
+{
+    InstanceUnique principale(socket_);
+    ASSERT_EQ(principale.etablir(MessageInstance::rouvrir).issue, Issue::principale);
+    ecouter(principale);
+    struct Cas
+    {
+        const char* nom;
+        MessageInstance message;
+        ReponseInstance reponse;
+        Issue issue;
+        std::string ligne;
+    };
+    const Cas cas[] = {
+        {"le carnet hors séance", MessageInstance::ouvrirCarnet, ReponseInstance::horsSeance, Issue::horsSeance,
+         "Aucune séance en cours : le carnet ne s'ouvre que pendant une séance."},
+        {"le carnet pendant une séance", MessageInstance::ouvrirCarnet, ReponseInstance::fait, Issue::transmis, ""},
+        {"rouvrir", MessageInstance::rouvrir, ReponseInstance::fait, Issue::transmis, ""},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        recus_.clear();
+        reponse_ = c.reponse;
+        const auto suivant = pendantLaBoucle([&] { return InstanceUnique(socket_).etablir(c.message); });
+        EXPECT_EQ(suivant.issue, c.issue);
+        EXPECT_EQ(suivant.message, c.ligne);
+        EXPECT_EQ(recus_, std::vector{c.message});
+    }
+    // On the wire, as any client reads it.
+    reponse_ = ReponseInstance::horsSeance;
+    EXPECT_EQ(pendantLaBoucle([&] { return envoyerBrut(socket_, "ouvrir-carnet\n"); }).octets, "hors-seance\n");
+}
+
+TEST_F(InstanceUniqueTest, UnePrincipaleLenteAAgirNeRetientLeLancementQueLeTempsDuDelai)
+{
+    InstanceUnique principale(socket_, 0.3);
+    ASSERT_EQ(principale.etablir(MessageInstance::rouvrir).issue, Issue::principale);
+    // The primary's main thread is held by what it does, without turning its loop, until the launch has given up
+    // by itself: the launch must not wait for it longer than its delay (the bound here only catches a hang).
+    std::future<InstanceUnique::Resultat> lancement;
+    principale.definirTraitement([&](MessageInstance) {
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (lancement.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready &&
+               std::chrono::steady_clock::now() < limite) {
+        }
+        return ReponseInstance::fait;
+    });
+    lancement = std::async(std::launch::async,
+                           [&] { return InstanceUnique(socket_, 0.3).etablir(MessageInstance::ouvrirCarnet); });
+    ASSERT_TRUE(Essai::attendreQue(
+        [&] { return lancement.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 15));
+    const auto resultat = lancement.get();
+    EXPECT_EQ(resultat.issue, Issue::sansReponse);
+    EXPECT_EQ(resultat.message, "Zidedevovozez est déjà lancé mais ne répond pas.");
+    // The answer to a launch that has gone is dropped, and the next one is served.
+    Essai::tourner(0.1);
+    ecouter(principale);
+    EXPECT_EQ(pendantLaBoucle([&] { return InstanceUnique(socket_).etablir(MessageInstance::rouvrir); }).issue,
+              Issue::transmis);
+}
+
+TEST_F(InstanceUniqueTest, UnClientQuiNeLitPasSaReponseNeRetientPasLaPrincipale)
+{
+    InstanceUnique principale(socket_, 2.0);
+    ASSERT_EQ(principale.etablir(MessageInstance::rouvrir).issue, Issue::principale);
+    ecouter(principale);
+    // A client that asks, then neither reads nor closes.
+    const int muet = connecterSansRienDire(socket_);
+    ASSERT_GE(muet, 0);
+    const std::string demande = "ouvrir-carnet\n";
+    ASSERT_EQ(::send(muet, demande.data(), demande.size(), MSG_NOSIGNAL), static_cast<ssize_t>(demande.size()));
+    ASSERT_TRUE(Essai::attendreQue([&] { return recus_ == std::vector{MessageInstance::ouvrirCarnet}; }));
+    // Meanwhile, another launch is answered.
+    EXPECT_EQ(pendantLaBoucle([&] { return InstanceUnique(socket_).etablir(MessageInstance::rouvrir); }).issue,
+              Issue::transmis);
+    EXPECT_EQ(recus_, (std::vector{MessageInstance::ouvrirCarnet, MessageInstance::rouvrir}));
+    // Its answer waits for it in the connection, which the primary has closed.
+    std::string reponse;
+    EXPECT_TRUE(Essai::attendreQue(
+        [&] {
+            char octets[32];
+            const ssize_t lus = ::recv(muet, octets, sizeof octets, MSG_DONTWAIT);
+            if (lus > 0) reponse.append(octets, static_cast<std::size_t>(lus));
+            return lus == 0;
+        },
+        5));
+    EXPECT_EQ(reponse, "ok\n");
+    ::close(muet);
 }
 
 TEST_F(InstanceUniqueTest, UnLancementSansMessageNeTransmetRienEtTrouveLaPlacePrise)
@@ -425,8 +519,14 @@ TEST_F(InstanceUniqueTest, DeuxProcessusReelsEtUnePrincipaleTueeDontLaPlaceEstRe
     auto premiere = lancer("rouvrir");
     ASSERT_EQ(premiere->lireLigne(10), "principale");
 
-    EXPECT_TRUE(Essai::executer({programme, socket_.string(), "ouvrir-carnet", "2"}, {}, 10))
+    EXPECT_TRUE(Essai::executer({programme, socket_.string(), "rouvrir", "2"}, {}, 10))
         << "le second lancement transmet et sort avec le statut 0";
+    EXPECT_EQ(premiere->lireLigne(5), "reçu rouvrir");
+    // The answer is the primary's (which has no session): the launch says so, and ends with status 1.
+    EXPECT_FALSE(Essai::executer({programme, socket_.string(), "ouvrir-carnet", "2"}, {}, 10));
+    Essai::Processus carnet({programme, socket_.string(), "ouvrir-carnet", "2"});
+    EXPECT_EQ(carnet.lireLigne(10), "hors-seance");
+    EXPECT_EQ(premiere->lireLigne(5), "reçu ouvrir-carnet");
     EXPECT_EQ(premiere->lireLigne(5), "reçu ouvrir-carnet");
 
     // Killed without a chance to clean up: its socket stays behind.

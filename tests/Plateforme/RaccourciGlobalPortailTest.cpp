@@ -18,6 +18,7 @@ using Plateforme::RaccourciGlobalDuBureau;
 using Plateforme::RaccourciGlobalPortail;
 using Etat = RaccourciGlobal::Inscription::Etat;
 using Voie = RaccourciGlobal::Inscription::Voie;
+using Cause = RaccourciGlobal::Inscription::Cause;
 using Comportement = Essai::BureauFactice::PortailRaccourcis;
 
 namespace {
@@ -62,20 +63,31 @@ TEST_F(RaccourciGlobalPortailTest, CeQueRepondLeBureauSelonSaFacon)
         const char* nom;
         std::optional<Comportement> portail;
         Etat attendu;
+        Cause cause;
         std::vector<std::string> appels;
     };
     const Cas cas[] = {
-        {"pas de portail", std::nullopt, Etat::sansService, {}},
+        {"pas de portail", std::nullopt, Etat::sansService, Cause::bureauSansRaccourcisGlobaux, {}},
         {"Plasma 5.27 : les touches dès l'ouverture, rien d'autre à demander",
          Comportement::touchesALOuverture,
          Etat::inscrite,
+         Cause::aucune,
          {"CreateSession"}},
         {"les touches à la liaison",
          Comportement::touchesALaLiaison,
          Etat::inscrite,
+         Cause::aucune,
          {"CreateSession", "BindShortcuts"}},
-        {"liaison sans touches", Comportement::sansTouches, Etat::refusee, {"CreateSession", "BindShortcuts"}},
-        {"l'utilisateur refuse", Comportement::refus, Etat::refusee, {"CreateSession", "BindShortcuts"}},
+        {"liaison sans touches",
+         Comportement::sansTouches,
+         Etat::refusee,
+         Cause::sansTouches,
+         {"CreateSession", "BindShortcuts"}},
+        {"l'utilisateur refuse",
+         Comportement::refus,
+         Etat::refusee,
+         Cause::demandeRefusee,
+         {"CreateSession", "BindShortcuts"}},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -83,15 +95,17 @@ TEST_F(RaccourciGlobalPortailTest, CeQueRepondLeBureauSelonSaFacon)
             ASSERT_TRUE(bureau_->offrirPortailRaccourcis(*c.portail));
         }
         const auto inscription = inscrire();
-        EXPECT_EQ(inscription.etat, c.attendu) << inscription.message;
+        EXPECT_EQ(inscription.etat, c.attendu) << inscription.message();
+        EXPECT_EQ(inscription.cause, c.cause) << inscription.message();
         EXPECT_EQ(bureau_->prendreAppelsPortail(), c.appels);
         if (c.attendu == Etat::inscrite) {
             EXPECT_EQ(inscription.voie, Voie::portail);
             EXPECT_EQ(inscription.touches, "Ctrl+Alt+P");
-            EXPECT_TRUE(inscription.message.empty());
+            EXPECT_TRUE(inscription.message().empty());
         } else {
             EXPECT_EQ(inscription.voie, Voie::aucune);
-            EXPECT_EQ(inscription.message.rfind("Raccourci Ctrl+Alt+P indisponible : ", 0), 0u) << inscription.message;
+            EXPECT_EQ(inscription.message(),
+                      "Raccourci Ctrl+Alt+P indisponible : " + RaccourciGlobal::texte(c.cause) + ".");
         }
         raccourci_.reset();
     }
@@ -145,7 +159,7 @@ TEST_F(RaccourciGlobalPortailTest, UnPortailQuiArriveSArreteOuRevientEstRedemand
     // It quits, its session and our keys with it.
     ASSERT_TRUE(bureau_->retirer(portail));
     ASSERT_TRUE(Essai::attendreQue([&] { return changements_.back().etat == Etat::sansService; }));
-    EXPECT_EQ(changements_.back().message,
+    EXPECT_EQ(changements_.back().message(),
               "Raccourci Ctrl+Alt+P indisponible : le portail des raccourcis globaux s'est arrêté.");
     Essai::tourner(0.1);
     EXPECT_TRUE(bureau_->prendreAppelsPortail().empty()) << "nothing asked of an empty name";
@@ -181,7 +195,7 @@ TEST_F(RaccourciGlobalPortailTest, UnPortailQuiNeRepondPasEstRedemandeApresLAtte
         [&](const RaccourciGlobal::Inscription& inscription) { changements.push_back(inscription); });
     ASSERT_EQ(raccourci.inscrire().etat, Etat::enAttente);
     ASSERT_TRUE(Essai::attendreQue([&] { return !changements.empty(); }));
-    EXPECT_EQ(changements.back().message,
+    EXPECT_EQ(changements.back().message(),
               "Raccourci Ctrl+Alt+P indisponible : le portail des raccourcis globaux ne répond pas.");
     Essai::tourner(0.5);
     EXPECT_EQ(bureau_->prendreAppelsPortail(), std::vector<std::string>{"CreateSession"}) << "not asked again at once";
@@ -232,7 +246,7 @@ TEST_F(PortailADemarrer, LePortailPlusLentADemarrerQuUnAppelEstAttenduPuisDonneL
         << "le bus n'a pas lancé le programme du portail";
     // The portal comes well after a call to it would have gone unanswered.
     Essai::tourner(3 * std::chrono::duration<double>(delaiDAppel).count());
-    EXPECT_TRUE(changements.empty()) << changements.front().message;
+    EXPECT_TRUE(changements.empty()) << changements.front().message();
     ASSERT_TRUE(bureau_->offrirPortailRaccourcis(Comportement::touchesALOuverture));
     std::filesystem::remove(marque);
     ASSERT_TRUE(Essai::attendreQue([&] { return !changements.empty(); })) << "le portail lancé n'a pas été appelé";
@@ -251,7 +265,7 @@ TEST_F(PortailADemarrer, UnPortailQuiNeDemarrePasEstDitSansAttendre)
     ASSERT_EQ(raccourci.inscrire().etat, Etat::enAttente);
     ASSERT_TRUE(Essai::attendreQue([&] { return !changements.empty(); }, 10));
     EXPECT_EQ(changements.back().etat, Etat::sansService);
-    EXPECT_EQ(changements.back().message,
+    EXPECT_EQ(changements.back().message(),
               "Raccourci Ctrl+Alt+P indisponible : le portail des raccourcis globaux n'a pas démarré.");
 }
 
@@ -277,7 +291,16 @@ private:
 const RaccourciGlobal::Inscription parX11{Etat::inscrite, {}, Voie::x11, "Ctrl+Alt+P"};
 const RaccourciGlobal::Inscription parPortail{Etat::inscrite, {}, Voie::portail, "Ctrl+Alt+P"};
 const RaccourciGlobal::Inscription enAttente{Etat::enAttente, {}, Voie::aucune, {}};
-const RaccourciGlobal::Inscription sansService{Etat::sansService, "pas de portail", Voie::aucune, {}};
+const RaccourciGlobal::Inscription sansService{Etat::sansService, Cause::bureauSansRaccourcisGlobaux, Voie::aucune, {}};
+const RaccourciGlobal::Inscription refus{Etat::refusee, Cause::demandeRefusee, Voie::aucune, {}};
+
+/// The X server's grab standing in for the desktop's service, which gave no keys for `cause`.
+RaccourciGlobal::Inscription parX11Faute(Cause cause)
+{
+    auto inscription = parX11;
+    inscription.cause = cause;
+    return inscription;
+}
 
 TEST(RaccourciGlobalDuBureau, LeServiceDuBureauDAbordLeServeurXQuandIlManqueOuNeDonneRien)
 {
@@ -293,10 +316,10 @@ TEST(RaccourciGlobalDuBureau, LeServiceDuBureauDAbordLeServeurXQuandIlManqueOuNe
     const Cas cas[] = {
         {"session X11 : le serveur X", false, {}, std::nullopt, parX11, true},
         {"le portail donne les touches aussitôt", true, parPortail, std::nullopt, parPortail, false},
-        {"pas de portail : repli sur le serveur X", true, sansService, std::nullopt, parX11, true},
+        {"pas de portail : repli sur le serveur X, qui dit pourquoi", true, sansService, std::nullopt,
+         parX11Faute(Cause::bureauSansRaccourcisGlobaux), true},
         {"le portail répond plus tard", true, enAttente, parPortail, parPortail, false},
-        {"le portail refuse plus tard", true, enAttente, RaccourciGlobal::Inscription{Etat::refusee, "non", {}, {}},
-         parX11, true},
+        {"le portail refuse plus tard", true, enAttente, refus, parX11Faute(Cause::demandeRefusee), true},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -348,7 +371,7 @@ TEST(RaccourciGlobalDuBureau, LePortailQuiAccordeRendLaPriseDuServeurXEtQuiSArre
         bool& vivant_;
     };
     RaccourciGlobalDuBureau raccourci(std::move(proprietaire), [&] { return std::make_unique<Temoin>(x11Vivant); });
-    ASSERT_EQ(raccourci.inscrire(), parX11);
+    ASSERT_EQ(raccourci.inscrire(), parX11Faute(Cause::bureauSansRaccourcisGlobaux));
     ASSERT_TRUE(x11Vivant);
     // The user chose keys in the desktop's settings: the portal's keys work everywhere.
     service->repondre(parPortail);
@@ -356,11 +379,45 @@ TEST(RaccourciGlobalDuBureau, LePortailQuiAccordeRendLaPriseDuServeurXEtQuiSArre
     EXPECT_FALSE(x11Vivant);
     // The portal quits: the X server's grab again until it is back.
     service->repondre(sansService);
-    EXPECT_EQ(raccourci.etat()(), parX11);
+    EXPECT_EQ(raccourci.etat()(), parX11Faute(Cause::bureauSansRaccourcisGlobaux));
     EXPECT_TRUE(x11Vivant);
     service->repondre(parPortail);
     EXPECT_EQ(raccourci.etat()(), parPortail);
     EXPECT_FALSE(x11Vivant);
+}
+
+TEST(RaccourciGlobalDuBureau, CeQuiEstDitDuRepliSuitLaDerniereRaisonDuServiceOuLEchecDuServeurX)
+{
+    auto proprietaire = std::make_unique<RaccourciFactice>(sansService);
+    auto* service = proprietaire.get();
+    RaccourciFactice* x11 = nullptr;
+    RaccourciGlobalDuBureau raccourci(std::move(proprietaire), [&] {
+        auto fabrique = std::make_unique<RaccourciFactice>(parX11);
+        x11 = fabrique.get();
+        return fabrique;
+    });
+    std::vector<RaccourciGlobal::Inscription> changements;
+    auto ecoute = raccourci.inscriptionChangee.connecter(
+        [&](const RaccourciGlobal::Inscription& inscription) { changements.push_back(inscription); });
+    ASSERT_EQ(raccourci.inscrire(), parX11Faute(Cause::bureauSansRaccourcisGlobaux));
+    EXPECT_EQ(raccourci.etat()().message(),
+              "Raccourci Ctrl+Alt+P seulement devant les fenêtres X11 : le bureau n'offre pas de raccourcis globaux.");
+
+    // A portal comes and asks the user, who declines: the grab stays, and what is said follows.
+    service->repondre(enAttente);
+    EXPECT_TRUE(changements.empty()) << "nothing new to say while the portal asks";
+    service->repondre(refus);
+    EXPECT_EQ(changements, std::vector{parX11Faute(Cause::demandeRefusee)});
+    EXPECT_EQ(raccourci.etat()().message(),
+              "Raccourci Ctrl+Alt+P seulement devant les fenêtres X11 : la demande a été refusée.");
+
+    // The grab is lost to another application: that is the cause now, whatever the service says after.
+    const RaccourciGlobal::Inscription prise{Etat::priseAilleurs, Cause::priseParUneAutreApplication, Voie::aucune, {}};
+    x11->repondre(prise);
+    EXPECT_EQ(raccourci.etat()(), prise);
+    service->repondre(sansService);
+    EXPECT_EQ(raccourci.etat()(), prise);
+    EXPECT_EQ(changements.back(), prise);
 }
 
 } // namespace

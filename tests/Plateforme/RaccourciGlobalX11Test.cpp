@@ -158,7 +158,7 @@ TEST_F(RaccourciGlobalX11Test, UneCombinaisonDejaPriseParUneAutreApplicationEstS
     ASSERT_TRUE(clavier_->prendre(p_, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1));
     const auto inscription = raccourci_->inscrire();
     EXPECT_EQ(inscription.etat, Etat::priseAilleurs);
-    EXPECT_EQ(inscription.message, "Raccourci Ctrl+Alt+P indisponible : une autre application l'utilise déjà.");
+    EXPECT_EQ(inscription.message(), "Raccourci Ctrl+Alt+P indisponible : une autre application l'utilise déjà.");
     // The variants obtained before the refusal were given back: the other application can take them.
     EXPECT_TRUE(clavier_->prendre(p_, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_LOCK));
     EXPECT_TRUE(clavier_->prendre(p_, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_2));
@@ -232,7 +232,7 @@ TEST(RaccourciGlobalX11SansServeur, NeTientRienEtLeDit)
     RaccourciGlobalX11 raccourci(nullptr, planificateur);
     const auto inscription = raccourci.inscrire();
     EXPECT_EQ(inscription.etat, Etat::sansAffichage);
-    EXPECT_EQ(inscription.message, "Raccourci Ctrl+Alt+P indisponible : aucun serveur X n'est joignable.");
+    EXPECT_EQ(inscription.message(), "Raccourci Ctrl+Alt+P indisponible : aucun serveur X n'est joignable.");
 }
 
 } // namespace

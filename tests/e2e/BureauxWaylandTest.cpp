@@ -319,7 +319,7 @@ TEST_F(KdeWayland, CtrlAltPPasseParLePortailDesRaccourcisGlobaux)
     ASSERT_EQ(raccourci.inscrire().etat, Plateforme::RaccourciGlobal::Inscription::Etat::enAttente);
     ASSERT_TRUE(Essai::attendreQue([&] { return !changements.empty(); }, delaiDuPortail()))
         << "le portail n'a pas répondu";
-    ASSERT_TRUE(changements.back().estInscrite()) << changements.back().message;
+    ASSERT_TRUE(changements.back().estInscrite()) << changements.back().message();
     EXPECT_EQ(changements.back().voie, Plateforme::RaccourciGlobal::Inscription::Voie::portail);
     EXPECT_EQ(changements.back().touches, "Ctrl+Alt+P");
 

@@ -1,8 +1,9 @@
 // A stand-in for the application's start, for the tests that need real processes:
 //   instance-essai SOCKET MESSAGE DELAI
 // It holds the one instance or hands MESSAGE over to it, says which on standard output ("principale",
-// "transmis", "sans-reponse", "refusee", "impossible", "occupee"), and, as the primary, says each message received
-// ("reçu MESSAGE") and each termination signal ("signal N") until a signal ends it with status 0.
+// "transmis", "sans-reponse", "refusee", "impossible", "occupee", "hors-seance"), and, as the primary, says each
+// message received ("reçu MESSAGE") and each termination signal ("signal N") until a signal ends it with status 0.
+// The primary has no session: it answers "ouvrir-carnet" as the application does then.
 #include "Plateforme/InstanceUnique.hpp"
 #include "Plateforme/SignauxUnix.hpp"
 
@@ -29,6 +30,8 @@ const char* nom(InstanceUnique::Issue issue)
         return "impossible";
     case InstanceUnique::Issue::occupee:
         return "occupee";
+    case InstanceUnique::Issue::horsSeance:
+        return "hors-seance";
     }
     return "?";
 }
@@ -42,7 +45,7 @@ int main(int argc, char** argv)
         return 2;
     }
     QCoreApplication application(argc, argv);
-    const auto message = InstanceUnique::lire(argv[2]);
+    const auto message = Fondation::lireCas<Plateforme::MessageInstance>(argv[2]);
     if (!message) return 2;
     Plateforme::SignauxUnix signaux;
     InstanceUnique instance(argv[1], std::stod(argv[3]));
@@ -51,8 +54,11 @@ int main(int argc, char** argv)
     if (!resultat.message.empty()) std::cerr << resultat.message << std::endl;
     if (resultat.issue != InstanceUnique::Issue::principale)
         return resultat.issue == InstanceUnique::Issue::transmis ? 0 : 1;
-    auto messages = instance.messageRecu.connecter(
-        [](Plateforme::MessageInstance recu) { std::cout << "reçu " << InstanceUnique::texte(recu) << std::endl; });
+    instance.definirTraitement([](Plateforme::MessageInstance recu) {
+        std::cout << "reçu " << Plateforme::texte(recu) << std::endl;
+        return recu == Plateforme::MessageInstance::ouvrirCarnet ? Plateforme::ReponseInstance::horsSeance
+                                                                 : Plateforme::ReponseInstance::fait;
+    });
     auto arret = signaux.recu.connecter([](int numero) {
         std::cout << "signal " << numero << std::endl;
         QCoreApplication::quit();

@@ -103,10 +103,13 @@ struct CarnetTest : testing::Test
 TEST_F(CarnetTest, SansSeanceRienNeSOuvre)
 {
     enSeance = false;
-    carnet().ouvrir();
+    EXPECT_FALSE(carnet().ouvrir()) << "the caller is told, to say why";
     temps.avancer(1);
     EXPECT_EQ(vue.ouvertures, 0);
     EXPECT_FALSE(carnet().avant());
+    enSeance = true;
+    EXPECT_TRUE(carnet().ouvrir());
+    EXPECT_TRUE(carnet().ouvert());
 }
 
 TEST_F(CarnetTest, EntreeRangeLeTexteTelQuelEtRendLeClavierALaFenetreDeDevant)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
+#include <vector>
 
 using namespace Zidedevovozez;
 using Seance::Etat;
@@ -149,12 +150,21 @@ TEST(MotsTest, ZeroPrendLeSingulierEnFrancaisSeulement)
 {
     const struct
     {
-        int compte;
+        long long compte;
         const char* langue;
         bool singulier;
     } cas[] = {
-        {0, "fr", true}, {0, "fr_CA", true}, {0, "en", false}, {0, "", false},   {0, "frisian", false},
-        {1, "fr", true}, {1, "en", true},    {2, "fr", false}, {2, "en", false}, {-1, "fr", false},
+        {0, "fr", true},
+        {0, "fr_CA", true},
+        {0, "en", false},
+        {0, "", false},
+        {0, "frisian", false},
+        {1, "fr", true},
+        {1, "en", true},
+        {2, "fr", false},
+        {2, "en", false},
+        {-1, "fr", false},
+        {4294967297LL, "fr", false},
     };
     for (const auto& c : cas)
         EXPECT_EQ(formeSinguliere(c.compte, c.langue), c.singulier) << c.compte << " en « " << c.langue << " »";
@@ -171,8 +181,69 @@ TEST(MotsTest, LesComptesChoisissentLeurMotEtLeurCle)
     EXPECT_EQ(textePensees(0), "pensée de côté");
     EXPECT_EQ(textePensees(5), "pensées de côté");
     EXPECT_EQ(texteCompte(2, "pensée", "pensées"), "pensées");
-    EXPECT_EQ(texteAvecCompte(1, "%lld pensée de côté", "%lld pensées de côté"), "1 pensée de côté");
-    EXPECT_EQ(texteAvecCompte(4, "%lld pensée de côté", "%lld pensées de côté"), "4 pensées de côté");
+    // Beyond the integers of 32 bits: 2^32 + 1 is not 1.
+    EXPECT_EQ(texteSeances(4294967297LL), "séances");
+}
+
+TEST(MotsTest, ChaqueCleQuiPorteUnCompteSAccordeAvecLui)
+{
+    const struct
+    {
+        const char* cle;
+        std::vector<Fondation::Loc::Argument> valeurs;
+        const char* attendu;
+    } cas[] = {
+        {"%lld cycles de %lld minutes", {1, 5}, "1 cycle de 5 minutes"},
+        {"%lld cycles de %lld minutes", {0, 25}, "0 cycle de 25 minutes"},
+        {"%lld cycles de %lld minutes", {2, 25}, "2 cycles de 25 minutes"},
+        {"%lld cycles de %lld minutes", {12, 120}, "12 cycles de 120 minutes"},
+        {"Séance de %lld cycles", {1}, "Séance de 1 cycle"},
+        {"Séance de %lld cycles", {0}, "Séance de 0 cycle"},
+        {"Séance de %lld cycles", {4}, "Séance de 4 cycles"},
+        {"%lld séances · %@ concentrée", {1, "25 min"}, "1 séance · 25 min concentrée"},
+        {"%lld séances · %@ concentrée", {2, "50 min"}, "2 séances · 50 min concentrée"},
+        {"%lld pensées de côté", {1}, "1 pensée de côté"},
+        {"%lld pensées de côté", {0}, "0 pensée de côté"},
+        {"%lld pensées de côté", {2}, "2 pensées de côté"},
+        {"%lld pensées de côté", {1000000}, "1000000 pensées de côté"},
+        {"%lld décrochages", {1}, "1 décrochage"},
+        {"%lld décrochages", {3}, "3 décrochages"},
+        {"%lld décrochages", {-1}, "-1 décrochages"},
+        {"et %lld autres, dans Aujourd'hui", {1}, "et 1 autre, dans Aujourd'hui"},
+        {"et %lld autres, dans Aujourd'hui", {2}, "et 2 autres, dans Aujourd'hui"},
+        // Counts past 32 bits are not cut down to 1.
+        {"%lld pensées de côté", {4294967297LL}, "4294967297 pensées de côté"},
+        {"Séance de %lld cycles", {9223372036854775807LL}, "Séance de 9223372036854775807 cycles"},
+        // A key without a count, and a count key given a text or nothing where its count goes, stay as written.
+        {"Travail : %lld min", {1}, "Travail : 1 min"},
+        {"Séance de %lld cycles", {"1"}, "Séance de 1 cycles"},
+        {"Séance de %lld cycles", {}, "Séance de %lld cycles"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cle);
+        const Fondation::Loc::Table francais;
+        EXPECT_EQ(francais.texte(cleAccordee(c.cle, c.valeurs, "fr"), c.valeurs), c.attendu);
+    }
+    // The panel's own way to it, in the language of the table the tests read (French).
+    EXPECT_EQ(texteAccorde("%lld cycles de %lld minutes", {1, 5}), "1 cycle de 5 minutes");
+    EXPECT_EQ(texteAccorde("%lld cycles de %lld minutes", {4, 25}), "4 cycles de 25 minutes");
+}
+
+TEST(MotsTest, ZeroSAccordeSelonLaLangueEtChaqueFormeEstUneCleDeLaTable)
+{
+    const std::vector<Fondation::Loc::Argument> zero{0}, un{1}, deux{2};
+    for (const Accord& accord : accords) {
+        SCOPED_TRACE(accord.pluriel);
+        EXPECT_EQ(cleAccordee(accord.pluriel, zero, "fr"), accord.singulier);
+        EXPECT_EQ(cleAccordee(accord.pluriel, zero, "en"), accord.pluriel);
+        EXPECT_EQ(cleAccordee(accord.pluriel, un, "en"), accord.singulier);
+        EXPECT_EQ(cleAccordee(accord.pluriel, deux, "fr"), accord.pluriel);
+        // A translation of the singular is found under its own key.
+        const Fondation::Loc::Table anglais(
+            "en", {{std::string(accord.singulier), "one"}, {std::string(accord.pluriel), "many"}});
+        EXPECT_EQ(anglais.texte(cleAccordee(accord.pluriel, un, anglais.langue()), un), "one");
+        EXPECT_EQ(anglais.texte(cleAccordee(accord.pluriel, zero, anglais.langue()), zero), "many");
+    }
 }
 
 TEST(MotsTest, LesSonsActifsSeNommentDansLOrdreOuIlsOntEteChoisis)

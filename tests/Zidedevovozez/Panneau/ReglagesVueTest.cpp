@@ -126,6 +126,16 @@ TEST_F(ReglagesVueTest, LEnteteSuitLesChiffresPomodoroDOuQuIlsViennent)
     EXPECT_EQ(vue().pastille().texte().texte(), "Pomodoro · pauses de 6 min");
     cliquer(pas(0).plus());
     EXPECT_EQ(vue().titre().texte(), "5 cycles de 30 minutes");
+
+    // One cycle reads in the singular, in the title and in its stepper, and two in the plural again.
+    prefs.cycles.affecter(2);
+    cliquer(pas(3).moins());
+    EXPECT_EQ(prefs.cycles(), 1);
+    EXPECT_EQ(vue().titre().texte(), "1 cycle de 30 minutes");
+    EXPECT_EQ(pas(3).libelle().texte(), "Séance de 1 cycle");
+    cliquer(pas(3).plus());
+    EXPECT_EQ(vue().titre().texte(), "2 cycles de 30 minutes");
+    EXPECT_EQ(pas(3).libelle().texte(), "Séance de 2 cycles");
 }
 
 TEST_F(ReglagesVueTest, LesSectionsSeSuiventSousLEnteteDansLOrdre)
