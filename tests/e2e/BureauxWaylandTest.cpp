@@ -78,7 +78,8 @@ public:
         for (const char* nom :
              {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP", "XAUTHORITY", "DBUS_SYSTEM_BUS_ADDRESS"})
             variables[nom] = session.variable(nom);
-        Essai::ecrire(maison_ / "reglages/Zidedevovozez/preferences.json",
+        Essai::ecrire(Essai::DossiersPersonnels::dans(maison_.chemin()).configuration /
+                          "Zidedevovozez/preferences.json",
                       std::string("{\"appsDistrayantes\": [\"") + appDistrayante + "\"], \"demanderSiSur\": true}");
         processus_ = std::make_unique<Essai::Processus>(
             std::vector<std::string>{ZDZ_APPLICATION, "--essai-direct", std::to_string(secondes)}, variables,
@@ -86,7 +87,10 @@ public:
         variables_ = std::move(variables);
     }
 
-    fs::path enCours() const { return maison_ / "donnees/Zidedevovozez/seance-en-cours.json"; }
+    fs::path enCours() const
+    {
+        return Essai::DossiersPersonnels::dans(maison_.chemin()).donnees / "Zidedevovozez/seance-en-cours.json";
+    }
     std::string journal() const { return Essai::lireTexte(maison_ / "application.log"); }
     /// `zidedevovozez --carnet`, as a user binds it to a key: the running application opens its notebook. True
     /// once the launch has handed it over and left.

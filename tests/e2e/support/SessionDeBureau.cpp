@@ -1,6 +1,7 @@
 #include "e2e/support/SessionDeBureau.hpp"
 
 #include "Signaux/Sources/support/Serveurs.hpp"
+#include "commun/DossiersPersonnels.hpp"
 #include "commun/Patienter.hpp"
 #include "commun/Texte.hpp"
 
@@ -70,11 +71,11 @@ std::unique_ptr<SessionDeBureau> SessionDeBureau::demarrer(Bureau bureau, std::s
     const Description description = decrire(bureau);
     std::unique_ptr<SessionDeBureau> session(new SessionDeBureau);
     const fs::path& w = session->dossier();
-    fs::create_directories(session->maison());
+    const auto dossiers = DossiersPersonnels::dans(session->maison());
     if (preparer) preparer(session->maison());
     session->script_ =
         std::make_unique<Processus>(std::vector<std::string>{script.string(), description.nom, w.string()},
-                                    std::map<std::string, std::string>{}, (w / "session.log").string());
+                                    dossiers.variables(), (w / "session.log").string());
     const fs::path fichier = w / "env";
     Processus& lance = *session->script_;
     if (!patienter([&] { return fs::exists(fichier) || !lance.enVie(); }, delaiDeDemarrage) || !fs::exists(fichier)) {
