@@ -4,8 +4,6 @@
 #include "commun/DossiersPersonnels.hpp"
 
 #include <cstdlib>
-#include <memory>
-#include <unistd.h>
 
 namespace Essai {
 
@@ -24,20 +22,13 @@ public:
     }
 
 private:
-    MaisonDuProgramme() : dossier_(std::make_unique<DossierTemporaire>())
+    MaisonDuProgramme() : dossiers_(DossiersPersonnels::dans(dossier_.chemin()))
     {
-        dossiers_ = DossiersPersonnels::dans(dossier_->chemin());
         for (const auto& [nom, valeur] : dossiers_.variables())
             ::setenv(nom.c_str(), valeur.c_str(), 1);
     }
-    ~MaisonDuProgramme()
-    {
-        // A child that a test forked and that ends with exit() runs this too: the home stays its parent's.
-        if (::getpid() != createur_) (void)dossier_.release();
-    }
 
-    pid_t createur_ = ::getpid();
-    std::unique_ptr<DossierTemporaire> dossier_;
+    DossierTemporaire dossier_;
     DossiersPersonnels dossiers_;
 };
 
