@@ -66,38 +66,34 @@ noter() {
   [[ $2 != échouée* ]] || echec=1
 }
 
-# The user's folders stood in for: HOME and every XDG folder, each holding files as the application leaves them
-# (its settings, journal, appearance and do-not-disturb note) and one more, HOME also holding them where a program
-# that ignores the XDG variables would look. Each folder is named after its variable.
+# The user's folders stood in for: HOME and every XDG folder, each named after its variable and holding a file of its
+# own, the XDG folders holding the application's files as it leaves them (its settings, a shortcut, its journal, its
+# appearance, its do-not-disturb note), and HOME too where a program that ignores the XDG variables would look.
 temoins=$(mktemp -d "${TMPDIR:-/tmp}/zdz-temoins-XXXXXX")
 variablesTemoins=()
 preparerTemoins() {
-  local variable dossier application
+  local variable
   for variable in HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME XDG_RUNTIME_DIR; do
     mkdir -p "$temoins/$variable"
     echo "Ce fichier est à l'utilisateur : aucun essai n'y touche." >"$temoins/$variable/temoin.txt"
     variablesTemoins+=("$variable=$temoins/$variable")
   done
   chmod 700 "$temoins/XDG_RUNTIME_DIR"
-  for dossier in "$temoins/HOME/.config" "$temoins/XDG_CONFIG_HOME"; do
-    application=$dossier/Zidedevovozez
-    mkdir -p "$application/raccourcis"
-    echo '{"dureeLibre": 2700, "sonsActifs": ["pluie"]}' >"$application/preferences.json"
-    printf '#!/bin/sh\nexit 0\n' >"$application/raccourcis/Zidedevovozez début"
-  done
-  for dossier in "$temoins/HOME/.local/share" "$temoins/XDG_DATA_HOME"; do
-    application=$dossier/Zidedevovozez
-    mkdir -p "$application/journees"
-    echo '{"intention": "Écrire le rapport"}' >"$application/seance-en-cours.json"
-    echo '{"journee": "2026-01-05", "seances": [], "pensees": []}' >"$application/journees/2026-01-05.json"
-  done
-  for dossier in "$temoins/HOME/.cache" "$temoins/XDG_CACHE_HOME"; do
-    mkdir -p "$dossier/Zidedevovozez"
-    echo '{"reduireMouvements": true, "sombre": true}' >"$dossier/Zidedevovozez/apparence.json"
-  done
-  for dossier in "$temoins/HOME/.local/state" "$temoins/XDG_STATE_HOME"; do
-    mkdir -p "$dossier/Zidedevovozez"
-    echo 'true' >"$dossier/Zidedevovozez/ne-pas-deranger"
+  temoin XDG_CONFIG_HOME .config preferences.json '{"dureeLibre": 2700, "sonsActifs": ["pluie"]}'
+  temoin XDG_CONFIG_HOME .config "raccourcis/Zidedevovozez début" $'#!/bin/sh\nexit 0'
+  temoin XDG_DATA_HOME .local/share seance-en-cours.json '{"intention": "Écrire le rapport"}'
+  temoin XDG_DATA_HOME .local/share journees/2026-01-05.json '{"journee": "2026-01-05", "seances": [], "pensees": []}'
+  temoin XDG_CACHE_HOME .cache apparence.json '{"reduireMouvements": true, "sombre": true}'
+  temoin XDG_STATE_HOME .local/state ne-pas-deranger 'true'
+}
+
+# temoin VARIABLE DOSSIER FICHIER CONTENU: the application's FICHIER holding CONTENU, in the folder that stands for
+# VARIABLE and in HOME's DOSSIER (".config" for XDG_CONFIG_HOME).
+temoin() {
+  local chemin
+  for chemin in "$temoins/$1/Zidedevovozez/$3" "$temoins/HOME/$2/Zidedevovozez/$3"; do
+    mkdir -p "$(dirname "$chemin")"
+    printf '%s\n' "$4" >"$chemin"
   done
 }
 
