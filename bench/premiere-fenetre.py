@@ -50,11 +50,9 @@ CAS = {
 def dossiers_personnels(maison):
     """HOME and the XDG folders of the home `maison`, created, laid out as the tests lay them out
     (tests/commun/DossiersPersonnels.hpp)."""
-    dossiers = {"HOME": maison, "XDG_CONFIG_HOME": os.path.join(maison, ".config"),
-                "XDG_DATA_HOME": os.path.join(maison, ".local", "share"),
-                "XDG_CACHE_HOME": os.path.join(maison, ".cache"),
-                "XDG_STATE_HOME": os.path.join(maison, ".local", "state"),
-                "XDG_RUNTIME_DIR": os.path.join(maison, ".run")}
+    dossiers = {"HOME": maison, "XDG_CONFIG_HOME": os.path.join(maison, "reglages"),
+                "XDG_DATA_HOME": os.path.join(maison, "donnees"), "XDG_CACHE_HOME": os.path.join(maison, "cache"),
+                "XDG_STATE_HOME": os.path.join(maison, "etat"), "XDG_RUNTIME_DIR": os.path.join(maison, "runtime")}
     for dossier in dossiers.values():
         os.makedirs(dossier, exist_ok=True)
     os.chmod(dossiers["XDG_RUNTIME_DIR"], 0o700)

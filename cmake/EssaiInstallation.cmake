@@ -43,14 +43,14 @@ endif()
 function(capturer variableStatut variableImages)
   set(maison ${TRAVAIL}/maison)
   file(REMOVE_RECURSE ${maison} ${TRAVAIL}/images)
-  foreach(dossier .config .local/share .cache .local/state .run)
+  foreach(dossier reglages donnees cache etat runtime)
     file(MAKE_DIRECTORY ${maison}/${dossier})
   endforeach()
-  file(CHMOD ${maison}/.run DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  file(CHMOD ${maison}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=ZIDEDEVOVOZEZ_RESSOURCES
-            HOME=${maison} XDG_CONFIG_HOME=${maison}/.config XDG_DATA_HOME=${maison}/.local/share
-            XDG_CACHE_HOME=${maison}/.cache XDG_STATE_HOME=${maison}/.local/state XDG_RUNTIME_DIR=${maison}/.run
+            HOME=${maison} XDG_CONFIG_HOME=${maison}/reglages XDG_DATA_HOME=${maison}/donnees
+            XDG_CACHE_HOME=${maison}/cache XDG_STATE_HOME=${maison}/etat XDG_RUNTIME_DIR=${maison}/runtime
             TMPDIR=${maison}
             DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/zdz-essai-bus
             QT_QPA_PLATFORM=offscreen:configfile=${SOURCES}/tests/commun/qt/ecrans-essai.json

@@ -25,18 +25,15 @@ struct DossiersPersonnels
     std::filesystem::path etat;          // XDG_STATE_HOME
     std::filesystem::path execution;     // XDG_RUNTIME_DIR
 
-    /// The folders of the home `maison`, laid out as on a desktop (".config", ".local/share", ".cache",
-    /// ".local/state"), the runtime folder in ".run": every one created, the runtime one private to the user as
-    /// programs require.
+    /// The folders of the home `maison`: "reglages", "donnees", "cache", "etat" and "runtime" in it, every one
+    /// created, the runtime one private to the user as programs require. Not where a desktop puts them (".config",
+    /// ".local/share"…): a program that ignores a variable and falls back on its default in HOME writes where no
+    /// test looks for its files, and the test says so.
     static DossiersPersonnels dans(const std::filesystem::path& maison)
     {
         namespace fs = std::filesystem;
-        const DossiersPersonnels d{maison,
-                                   maison / ".config",
-                                   maison / ".local" / "share",
-                                   maison / ".cache",
-                                   maison / ".local" / "state",
-                                   maison / ".run"};
+        const DossiersPersonnels d{maison,           maison / "reglages", maison / "donnees",
+                                   maison / "cache", maison / "etat",     maison / "runtime"};
         for (const auto& dossier : d.chemins())
             fs::create_directories(dossier);
         fs::permissions(d.execution, fs::perms::owner_all);

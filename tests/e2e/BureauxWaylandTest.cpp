@@ -78,8 +78,7 @@ public:
         for (const char* nom :
              {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP", "XAUTHORITY", "DBUS_SYSTEM_BUS_ADDRESS"})
             variables[nom] = session.variable(nom);
-        Essai::ecrire(Essai::DossiersPersonnels::dans(maison_.chemin()).configuration /
-                          "Zidedevovozez/preferences.json",
+        Essai::ecrire(maison_ / "reglages/Zidedevovozez/preferences.json",
                       std::string("{\"appsDistrayantes\": [\"") + appDistrayante + "\"], \"demanderSiSur\": true}");
         processus_ = std::make_unique<Essai::Processus>(
             std::vector<std::string>{ZDZ_APPLICATION, "--essai-direct", std::to_string(secondes)}, variables,
@@ -87,10 +86,7 @@ public:
         variables_ = std::move(variables);
     }
 
-    fs::path enCours() const
-    {
-        return Essai::DossiersPersonnels::dans(maison_.chemin()).donnees / "Zidedevovozez/seance-en-cours.json";
-    }
+    fs::path enCours() const { return maison_ / "donnees/Zidedevovozez/seance-en-cours.json"; }
     std::string journal() const { return Essai::lireTexte(maison_ / "application.log"); }
     /// `zidedevovozez --carnet`, as a user binds it to a key: the running application opens its notebook. True
     /// once the launch has handed it over and left.
@@ -223,7 +219,7 @@ template <SessionDeBureau::Bureau bureau> class SurBureauWayland : public testin
 {
 protected:
     static void SetUpTestSuite() { demarrer(); }
-    static void demarrer(const std::function<void(const fs::path& maison)>& preparer = {})
+    static void demarrer(const std::function<void(const Essai::DossiersPersonnels& dossiers)>& preparer = {})
     {
         absent_ = SessionDeBureau::absent(bureau);
         if (!absent_) session_ = SessionDeBureau::demarrer(bureau, erreur_, preparer);
@@ -361,8 +357,8 @@ protected:
     static void SetUpTestSuite()
     {
         // The extension, where the shell looks for the user's extensions, before the shell starts.
-        demarrer([](const fs::path& maison) {
-            const auto dossier = maison / ".local/share/gnome-shell/extensions" / Plateforme::ExtensionGnome::uuid;
+        demarrer([](const Essai::DossiersPersonnels& dossiers) {
+            const auto dossier = dossiers.donnees / "gnome-shell/extensions" / Plateforme::ExtensionGnome::uuid;
             fs::create_directories(dossier);
             for (const char* fichier : {"metadata.json", "extension.js"})
                 fs::copy_file(fs::path(ZDZ_SOURCE_DIR) / "resources/gnome-shell" / Plateforme::ExtensionGnome::uuid /

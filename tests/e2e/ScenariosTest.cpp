@@ -56,7 +56,7 @@ struct Maison
         environnement["TMPDIR"] = tmp().string();
     }
     fs::path tmp() const { return dossier / "tmp"; }
-    fs::path journal() const { return Essai::DossiersPersonnels::dans(dossier.chemin()).donnees / "Zidedevovozez"; }
+    fs::path journal() const { return dossier / "donnees/Zidedevovozez"; }
 
     Essai::DossierTemporaire dossier;
     std::map<std::string, std::string> environnement;
@@ -335,8 +335,7 @@ TEST_F(ScenariosTest, UnEssaiPendantQueLApplicationTourneRefuseDeDemarrerSansRie
 {
     auto m = maison();
     Lancee application(*m, {});
-    const fs::path socket = Essai::DossiersPersonnels::dans(m->dossier.chemin()).execution /
-                            ("zidedevovozez-" + std::to_string(::getuid()) + ".socket");
+    const fs::path socket = m->dossier / ("runtime/zidedevovozez-" + std::to_string(::getuid()) + ".socket");
     ASSERT_TRUE(Essai::patienter([&] { return fs::exists(socket); }, Essai::limiteDemarrage)) << application.erreurs();
 
     Lancee essai(*m, {"--essai-direct", "1"});

@@ -24,7 +24,6 @@
 #include "Signaux/Sources/support/Processus.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
 #include "commun/DossierTemporaire.hpp"
-#include "commun/DossiersPersonnels.hpp"
 #include "commun/Patienter.hpp"
 #include "commun/Texte.hpp"
 #include "e2e/support/ProgrammesFactices.hpp"
@@ -279,9 +278,8 @@ TEST_P(ServicesTest, UneSeanceResteSobreEtRetrouveChaqueService)
     const bool revient = cas.revient;
 
     // Do-not-disturb asked for, and a listed application (the one the compositor's readers are told is in front).
-    const fs::path reglages = Essai::DossiersPersonnels::dans(maison.chemin()).configuration / "Zidedevovozez";
-    fs::create_directories(reglages);
-    std::ofstream(reglages / "preferences.json")
+    fs::create_directories(maison / "reglages/Zidedevovozez");
+    std::ofstream(maison / "reglages/Zidedevovozez/preferences.json")
         << R"({"couperNotifications": true, "appsDistrayantes": ["org.exemple.Distrayante"]})";
     programmesFactices =
         std::make_unique<Essai::ProgrammesFactices>(maison / "bin", cas.programmes, cas.programmesPresents);

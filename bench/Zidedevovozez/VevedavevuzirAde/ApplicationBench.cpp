@@ -145,8 +145,7 @@ void EnSeance(benchmark::State& etat)
         lancement.xdotool({"search", "--onlyvisible", "--name", "^Zidedevovozez$", "windowactivate", "--sync"});
         lancement.xdotool({"type", "--delay", "15", "Mesurer la séance"});
         lancement.xdotool({"key", "Return"});
-        const auto enCours =
-            Essai::DossiersPersonnels::dans(lancement.maison.chemin()).donnees / "Zidedevovozez/seance-en-cours.json";
+        const auto enCours = lancement.maison / "donnees/Zidedevovozez/seance-en-cours.json";
         for (int i = 0; i < 100 && !std::filesystem::exists(enCours); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         if (!std::filesystem::exists(enCours)) {

@@ -293,8 +293,7 @@ private:
         std::string liste;
         for (const auto& s : sons)
             liste += (liste.empty() ? "\"" : ", \"") + s + "\"";
-        Essai::ecrire(Essai::DossiersPersonnels::dans(maison).configuration / "Zidedevovozez/preferences.json",
-                      "{\n  \"sonsActifs\": [" + liste + "]\n}\n");
+        Essai::ecrire(maison / "reglages/Zidedevovozez/preferences.json", "{\n  \"sonsActifs\": [" + liste + "]\n}\n");
     }
 
     /// Types the intention into the main window, or with a notch into the session panel (the largest of the
@@ -313,7 +312,7 @@ private:
         }
         xdotool({"type", "--delay", "15", "Mesurer la séance"});
         xdotool({"key", "Return"});
-        const auto enCours = Essai::DossiersPersonnels::dans(maison).donnees / "Zidedevovozez/seance-en-cours.json";
+        const auto enCours = maison / "donnees/Zidedevovozez/seance-en-cours.json";
         for (int i = 0; i < 100 && !fs::exists(enCours); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         return fs::exists(enCours);

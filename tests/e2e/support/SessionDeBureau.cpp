@@ -1,7 +1,6 @@
 #include "e2e/support/SessionDeBureau.hpp"
 
 #include "Signaux/Sources/support/Serveurs.hpp"
-#include "commun/DossiersPersonnels.hpp"
 #include "commun/Patienter.hpp"
 #include "commun/Texte.hpp"
 
@@ -65,17 +64,18 @@ std::optional<std::string> SessionDeBureau::absent(Bureau bureau, const std::vec
     return std::nullopt;
 }
 
-std::unique_ptr<SessionDeBureau> SessionDeBureau::demarrer(Bureau bureau, std::string& erreur,
-                                                           const std::function<void(const fs::path&)>& preparer)
+std::unique_ptr<SessionDeBureau>
+SessionDeBureau::demarrer(Bureau bureau, std::string& erreur,
+                          const std::function<void(const DossiersPersonnels&)>& preparer)
 {
     const Description description = decrire(bureau);
     std::unique_ptr<SessionDeBureau> session(new SessionDeBureau);
     const fs::path& w = session->dossier();
-    const auto dossiers = DossiersPersonnels::dans(session->maison());
-    if (preparer) preparer(session->maison());
+    session->dossiers_ = DossiersPersonnels::dans(w / "home");
+    if (preparer) preparer(session->dossiers_);
     session->script_ =
         std::make_unique<Processus>(std::vector<std::string>{script.string(), description.nom, w.string()},
-                                    dossiers.variables(), (w / "session.log").string());
+                                    session->dossiers_.variables(), (w / "session.log").string());
     const fs::path fichier = w / "env";
     Processus& lance = *session->script_;
     if (!patienter([&] { return fs::exists(fichier) || !lance.enVie(); }, delaiDeDemarrage) || !fs::exists(fichier)) {
