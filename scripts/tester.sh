@@ -134,7 +134,11 @@ lancerCtest() {
   lances=$((lances + $(sed -nE 's/.* tests failed out of ([0-9]+)$/\1/p' "$sortie" | tail -n 1 | grep . || echo 0)))
   [ "$statut" -ne 0 ] || return 0
   if [ -s "$liste" ]; then
-    while IFS= read -r ligne; do echoues+=("${ligne#*:}"); done <"$liste"
+    # "84:Suite.Test/xfwm4  # GetParam() = xfwm4": the name without its number, nor the parameter's value.
+    while IFS= read -r ligne; do
+      nom=${ligne#*:}
+      echoues+=("${nom%%  # *}")
+    done <"$liste"
   else
     echoues+=("(ctest a échoué, statut $statut)")
   fi
