@@ -44,8 +44,8 @@ if [ "$sanitiseurs" -eq 1 ]; then
   echo "sans eux)."
 fi
 echo "Les essais tournent avec HOME et les dossiers XDG menant à des fichiers témoins, qui doivent rester intacts."
-echo "La première fois, sur deux processeurs : de 15 à 20 min (jusqu'à 35 sur une machine très chargée) et 1,6 Go ;"
-echo "ensuite, seulement ce qui a changé."
+echo "La première fois, sur deux processeurs d'une machine occupée : 17 min environ (11 de construction, 4 d'essais,"
+echo "1 pour les sanitizers) et 1,6 Go ; ensuite, seulement ce qui a changé."
 installerSiBesoin "$build"
 
 # duree MESSAGE: says MESSAGE with the seconds since the previous call (or since the start).
@@ -113,7 +113,9 @@ differences() {
   awk -F'\t' 'NR == FNR { avant[$1] = avant[$1] "\n" $2; next } { apres[$1] = apres[$1] "\n" $2 }
     function nom(c) { return c == "." ? "(le dossier qui les tient)" : substr(c, 3) }
     END {
-      for (c in avant) if (!(c in apres)) print "supprimé : " nom(c); else if (avant[c] != apres[c]) print "modifié : " nom(c)
+      for (c in avant)
+        if (!(c in apres)) print "supprimé : " nom(c)
+        else if (avant[c] != apres[c]) print "modifié : " nom(c)
       for (c in apres) if (!(c in avant)) print "ajouté : " nom(c)
     }' "$1" "$2" | LC_ALL=C sort -t: -k2
 }
@@ -164,7 +166,8 @@ essayer() {
     lancerCtest "$dossier" "$parallele" --label-exclude e2e || true
     # grep reads the whole list: stopping at the first line (-q) could cut ctest's output short, and ctest's failure
     # on the broken pipe would then say there is no end-to-end test.
-    if (cd "$dossier" && env "${variablesTemoins[@]}" ctest --show-only --label-regex e2e | grep '^ *Test *#' >/dev/null); then
+    if (cd "$dossier" && env "${variablesTemoins[@]}" ctest --show-only --label-regex e2e |
+      grep '^ *Test *#' >/dev/null); then
       lancerCtest "$dossier" "$((3 * $(nproc)))" --label-regex e2e || true
     fi
   fi
