@@ -47,13 +47,27 @@ CAS = {
 }
 
 
+def dossiers_personnels(maison):
+    """HOME and the XDG folders of the home `maison`, created, laid out as the tests lay them out
+    (tests/commun/DossiersPersonnels.hpp)."""
+    dossiers = {"HOME": maison, "XDG_CONFIG_HOME": os.path.join(maison, "reglages"),
+                "XDG_DATA_HOME": os.path.join(maison, "donnees"), "XDG_CACHE_HOME": os.path.join(maison, "cache"),
+                "XDG_STATE_HOME": os.path.join(maison, "etat"), "XDG_RUNTIME_DIR": os.path.join(maison, "runtime")}
+    for dossier in dossiers.values():
+        os.makedirs(dossier, exist_ok=True)
+    os.chmod(dossiers["XDG_RUNTIME_DIR"], 0o700)
+    return dossiers
+
+
 class Bureau:
-    """Xvfb, openbox and a session bus whose services folder is ours."""
+    """Xvfb, openbox and a session bus whose services folder is ours, in a home of their own."""
 
     def __init__(self):
         self.dossier = tempfile.mkdtemp(prefix="premiere-fenetre-")
         self.services = os.path.join(self.dossier, "services")
         os.makedirs(self.services)
+        # Everything started from here (the servers, openbox, gdbus) writes in that home, not in the user's.
+        os.environ.update(dossiers_personnels(os.path.join(self.dossier, "maison")))
         lecture, ecriture = os.pipe()
         self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(ecriture), "-nolisten", "tcp", "-noreset",
                                       "-screen", "0", "1512x982x24"], pass_fds=[ecriture],
@@ -115,13 +129,9 @@ class Bureau:
 def lancer(bureau, programme, cas):
     """Seconds from the start to the first paint of the main window."""
     maison = tempfile.mkdtemp(prefix="maison-", dir=bureau.dossier)
-    execution = os.path.join(maison, "run")
-    os.makedirs(execution, mode=0o700)
-    env = {"HOME": maison, "XDG_CONFIG_HOME": os.path.join(maison, "config"),
-           "XDG_DATA_HOME": os.path.join(maison, "donnees"), "XDG_CACHE_HOME": os.path.join(maison, "cache"),
-           "XDG_RUNTIME_DIR": execution, "TMPDIR": maison, "DISPLAY": bureau.affichage,
-           "DBUS_SESSION_BUS_ADDRESS": bureau.adresse, "QT_QPA_PLATFORM": "xcb", "SDL_AUDIODRIVER": "dummy",
-           "LANG": "C.UTF-8", "PATH": "/usr/bin:/bin", "MESURE_GENIE": "1"}
+    env = dict(dossiers_personnels(maison), TMPDIR=maison, DISPLAY=bureau.affichage,
+               DBUS_SESSION_BUS_ADDRESS=bureau.adresse, QT_QPA_PLATFORM="xcb", SDL_AUDIODRIVER="dummy",
+               LANG="C.UTF-8", PATH="/usr/bin:/bin", MESURE_GENIE="1")
     services = []
     for arguments in CAS[cas] or []:
         service = subprocess.Popen([PYTHON, FACTICE] + arguments, stdin=subprocess.PIPE, stdout=subprocess.PIPE,

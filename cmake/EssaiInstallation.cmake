@@ -38,17 +38,20 @@ if(EXISTS ${ressources}/.ressources-copiees)
   echec("la marque du dossier de construction est installée.")
 endif()
 
-# capturer(STATUT IMAGES): the installed application's pictures of the panel, in a home of its own, headless.
+# capturer(STATUT IMAGES): the installed application's pictures of the panel, in a home of its own (HOME and its XDG
+# folders laid out as the tests' own, tests/commun/DossiersPersonnels.hpp), headless.
 function(capturer variableStatut variableImages)
   set(maison ${TRAVAIL}/maison)
   file(REMOVE_RECURSE ${maison} ${TRAVAIL}/images)
-  foreach(dossier home config data cache runtime)
+  foreach(dossier reglages donnees cache etat runtime)
     file(MAKE_DIRECTORY ${maison}/${dossier})
   endforeach()
+  file(CHMOD ${maison}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=ZIDEDEVOVOZEZ_RESSOURCES
-            HOME=${maison}/home XDG_CONFIG_HOME=${maison}/config XDG_DATA_HOME=${maison}/data
-            XDG_CACHE_HOME=${maison}/cache XDG_RUNTIME_DIR=${maison}/runtime TMPDIR=${maison}
+            HOME=${maison} XDG_CONFIG_HOME=${maison}/reglages XDG_DATA_HOME=${maison}/donnees
+            XDG_CACHE_HOME=${maison}/cache XDG_STATE_HOME=${maison}/etat XDG_RUNTIME_DIR=${maison}/runtime
+            TMPDIR=${maison}
             DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/zdz-essai-bus
             QT_QPA_PLATFORM=offscreen:configfile=${SOURCES}/tests/commun/qt/ecrans-essai.json
             ${prefixe}/bin/zidedevovozez --capture ${TRAVAIL}/images

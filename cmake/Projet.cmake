@@ -229,7 +229,8 @@ function(zdz_tests module)
     zdz_application_essai()
     set(principal tests_commun_qt)
   else()
-    set(principal GTest::gtest_main)
+    zdz_principal_essai()
+    set(principal tests_commun_principal)
   endif()
   set(liens ${A_LIENS} GTest::gtest GTest::gmock ${principal} Threads::Threads)
   # What tells the kind of precompiled headers: the main of the QT option brings Qt's widgets.
@@ -390,6 +391,17 @@ endfunction()
 function(zdz_programme_essai variable fichier)
   get_property(cible GLOBAL PROPERTY ZDZ_PROGRAMME_${fichier}_${CMAKE_CURRENT_SOURCE_DIR})
   set(${variable} ${cible} PARENT_SCOPE)
+endfunction()
+
+# The shared main of the other test programs (GoogleTest's, in a home of the program's own), built once.
+function(zdz_principal_essai)
+  if(TARGET tests_commun_principal)
+    return()
+  endif()
+  add_library(tests_commun_principal STATIC ${PROJECT_SOURCE_DIR}/tests/commun/PrincipalEssai.cpp)
+  target_include_directories(tests_commun_principal PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(tests_commun_principal PUBLIC GTest::gtest)
+  zdz_avertissements(tests_commun_principal)
 endfunction()
 
 # The shared main of the GUI test programs, built once.

@@ -11,8 +11,8 @@ build="${BUILD_DIR:-$racine/build}"
 
 application="$build/Zidedevovozez/zidedevovozez"
 if [ ! -x "$application" ]; then
-  echo "Première construction : environ 4 minutes sur deux processeurs libres, jusqu'à 15 sur une machine chargée,"
-  echo "moins avec davantage de processeurs."
+  echo "Première construction : de 4 à 5 minutes sur deux processeurs d'une machine occupée, moins sur des"
+  echo "processeurs libres ou plus nombreux."
   echo "Les suivantes ne refont que ce qui a changé."
 fi
 installerSiBesoin "$build"

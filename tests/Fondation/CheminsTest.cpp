@@ -1,6 +1,7 @@
 #include "Fondation/Chemins.hpp"
 
 #include "commun/DossierTemporaire.hpp"
+#include "commun/DossiersPersonnelsTemporaires.hpp"
 #include "commun/VariableTemporaire.hpp"
 
 #include <cstdlib>
@@ -15,20 +16,18 @@ using Essai::VariableTemporaire;
 
 TEST(Chemins, XdgAbsoluSinonDossierPersonnel)
 {
-    VariableTemporaire home("HOME", "/maison/moi");
     {
-        VariableTemporaire donnees("XDG_DATA_HOME", "/var/donnees");
-        VariableTemporaire config("XDG_CONFIG_HOME", "/var/config");
-        VariableTemporaire cache("XDG_CACHE_HOME", "/var/cache");
+        Essai::DossiersPersonnelsTemporaires d({.maison = "/maison/moi",
+                                                .configuration = "/var/config",
+                                                .donnees = "/var/donnees",
+                                                .cache = "/var/cache"});
         EXPECT_EQ(Fondation::dossierDonnees(), fs::path("/var/donnees/Zidedevovozez"));
         EXPECT_EQ(Fondation::dossierConfiguration(), fs::path("/var/config/Zidedevovozez"));
         EXPECT_EQ(Fondation::dossierCache(), fs::path("/var/cache/Zidedevovozez"));
     }
     {
-        // A relative value is ignored.
-        VariableTemporaire donnees("XDG_DATA_HOME", "relatif");
-        VariableTemporaire config("XDG_CONFIG_HOME", nullptr);
-        VariableTemporaire cache("XDG_CACHE_HOME", "cache");
+        // A relative value is ignored, as an absent one.
+        Essai::DossiersPersonnelsTemporaires d({.maison = "/maison/moi", .donnees = "relatif", .cache = "cache"});
         EXPECT_EQ(Fondation::dossierDonnees(), fs::path("/maison/moi/.local/share/Zidedevovozez"));
         EXPECT_EQ(Fondation::dossierConfiguration(), fs::path("/maison/moi/.config/Zidedevovozez"));
         EXPECT_EQ(Fondation::dossierCache(), fs::path("/maison/moi/.cache/Zidedevovozez"));

@@ -1,6 +1,7 @@
 #include "Plateforme/InstanceUnique.hpp"
 
 #include "Signaux/Sources/support/Serveurs.hpp"
+#include "commun/DossiersPersonnelsTemporaires.hpp"
 
 #include <QLocalSocket>
 #include <algorithm>
@@ -470,22 +471,6 @@ TEST_F(InstanceUniqueTest, SansDescripteurLibreLaPrincipaleResteALEcoute)
     EXPECT_TRUE(Essai::attendreQue([&] { return recus_ == std::vector{MessageInstance::ouvrirCarnet}; }));
 }
 
-/// Sets an environment variable for the life of the object (none: unsets it), then puts the old value back.
-class Environnement
-{
-public:
-    Environnement(const char* nom, const char* valeur) : nom_(nom)
-    {
-        if (const char* ancienne = std::getenv(nom)) ancienne_ = ancienne;
-        valeur ? ::setenv(nom, valeur, 1) : ::unsetenv(nom);
-    }
-    ~Environnement() { ancienne_ ? ::setenv(nom_, ancienne_->c_str(), 1) : ::unsetenv(nom_); }
-
-private:
-    const char* nom_;
-    std::optional<std::string> ancienne_;
-};
-
 TEST_F(InstanceUniqueTest, LeCheminParDefautEstDansLeDossierDExecutionDeLUtilisateur)
 {
     const std::string uid = std::to_string(::geteuid());
@@ -505,7 +490,7 @@ TEST_F(InstanceUniqueTest, LeCheminParDefautEstDansLeDossierDExecutionDeLUtilisa
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
-        Environnement variable("XDG_RUNTIME_DIR", c.dossierDExecution ? c.dossierDExecution->c_str() : nullptr);
+        Essai::DossiersPersonnelsTemporaires dossiers({.execution = c.dossierDExecution});
         EXPECT_EQ(InstanceUnique::cheminParDefaut(), c.attendu);
     }
 }

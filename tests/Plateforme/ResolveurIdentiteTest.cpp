@@ -1,5 +1,8 @@
 #include "Plateforme/ResolveurIdentite.hpp"
 
+#include "commun/DossiersPersonnelsTemporaires.hpp"
+#include "commun/VariableTemporaire.hpp"
+
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -130,27 +133,17 @@ TEST_F(ResolveurIdentiteTest, UneApplicationInstalleeApresCoupEstTrouvee)
 
 TEST(ResolveurIdentiteDossiers, LesDossiersParDefautSuiventLesVariablesXdg)
 {
-    const auto garder = [](const char* nom) {
-        const char* valeur = std::getenv(nom);
-        return std::pair<std::string, bool>(valeur ? valeur : "", valeur != nullptr);
-    };
-    const auto donnees = garder("XDG_DATA_HOME");
-    const auto dossiers = garder("XDG_DATA_DIRS");
-    ::setenv("XDG_DATA_HOME", "/maison/donnees", 1);
-    ::setenv("XDG_DATA_DIRS", "/opt/a::/usr/share", 1);
-    EXPECT_EQ(
-        ResolveurIdentite::dossiersParDefaut(),
-        (std::vector<fs::path>{"/maison/donnees/applications", "/opt/a/applications", "/usr/share/applications"}));
-    ::unsetenv("XDG_DATA_DIRS");
+    Essai::DossiersPersonnelsTemporaires maison({.maison = "/maison/moi", .donnees = "/maison/donnees"});
+    {
+        Essai::VariableTemporaire systeme("XDG_DATA_DIRS", "/opt/a::/usr/share");
+        EXPECT_EQ(
+            ResolveurIdentite::dossiersParDefaut(),
+            (std::vector<fs::path>{"/maison/donnees/applications", "/opt/a/applications", "/usr/share/applications"}));
+    }
+    Essai::VariableTemporaire systeme("XDG_DATA_DIRS", nullptr);
     EXPECT_EQ(ResolveurIdentite::dossiersParDefaut(),
               (std::vector<fs::path>{"/maison/donnees/applications", "/usr/local/share/applications",
                                      "/usr/share/applications"}));
-    for (const auto& [nom, valeur] : {std::pair{"XDG_DATA_HOME", donnees}, std::pair{"XDG_DATA_DIRS", dossiers}}) {
-        if (valeur.second)
-            ::setenv(nom, valeur.first.c_str(), 1);
-        else
-            ::unsetenv(nom);
-    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Fondation/FichierAtomique.hpp"
 #include "Seance/ErreurDeSeance.hpp"
 #include "commun/DisquePrive.hpp"
+#include "commun/DossiersPersonnelsTemporaires.hpp"
 #include "support/MoteurEssai.hpp"
 
 #include <cstdio>
@@ -178,28 +179,20 @@ TEST(JournalJournees, HeureDeBasculeBorneeEtToujoursRechargee)
 
 TEST(JournalJournees, DossierParDefautSelonXDG)
 {
-    struct Environnement
+    const struct
     {
-        std::optional<std::string> xdg, home;
-        Environnement()
-        {
-            if (const char* v = std::getenv("XDG_DATA_HOME")) xdg = v;
-            if (const char* v = std::getenv("HOME")) home = v;
-        }
-        ~Environnement()
-        {
-            xdg ? ::setenv("XDG_DATA_HOME", xdg->c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
-            home ? ::setenv("HOME", home->c_str(), 1) : ::unsetenv("HOME");
-        }
-    } sauvegarde;
-
-    ::setenv("HOME", "/home/moi", 1);
-    ::setenv("XDG_DATA_HOME", "/donnees", 1);
-    EXPECT_EQ(Journal::dossierParDefaut(), fs::path("/donnees/Zidedevovozez"));
-    ::setenv("XDG_DATA_HOME", "relatif", 1); // to be ignored
-    EXPECT_EQ(Journal::dossierParDefaut(), fs::path("/home/moi/.local/share/Zidedevovozez"));
-    ::unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(Journal::dossierParDefaut(), fs::path("/home/moi/.local/share/Zidedevovozez"));
+        std::optional<std::string> donnees;
+        const char* attendu;
+    } cas[] = {
+        {"/donnees", "/donnees/Zidedevovozez"},
+        {"relatif", "/home/moi/.local/share/Zidedevovozez"}, // to be ignored
+        {std::nullopt, "/home/moi/.local/share/Zidedevovozez"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.donnees.value_or("(absent)"));
+        Essai::DossiersPersonnelsTemporaires d({.maison = "/home/moi", .donnees = c.donnees});
+        EXPECT_EQ(Journal::dossierParDefaut(), fs::path(c.attendu));
+    }
 }
 
 // -- Recording and loading ----------------------------------------------------------------------------------

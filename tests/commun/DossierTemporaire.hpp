@@ -6,10 +6,12 @@
 #include <stdlib.h>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 
 namespace Essai {
 
-/// A fresh folder of its own under the system's temporary folder, removed with everything in it at the end.
+/// A fresh folder of its own under the system's temporary folder, removed with everything in it at the end by the
+/// process that made it (a child forked by a test that ends with exit() destroys its copies of the static ones too).
 class DossierTemporaire
 {
 public:
@@ -21,6 +23,7 @@ public:
     }
     ~DossierTemporaire()
     {
+        if (::getpid() != createur_) return;
         std::error_code ignoree;
         std::filesystem::remove_all(chemin_, ignoree);
     }
@@ -40,6 +43,7 @@ public:
 
 private:
     std::filesystem::path chemin_;
+    pid_t createur_ = ::getpid();
 };
 
 } // namespace Essai

@@ -11,6 +11,7 @@
 #include "Signaux/Sources/support/Processus.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
 #include "commun/DossierTemporaire.hpp"
+#include "commun/MaisonDuProgramme.hpp"
 #include "commun/Patienter.hpp"
 #include "commun/Texte.hpp"
 #include "e2e/support/ServiceFactice.hpp"
@@ -62,8 +63,10 @@ struct ApplicationTest : testing::Test
     /// The window manager of the test's desktop.
     virtual Gestionnaire gestionnaire() const { return Gestionnaire::openbox; }
 
-    std::filesystem::path journal() const { return maison / "donnees/Zidedevovozez"; }
-    std::filesystem::path reglages() const { return maison / "reglages/Zidedevovozez"; }
+    /// The folders of the application's home, as its environment names them.
+    Essai::DossiersPersonnels dossiers() const { return Essai::DossiersPersonnels::dans(maison.chemin()); }
+    std::filesystem::path journal() const { return dossiers().donnees / "Zidedevovozez"; }
+    std::filesystem::path reglages() const { return dossiers().configuration / "Zidedevovozez"; }
     /// Writes the settings file the application reads at launch.
     void ecrireReglages(const std::string& json) const
     {
@@ -470,14 +473,20 @@ TEST_F(ApplicationTest, AuLancementLesTemporairesAbandonnesPartentEtLaLimiteDeFi
         if (date) fs::last_write_time(chemin, *date);
     };
     const auto vieux = fs::file_time_type::clock::now() - std::chrono::minutes(10);
-    const std::vector<fs::path> abandonnes{journal() / ".seance-en-cours.json.0123456789abcdef.tmp",
-                                           journal() / "journees" / ".2026-12-07.json.fedcba9876543210.tmp",
-                                           maison / "reglages/Zidedevovozez/.preferences.json.00000000000000ff.tmp",
-                                           maison / ".cache/Zidedevovozez/.apparence.json.0000000000000abc.tmp"};
+    const struct
+    {
+        const char* variable; // the variable of the application's environment that names the file's folder
+        fs::path fichier;
+    } abandonnes[] = {
+        {"XDG_DATA_HOME", journal() / ".seance-en-cours.json.0123456789abcdef.tmp"},
+        {"XDG_DATA_HOME", journal() / "journees" / ".2026-12-07.json.fedcba9876543210.tmp"},
+        {"XDG_CONFIG_HOME", reglages() / ".preferences.json.00000000000000ff.tmp"},
+        {"XDG_CACHE_HOME", dossiers().cache / "Zidedevovozez/.apparence.json.0000000000000abc.tmp"},
+    };
     const std::vector<fs::path> gardes{journal() / ".seance-en-cours.json.aaaaaaaaaaaaaaaa.tmp",
                                        journal() / "notes.tmp"};
-    for (const auto& f : abandonnes)
-        ecrire(f, vieux);
+    for (const auto& a : abandonnes)
+        ecrire(a.fichier, vieux);
     ecrire(gardes[0], std::nullopt);
     ecrire(gardes[1], vieux);
 
@@ -491,8 +500,9 @@ TEST_F(ApplicationTest, AuLancementLesTemporairesAbandonnesPartentEtLaLimiteDeFi
     ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, Essai::limiteDemarrage))
         << Essai::lireTexte(sortieErreur);
 
-    for (const auto& f : abandonnes)
-        EXPECT_FALSE(fs::exists(f)) << f;
+    for (const auto& a : abandonnes)
+        EXPECT_FALSE(fs::exists(a.fichier)) << a.fichier << " is still there: the launch did not clean the folder of "
+                                            << a.variable << " that the application was given";
     for (const auto& f : gardes)
         EXPECT_TRUE(fs::exists(f)) << f;
     std::string limite;
@@ -511,7 +521,9 @@ TEST_F(ApplicationTest, LApparenceDuBureauSeRetientEtUneReponseTardiveSApplique)
 {
     if (!Essai::ServiceFactice::disponible())
         GTEST_SKIP() << "python3-dbus ou python3-gi est introuvable : pas de portail factice";
-    const std::filesystem::path souvenir = maison / ".cache/Zidedevovozez/apparence.json";
+    const std::filesystem::path souvenir = dossiers().cache / "Zidedevovozez/apparence.json";
+    // The test program's own cache folder, which the application would use were it not given one.
+    const std::filesystem::path ailleurs = Essai::MaisonDuProgramme::installer().cache / "Zidedevovozez";
     const auto retenu = [&](const std::string& sombre, const std::string& reduire) {
         const std::string texte = Essai::lireTexte(souvenir);
         return texte.find("\"sombre\" : " + sombre) != std::string::npos &&
@@ -540,7 +552,10 @@ TEST_F(ApplicationTest, LApparenceDuBureauSeRetientEtUneReponseTardiveSApplique)
         pid_t application = -1;
         auto coquille = lancer(application);
         EXPECT_TRUE(Essai::patienter([&] { return retenu(c.sombre, c.reduire); }, Essai::limiteDemarrage))
-            << Essai::lireTexte(souvenir);
+            << souvenir << ", in the application's XDG_CACHE_HOME, holds: " << Essai::lireTexte(souvenir);
+        EXPECT_FALSE(std::filesystem::exists(ailleurs)) << "the application wrote into the cache folder of the program "
+                                                           "that started it: "
+                                                        << ailleurs;
         ::kill(application, SIGTERM);
         EXPECT_EQ(coquille->lireLigne(10), std::optional<std::string>("statut 0"));
     }

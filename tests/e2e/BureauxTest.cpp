@@ -134,7 +134,7 @@ bool retardTenu(SessionDeBureau& session)
 /// Writes the application's settings in the session's home.
 void ecrireReglages(const SessionDeBureau& session, const std::string& json)
 {
-    const fs::path dossier = session.maison() / ".config/Zidedevovozez";
+    const fs::path dossier = session.dossiers().configuration / "Zidedevovozez";
     fs::create_directories(dossier);
     std::ofstream(dossier / "preferences.json") << json;
 }
@@ -288,6 +288,6 @@ TEST(BureauxTest, PlasmaRameneLePanneauEtNeDerangePlusPendantLaSeance)
         << "back as it was after the session";
     EXPECT_TRUE(Essai::patienter([&] { return !retardTenu(*session); }, 10)) << "the session recorded";
     EXPECT_EQ(application.statut(10), 0) << application.erreurs();
-    EXPECT_EQ(Essai::lireTexte(session->maison() / ".config/plasmanotifyrc").find("Until="), std::string::npos)
+    EXPECT_EQ(Essai::lireTexte(session->dossiers().configuration / "plasmanotifyrc").find("Until="), std::string::npos)
         << "no date of do-not-disturb left behind";
 }

@@ -219,7 +219,7 @@ template <SessionDeBureau::Bureau bureau> class SurBureauWayland : public testin
 {
 protected:
     static void SetUpTestSuite() { demarrer(); }
-    static void demarrer(const std::function<void(const fs::path& maison)>& preparer = {})
+    static void demarrer(const std::function<void(const Essai::DossiersPersonnels& dossiers)>& preparer = {})
     {
         absent_ = SessionDeBureau::absent(bureau);
         if (!absent_) session_ = SessionDeBureau::demarrer(bureau, erreur_, preparer);
@@ -357,8 +357,8 @@ protected:
     static void SetUpTestSuite()
     {
         // The extension, where the shell looks for the user's extensions, before the shell starts.
-        demarrer([](const fs::path& maison) {
-            const auto dossier = maison / ".local/share/gnome-shell/extensions" / Plateforme::ExtensionGnome::uuid;
+        demarrer([](const Essai::DossiersPersonnels& dossiers) {
+            const auto dossier = dossiers.donnees / "gnome-shell/extensions" / Plateforme::ExtensionGnome::uuid;
             fs::create_directories(dossier);
             for (const char* fichier : {"metadata.json", "extension.js"})
                 fs::copy_file(fs::path(ZDZ_SOURCE_DIR) / "resources/gnome-shell" / Plateforme::ExtensionGnome::uuid /

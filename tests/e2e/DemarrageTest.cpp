@@ -4,6 +4,7 @@
 
 #include "Signaux/Sources/support/Processus.hpp"
 #include "commun/DossierTemporaire.hpp"
+#include "commun/DossiersPersonnels.hpp"
 #include "commun/ExecutionSeule.hpp"
 
 #include <cstdint>
@@ -22,30 +23,23 @@ namespace {
 class Maison
 {
 public:
-    Maison()
-    {
-        for (const char* d : {"home", "config", "data", "runtime", "tmp"})
-            fs::create_directories(dossier_ / d);
-        fs::permissions(dossier_ / "runtime", fs::perms::owner_all);
-    }
+    Maison() { fs::create_directories(dossier_ / "tmp"); }
 
     Essai::ExecutionSeule lancer(const std::vector<std::string>& arguments, std::vector<std::string> variables) const
     {
-        for (const char* d :
-             {"HOME=home", "XDG_CONFIG_HOME=config", "XDG_DATA_HOME=data", "XDG_RUNTIME_DIR=runtime", "TMPDIR=tmp"}) {
-            const std::string v(d);
-            const auto egal = v.find('=');
-            variables.push_back(v.substr(0, egal + 1) + (dossier_ / v.substr(egal + 1)).string());
-        }
-        variables.insert(variables.end(), {"LANG=C.UTF-8", "PATH=/usr/bin:/bin", "SDL_AUDIODRIVER=dummy"});
+        const auto dossiers = dossiers_.affectations();
+        variables.insert(variables.end(), dossiers.begin(), dossiers.end());
+        variables.insert(variables.end(), {"TMPDIR=" + (dossier_ / "tmp").string(), "LANG=C.UTF-8",
+                                           "PATH=/usr/bin:/bin", "SDL_AUDIODRIVER=dummy"});
         std::vector<std::string> argv{ZDZ_APPLICATION};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         return Essai::executerSeul(argv, variables, dossier_.chemin(), dossier_.chemin(), 30);
     }
-    fs::path donnees() const { return dossier_ / "data"; }
+    fs::path donnees() const { return dossiers_.donnees; }
 
 private:
     Essai::DossierTemporaire dossier_;
+    Essai::DossiersPersonnels dossiers_ = Essai::DossiersPersonnels::dans(dossier_ / "home");
 };
 
 /// An X server that lets in only the holders of a key the application does not have.

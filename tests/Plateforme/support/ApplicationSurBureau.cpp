@@ -7,19 +7,15 @@ namespace Essai {
 std::map<std::string, std::string> environnementApplication(const std::filesystem::path& maison,
                                                             const std::string& affichage, const std::string& bus)
 {
-    std::filesystem::create_directories(maison / "runtime");
-    std::filesystem::permissions(maison / "runtime", std::filesystem::perms::owner_all);
-    return {
+    auto environnement = DossiersPersonnels::dans(maison).variables();
+    environnement.insert({
         {"DISPLAY", affichage},
         {"DBUS_SESSION_BUS_ADDRESS", bus},
-        {"HOME", maison.string()},
-        {"XDG_DATA_HOME", (maison / "donnees").string()},
-        {"XDG_CONFIG_HOME", (maison / "reglages").string()},
-        {"XDG_RUNTIME_DIR", (maison / "runtime").string()},
         {"QT_QPA_PLATFORM", "xcb"},
         {"SDL_AUDIODRIVER", "dummy"},
         {"WAYLAND_DISPLAY", ""},
-    };
+    });
+    return environnement;
 }
 
 bool xdotool(const std::string& affichage, std::vector<std::string> arguments, double secondes)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commun/DossiersPersonnels.hpp"
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -14,9 +16,9 @@ namespace Essai {
 /// processors beside 6 busy loops.
 inline constexpr double limiteDemarrage = 30;
 
-/// The environment of the application run in the throw-away home `maison` (its data, settings and runtime
-/// folders inside it, the runtime folder made private) on the display `affichage` and the session bus `bus`,
-/// through X11, with SDL's silent audio driver.
+/// The environment of the application run in the throw-away home `maison` (all its folders inside it, as
+/// `DossiersPersonnels::dans` lays them out) on the display `affichage` and the session bus `bus`, through X11, with
+/// SDL's silent audio driver.
 std::map<std::string, std::string> environnementApplication(const std::filesystem::path& maison,
                                                             const std::string& affichage, const std::string& bus);
 

@@ -1,5 +1,7 @@
 #include "Plateforme/support/BureauX11DeTest.hpp"
 
+#include "commun/DossiersPersonnels.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -126,14 +128,10 @@ void BureauX11DeTest::lancerOpenbox()
                           "  <keyboard></keyboard>\n"
                           "  <mouse></mouse>\n"
                           "</openbox_config>\n");
+    auto environnement = DossiersPersonnels::dans(dossier).variables();
+    environnement.insert({{"DISPLAY", affichage()}, {"DBUS_SESSION_BUS_ADDRESS", ""}});
     gestionnaire_ = std::make_unique<Processus>(
-        std::vector<std::string>{"openbox", "--sm-disable", "--config-file", configuration.string()},
-        std::map<std::string, std::string>{{"DISPLAY", affichage()},
-                                           {"HOME", dossier.string()},
-                                           {"XDG_CONFIG_HOME", (dossier / "config").string()},
-                                           {"XDG_CACHE_HOME", (dossier / "cache").string()},
-                                           {"XDG_DATA_HOME", (dossier / "data").string()},
-                                           {"DBUS_SESSION_BUS_ADDRESS", ""}},
+        std::vector<std::string>{"openbox", "--sm-disable", "--config-file", configuration.string()}, environnement,
         (dossier / "openbox.log").string());
 }
 
@@ -149,13 +147,9 @@ bool BureauX11DeTest::lancerXfwm4(std::string& erreur)
     bus_ = BusDeTest::demarrer(erreur);
     if (!bus_) return false;
     const auto& dossier = dossier_.chemin();
-    const std::map<std::string, std::string> environnement{{"DISPLAY", affichage()},
-                                                           {"HOME", dossier.string()},
-                                                           {"XDG_CONFIG_HOME", (dossier / "config").string()},
-                                                           {"XDG_CACHE_HOME", (dossier / "cache").string()},
-                                                           {"XDG_DATA_HOME", (dossier / "data").string()},
-                                                           {"DBUS_SESSION_BUS_ADDRESS", bus_->adresse()},
-                                                           {"SESSION_MANAGER", ""}};
+    auto environnement = DossiersPersonnels::dans(dossier).variables();
+    environnement.insert(
+        {{"DISPLAY", affichage()}, {"DBUS_SESSION_BUS_ADDRESS", bus_->adresse()}, {"SESSION_MANAGER", ""}});
     reglages_ = std::make_unique<Processus>(std::vector<std::string>{xfconfd.string()}, environnement,
                                             (dossier / "xfconfd.log").string());
     // The daemon owns its name on the bus once it answers; xfwm4 started before would find no settings.

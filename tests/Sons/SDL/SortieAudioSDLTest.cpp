@@ -6,7 +6,7 @@
 #include "Sons/AnalyseAudio.hpp"
 #include "Sons/Melangeur.hpp"
 #include "Sons/support/FabriqueQuiGarde.hpp"
-#include "commun/DossierTemporaire.hpp"
+#include "commun/DossiersPersonnelsTemporaires.hpp"
 #include "commun/VariableTemporaire.hpp"
 
 #include <algorithm>
@@ -299,10 +299,9 @@ TEST(SortieAudioSDL, LePiloteChoisiParLUtilisateurPasseAvant)
     Fondation::PlanificateurManuel planificateur;
     MoteurDeRendu moteur(48000);
     {
-        Essai::DossierTemporaire execution;
+        Essai::DossiersPersonnelsTemporaires maison;
         Essai::VariableTemporaire pilote("SDL_AUDIODRIVER", nullptr);
         Essai::VariableTemporaire serveur("PULSE_SERVER", "unix:/nonexistent/zdz-aucun-serveur");
-        Essai::VariableTemporaire dossier("XDG_RUNTIME_DIR", execution.chemin().string());
         Essai::VariableTemporaire carte("ALSA_CARD", "zdz-aucune-carte");
         SortieAudioSDL sortie(moteur, planificateur);
         try {

@@ -1,7 +1,7 @@
 // The shortcuts tool as the application runs it, over a settings folder of the test's own.
 
 #include "Zidedevovozez/Coeur/DossierRaccourcis.hpp"
-#include "commun/DossierTemporaire.hpp"
+#include "commun/DossiersPersonnelsTemporaires.hpp"
 #include "commun/VariableTemporaire.hpp"
 #include "support/EssaiProcessus.hpp"
 
@@ -22,8 +22,8 @@ const fs::path livres = fs::path(ZDZ_SOURCE_DIR) / "resources" / "raccourcis";
 
 struct OutilRaccourcisTest : testing::Test
 {
-    Essai::DossierTemporaire config;
-    Essai::VariableTemporaire xdg{"XDG_CONFIG_HOME", config.chemin().string()};
+    Essai::DossiersPersonnelsTemporaires maison;
+    fs::path config = maison.dossiers().configuration;
     fs::path raccourcis = config / "Zidedevovozez" / "raccourcis";
 
     void SetUp() override { fs::create_directories(raccourcis); }
@@ -76,7 +76,7 @@ TEST_F(OutilRaccourcisTest, RunRefuseLesNomsQuiSortentDuDossier)
 {
     // Shortcuts that a name escaping the folder would reach.
     creer("x", config / "Zidedevovozez");
-    creer("y", config.chemin());
+    creer("y", config);
     fs::create_directory(raccourcis / "sous");
     creer("z", raccourcis / "sous");
     const std::string absolu = (config / "y").string();

@@ -2,6 +2,7 @@
 // desktop tools on a PATH that holds nothing else (so that the real desktop of the machine is never touched).
 
 #include "commun/DossierTemporaire.hpp"
+#include "commun/DossiersPersonnelsTemporaires.hpp"
 #include "commun/VariableTemporaire.hpp"
 #include "support/EssaiProcessus.hpp"
 
@@ -68,12 +69,11 @@ const std::map<std::string, std::string> outils{
 struct RaccourcisLivresTest : testing::Test
 {
     Essai::DossierTemporaire dossier;
+    Essai::DossiersPersonnelsTemporaires maison;
     fs::path bin = dossier / "bin";
     fs::path etats = dossier / "etats";
-    fs::path fichierNote = dossier / "etat" / "Zidedevovozez" / "ne-pas-deranger";
+    fs::path fichierNote = maison.dossiers().etat / "Zidedevovozez" / "ne-pas-deranger";
     Essai::VariableTemporaire chemin{"PATH", bin.string()};
-    Essai::VariableTemporaire home{"HOME", (dossier / "home").string()};
-    Essai::VariableTemporaire etat{"XDG_STATE_HOME", (dossier / "etat").string()};
 
     void SetUp() override
     {

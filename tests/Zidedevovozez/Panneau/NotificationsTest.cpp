@@ -7,6 +7,7 @@
 #include "Zidedevovozez/Panneau/MessageRaccourcis.hpp"
 #include "Zidedevovozez/Panneau/SectionNotifications.hpp"
 #include "Zidedevovozez/Panneau/support/BancPanneau.hpp"
+#include "commun/DossiersPersonnelsTemporaires.hpp"
 #include "commun/qt/ApplicationEssai.hpp"
 
 #include <QLineEdit>
@@ -61,8 +62,7 @@ protected:
         ASSERT_TRUE(temps.planificateur.attendreTour(10)) << "l'outil des raccourcis n'a pas répondu";
     }
 
-    Essai::DossierTemporaire configuration;
-    Essai::VariableTemporaire xdgConfig{"XDG_CONFIG_HOME", configuration.chemin().c_str()};
+    Essai::DossiersPersonnelsTemporaires maison;
     std::unique_ptr<SectionNotifications> section_;
 };
 
@@ -95,7 +95,7 @@ TEST_F(NotificationsTest, LesNomsSEcriventAChaqueFrappeEtLeCommutateurNeCacheRie
 
 TEST_F(NotificationsTest, OuvrirRaccourcisMontreLeDossierGarniDesDeuxScripts)
 {
-    const auto dossier = configuration.chemin() / "Zidedevovozez" / "raccourcis";
+    const auto dossier = maison.dossiers().configuration / "Zidedevovozez" / "raccourcis";
     QTest::mouseClick(&section().boutonOuvrir(), Qt::LeftButton);
     EXPECT_THAT(fichiers.dossiers, ElementsAre(dossier));
     EXPECT_THAT(DossierRaccourcis::lister(dossier), ElementsAre("Zidedevovozez début", "Zidedevovozez fin"));

@@ -1,5 +1,6 @@
 #include "commun/qt/ApplicationEssai.hpp"
 
+#include "commun/MaisonDuProgramme.hpp"
 #include "commun/qt/EnvironnementEssai.hpp"
 
 #include <QApplication>
@@ -38,6 +39,7 @@ std::filesystem::path enregistrer(const QImage& image, const std::string& nom)
 
 int main(int argc, char** argv)
 {
+    Essai::MaisonDuProgramme::installer();
     const std::string plateforme =
         std::string("offscreen:configfile=") + ZDZ_SOURCE_DIR "/tests/commun/qt/ecrans-essai.json";
     ::setenv("QT_QPA_PLATFORM", plateforme.c_str(), 1);

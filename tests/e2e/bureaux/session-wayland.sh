@@ -1,6 +1,7 @@
 #!/bin/bash
-# session-wayland.sh BUREAU W: a headless Wayland desktop for the end-to-end tests, in the work folder W, with a
-# throw-away home (W/home: HOME and the XDG folders) and runtime folder (W/run). BUREAU is
+# session-wayland.sh BUREAU W: a headless Wayland desktop for the end-to-end tests, in the work folder W, in the
+# throw-away home that HOME and the XDG folders (XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME, XDG_STATE_HOME,
+# XDG_RUNTIME_DIR) name: the test gives them (tests/commun/DossiersPersonnels.hpp). BUREAU is
 #   gnome   GNOME Shell 43, with the AppIndicator extension (the tray) and every extension found in the home;
 #   kde     KWin alone: its scripting, its idle notifications, its global shortcuts, the desktop portal;
 #   plasma  KWin with kded5, the activity manager and plasmashell (the tray, the notifications), which take a
@@ -16,8 +17,18 @@ W=$2
 ici=$(cd "$(dirname "$0")" && pwd)
 
 # The session sees its own variables only, never those of whoever runs the tests: a DISPLAY, a QT_QPA_PLATFORM or a
-# GDK_BACKEND there would reach the programs its buses start (a portal that should not start would answer).
+# GDK_BACKEND there would reach the programs its buses start (a portal that should not start would answer). Its home
+# and XDG folders go through in a file, exported once started again: this script must not carry them in its own
+# environment (see membres).
+dossiers=(HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME XDG_RUNTIME_DIR)
 if [ "$bureau" != dans-kwin ] && [ -z "${SESSION_WAYLAND_NETTOYEE-}" ]; then
+    for variable in "${dossiers[@]}"; do
+        if [ -z "${!variable-}" ]; then
+            echo "$variable n'est pas donné : la session n'aurait pas de dossiers à elle" >&2
+            exit 2
+        fi
+    done
+    declare -p "${dossiers[@]}" >"$W/dossiers"
     exec env -i SESSION_WAYLAND_NETTOYEE=1 PATH="$PATH" LANG="${LANG:-C.UTF-8}" ${LC_ALL:+LC_ALL="$LC_ALL"} \
         ${USER:+USER="$USER"} ${LOGNAME:+LOGNAME="$LOGNAME"} ${TZ:+TZ="$TZ"} "$0" "$@"
 fi
@@ -77,10 +88,8 @@ kde | plasma)
     exit 2
     ;;
 esac
-mkdir -p "$W/home" "$W/run"
-chmod 700 "$W/run"
-export HOME=$W/home XDG_RUNTIME_DIR=$W/run XDG_CONFIG_HOME=$W/home/.config XDG_DATA_HOME=$W/home/.local/share
-export XDG_STATE_HOME=$W/home/.local/state XDG_CACHE_HOME=$W/home/.cache XDG_SESSION_TYPE=wayland
+. "$W/dossiers"
+export "${dossiers[@]}" XDG_SESSION_TYPE=wayland
 
 # The programs of the session, wherever they are (the buses start their services in groups of their own): those
 # that carry its runtime folder in their environment. This script and its subshells do not (it was exported after
@@ -107,7 +116,7 @@ finir() {
     done
     # shellcheck disable=SC2046
     [ -n "$restants" ] && kill -KILL $(membres) 2>/dev/null
-    grep -q " $W/run/doc " /proc/mounts && umount -l "$W/run/doc"
+    grep -q " $XDG_RUNTIME_DIR/doc " /proc/mounts && umount -l "$XDG_RUNTIME_DIR/doc"
     [ "${1-}" = effacer ] && rm -rf "$W"
     kill -KILL -- -$$ 2>/dev/null
     exit 0
@@ -124,13 +133,13 @@ trap finir TERM
 cat >"$W/systeme.conf" <<C
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig><type>system</type><listen>unix:path=$W/run/systeme</listen><auth>EXTERNAL</auth>
+<busconfig><type>system</type><listen>unix:path=$XDG_RUNTIME_DIR/systeme</listen><auth>EXTERNAL</auth>
 <policy context="default"><allow user="*"/><allow own="*"/><allow send_destination="*"/><allow eavesdrop="true"/>
 </policy></busconfig>
 C
 dbus-daemon --config-file="$W/systeme.conf" --nofork --nosyslog >"$W/systeme.log" 2>&1 &
-export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$W/run/systeme
-for _ in $(seq 100); do [ -S "$W/run/systeme" ] && break; sleep 0.05; done
+export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/systeme
+for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/systeme" ] && break; sleep 0.05; done
 # The system's interpreter, where Debian puts dbusmock, rather than one earlier in PATH.
 /usr/bin/python3 -m dbusmock --system --template logind >"$W/logind.log" 2>&1 &
 attendreNom system org.freedesktop.login1 20
@@ -145,9 +154,9 @@ done
 export XDG_DESKTOP_PORTAL_DIR=$W/portails
 
 # The session bus, whose services (dconf, the portals) live in the throw-away home and see the session's variables.
-dbus-daemon --session --nofork --nopidfile --address="unix:path=$W/run/bus" >"$W/bus.log" 2>&1 &
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$W/run/bus
-for _ in $(seq 100); do [ -S "$W/run/bus" ] && break; sleep 0.05; done
+dbus-daemon --session --nofork --nopidfile --address="unix:path=$XDG_RUNTIME_DIR/bus" >"$W/bus.log" 2>&1 &
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
+for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/bus" ] && break; sleep 0.05; done
 
 case "$bureau" in
 gnome)
@@ -167,8 +176,8 @@ gnome)
         sleep 0.1
     done
     DISPLAY=$(grep -o 'Using public X11 display :[0-9]*' "$W/bureau.log" | tail -1 | grep -o ':[0-9]*')
-    XAUTHORITY=$(ls -t "$W"/run/.mutter-Xwaylandauth.* 2>/dev/null | head -1)
-    WAYLAND_DISPLAY=$W/run/$socket
+    XAUTHORITY=$(ls -t "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* 2>/dev/null | head -1)
+    WAYLAND_DISPLAY=$XDG_RUNTIME_DIR/$socket
     # XWayland answers its clients only once the shell has made itself their window manager there: a second, but
     # 20 s with eight shells starting on eight busy processors. The session counts as started then, so that the
     # programs started in it are not timed on the shell's start.
@@ -196,7 +205,7 @@ kde | plasma)
         sleep 0.1
     done
     [ -f "$W/affichages" ] && . "$W/affichages"
-    WAYLAND_DISPLAY=$W/run/${WAYLAND_DISPLAY-$socket}
+    WAYLAND_DISPLAY=$XDG_RUNTIME_DIR/${WAYLAND_DISPLAY-$socket}
     ;;
 esac
 

@@ -64,17 +64,18 @@ std::optional<std::string> SessionDeBureau::absent(Bureau bureau, const std::vec
     return std::nullopt;
 }
 
-std::unique_ptr<SessionDeBureau> SessionDeBureau::demarrer(Bureau bureau, std::string& erreur,
-                                                           const std::function<void(const fs::path&)>& preparer)
+std::unique_ptr<SessionDeBureau>
+SessionDeBureau::demarrer(Bureau bureau, std::string& erreur,
+                          const std::function<void(const DossiersPersonnels&)>& preparer)
 {
     const Description description = decrire(bureau);
     std::unique_ptr<SessionDeBureau> session(new SessionDeBureau);
     const fs::path& w = session->dossier();
-    fs::create_directories(session->maison());
-    if (preparer) preparer(session->maison());
+    session->dossiers_ = DossiersPersonnels::dans(w / "home");
+    if (preparer) preparer(session->dossiers_);
     session->script_ =
         std::make_unique<Processus>(std::vector<std::string>{script.string(), description.nom, w.string()},
-                                    std::map<std::string, std::string>{}, (w / "session.log").string());
+                                    session->dossiers_.variables(), (w / "session.log").string());
     const fs::path fichier = w / "env";
     Processus& lance = *session->script_;
     if (!patienter([&] { return fs::exists(fichier) || !lance.enVie(); }, delaiDeDemarrage) || !fs::exists(fichier)) {

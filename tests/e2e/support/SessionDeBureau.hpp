@@ -2,6 +2,7 @@
 
 #include "Signaux/Sources/support/Processus.hpp"
 #include "commun/DossierTemporaire.hpp"
+#include "commun/DossiersPersonnels.hpp"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -37,18 +38,18 @@ public:
     /// `programmes`, is not installed. Nothing when it can.
     static std::optional<std::string> absent(Bureau bureau, const std::vector<std::string>& programmes = {});
     /// The session, once it serves its clients; null, with the reason in French in `erreur`, when it did not come
-    /// up. `preparer` fills the throw-away home before the desktop starts (its extensions, say).
+    /// up. `preparer` fills the throw-away home's folders before the desktop starts (its extensions, say).
     static std::unique_ptr<SessionDeBureau>
     demarrer(Bureau bureau, std::string& erreur,
-             const std::function<void(const std::filesystem::path& maison)>& preparer = {});
+             const std::function<void(const DossiersPersonnels& dossiers)>& preparer = {});
     ~SessionDeBureau();
     SessionDeBureau(const SessionDeBureau&) = delete;
     SessionDeBureau& operator=(const SessionDeBureau&) = delete;
 
     /// The work folder: the session's logs, and what the test keeps there.
     const std::filesystem::path& dossier() const { return dossier_.chemin(); }
-    /// The session's home.
-    std::filesystem::path maison() const { return dossier_ / "home"; }
+    /// The session's home and XDG folders.
+    const DossiersPersonnels& dossiers() const { return dossiers_; }
     /// The variables of a program of the session: its home and XDG folders, its buses, its displays.
     const std::map<std::string, std::string>& environnement() const { return environnement_; }
     /// One of them; empty when the session has none.
@@ -80,6 +81,7 @@ private:
     std::map<std::string, std::string> variables(const std::map<std::string, std::string>& extras) const;
     /// Declared first, removed last: everything below lives in it.
     DossierTemporaire dossier_;
+    DossiersPersonnels dossiers_;
     std::unique_ptr<Processus> script_;
     std::map<std::string, std::string> environnement_;
     QDBusConnection bus_{QString()};

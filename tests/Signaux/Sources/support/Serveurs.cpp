@@ -1,5 +1,7 @@
 #include "Signaux/Sources/support/Serveurs.hpp"
 
+#include "commun/DossiersPersonnels.hpp"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -126,15 +128,14 @@ std::unique_ptr<PulseDeTest> PulseDeTest::demarrer(std::string& erreur)
     const auto socket = dossier / "native";
     pulse->serveur_ = "unix:" + socket.string();
     // Everything the server reads or writes stays in the folder; it must not find the desktop's bus either.
-    const std::map<std::string, std::string> environnement{
-        {"HOME", dossier.string()},
-        {"PULSE_RUNTIME_PATH", (dossier / "run").string()},
-        {"PULSE_STATE_PATH", (dossier / "etat").string()},
-        {"XDG_RUNTIME_DIR", (dossier / "run").string()},
-        {"XDG_CONFIG_HOME", (dossier / "config").string()},
+    const auto dossiers = DossiersPersonnels::dans(dossier);
+    auto environnement = dossiers.variables();
+    environnement.insert({
+        {"PULSE_RUNTIME_PATH", dossiers.execution.string()},
+        {"PULSE_STATE_PATH", dossiers.etat.string()},
         {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (dossier / "pas-de-bus").string()},
         {"DISPLAY", ""},
-    };
+    });
     pulse->serveurPulse_ = std::make_unique<Processus>(
         std::vector<std::string>{
             "pulseaudio", "--daemonize=no", "--system=false", "--exit-idle-time=-1", "-n", "--use-pid-file=false",

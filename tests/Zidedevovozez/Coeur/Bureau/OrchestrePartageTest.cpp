@@ -5,7 +5,7 @@
 #include "Fondation/PlanificateurManuel.hpp"
 #include "Zidedevovozez/Coeur/Orchestre.hpp"
 #include "Zidedevovozez/Coeur/Verification.hpp"
-#include "commun/DossierTemporaire.hpp"
+#include "commun/DossiersPersonnelsTemporaires.hpp"
 #include "commun/VariableTemporaire.hpp"
 
 #include <filesystem>
@@ -19,13 +19,11 @@ namespace {
 
 struct OrchestrePartageTest : testing::Test
 {
-    Essai::DossierTemporaire maison;
+    Essai::DossiersPersonnelsTemporaires maison;
     Essai::VariableTemporaire affichage{"DISPLAY", nullptr};
     Essai::VariableTemporaire busSession{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nulle-part/bus"};
     Essai::VariableTemporaire busSysteme{"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nulle-part/bus"};
     Essai::VariableTemporaire son{"PULSE_SERVER", "unix:/nulle-part/son"};
-    Essai::VariableTemporaire donnees{"XDG_DATA_HOME", (maison / "donnees").string()};
-    Essai::VariableTemporaire configuration{"XDG_CONFIG_HOME", (maison / "configuration").string()};
 
     void TearDown() override
     {
@@ -40,7 +38,7 @@ TEST_F(OrchestrePartageTest, PartiesReellesSansEtAvecLesValeursDEssai)
 {
     Fondation::PlanificateurManuel planificateur;
     Orchestre::Parties parties = Orchestre::partiesReelles(planificateur);
-    EXPECT_EQ(parties.dossierJournal, maison / "donnees" / "Zidedevovozez");
+    EXPECT_EQ(parties.dossierJournal, maison.dossiers().donnees / "Zidedevovozez");
     EXPECT_TRUE(std::dynamic_pointer_cast<Fondation::HorlogeSysteme>(parties.horloge));
     EXPECT_TRUE(std::dynamic_pointer_cast<Fondation::HorlogeSysteme>(parties.horlogeSysteme));
     EXPECT_EQ(parties.sources.size(), 5u) << "the desktop's default sources";
@@ -51,7 +49,7 @@ TEST_F(OrchestrePartageTest, PartiesReellesSansEtAvecLesValeursDEssai)
     EXPECT_FALSE(parties.respiration);
 
     // The end-of-session scenario's folder and clock; the observer keeps the system's uptime.
-    dossierEssai = maison / "concentration-fin-essai";
+    dossierEssai = maison.dossiers().maison / "concentration-fin-essai";
     horlogeEssai = std::make_shared<Fondation::HorlogeReglable>(Fondation::Instant::depuisUnix(1796634000));
     parties = Orchestre::partiesReelles(planificateur);
     EXPECT_EQ(parties.dossierJournal, *dossierEssai);
@@ -63,17 +61,17 @@ TEST_F(OrchestrePartageTest, UnSeulCoordinateurSurLesValeursDEssai)
 {
     // Lives as long as the shared coordinator, that is as long as the program.
     static Fondation::PlanificateurManuel planificateur;
-    dossierEssai = maison / "concentration-fin-essai";
+    dossierEssai = maison.dossiers().maison / "concentration-fin-essai";
     horlogeEssai = std::make_shared<Fondation::HorlogeReglable>(Fondation::Instant::depuisUnix(1796634000));
 
     Orchestre& orchestre = Orchestre::partage(planificateur);
     EXPECT_EQ(&Orchestre::partage(planificateur), &orchestre);
     EXPECT_EQ(orchestre.seance().horloge(), horlogeEssai);
     EXPECT_EQ(&orchestre.prefs(), &Preferences::partage(planificateur));
-    EXPECT_EQ(orchestre.prefs().chemin(), maison / "configuration" / "Zidedevovozez" / "preferences.json");
+    EXPECT_EQ(orchestre.prefs().chemin(), maison.dossiers().configuration / "Zidedevovozez" / "preferences.json");
 
     orchestre.lancer("Essai de l'app");
     EXPECT_EQ(orchestre.seance().seance()->debut, horlogeEssai->maintenant());
     EXPECT_TRUE(fs::exists(*dossierEssai / "seance-en-cours.json"));
-    EXPECT_FALSE(fs::exists(maison / "donnees" / "Zidedevovozez"));
+    EXPECT_FALSE(fs::exists(maison.dossiers().donnees / "Zidedevovozez"));
 }

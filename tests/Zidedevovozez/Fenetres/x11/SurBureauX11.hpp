@@ -3,6 +3,7 @@
 #include "Plateforme/support/BureauX11DeTest.hpp"
 #include "RozuriruveReverie/ReveriePolices.hpp"
 #include "RozuriruveUI/Theme.hpp"
+#include "commun/MaisonDuProgramme.hpp"
 #include "commun/qt/EnvironnementEssai.hpp"
 
 #include <QApplication>
@@ -35,6 +36,7 @@ inline std::filesystem::path enregistrerImage(const QImage& image, const std::st
 /// which then runs on it (xcb), with the virtual notch when `encocheVirtuelle`; the kit's fonts; every test.
 inline int executerSurBureauX11(int argc, char** argv, const std::string& ecran, bool encocheVirtuelle)
 {
+    MaisonDuProgramme::installer();
     ::testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
 

@@ -2,6 +2,7 @@
 // screen of 1512 × 982, under a time limit; its exit status, its lines and its files checked.
 
 #include "commun/DossierTemporaire.hpp"
+#include "commun/DossiersPersonnels.hpp"
 #include "commun/ExecutionSeule.hpp"
 #include "commun/Texte.hpp"
 
@@ -42,9 +43,8 @@ public:
     /// `dpr`: the screen's device pixel ratio (2 for a high-density screen).
     explicit Maison(int dpr = 1)
     {
-        for (const char* d : {"home", "config", "data", "cache", "runtime", "tmp", "travail"})
+        for (const char* d : {"tmp", "travail"})
             fs::create_directories(dossier_ / d);
-        fs::permissions(dossier_ / "runtime", fs::perms::owner_all);
         std::ofstream(dossier_ / "ecran.json")
             << R"({"synthesizedWindows": false, "windowFrameMargins": false, "screens": [{"name": "Principal", "x": 0,
  "y": 0, "width": 1512, "height": 982, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": )"
@@ -53,26 +53,22 @@ public:
 
     fs::path travail() const { return dossier_ / "travail"; }
     fs::path tmp() const { return dossier_ / "tmp"; }
-    fs::path config() const { return dossier_ / "config"; }
-    fs::path data() const { return dossier_ / "data"; }
+    fs::path config() const { return dossiers_.configuration; }
+    fs::path data() const { return dossiers_.donnees; }
 
     /// Runs `programme` (by default the modes' own) with `arguments` in the working folder; killed after
     /// `limite` seconds.
     Resultat lancer(const std::vector<std::string>& arguments, double limite = 240,
                     const char* programme = ZDZ_PROGRAMME_MODES) const
     {
-        std::vector<std::string> env{
-            "HOME=" + (dossier_ / "home").string(),
-            "XDG_CONFIG_HOME=" + (dossier_ / "config").string(),
-            "XDG_DATA_HOME=" + (dossier_ / "data").string(),
-            "XDG_CACHE_HOME=" + (dossier_ / "cache").string(),
-            "XDG_RUNTIME_DIR=" + (dossier_ / "runtime").string(),
-            "TMPDIR=" + tmp().string(),
-            "QT_QPA_PLATFORM=offscreen:configfile=" + (dossier_ / "ecran.json").string(),
-            "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/zdz-essai-bus",
-            "LANG=C.UTF-8",
-            "PATH=/usr/bin:/bin",
-        };
+        std::vector<std::string> env = dossiers_.affectations();
+        env.insert(env.end(), {
+                                  "TMPDIR=" + tmp().string(),
+                                  "QT_QPA_PLATFORM=offscreen:configfile=" + (dossier_ / "ecran.json").string(),
+                                  "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/zdz-essai-bus",
+                                  "LANG=C.UTF-8",
+                                  "PATH=/usr/bin:/bin",
+                              });
         std::vector<std::string> argv{programme};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         const Essai::ExecutionSeule e = Essai::executerSeul(argv, env, travail(), dossier_.chemin(), limite);
@@ -82,6 +78,7 @@ public:
 
 private:
     Essai::DossierTemporaire dossier_;
+    Essai::DossiersPersonnels dossiers_ = Essai::DossiersPersonnels::dans(dossier_ / "home");
 };
 
 /// The file names of a folder, sorted.
@@ -284,7 +281,7 @@ TEST(ModesDeveloppeur, PremiereImage)
         EXPECT_EQ(premiere.size(), QSize(436, 560));
         EXPECT_FALSE(uniforme(premiere)) << "la première image montre déjà le panneau";
         // Never the user's journal.
-        EXPECT_TRUE(fichiers(m.travail() / "../data").empty());
+        EXPECT_TRUE(fichiers(m.data()).empty());
     }
     {
         SCOPED_TRACE("transparente : huit images aussi");
@@ -309,7 +306,7 @@ TEST(ModesDeveloppeur, FilmDuGenie)
     const QColor milieu = debut.pixelColor(570 + 218, 982 - 1 - (440 + 250));
     EXPECT_LT(milieu.lightness(), bureau.lightness() - 60);
     // The panel's coordinator keeps its journal in the temporary folder, never in the user's.
-    EXPECT_TRUE(fichiers(m.travail() / "../data").empty());
+    EXPECT_TRUE(fichiers(m.data()).empty());
 
     const Resultat calques = m.lancer({"--calques", "--film-genie", "genie"});
     filmReussi(calques);
@@ -379,7 +376,7 @@ TEST(ModesDeveloppeur, LApplicationPasseLaMain)
     EXPECT_EQ(film.lignes().size(), 1u) << film.sortie;
     EXPECT_EQ(fichiers(m.travail() / "b").size(), 54u);
     // The mode never went through the application: no settings, no journal, no instance's socket in use.
-    EXPECT_TRUE(fichiers(m.travail() / "../data").empty());
+    EXPECT_TRUE(fichiers(m.data()).empty());
 }
 
 /// The screenshot series' pictures of the main panel: 420 points wide, as high as the panel they show.

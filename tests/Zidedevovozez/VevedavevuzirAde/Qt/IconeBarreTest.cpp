@@ -4,6 +4,7 @@
 #include "Zidedevovozez/VevedavevuzirAde/IconeBarre.hpp"
 
 #include "commun/DossierTemporaire.hpp"
+#include "commun/DossiersPersonnelsTemporaires.hpp"
 #include "commun/Texte.hpp"
 #include "commun/VariableTemporaire.hpp"
 
@@ -131,10 +132,10 @@ TEST(IconeBarreTest, LeNomDonneAuxHotesEstCeluiDuThemeQuandIlsPeuventLeTrouver)
     {
         const char* nom;
         bool dansLeSysteme;    // a data folder of XDG_DATA_DIRS has it (an installed copy)
-        bool chezLUtilisateur; // XDG_DATA_HOME already has a file of that name
+        bool chezLUtilisateur; // the user's data folder already has a file of that name
         bool avecRessources;
         const char* attendu;
-        bool copie; // the shipped icon is now in XDG_DATA_HOME
+        bool copie; // the shipped icon is now in the user's data folder
     };
     const Cas cas[] = {
         {"installée", true, false, true, "zidedevovozez-symbolic", false},
@@ -145,23 +146,24 @@ TEST(IconeBarreTest, LeNomDonneAuxHotesEstCeluiDuThemeQuandIlsPeuventLeTrouver)
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         Essai::DossierTemporaire dossier;
-        Essai::VariableTemporaire maison("XDG_DATA_HOME", (dossier / "maison").string());
+        Essai::DossiersPersonnelsTemporaires maison;
+        const fs::path chezMoi = maison.dossiers().donnees;
         Essai::VariableTemporaire systeme("XDG_DATA_DIRS", (dossier / "systeme").string());
         if (c.dansLeSysteme) {
             fs::create_directories((dossier / "systeme" / relatif).parent_path());
             std::ofstream(dossier / "systeme" / relatif) << "<svg/>";
         }
         if (c.chezLUtilisateur) {
-            fs::create_directories((dossier / "maison" / relatif).parent_path());
-            std::ofstream(dossier / "maison" / relatif) << "<svg>à moi</svg>";
+            fs::create_directories((chezMoi / relatif).parent_path());
+            std::ofstream(chezMoi / relatif) << "<svg>à moi</svg>";
         }
         EXPECT_EQ(IconeBarre::nomPourLesHotes(c.avecRessources ? ressources : fs::path()).toStdString(), c.attendu);
         if (c.copie)
-            EXPECT_EQ(Essai::lireTexte(dossier / "maison" / relatif),
+            EXPECT_EQ(Essai::lireTexte(chezMoi / relatif),
                       Essai::lireTexte(ressources / "icones" / relatif.lexically_relative("icons")));
         else if (c.chezLUtilisateur)
-            EXPECT_EQ(Essai::lireTexte(dossier / "maison" / relatif), "<svg>à moi</svg>") << "never replaced";
+            EXPECT_EQ(Essai::lireTexte(chezMoi / relatif), "<svg>à moi</svg>") << "never replaced";
         else
-            EXPECT_FALSE(fs::exists(dossier / "maison" / relatif));
+            EXPECT_FALSE(fs::exists(chezMoi / relatif));
     }
 }
