@@ -160,21 +160,17 @@ public:
         const auto liste = decrochages();
         return liste.size() == 1 && liste[0].ouvert;
     }
-    /// The sessions the journal's days hold (none while a day is unreadable).
+    /// The sessions the journal's days hold.
     std::vector<Fondation::Json::Valeur> seancesDuJournal() const
     {
         std::vector<Fondation::Json::Valeur> seances;
         const fs::path jours = fs::path(environnement_.at("XDG_DATA_HOME")) / "Zidedevovozez/journees";
         if (!fs::exists(jours)) return seances;
-        try {
-            for (const auto& jour : fs::directory_iterator(jours)) {
-                // Kept whole: the loop's range would not keep alive the document it is taken from.
-                const auto document = Fondation::Json::analyser(Essai::lireTexte(jour.path()));
-                for (const auto& seance : document.at("seances"))
-                    seances.push_back(seance);
-            }
-        } catch (const std::exception&) {
-            return {};
+        for (const auto& jour : fs::directory_iterator(jours)) {
+            // Kept whole: the loop's range would not keep alive the document it is taken from.
+            const auto document = Fondation::Json::analyser(Essai::lireTexte(jour.path()));
+            for (const auto& seance : document.at("seances"))
+                seances.push_back(seance);
         }
         return seances;
     }
@@ -262,10 +258,9 @@ TEST_F(AppListeeDevantX11, ChaqueSeanceLanceeDevantLAppListeeLaCompteDesSonDebut
     // The second one past its five minutes, so that the journal keeps it.
     lireDansXLogo(300);
     ASSERT_NO_FATAL_FAILURE(pilote->terminer());
-    std::vector<Fondation::Json::Valeur> seances;
-    ASSERT_TRUE(Essai::patienter([&] { return (seances = pilote->seancesDuJournal()).size() == 1; }, 5))
-        << seances.size() << " séances dans le journal\n"
-        << pilote->journal();
+    // The journal writes the day before it removes the running file.
+    const auto seances = pilote->seancesDuJournal();
+    ASSERT_EQ(seances.size(), 1u) << pilote->journal();
     using namespace Fondation::Json;
     const auto& seance = seances[0];
     const std::string texte = ecrire(seance);
