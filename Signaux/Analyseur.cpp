@@ -22,10 +22,30 @@ Analyseur::Analyseur(Reglages reglages)
     : reglages_(std::move(reglages)), listeNormalisee_(enMinuscules(reglages_.appsDistrayantes))
 {}
 
-void Analyseur::changerReglages(Reglages reglages)
+std::vector<Evenement> Analyseur::changerReglages(Reglages reglages, double maintenant)
 {
+    const bool distrayanteAvant = estDistrayante(etat_.appAuPremierPlan);
     reglages_ = std::move(reglages);
     listeNormalisee_ = enMinuscules(reglages_.appsDistrayantes);
+
+    std::vector<Evenement> evenements;
+    // Only an application whose standing changes is judged again: one still listed keeps the clock of its
+    // candidate or of its distraction.
+    if (estDistrayante(etat_.appAuPremierPlan) != distrayanteAvant) {
+        auto devant = std::exchange(etat_.appAuPremierPlan, std::nullopt);
+        recevoir(Releve::PremierPlan{std::move(devant)}, maintenant, evenements);
+    }
+    return evenements;
+}
+
+void Analyseur::oublierPremierPlan()
+{
+    etat_.appAuPremierPlan.reset();
+    etat_.distraction.reset();
+    candidate_.reset();
+    retourDepuis_.reset();
+    debutDistraction_ = 0;
+    prolongeeSignalee_ = false;
 }
 
 bool Analyseur::estDistrayante(std::string_view identifiant) const

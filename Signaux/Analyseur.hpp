@@ -27,18 +27,27 @@ public:
     explicit Analyseur(Reglages reglages);
 
     const Reglages& reglages() const { return reglages_; }
-    /// Replaces the settings. A pending candidate or a distraction in progress stays, even if its application is
-    /// no longer listed.
-    void changerReglages(Reglages reglages);
+    /// Replaces the settings at `maintenant` and judges the application in front with the new list at once, as
+    /// if it had just come in front: newly listed, it becomes a candidate from `maintenant` (or, while another
+    /// one's distraction waits for its return, the distraction at once); no longer listed, its candidate is
+    /// dropped and its distraction left from `maintenant` (the return follows after its tolerance). Whatever the
+    /// list does not change for it (the application in front, a distraction being left) goes on as it was.
+    /// Returns the events that arise at once.
+    std::vector<Evenement> changerReglages(Reglages reglages, double maintenant);
     /// Changes the settings in place (`f` receives a `Reglages&`), with the same effect as `changerReglages`.
-    template <class Fonction> void modifierReglages(Fonction&& f)
+    template <class Fonction> std::vector<Evenement> modifierReglages(Fonction&& f, double maintenant)
     {
         Reglages copie = reglages_;
         std::forward<Fonction>(f)(copie);
-        changerReglages(std::move(copie));
+        return changerReglages(std::move(copie), maintenant);
     }
 
     const EtatDesSignaux& etat() const { return etat_; }
+
+    /// Forgets the application in front and what was judged of it (a candidate, a distraction and its pending
+    /// return): the next reading of the application in front is judged afresh, even if it names the same one.
+    /// The other signals keep their state.
+    void oublierPremierPlan();
 
     /// Applies one reading, then the time step; the reading's own events come first.
     std::vector<Evenement> analyser(const Releve& releve, double maintenant);

@@ -46,11 +46,21 @@ Fondation::Flux<Evenement> Observateur::evenements()
     return std::move(flux);
 }
 
+void Observateur::changerReglages(Reglages reglages)
+{
+    const auto evenements = analyseur_.changerReglages(std::move(reglages), horloge_->monotone());
+    if (enMarche_) diffuser(evenements);
+}
+
 void Observateur::demarrer()
 {
     if (enMarche_) return;
     enMarche_ = true;
     const auto generation = ++generation_;
+    // A start is a new watch (the coordinator's is a new session): the application in front now is judged as it
+    // comes, even when it is the one the last watch ended on, and even while a distraction from then was still
+    // running. Every source of the front application tells it at its start.
+    analyseur_.oublierPremierPlan();
 
     for (const auto& source : sources_) {
         source->demarrer([vie = vie_.temoin(), this](const Releve& releve) { vie.pendant([&] { recevoir(releve); }); });

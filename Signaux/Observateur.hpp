@@ -46,12 +46,16 @@ public:
     double intervalle() const { return intervalle_; }
 
     const Reglages& reglages() const { return analyseur_.reglages(); }
-    /// Replaces the analyser's settings, started or not; the analysis goes on from its current state.
-    void changerReglages(Reglages reglages) { analyseur_.changerReglages(std::move(reglages)); }
-    /// Changes the settings in place (`f` receives a `Reglages&`).
+    /// Replaces the analyser's settings, started or not, at the clock's current instant: the application in front
+    /// is judged with the new list at once (`Analyseur::changerReglages`), and what that gives at once is
+    /// broadcast while started. The analysis goes on from its current state.
+    void changerReglages(Reglages reglages);
+    /// Changes the settings in place (`f` receives a `Reglages&`), as `changerReglages`.
     template <class Fonction> void modifierReglages(Fonction&& f)
     {
-        analyseur_.modifierReglages(std::forward<Fonction>(f));
+        Reglages copie = reglages();
+        std::forward<Fonction>(f)(copie);
+        changerReglages(std::move(copie));
     }
 
     const EtatDesSignaux& etat() const { return analyseur_.etat(); }
@@ -65,9 +69,11 @@ public:
     Fondation::Flux<Evenement> evenements();
 
     /// Starts the sources in order, polls once at once, then every `intervalle` seconds. Does nothing if started.
+    /// The application in front is judged afresh from the start, as the sources tell it then: what was in front
+    /// before, and a distraction the stop left in progress, are forgotten (`Analyseur::oublierPremierPlan`).
     void demarrer();
-    /// Stops the timer and the sources and ends every subscriber stream. Keeps the analyser's state, so a later
-    /// start goes on from it. Does nothing if stopped.
+    /// Stops the timer and the sources and ends every subscriber stream. Keeps the analyser's other signals (lock,
+    /// sleep, presence, camera, microphone), so a later start goes on from them. Does nothing if stopped.
     void arreter();
 
 private:

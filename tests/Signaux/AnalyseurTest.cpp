@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,13 +25,16 @@ Reglages reglagesUsuels(std::set<std::string> apps = {"org.exemple.Jeu", "org.ex
     return Reglages(std::move(apps), 3, 2, 120, 120, 300, ignorerInactiviteEnAppel, {"zidedevovozez"});
 }
 
-/// One row of a scenario: at instant `t`, a reading (then the time step), or the time step alone; and the events
+/// One row of a scenario: at instant `t`, a reading (then the time step), a new list of distracting applications,
+/// the application in front forgotten (as at the observer's start), or the time step alone; and the events
 /// expected from that call.
 struct Ligne
 {
     double t;
     std::optional<Releve> releve;
     std::vector<Evenement> attendus;
+    std::optional<std::set<std::string>> liste = std::nullopt;
+    bool oubli = false;
 };
 
 Ligne lit(double t, Releve releve, std::vector<Evenement> attendus = {})
@@ -40,6 +44,14 @@ Ligne lit(double t, Releve releve, std::vector<Evenement> attendus = {})
 Ligne pas(double t, std::vector<Evenement> attendus = {})
 {
     return {t, std::nullopt, std::move(attendus)};
+}
+Ligne liste(double t, std::set<std::string> apps, std::vector<Evenement> attendus = {})
+{
+    return {t, std::nullopt, std::move(attendus), std::move(apps)};
+}
+Ligne oubli(double t)
+{
+    return {t, std::nullopt, {}, std::nullopt, true};
 }
 
 Releve devant(const FicheApp& app)
@@ -73,8 +85,19 @@ void jouer(Analyseur& analyseur, const std::vector<Ligne>& lignes)
             trace << ", ";
             PrintTo(*ligne.releve, &trace);
         }
+        if (ligne.liste) trace << ", liste de " << ligne.liste->size();
+        if (ligne.oubli) trace << ", oubli du premier plan";
         SCOPED_TRACE(trace.str());
-        const auto obtenus = ligne.releve ? analyseur.analyser(*ligne.releve, ligne.t) : analyseur.avancer(ligne.t);
+        std::vector<Evenement> obtenus;
+        if (ligne.releve) {
+            obtenus = analyseur.analyser(*ligne.releve, ligne.t);
+        } else if (ligne.liste) {
+            obtenus = analyseur.modifierReglages([&](Reglages& r) { r.appsDistrayantes = *ligne.liste; }, ligne.t);
+        } else if (ligne.oubli) {
+            analyseur.oublierPremierPlan();
+        } else {
+            obtenus = analyseur.avancer(ligne.t);
+        }
         EXPECT_EQ(obtenus, ligne.attendus);
     }
 }
@@ -205,6 +228,55 @@ std::vector<Scenario> scenarios()
           lit(3, Releve::micro(true, {"Zidedevovozez"}), {E::microEteint()}),
           lit(4, Releve::micro(false, {"org.visio"})), lit(5, Releve::micro(true, {"org.visio"}), {E::microAllume()}),
           lit(6, Releve::micro(false, {}), {E::microEteint()})}},
+        // The list changes while an application is in front: it is judged with the new list at once.
+        {"uneAppDevantAjouteeEstCandidateDesLeChangement",
+         reglagesUsuels(),
+         {lit(0, devant(editeur)), pas(20), liste(30, {"org.exemple.Jeu", "ORG.EXEMPLE.EDITEUR"}), pas(32.9),
+          // Dated from the change, not from its arrival in front.
+          pas(33, {E::distraction(editeur)}), pas(149.9), pas(150, {E::distractionProlongee(editeur, 120)})}},
+        {"uneAppDevantRetireeEstQuitteeDesLeChangement",
+         reglagesUsuels(),
+         {lit(0, devant(jeu)), pas(3, {E::distraction(jeu)}), liste(50, {"org.exemple.Video"}), pas(51.9),
+          pas(52, {E::retourAuTravail(50)}), pas(200)}},
+        {"retireeAvantLaToleranceElleNeDonneRien",
+         reglagesUsuels(),
+         {lit(0, devant(jeu)), pas(1), liste(2, {"org.exemple.Video"}), pas(3), pas(200)}},
+        {"uneAppQuiResteListeeGardeSonHorloge",
+         reglagesUsuels(),
+         {lit(0, devant(jeu)), liste(2, {"org.exemple.Jeu", "org.exemple.Autre"}), pas(3, {E::distraction(jeu)}),
+          liste(50, {"ORG.EXEMPLE.JEU"}), liste(51, {"ORG.EXEMPLE.JEU"}), pas(119.9),
+          pas(120, {E::distractionProlongee(jeu, 120)})}},
+        {"ajouteeQuandUneAutreDistractionAttendSonRetourElleLaPrendAussitot",
+         reglagesUsuels(),
+         {lit(0, devant(jeu)), pas(3, {E::distraction(jeu)}), lit(50, devant(editeur)),
+          liste(51, {"org.exemple.Jeu", "org.exemple.Editeur"}, {E::distraction(editeur)}), pas(53), pas(119.9),
+          pas(120, {E::distractionProlongee(editeur, 120)})}},
+        {"laDistractionQuitteeRetireeDeLaListeFinitParSonRetour",
+         reglagesUsuels(),
+         // Only the application in front is judged again: the return from the one left goes on.
+         {lit(0, devant(jeu)), pas(3, {E::distraction(jeu)}), lit(50, devant(editeur)),
+          liste(51, {"org.exemple.Video"}), pas(52, {E::retourAuTravail(50)})}},
+        {"laListeChangeeAvantQueLAppVienneDevant",
+         reglagesUsuels(),
+         {liste(0, {"org.exemple.Editeur"}), lit(5, devant(jeu)), pas(20), lit(30, devant(editeur)),
+          pas(33, {E::distraction(editeur)})}},
+        {"ajouteePendantUnBlocageElleEstCandidateALaReprise",
+         reglagesUsuels(),
+         {lit(0, devant(editeur)), lit(1, Releve::verrouillage(true), {E::verrouille()}),
+          liste(5, {"org.exemple.Editeur"}), pas(100), lit(200, Releve::verrouillage(false), {E::deverrouille()}),
+          pas(202.9), pas(203, {E::distraction(editeur)})}},
+        {"sansApplicationDevantLaListeNeDonneRien",
+         reglagesUsuels(),
+         {lit(0, Releve::premierPlan(std::nullopt)), liste(1, {"org.exemple.Editeur", ""}), pas(100)}},
+        // Forgetting the application in front, as each start of the observer does.
+        {"apresLOubliLaMemeAppDevantEstJugeeCommeNouvelle",
+         reglagesUsuels(),
+         {lit(0, devant(jeu)), pas(3, {E::distraction(jeu)}), oubli(10), lit(11, devant(jeu)), pas(13.9),
+          pas(14, {E::distraction(jeu)}), pas(130.9), pas(131, {E::distractionProlongee(jeu, 120)})}},
+        {"lOubliEmporteLeRetourEnAttenteEtLaCandidate",
+         reglagesUsuels(),
+         {lit(0, devant(jeu)), pas(3, {E::distraction(jeu)}), lit(50, devant(editeur)), oubli(51), pas(60),
+          lit(70, devant(video)), oubli(71), pas(100), lit(101, devant(editeur)), pas(200)}},
         {"laRepriseRendLaPresenceSansRevenu",
          reglagesUsuels(),
          {lit(0, inactif(400), {E::assoupi(), E::absent()}), lit(10, Releve::macEnVeille(true), {E::macEnVeille()}),
@@ -243,30 +315,28 @@ TEST(AnalyseurTest, estDistrayanteCompareEnMinusculesEtRefuseLIdentifiantVide)
     }
 }
 
-TEST(AnalyseurTest, changerLesReglagesGardeLaDistractionEnCoursEtRecalculeLaListe)
+TEST(AnalyseurTest, changerLesReglagesRecalculeLaListeEtLesSeuils)
 {
     Analyseur analyseur(reglagesUsuels({"org.exemple.Jeu"}));
-    jouer(analyseur, {lit(0, devant(jeu)), pas(3, {E::distraction(jeu)})});
-
-    analyseur.changerReglages(reglagesUsuels({"org.exemple.Autre"}));
+    EXPECT_TRUE(analyseur.changerReglages(reglagesUsuels({"org.exemple.Autre"}), 0).empty());
     EXPECT_FALSE(analyseur.estDistrayante("org.exemple.jeu"));
-    EXPECT_EQ(analyseur.etat().distraction, jeu);
-    jouer(analyseur, {pas(10), lit(20, devant(editeur)), pas(22, {E::retourAuTravail(20)})});
 
     // In place: the lower-cased list follows.
-    analyseur.modifierReglages([](Reglages& r) { r.appsDistrayantes.insert("ORG.EXEMPLE.VIDEO"); });
+    analyseur.modifierReglages([](Reglages& r) { r.appsDistrayantes.insert("ORG.EXEMPLE.VIDEO"); }, 0);
     EXPECT_TRUE(analyseur.reglages().appsDistrayantes.contains("ORG.EXEMPLE.VIDEO"));
+    EXPECT_TRUE(analyseur.estDistrayante("org.exemple.video"));
     jouer(analyseur, {lit(30, devant(video)), pas(33, {E::distraction(video)})});
 
-    analyseur.modifierReglages([](Reglages& r) { r.tolerance = 10; });
+    analyseur.modifierReglages([](Reglages& r) { r.tolerance = 10; }, 35);
+    EXPECT_EQ(analyseur.etat().distraction, video) << "the list has not changed for the application in front";
     jouer(analyseur, {lit(40, devant(editeur)), pas(42, {E::retourAuTravail(10)}), lit(50, devant(video)), pas(59),
                       pas(60, {E::distraction(video)})});
 
     // A candidate dropped by a lock does not come back once its application is no longer listed.
     jouer(analyseur, {lit(70, devant(editeur)), pas(72, {E::retourAuTravail(20)})});
-    analyseur.modifierReglages([](Reglages& r) { r.appsDistrayantes = {"org.exemple.Jeu"}; });
+    analyseur.modifierReglages([](Reglages& r) { r.appsDistrayantes = {"org.exemple.Jeu"}; }, 75);
     jouer(analyseur, {lit(80, devant(jeu)), lit(81, Releve::verrouillage(true), {E::verrouille()})});
-    analyseur.changerReglages(reglagesUsuels({}));
+    analyseur.changerReglages(reglagesUsuels({}), 85);
     jouer(analyseur, {lit(90, Releve::verrouillage(false), {E::deverrouille()}), pas(100)});
 }
 

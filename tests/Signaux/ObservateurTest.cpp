@@ -368,7 +368,7 @@ TEST(ObservateurTest, lHorlogeInjecteeDateChaqueReleve)
     EXPECT_EQ(recus, std::vector<Evenement>{Evenement::distraction(jeu)});
 }
 
-TEST(ObservateurTest, lArretGardeLEtatDeLAnalyseEtLesReglagesChangentAToutMoment)
+TEST(ObservateurTest, unRedemarrageJugeAFraisLAppDevantEtGardeLesAutresSignaux)
 {
     Banc banc(1);
     banc.sources[0]->aPousserAuDemarrage = {Releve::premierPlan(jeu)};
@@ -383,20 +383,59 @@ TEST(ObservateurTest, lArretGardeLEtatDeLAnalyseEtLesReglagesChangentAToutMoment
     banc.sources[0]->pousser(Releve::verrouillage(true));
     EXPECT_FALSE(observateur.etat().verrouille);
 
+    // Changed while stopped: nothing is told, and the next start runs with it.
     observateur.modifierReglages([](Reglages& r) { r.tolerance = 30; });
     EXPECT_EQ(observateur.reglages().tolerance, 30);
+    banc.planificateur.avancer(60);
     banc.recus.clear();
     observateur.demarrer();
-    // Same application, same camera: nothing new; the distraction in progress goes on.
-    EXPECT_TRUE(banc.recus.empty());
-    EXPECT_EQ(observateur.etat().distraction, jeu);
+    // The same application in front, a distraction left running by the stop: a new distraction all the same,
+    // counted from this start. The camera, still on, is not told again.
+    EXPECT_EQ(observateur.etat().appAuPremierPlan, jeu);
+    EXPECT_EQ(observateur.etat().distraction, std::nullopt);
     EXPECT_TRUE(observateur.etat().camera);
+    banc.planificateur.avancer(29);
+    EXPECT_TRUE(banc.recus.empty());
+    banc.planificateur.avancer(1);
+    EXPECT_EQ(banc.recus, std::vector<Evenement>{Evenement::distraction(jeu)});
+}
 
-    observateur.changerReglages(reglagesUsuels());
+TEST(ObservateurTest, uneListeChangeeEnMarcheJugeAussitotLAppDevant)
+{
+    Banc banc(1);
+    auto& observateur = banc.construire();
+    observateur.demarrer();
+    Flux flux = observateur.evenements();
     banc.sources[0]->pousser(Releve::premierPlan(editeur));
+    banc.planificateur.avancer(10);
+
+    // Listed while in front: a candidate from the change.
+    observateur.modifierReglages([](Reglages& r) { r.appsDistrayantes.insert("org.exemple.Editeur"); });
     banc.planificateur.avancer(2);
-    // The distraction began at 100 and was left at 103, when the observer started again.
+    EXPECT_TRUE(banc.recus.empty());
+    banc.planificateur.avancer(1);
+    EXPECT_EQ(banc.recus, std::vector<Evenement>{Evenement::distraction(editeur)});
+
+    // Taken off the list while in front: the distraction is left, and the return told after its tolerance.
+    banc.recus.clear();
+    observateur.changerReglages(reglagesUsuels());
+    banc.planificateur.avancer(2);
     EXPECT_EQ(banc.recus, std::vector<Evenement>{Evenement::retourAuTravail(3)});
+
+    // What arises at once from the change is broadcast at once, to the receivers and the streams alike.
+    banc.sources[0]->pousser(Releve::premierPlan(jeu));
+    banc.planificateur.avancer(3);
+    banc.sources[0]->pousser(Releve::premierPlan(editeur));
+    banc.recus.clear();
+    observateur.modifierReglages([](Reglages& r) { r.appsDistrayantes.insert("ORG.EXEMPLE.EDITEUR"); });
+    EXPECT_EQ(banc.recus, std::vector<Evenement>{Evenement::distraction(editeur)});
+    EXPECT_EQ(banc.vider(flux).back(), Evenement::distraction(editeur));
+
+    // Stopped, a change tells nothing.
+    observateur.arreter();
+    banc.recus.clear();
+    observateur.changerReglages(reglagesUsuels());
+    EXPECT_TRUE(banc.recus.empty());
 }
 
 TEST(ObservateurTest, unePeriodeQuiNEstPasPositiveRetombeSurUneSeconde)

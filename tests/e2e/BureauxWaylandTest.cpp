@@ -356,29 +356,9 @@ class GnomeWayland : public SurBureauWayland<SessionDeBureau::Bureau::gnome>
 protected:
     static void SetUpTestSuite()
     {
-        // The extension, where the shell looks for the user's extensions, before the shell starts.
-        demarrer([](const Essai::DossiersPersonnels& dossiers) {
-            const auto dossier = dossiers.donnees / "gnome-shell/extensions" / Plateforme::ExtensionGnome::uuid;
-            fs::create_directories(dossier);
-            for (const char* fichier : {"metadata.json", "extension.js"})
-                fs::copy_file(fs::path(ZDZ_SOURCE_DIR) / "resources/gnome-shell" / Plateforme::ExtensionGnome::uuid /
-                                  fichier,
-                              dossier / fichier);
-        });
+        demarrer(&SessionDeBureau::installerExtensionGnome);
         if (!session_) return;
-        // What `gnome-extensions enable` asks the shell, which knows its extensions a moment after it started.
-        extensionActivee_ = Essai::attendreQue(
-            [] {
-                const auto activation =
-                    session_->appeler(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
-                                      QStringLiteral("org.gnome.Shell.Extensions"), QStringLiteral("EnableExtension"),
-                                      {QString::fromLatin1(Plateforme::ExtensionGnome::uuid)});
-                if (activation.type() == QDBusMessage::ReplyMessage && activation.arguments().value(0).toBool())
-                    return true;
-                Essai::tourner(0.3);
-                return false;
-            },
-            20);
+        extensionActivee_ = session_->activerExtensionGnome();
     }
 
     /// Opens a native Wayland window, then, once it shows, presses Escape through Mutter's remote desktop: the

@@ -6,6 +6,7 @@
 #include "Signaux/Observateur.hpp"
 #include "Signaux/Sources/LecteurScriptKWin.hpp"
 #include "Signaux/Sources/SourcePremierPlan.hpp"
+#include "Signaux/Sources/support/BureauSimule.hpp"
 #include "Signaux/Sources/support/Impression.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
 #include "commun/DossierTemporaire.hpp"
@@ -23,30 +24,10 @@ using Fenetre = LecteurPremierPlan::Fenetre;
 using Choix = SourcePremierPlan::Choix;
 using Lecture = SourcePremierPlan::Lecture;
 using V = std::vector<Releve>;
-
-/// A reader the test speaks for.
-class LecteurFactice final : public LecteurPremierPlan
-{
-public:
-    explicit LecteurFactice(std::optional<Devant> auDemarrage = std::nullopt) : auDemarrage_(std::move(auDemarrage)) {}
-
-    void demarrer(Rappel rappel) override
-    {
-        rappel_ = std::move(rappel);
-        if (auDemarrage_) rappel_(*auDemarrage_);
-    }
-    void arreter() override { rappel_ = nullptr; }
-    void dire(const Devant& devant)
-    {
-        ASSERT_TRUE(rappel_) << "lecteur arrêté";
-        rappel_(devant);
-    }
-    bool demarre() const { return static_cast<bool>(rappel_); }
-
-private:
-    std::optional<Devant> auDemarrage_;
-    Rappel rappel_;
-};
+using Essai::Bureau;
+using Essai::BureauSimule;
+using Essai::FenetreVue;
+using Essai::LecteurFactice;
 
 Fenetre x11(std::string classe)
 {
@@ -284,27 +265,6 @@ TEST(IdentiteDesFenetres, UneApplicationVueParXWaylandOuEnWaylandNatifGardeUneSe
 
 // --- Our own windows ---
 
-/// The three ways of knowing the window in front, each as its desktop tells a change of focus: the X server alone
-/// (an X11 session); KWin's script, then the X server (KDE Plasma on Wayland; on its way to an X11 window, KWin
-/// says first that no window has the focus); GNOME's extension, then the X server (GNOME on Wayland); and the same
-/// with the X server telling first, as it may.
-enum class Bureau
-{
-    x11,
-    kdeWayland,
-    gnomeWayland,
-    kdeWaylandServeurXDAbord,
-    gnomeWaylandServeurXDAbord,
-};
-
-/// A window: the app id it goes by (its class, its Wayland app id), whether it is an X11 one, its process.
-struct FenetreVue
-{
-    std::string appId;
-    bool x11 = false;
-    pid_t pid = 0;
-};
-
 constexpr pid_t pidPropre = 4242;
 const std::string idDistrayante = "org.exemple.Distrayante";
 /// Our notebook: an X11 window of our process (XWayland on a Wayland desktop).
@@ -325,66 +285,21 @@ protected:
 
     void demarrer(Bureau bureau)
     {
-        bureau_ = bureau;
-        auto racine = std::make_unique<LecteurFactice>();
-        racine_ = racine.get();
-        std::vector<std::unique_ptr<LecteurPremierPlan>> compositeurs;
-        if (bureau != Bureau::x11) {
-            auto compositeur = std::make_unique<LecteurFactice>();
-            compositeur_ = compositeur.get();
-            compositeurs.push_back(std::move(compositeur));
-        }
-        source_ = std::make_shared<SourcePremierPlan>(std::move(racine), std::move(compositeurs), resolveur_,
-                                                      &temps_.planificateur, pidPropre);
+        bureau_ = std::make_unique<BureauSimule>(bureau, resolveur_, temps_.planificateur, pidPropre);
         observateur_ = std::make_unique<Observateur>(Reglages({idDistrayante}, 3, 2, 120, 120, 300, true, {}),
-                                                     std::vector<std::shared_ptr<SourceDeSignaux>>{source_},
+                                                     std::vector<std::shared_ptr<SourceDeSignaux>>{bureau_->source()},
                                                      temps_.planificateur, temps_.horloge);
         connexion_ = observateur_->quandEvenement.connecter([this](const Evenement& e) { evenements_.push_back(e); });
         observateur_->demarrer();
     }
 
-    /// The desktop tells that `fenetre` has the focus, in its way. The applications the user opens are native
-    /// Wayland windows on a Wayland desktop, and X11 ones on an X11 session.
-    void devant(const FenetreVue& fenetre)
-    {
-        const bool x11 = fenetre.x11 || bureau_ == Bureau::x11;
-        const Devant serveurX = x11 ? Devant{Fenetre{true, {{}, fenetre.appId, fenetre.appId}, fenetre.pid}} : Devant{};
-        Devant compositeur;
-        switch (bureau_) {
-        case Bureau::x11:
-            racine_->dire(serveurX);
-            return;
-        case Bureau::kdeWayland:
-        case Bureau::kdeWaylandServeurXDAbord:
-            compositeur =
-                LecteurScriptKWin::fenetreDecrite(true, x11, fenetre.appId, fenetre.appId, fenetre.appId, fenetre.pid);
-            break;
-        case Bureau::gnomeWayland:
-        case Bureau::gnomeWaylandServeurXDAbord: {
-            const Plateforme::ExtensionGnome::Fenetre gnome{x11, {}, fenetre.appId, fenetre.appId, fenetre.pid};
-            compositeur = Fenetre{gnome.x11, gnome.indices(), gnome.pid};
-            break;
-        }
-        }
-        const bool passage = x11 && (bureau_ == Bureau::kdeWayland || bureau_ == Bureau::kdeWaylandServeurXDAbord);
-        if (bureau_ == Bureau::kdeWaylandServeurXDAbord || bureau_ == Bureau::gnomeWaylandServeurXDAbord) {
-            racine_->dire(serveurX);
-            if (passage) compositeur_->dire(Devant{});
-            compositeur_->dire(compositeur);
-        } else {
-            if (passage) compositeur_->dire(Devant{});
-            compositeur_->dire(compositeur);
-            racine_->dire(serveurX);
-        }
-    }
+    void devant(const FenetreVue& fenetre) { bureau_->devant(fenetre); }
+    const std::shared_ptr<SourcePremierPlan>& source() const { return bureau_->source(); }
 
     Essai::DossierTemporaire entrees_;
     std::shared_ptr<Plateforme::ResolveurIdentite> resolveur_;
     Essai::TempsManuel temps_;
-    Bureau bureau_ = Bureau::x11;
-    LecteurFactice* racine_ = nullptr;
-    LecteurFactice* compositeur_ = nullptr;
-    std::shared_ptr<SourcePremierPlan> source_;
+    std::unique_ptr<BureauSimule> bureau_;
     std::unique_ptr<Observateur> observateur_;
     std::vector<Evenement> evenements_;
     Fondation::Connexion connexion_;
@@ -428,18 +343,11 @@ TEST_F(FenetresPropres, NotreFenetreDevantLaisseLApplicationDAvantAuPremierPlanS
          std::nullopt,
          distrayante},
     };
-    const std::pair<Bureau, const char*> bureaux[] = {
-        {Bureau::x11, "X11"},
-        {Bureau::kdeWayland, "KDE Plasma"},
-        {Bureau::gnomeWayland, "GNOME"},
-        {Bureau::kdeWaylandServeurXDAbord, "KDE Plasma, le serveur X d'abord"},
-        {Bureau::gnomeWaylandServeurXDAbord, "GNOME, le serveur X d'abord"},
-    };
-    for (const auto& [bureau, nomBureau] : bureaux) {
+    for (const auto& [bureau, nomBureau] : Essai::tousLesBureaux()) {
         for (const auto& c : cas) {
             SCOPED_TRACE(std::string(nomBureau) + " : " + c.nom);
             observateur_.reset();
-            source_.reset();
+            bureau_.reset();
             evenements_.clear();
             demarrer(bureau);
             double maintenant = 0;
@@ -448,13 +356,13 @@ TEST_F(FenetresPropres, NotreFenetreDevantLaisseLApplicationDAvantAuPremierPlanS
                 maintenant = etape.t;
                 devant(*etape.fenetre);
                 if (etape.fenetre == &carnet) {
-                    EXPECT_EQ(source_->applicationActive(), c.devantPendantLeCarnet);
+                    EXPECT_EQ(source()->applicationActive(), c.devantPendantLeCarnet);
                     EXPECT_EQ(observateur_->etat().appAuPremierPlan, c.devantPendantLeCarnet);
                 }
             }
             temps_.avancer(30);
             EXPECT_EQ(evenements_, c.attendus);
-            EXPECT_EQ(source_->applicationActive(), c.devantALaFin);
+            EXPECT_EQ(source()->applicationActive(), c.devantALaFin);
             observateur_->arreter();
         }
     }

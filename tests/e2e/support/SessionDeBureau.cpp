@@ -1,5 +1,6 @@
 #include "e2e/support/SessionDeBureau.hpp"
 
+#include "Plateforme/ExtensionGnome.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
 #include "commun/Patienter.hpp"
 #include "commun/Texte.hpp"
@@ -166,6 +167,31 @@ QVariant SessionDeBureau::propriete(const QString& service, const QString& chemi
                                          QStringLiteral("Get"), {interface, nom});
     if (reponse.type() != QDBusMessage::ReplyMessage || reponse.arguments().isEmpty()) return {};
     return reponse.arguments().first().value<QDBusVariant>().variant();
+}
+
+void SessionDeBureau::installerExtensionGnome(const DossiersPersonnels& dossiers)
+{
+    const auto dossier = dossiers.donnees / "gnome-shell/extensions" / Plateforme::ExtensionGnome::uuid;
+    fs::create_directories(dossier);
+    for (const char* fichier : {"metadata.json", "extension.js"})
+        fs::copy_file(fs::path(ZDZ_SOURCE_DIR) / "resources/gnome-shell" / Plateforme::ExtensionGnome::uuid / fichier,
+                      dossier / fichier);
+}
+
+bool SessionDeBureau::activerExtensionGnome()
+{
+    return attendreQue(
+        [this] {
+            const auto activation =
+                appeler(QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
+                        QStringLiteral("org.gnome.Shell.Extensions"), QStringLiteral("EnableExtension"),
+                        {QString::fromLatin1(Plateforme::ExtensionGnome::uuid)});
+            if (activation.type() == QDBusMessage::ReplyMessage && activation.arguments().value(0).toBool())
+                return true;
+            tourner(0.3);
+            return false;
+        },
+        20);
 }
 
 } // namespace Essai

@@ -75,6 +75,13 @@ public:
     /// A property read on the session bus; invalid when it cannot be read.
     QVariant propriete(const QString& service, const QString& chemin, const QString& interface, const QString& nom);
 
+    /// Puts the application's GNOME Shell extension where the shell looks for the user's extensions, in the
+    /// session's data folder: what a GNOME session's `preparer` does, before the shell starts.
+    static void installerExtensionGnome(const DossiersPersonnels& dossiers);
+    /// Enables it, as `gnome-extensions enable` asks the shell, which knows its extensions a moment after it
+    /// started; true once the shell said it is.
+    bool activerExtensionGnome();
+
 private:
     SessionDeBureau() = default;
     /// The session's variables with `extras` over them.

@@ -71,7 +71,8 @@ Zidedevovozez::Orchestre& BancOrchestre::construire()
     parties.dossierJournal = dossierJournal.chemin();
     parties.horloge = horloge;
     parties.horlogeSysteme = horlogeSysteme;
-    parties.sources = {premierPlan};
+    parties.sources = sources;
+    if (parties.sources.empty()) parties.sources = {premierPlan};
     parties.dossierSons = dossierSons;
     parties.chargeur = chargeurSons;
     parties.fabriqueMelangeur = [this] {

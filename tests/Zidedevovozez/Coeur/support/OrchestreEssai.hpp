@@ -122,6 +122,8 @@ struct BancOrchestre
     std::shared_ptr<CompagnonEnregistreur> compagnon;
     std::shared_ptr<RespirationEnregistreuse> respiration;
     std::shared_ptr<SourcePremierPlanFactice> premierPlan;
+    /// The observer's sources; none (the default): `premierPlan` alone.
+    std::vector<std::shared_ptr<Signaux::SourceDeSignaux>> sources;
     /// The engine's clock, and the system's (the same one unless a test gives another).
     std::shared_ptr<Fondation::Horloge> horloge;
     std::shared_ptr<Fondation::Horloge> horlogeSysteme;
