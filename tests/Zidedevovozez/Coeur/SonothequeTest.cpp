@@ -18,7 +18,8 @@ using Textes = std::vector<std::string>;
 
 namespace {
 
-/// The audio output: it notes what the mixer asks of it and can refuse to start.
+/// The audio output: it notes what the mixer asks of it and answers on the scheduler's next turn, playing or, out
+/// of order, finding no server; it can lose its device.
 class SortieFactice : public Sons::SortieAudio
 {
 public:
@@ -28,23 +29,46 @@ public:
         bool enPanne = false;
         bool enMarche = false;
     };
-    explicit SortieFactice(std::shared_ptr<Etat> etat) : etat_(std::move(etat)) {}
+    SortieFactice(Fondation::Planificateur& planificateur, std::shared_ptr<Etat> etat)
+        : planificateur_(planificateur), etat_(std::move(etat))
+    {}
+    ~SortieFactice() override { vie_.finir(); }
 
-    void demarrer() override
+    void ouvrir() override
     {
-        etat_->appels.push_back("demarrer");
-        if (etat_->enPanne) throw Sons::ErreurMelangeur::rendu("aucune sortie audio");
+        if (etatSortie_ == Sons::SortieAudio::Etat::joue || etatSortie_ == Sons::SortieAudio::Etat::ouverture)
+            return;
+        etat_->appels.push_back("ouvrir");
         etat_->enMarche = true;
+        etatSortie_ = Sons::SortieAudio::Etat::ouverture;
+        planificateur_.prochainTour([temoin = vie_.temoin(), this] {
+            temoin.pendant([&] {
+                if (etatSortie_ != Sons::SortieAudio::Etat::ouverture) return;
+                etatSortie_ = etat_->enPanne ? Sons::SortieAudio::Etat::muette : Sons::SortieAudio::Etat::joue;
+                changement.emettre();
+            });
+        });
     }
-    void arreter() override
+    void fermer() override
     {
-        etat_->appels.push_back("arreter");
+        etat_->appels.push_back("fermer");
         etat_->enMarche = false;
+        etatSortie_ = Sons::SortieAudio::Etat::fermee;
     }
-    bool enMarche() const override { return etat_->enMarche; }
+    Sons::SortieAudio::Etat etat() const override { return etatSortie_; }
+
+    /// The server went away.
+    void perdre()
+    {
+        etatSortie_ = Sons::SortieAudio::Etat::muette;
+        changement.emettre();
+    }
 
 private:
+    Fondation::Planificateur& planificateur_;
     std::shared_ptr<Etat> etat_;
+    Sons::SortieAudio::Etat etatSortie_ = Sons::SortieAudio::Etat::fermee;
+    Fondation::Vie vie_;
 };
 
 struct SonothequeTest : testing::Test
@@ -54,6 +78,8 @@ struct SonothequeTest : testing::Test
     Fondation::PlanificateurManuel planificateur;
     Preferences prefs{config.chemin(), planificateur};
     std::shared_ptr<SortieFactice::Etat> sortie = std::make_shared<SortieFactice::Etat>();
+    /// The output of the last mixer made.
+    SortieFactice* laSortie = nullptr;
     bool fabriqueEnPanne = false;
     int melangeursFaits = 0;
 
@@ -82,8 +108,10 @@ struct SonothequeTest : testing::Test
                 if (fabriqueEnPanne) throw Sons::ErreurMelangeur::rendu("pas de son");
                 ++melangeursFaits;
                 return std::make_unique<Melangeur>(Melangeur::Mode::tempsReel, 7, planificateur,
-                                                   [this](Sons::MoteurDeRendu&, Fondation::Planificateur&) {
-                                                       return std::make_unique<SortieFactice>(sortie);
+                                                   [this](Sons::MoteurDeRendu&, Fondation::Planificateur& p) {
+                                                       auto faite = std::make_unique<SortieFactice>(p, sortie);
+                                                       laSortie = faite.get();
+                                                       return faite;
                                                    });
             },
             [this](Sons::DescriptionAmbiance d, auto rendre) {
@@ -400,7 +428,7 @@ TEST_F(SonothequeTest, EcouterHorsSeanceAgitAChaqueAffectation)
         {"rallumer après une perte de la sortie",
          [&] {
              prefs.sonsActifs.affecter({"bruit-rose", "bruit-blanc"});
-             sortie->enMarche = false;
+             laSortie->perdre();
          },
          true, 1, true, true},
         // Off during a session: the session's sounds go on.
@@ -411,7 +439,7 @@ TEST_F(SonothequeTest, EcouterHorsSeanceAgitAChaqueAffectation)
     for (const Etape& e : etapes) {
         SCOPED_TRACE(e.quoi);
         e.avant();
-        const std::size_t demarrages = std::count(sortie->appels.begin(), sortie->appels.end(), "demarrer");
+        const std::size_t demarrages = std::count(sortie->appels.begin(), sortie->appels.end(), "ouvrir");
         s->ecouteHorsSeance(e.valeur);
         EXPECT_EQ(s->ecouteHorsSeance(), e.valeur);
         EXPECT_EQ(notifications, e.notifications);
@@ -421,33 +449,83 @@ TEST_F(SonothequeTest, EcouterHorsSeanceAgitAChaqueAffectation)
         EXPECT_EQ(m().seanceEnCours(), e.seanceDuMelangeur);
         EXPECT_EQ(sortie->enMarche, e.sortieEnMarche);
         if (e.valeur) {
-            EXPECT_EQ(std::count(sortie->appels.begin(), sortie->appels.end(), "demarrer"), demarrages + 1);
+            EXPECT_EQ(std::count(sortie->appels.begin(), sortie->appels.end(), "ouvrir"), demarrages + 1);
         }
     }
     EXPECT_EQ(dansLeMelange(), (Textes{"bruit-blanc", "bruit-rose"}));
     EXPECT_EQ(s->erreur(), std::nullopt);
 }
 
-TEST_F(SonothequeTest, UnMelangeurQuiNeDemarrePasNeSeSignaleQuAuDemarrageDesSons)
+TEST_F(SonothequeTest, LeSonQuiNeVientPasSeDitPendantLaSeanceTantQueRienNeJoue)
 {
-    sortie->enPanne = true;
-    s->ecouteHorsSeance(true);
-    planificateur.executerTours();
-    EXPECT_EQ(s->erreur(), std::nullopt); // listening outside a session fails silently
-    EXPECT_FALSE(m().seanceEnCours());
+    bool enSeance = false;
+    s->enSeance = [&] { return enSeance; };
+    std::vector<bool> annonces;
+    auto c = s->changementSansSon().connecter([&](const bool& sansSon) { annonces.push_back(sansSon); });
+    const std::string message = "Le son n'a pas pu démarrer.";
 
-    s->demarrerSons();
-    EXPECT_EQ(s->erreur(), "Le son n'a pas pu démarrer.");
-    EXPECT_FALSE(m().seanceEnCours());
-
-    sortie->enPanne = false;
-    s->demarrerSons();
-    EXPECT_TRUE(m().seanceEnCours());
-    EXPECT_EQ(dansLeMelange(), Textes{"bruit-rose"});
+    // Each step, then what the library says: the silence, and its message.
+    struct Etape
+    {
+        const char* quoi;
+        std::function<void()> faire;
+        bool sansSon;
+        std::optional<std::string> erreur;
+    };
+    const Etape etapes[] = {
+        // Listening outside a session is a nicety: its silence is not told.
+        {"écouter hors séance sans serveur",
+         [&] {
+             sortie->enPanne = true;
+             s->ecouteHorsSeance(true);
+             planificateur.executerTours();
+         },
+         false, std::nullopt},
+        {"la séance commence sans serveur",
+         [&] {
+             enSeance = true;
+             s->demarrerSons();
+             planificateur.executerTours();
+         },
+         true, message},
+        {"une pause : rien ne doit s'entendre", [&] { m().mettreEnPause(1); }, false, std::nullopt},
+        {"la reprise, toujours sans serveur", [&] { m().reprendre(1); }, true, message},
+        // Another problem said meanwhile keeps its own words, and the silence is still there.
+        {"une ambiance illisible",
+         [&] {
+             s->basculer("feu");
+             planificateur.executerTours();
+             charger(0, false);
+         },
+         true, "« Feu de bois » n'a pas pu être lu."},
+        {"le serveur revient",
+         [&] {
+             sortie->enPanne = false;
+             planificateur.avancer(60);
+         },
+         false, "« Feu de bois » n'a pas pu être lu."},
+        {"le serveur s'en va", [&] { laSortie->perdre(); }, true, message},
+        {"il revient", [&] { planificateur.avancer(5); }, false, std::nullopt},
+        {"la séance finit", [&] {
+             enSeance = false;
+             m().terminerSeance(5);
+             planificateur.avancer(6);
+         },
+         false, std::nullopt},
+    };
+    for (const Etape& e : etapes) {
+        SCOPED_TRACE(e.quoi);
+        e.faire();
+        EXPECT_EQ(s->sansSon(), e.sansSon);
+        EXPECT_EQ(s->erreur(), e.erreur);
+    }
+    // Told once per change, never while it plays.
+    EXPECT_EQ(annonces, (std::vector<bool>{true, false, true, false, true, false}));
 }
 
 TEST_F(SonothequeTest, UnSonChoisiEnSeanceQuiNeTrouvePasDeSortieLeDit)
 {
+    s->enSeance = [] { return true; };
     // No sound chosen: the session opens no output, so nothing can fail yet.
     prefs.sonsActifs.affecter({});
     s->demarrerSons();
@@ -455,12 +533,19 @@ TEST_F(SonothequeTest, UnSonChoisiEnSeanceQuiNeTrouvePasDeSortieLeDit)
     EXPECT_TRUE(sortie->appels.empty());
     EXPECT_EQ(s->erreur(), std::nullopt);
 
-    // The first sound opens it, and its failure is told as any failed start.
+    // The first sound opens it, and its failure is told as any silent session.
     sortie->enPanne = true;
     s->basculer("bruit-rose");
     planificateur.executerTours();
     EXPECT_EQ(s->erreur(), "Le son n'a pas pu démarrer.");
+    EXPECT_TRUE(s->sansSon());
     EXPECT_EQ(dansLeMelange(), Textes{"bruit-rose"});
+
+    // Switched off again: nothing should be heard, nothing to tell.
+    s->basculer("bruit-rose");
+    planificateur.executerTours();
+    EXPECT_FALSE(s->sansSon());
+    EXPECT_EQ(s->erreur(), std::nullopt);
 }
 
 TEST_F(SonothequeTest, DemarrerLesSonsAttendLesChargementsPuisOuvreLaSeance)
