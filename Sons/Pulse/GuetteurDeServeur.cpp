@@ -37,6 +37,11 @@ GuetteurDeServeur::GuetteurDeServeur(fs::path dossierExecution, const std::strin
         const fs::path chemin(element);
         guetter(chemin.parent_path(), {chemin.filename().string()});
     }
+    if (guets_.empty()) {
+        // Nothing to watch: nothing to poll either.
+        ::close(fd_);
+        fd_ = -1;
+    }
 }
 
 GuetteurDeServeur::~GuetteurDeServeur()

@@ -270,6 +270,11 @@ void SortieAudioSDL::travailler(std::shared_ptr<Partage> p)
 SortieAudioSDL::Reponse SortieAudioSDL::Partage::ouvrirPeripherique(std::uint64_t demandeServie)
 {
     std::lock_guard sdl(verrouSDL());
+    {
+        // Closed or abandoned while another worker held SDL: nothing to open (the answer is stale anyway).
+        std::lock_guard garde(this->verrou);
+        if (!this->voulu || demande != demandeServie) return {demandeServie, Etat::fermee, {}, 0, {}};
+    }
     if (!sdlDemarre) {
         // The same library SDL loads: the printer set here is the one its ALSA driver meets.
         snd_lib_error_set_handler(&taireAlsa);
@@ -293,6 +298,8 @@ SortieAudioSDL::Reponse SortieAudioSDL::Partage::ouvrirPeripherique(std::uint64_
     voulu.callback = &Partage::rappel;
     voulu.userdata = this;
     SDL_AudioSpec obtenu{};
+    // A loss told while no device was open was no loss of this one.
+    perdre.store(false);
     // No change allowed: SDL converts to whatever the device really plays. Opened paused.
     peripherique = SDL_OpenAudioDevice(nullptr, 0, &voulu, &obtenu, 0);
     if (peripherique == 0) {

@@ -36,8 +36,7 @@ public:
 
     void ouvrir() override
     {
-        if (etatSortie_ == Sons::SortieAudio::Etat::joue || etatSortie_ == Sons::SortieAudio::Etat::ouverture)
-            return;
+        if (etatSortie_ == Sons::SortieAudio::Etat::joue || etatSortie_ == Sons::SortieAudio::Etat::ouverture) return;
         etat_->appels.push_back("ouvrir");
         etat_->enMarche = true;
         etatSortie_ = Sons::SortieAudio::Etat::ouverture;
@@ -506,7 +505,8 @@ TEST_F(SonothequeTest, LeSonQuiNeVientPasSeDitPendantLaSeanceTantQueRienNeJoue)
          false, "« Feu de bois » n'a pas pu être lu."},
         {"le serveur s'en va", [&] { laSortie->perdre(); }, true, message},
         {"il revient", [&] { planificateur.avancer(5); }, false, std::nullopt},
-        {"la séance finit", [&] {
+        {"la séance finit",
+         [&] {
              enSeance = false;
              m().terminerSeance(5);
              planificateur.avancer(6);
