@@ -87,7 +87,7 @@ void Melangeur::volumeGeneral(float volume)
     const float avant = volumeGeneral_;
     volumeGeneral_ = borne01(volume);
     moteur_->poster(Commande::volumeGeneral(volumeGeneral_));
-    if (volumeGeneral_ != avant) reglageEntendu();
+    if (volumeGeneral_ != avant && seanceEnCours_ && !enPause_) reglageEntendu();
 }
 
 Melangeur::IdentifiantSon Melangeur::ajouter(const Son& son, float volume, std::optional<Derive> derive, double fondu)
