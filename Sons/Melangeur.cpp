@@ -372,6 +372,8 @@ void Melangeur::commencerSeance(double fondu)
 
 void Melangeur::terminerSeance(double fondu)
 {
+    // The user's end (or listening switched off): its fade heard at once.
+    if (seanceEnCours_ && !enPause_) reglageEntendu();
     seanceEnCours_ = false;
     moteur_->poster(Commande::seance(0.0, fondu));
     suivreSortie();

@@ -41,8 +41,8 @@ namespace Sons {
 /// missing, hang or go away. The output follows them: while a session should be heard and nothing plays, the
 /// mixer asks the output again at the pace of a `Fondation::Relance`, and at once when the output sees a sound
 /// server appear; `muet` says so meanwhile. A change the user makes to what is heard (a volume, a sound switched
-/// on or off, a pause, a resume) is heard at once: the output drops what it holds ahead and holds little until
-/// the controls have been left alone for `calmeAvantRetour` seconds.
+/// on or off, a pause, a resume, the end) is heard at once: the output drops what it holds ahead and holds little
+/// until the controls have been left alone for `calmeAvantRetour` seconds.
 class Melangeur
 {
 public:

@@ -22,18 +22,20 @@ namespace Sons {
 /// the answers come back through the scheduler. Nothing polls: while no server answers, the output watches for its
 /// socket to appear (`serveurApparu`).
 ///
-/// The server holds what the render engine gave ahead of the loudspeakers: `tramesAuRepos` frames (683 ms) at
-/// rest, so that it wakes up seldom; `reactive(true)` drops what it holds and keeps it to `tramesVives` frames, so
-/// that a change is heard at once, and `reactive(false)` lets it hold much again, which is heard as nothing at
-/// all (the server only asks for more). The sound after a drop rises over `rampe` seconds, so that the cut of
-/// what was dropped does not click.
+/// The server holds what the render engine gave ahead of the loudspeakers: `tramesAuRepos` frames (2 s) at rest, so
+/// that it and this output wake up seldom (pink noise and an ambience: some 11 wake-ups a second here and 18 for
+/// PulseAudio over a null sink, against 18 and 28 with 683 ms); `reactive(true)` drops what it holds and keeps it
+/// to `tramesVives` frames, so that a change is heard at once, and `reactive(false)` lets it hold much again, which
+/// is heard as nothing at all (the server only asks for more). What the mixer changes by itself starts late by
+/// what the server holds, which no change the user makes waits for. The sound after a drop rises over `rampe` seconds,
+/// so that the cut of what was dropped does not click.
 ///
 /// SDL's audio thread calls the render engine; here the loop's thread does, in the callback where the server asks
 /// for data, into two planar buffers reserved here.
 class SortieAudioPulse : public SortieAudio
 {
 public:
-    static constexpr std::uint32_t tramesAuRepos = 32768;
+    static constexpr std::uint32_t tramesAuRepos = 98304;
     /// How often the server asks for data at rest: every `tramesParDemande` frames it has played.
     static constexpr std::uint32_t tramesParDemande = 4096;
     static constexpr std::uint32_t tramesVives = 2048;

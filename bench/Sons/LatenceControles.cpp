@@ -33,18 +33,18 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
-#include <string>
-#include <thread>
 #include <optional>
+#include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
-#include <fcntl.h>
 
 namespace {
 
@@ -208,8 +208,8 @@ int main()
     // The scheduler follows the clock: the mixer's deferred work and the output's answers run as they fall due.
     auto dernier = Horloge::now();
     const auto attendre = [&](double secondes) {
-        const auto fin = Horloge::now() + std::chrono::duration_cast<Horloge::duration>(
-                                              std::chrono::duration<double>(secondes));
+        const auto fin =
+            Horloge::now() + std::chrono::duration_cast<Horloge::duration>(std::chrono::duration<double>(secondes));
         while (Horloge::now() < fin) {
             planificateur.attendreTour(0.01);
             const auto maintenant = Horloge::now();

@@ -2,6 +2,7 @@
 
 #include "Fondation/PlanificateurManuel.hpp"
 #include "support/RenduAmbiance.hpp"
+#include "support/SortieFactice.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -19,103 +20,15 @@ using Id = Melangeur::IdentifiantSon;
 
 namespace {
 
-/// The audio output faked at the platform's edge: it notes what the mixer asks and answers on the scheduler's next
-/// turn as told (plays, finds no server, or never answers, as a server that hangs), and can lose its device. Like
-/// a real output, its last act when destroyed is one more call into the render engine.
-class SortieFactice : public SortieAudio
-{
-public:
-    enum class Reponse
-    {
-        joue,
-        refus,
-        rien,
-    };
-    struct Etat
-    {
-        std::vector<std::string> appels;
-        Reponse reponse = Reponse::joue;
-        std::int64_t horlogeALaFermeture = -1;
-        /// What the output holds ahead of the loudspeakers, in seconds.
-        double retard = 0;
-        /// Each `reactive` asked, in order.
-        std::vector<bool> reactivites;
-    };
-
-    SortieFactice(MoteurDeRendu& moteur, Fondation::Planificateur& planificateur, std::shared_ptr<Etat> etat)
-        : moteur_(moteur), planificateur_(planificateur), etat_(std::move(etat))
-    {}
-    ~SortieFactice() override
-    {
-        vie_.finir();
-        float g[16], d[16];
-        moteur_.rendre(g, d, 16);
-        etat_->horlogeALaFermeture = moteur_.horloge();
-    }
-
-    void ouvrir() override
-    {
-        if (etatSortie_ == SortieAudio::Etat::joue || etatSortie_ == SortieAudio::Etat::ouverture) return;
-        etat_->appels.push_back("ouvrir");
-        etatSortie_ = SortieAudio::Etat::ouverture;
-        const std::uint64_t demande = ++demande_;
-        const Reponse reponse = etat_->reponse;
-        if (reponse == Reponse::rien) return;
-        planificateur_.prochainTour([temoin = vie_.temoin(), this, demande, reponse] {
-            temoin.pendant([&] {
-                if (demande == demande_) repondre(reponse == Reponse::joue);
-            });
-        });
-    }
-    void fermer() override
-    {
-        etat_->appels.push_back("fermer");
-        etatSortie_ = SortieAudio::Etat::fermee;
-        ++demande_;
-    }
-    SortieAudio::Etat etat() const override { return etatSortie_; }
-    std::string raison() const override
-    {
-        return etatSortie_ == SortieAudio::Etat::muette ? "aucun serveur de son" : "";
-    }
-    void reactive(bool vif) override { etat_->reactivites.push_back(vif); }
-    double retard() const override { return etatSortie_ == SortieAudio::Etat::joue ? etat_->retard : 0; }
-
-    /// Asked to play: whether it plays, opens, or failed (but not closed since).
-    bool enMarche() const { return etatSortie_ != SortieAudio::Etat::fermee; }
-    /// The answer to an open left waiting (a server that hangs answers at last).
-    void repondre(bool joue)
-    {
-        etatSortie_ = joue ? SortieAudio::Etat::joue : SortieAudio::Etat::muette;
-        changement.emettre();
-    }
-    /// The device went away under the output.
-    void perdre()
-    {
-        if (etatSortie_ != SortieAudio::Etat::joue) return;
-        repondre(false);
-    }
-
-private:
-    MoteurDeRendu& moteur_;
-    Fondation::Planificateur& planificateur_;
-    std::shared_ptr<Etat> etat_;
-    SortieAudio::Etat etatSortie_ = SortieAudio::Etat::fermee;
-    std::uint64_t demande_ = 0;
-    Fondation::Vie vie_;
-};
+using Sons::Essai::SortieFactice;
 
 struct TempsReel : testing::Test
 {
     Fondation::PlanificateurManuel planificateur;
     std::shared_ptr<SortieFactice::Etat> etat = std::make_shared<SortieFactice::Etat>();
     SortieFactice* sortie = nullptr;
-    std::unique_ptr<Melangeur> m = std::make_unique<Melangeur>(
-        Melangeur::Mode::tempsReel, 1, planificateur, [this](MoteurDeRendu& moteur, Fondation::Planificateur& p) {
-            auto s = std::make_unique<SortieFactice>(moteur, p, etat);
-            sortie = s.get();
-            return s;
-        });
+    std::unique_ptr<Melangeur> m = std::make_unique<Melangeur>(Melangeur::Mode::tempsReel, 1, planificateur,
+                                                               Sons::Essai::fabriqueFactice(etat, &sortie, true));
 
     std::vector<std::string> appels() const { return etat->appels; }
     /// One buffer through the render engine, as the output's thread would.
@@ -401,9 +314,7 @@ TEST(MelangeurHorsLigne, UnRenduParMorceauxSArreteALaPremiereErreur)
     EXPECT_EQ(m.moteur().horloge(), Melangeur::tramesParMorceau);
 
     Melangeur tempsReel(Melangeur::Mode::tempsReel, 1, planificateur,
-                        [](MoteurDeRendu& moteur, Fondation::Planificateur& p) {
-                            return std::make_unique<SortieFactice>(moteur, p, std::make_shared<SortieFactice::Etat>());
-                        });
+                        Sons::Essai::fabriqueFactice(std::make_shared<SortieFactice::Etat>()));
     try {
         tempsReel.rendre(1.0, {}, [](std::span<const float>, std::span<const float>) {});
         ADD_FAILURE() << "no error";
@@ -435,9 +346,8 @@ TEST_F(HorsLigne, LaSeanceNeProgrammeRien)
 TEST(MelangeurHorsLigne, UnMelangeurTempsReelNeRendPasEnMemoire)
 {
     Fondation::PlanificateurManuel planificateur;
-    Melangeur m(Melangeur::Mode::tempsReel, 1, planificateur, [](MoteurDeRendu& moteur, Fondation::Planificateur& p) {
-        return std::make_unique<SortieFactice>(moteur, p, std::make_shared<SortieFactice::Etat>());
-    });
+    Melangeur m(Melangeur::Mode::tempsReel, 1, planificateur,
+                Sons::Essai::fabriqueFactice(std::make_shared<SortieFactice::Etat>()));
     try {
         m.rendre(1.0);
         ADD_FAILURE() << "no error";

@@ -497,3 +497,196 @@ TEST_P(ServicesTest, UneSeanceResteSobreEtRetrouveChaqueService)
                                      "notebook";
     }
 }
+
+// -- The sound server ------------------------------------------------------------------------------------------------
+//
+// The sound server as it really answers, each case on the real application with a session that plays pink noise
+// (the default sound): a server that hangs (SIGSTOP) as the session starts and wakes (SIGCONT) later; no server at
+// the start, one started a few seconds into the session; one killed during the session and started again. The
+// server is a private PulseAudio, listening where a desktop's does (the runtime folder's "pulse/native"). What each
+// case checks, from outside the application:
+// - the main thread is never held up (the same probe as above);
+// - the sound comes, or comes back: the server plays a stream of the application (its list of sink inputs);
+// - the main panel, brought forward by a second launch, says "Le son n'a pas pu démarrer." while nothing plays,
+//   and takes it back once the sound plays (the panels' notices are told on standard error in developer runs).
+
+namespace {
+
+struct CasDuSon
+{
+    const char* nom;
+    /// The server from the start (stopped at once in `fige`), or only later.
+    bool presentAuDebut;
+    enum class Panne
+    {
+        fige,
+        absent,
+        tue,
+    } panne;
+};
+
+const CasDuSon lesCasDuSon[] = {
+    {"fige", true, CasDuSon::Panne::fige},
+    {"absent", false, CasDuSon::Panne::absent},
+    {"tue", true, CasDuSon::Panne::tue},
+};
+
+void PrintTo(const CasDuSon& cas, std::ostream* sortie)
+{
+    *sortie << cas.nom;
+}
+
+/// The notice of a session without sound, as the panel tells it shows and hides.
+const std::string avisSansSon = "avis : Le son n'a pas pu démarrer.";
+const std::string avisSansSonCache = "avis caché : Le son n'a pas pu démarrer.";
+/// How long a hang lasts, and how long the server stays away.
+constexpr double dureePanne = 8;
+/// From a server that answers again to the sound: the socket's appearance is watched for, and a hang that ends
+/// finds the application's request waiting. Past this, the application waited for its next retry.
+constexpr double delaiSon = 10;
+
+class ServeurDeSonTest : public testing::TestWithParam<CasDuSon>
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* programme : {"xdotool", "pulseaudio", "pactl"})
+            if (!Essai::programmeDisponible(programme)) GTEST_SKIP() << programme << " est introuvable";
+        std::string erreur;
+        bureau = Essai::BureauX11DeTest::demarrer(erreur, "640x480");
+        if (!bureau) GTEST_SKIP() << erreur;
+        bus = Essai::BusDeTest::demarrer(erreur);
+        if (!bus) GTEST_SKIP() << erreur;
+        environnement = Essai::environnementApplication(maison.chemin(), bureau->affichage(), bus->adresse());
+        // The desktop's sound server, found where a desktop puts it.
+        environnement["SDL_AUDIODRIVER"] = "";
+        environnement["SONDE_BOUCLE"] = (maison / "sonde.txt").string();
+    }
+    void TearDown() override
+    {
+        // A server left stopped by a failed case would never end.
+        if (pulse) ::kill(pulse->pid(), SIGCONT);
+    }
+
+    fs::path socket() const { return maison / "runtime" / "pulse" / "native"; }
+    void demarrerServeur()
+    {
+        std::string erreur;
+        pulse = Essai::PulseDeTest::demarrer(erreur, socket());
+        ASSERT_TRUE(pulse) << erreur;
+    }
+    /// The server plays a stream of the application's.
+    bool sonJoue() const
+    {
+        if (!pulse) return false;
+        Essai::Processus liste({"pactl", "--server=" + pulse->serveur(), "list", "sink-inputs"});
+        while (const auto ligne = liste.lireLigne(5))
+            if (ligne->find("application.name = \"Zidedevovozez\"") != std::string::npos) return true;
+        return false;
+    }
+    /// How many times the application's standard error holds `ligne`.
+    std::size_t fois(const std::string& ligne) const
+    {
+        const auto toutes = Essai::lignes(Essai::lireTexte(journal));
+        return static_cast<std::size_t>(std::count(toutes.begin(), toutes.end(), ligne));
+    }
+
+    std::unique_ptr<Essai::BureauX11DeTest> bureau;
+    std::unique_ptr<Essai::BusDeTest> bus;
+    Essai::DossierTemporaire maison;
+    std::map<std::string, std::string> environnement;
+    std::unique_ptr<Essai::PulseDeTest> pulse;
+    fs::path journal = maison / "application.log";
+};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Son, ServeurDeSonTest, testing::ValuesIn(lesCasDuSon),
+                         [](const auto& parametre) { return std::string(parametre.param.nom); });
+
+TEST_P(ServeurDeSonTest, LeSonSuitLeServeurSansRetenirLInterface)
+{
+    const CasDuSon& cas = GetParam();
+    if (cas.presentAuDebut) {
+        ASSERT_NO_FATAL_FAILURE(demarrerServeur());
+    }
+    if (cas.panne == CasDuSon::Panne::fige) ::kill(pulse->pid(), SIGSTOP);
+
+    Essai::Processus coquille({"/bin/sh", "-c",
+                               "LD_PRELOAD=\"$1\" \"$0\" --essai-direct \"$2\" & p=$!; echo $p; wait $p; "
+                               "echo \"statut $?\"",
+                               ZDZ_APPLICATION, ZDZ_SONDE_BOUCLE, std::to_string(dureeDemandee)},
+                              environnement, journal.string());
+    const auto ligne = coquille.lireLigne(5);
+    ASSERT_TRUE(ligne) << "the shell did not start the application";
+    const pid_t application = std::stoi(*ligne);
+    struct Garde
+    {
+        pid_t pid;
+        bool finie = false;
+        ~Garde()
+        {
+            if (!finie) ::kill(pid, SIGKILL);
+        }
+    } garde{application};
+    ASSERT_TRUE(Essai::patienter([&] { return fs::exists(maison / "sonde.txt"); }, limitePremierTour))
+        << "the event loop never turned: " << Essai::lireTexte(journal);
+
+    // The main panel brought forward by a second launch, as a user would from the menu or the launcher: its
+    // notices show while it is the active window.
+    const auto montrerLePanneau = [&] {
+        auto env = environnement;
+        env.erase("SONDE_BOUCLE");
+        EXPECT_TRUE(Essai::executer({ZDZ_APPLICATION}, env, Essai::limiteDemarrage)) << "the second launch failed";
+    };
+
+    if (cas.panne == CasDuSon::Panne::tue) {
+        // Playing first, the panel in front; then the server dies.
+        ASSERT_TRUE(Essai::patienter([&] { return sonJoue(); }, 30)) << "no sound: " << Essai::lireTexte(journal);
+        montrerLePanneau();
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        EXPECT_EQ(fois(avisSansSon), 0u) << "a notice while the sound plays";
+        ::kill(pulse->pid(), SIGKILL);
+        pulse.reset();
+    } else {
+        montrerLePanneau();
+    }
+    // Nothing plays: the panel says so.
+    EXPECT_TRUE(Essai::patienter([&] { return fois(avisSansSon) > 0; }, 20))
+        << "the panel never said the sound would not start:\n"
+        << Essai::lireTexte(journal);
+    std::this_thread::sleep_for(std::chrono::duration<double>(cas.panne == CasDuSon::Panne::fige ? dureePanne : 2.0));
+    EXPECT_EQ(fois(avisSansSonCache), 0u) << "the notice left while nothing played";
+
+    // The server answers again: woken, started, or started again.
+    const auto reponse = Horloge::now();
+    if (cas.panne == CasDuSon::Panne::fige) {
+        ::kill(pulse->pid(), SIGCONT);
+    } else {
+        ASSERT_NO_FATAL_FAILURE(demarrerServeur());
+    }
+    EXPECT_TRUE(Essai::patienter([&] { return sonJoue(); }, 60)) << "the sound never came";
+    const double attente = std::chrono::duration<double>(Horloge::now() - reponse).count();
+    EXPECT_TRUE(Essai::patienter([&] { return fois(avisSansSonCache) > 0; }, 10))
+        << "the notice stayed while the sound played:\n"
+        << Essai::lireTexte(journal);
+
+    ::kill(application, SIGTERM);
+    const auto statut = coquille.lireLigne(limitePremierTour);
+    ASSERT_TRUE(statut) << "the application did not end: " << Essai::lireTexte(journal);
+    garde.finie = true;
+    EXPECT_EQ(*statut, "statut 0") << Essai::lireTexte(journal);
+
+    const auto sonde = lireSonde(maison / "sonde.txt");
+    ASSERT_TRUE(sonde.count("pire_ms") && sonde.count("demarrage_ms") && sonde.count("pire_temoin_ms"))
+        << "the probe wrote nothing";
+    std::cout << "[ son " << cas.nom << " ] son revenu " << attente << " s après la réponse du serveur ; démarrage "
+              << sonde.at("demarrage_ms") << " ms, plus long arrêt de la boucle " << sonde.at("pire_ms")
+              << " ms, arrêts de plus de 50 ms : " << sonde.at("au_dela_50_ms") << ", plus long retard d'un fil qui "
+              << "ne fait que dormir " << sonde.at("pire_temoin_ms") << " ms" << std::endl;
+    EXPECT_LE(attente, delaiSon) << "the sound waited for a retry rather than the server";
+    EXPECT_LE(sonde.at("demarrage_ms"), demarrageMaximalMs) << "the start-up waited for the sound server";
+    EXPECT_LE(sonde.at("pire_ms") - sonde.at("pire_temoin_ms"), arretMaximalMs)
+        << "the event loop was held up; the main thread's stacks meanwhile:\n"
+        << Essai::lireTexte(maison / "sonde.txt.piles");
+}

@@ -4,6 +4,7 @@
 #include "Zidedevovozez/Coeur/Sonotheque.hpp"
 
 #include "Fondation/PlanificateurManuel.hpp"
+#include "Sons/support/SortieFactice.hpp"
 #include "commun/DossierTemporaire.hpp"
 
 #include <algorithm>
@@ -18,57 +19,7 @@ using Textes = std::vector<std::string>;
 
 namespace {
 
-/// The audio output: it notes what the mixer asks of it and answers on the scheduler's next turn, playing or, out
-/// of order, finding no server; it can lose its device.
-class SortieFactice : public Sons::SortieAudio
-{
-public:
-    struct Etat
-    {
-        Textes appels;
-        bool enPanne = false;
-        bool enMarche = false;
-    };
-    SortieFactice(Fondation::Planificateur& planificateur, std::shared_ptr<Etat> etat)
-        : planificateur_(planificateur), etat_(std::move(etat))
-    {}
-    ~SortieFactice() override { vie_.finir(); }
-
-    void ouvrir() override
-    {
-        if (etatSortie_ == Sons::SortieAudio::Etat::joue || etatSortie_ == Sons::SortieAudio::Etat::ouverture) return;
-        etat_->appels.push_back("ouvrir");
-        etat_->enMarche = true;
-        etatSortie_ = Sons::SortieAudio::Etat::ouverture;
-        planificateur_.prochainTour([temoin = vie_.temoin(), this] {
-            temoin.pendant([&] {
-                if (etatSortie_ != Sons::SortieAudio::Etat::ouverture) return;
-                etatSortie_ = etat_->enPanne ? Sons::SortieAudio::Etat::muette : Sons::SortieAudio::Etat::joue;
-                changement.emettre();
-            });
-        });
-    }
-    void fermer() override
-    {
-        etat_->appels.push_back("fermer");
-        etat_->enMarche = false;
-        etatSortie_ = Sons::SortieAudio::Etat::fermee;
-    }
-    Sons::SortieAudio::Etat etat() const override { return etatSortie_; }
-
-    /// The server went away.
-    void perdre()
-    {
-        etatSortie_ = Sons::SortieAudio::Etat::muette;
-        changement.emettre();
-    }
-
-private:
-    Fondation::Planificateur& planificateur_;
-    std::shared_ptr<Etat> etat_;
-    Sons::SortieAudio::Etat etatSortie_ = Sons::SortieAudio::Etat::fermee;
-    Fondation::Vie vie_;
-};
+using Sons::Essai::SortieFactice;
 
 struct SonothequeTest : testing::Test
 {
@@ -107,11 +58,7 @@ struct SonothequeTest : testing::Test
                 if (fabriqueEnPanne) throw Sons::ErreurMelangeur::rendu("pas de son");
                 ++melangeursFaits;
                 return std::make_unique<Melangeur>(Melangeur::Mode::tempsReel, 7, planificateur,
-                                                   [this](Sons::MoteurDeRendu&, Fondation::Planificateur& p) {
-                                                       auto faite = std::make_unique<SortieFactice>(p, sortie);
-                                                       laSortie = faite.get();
-                                                       return faite;
-                                                   });
+                                                   Sons::Essai::fabriqueFactice(sortie, &laSortie));
             },
             [this](Sons::DescriptionAmbiance d, auto rendre) {
                 chargements.push_back({std::move(d), rendre});
@@ -446,7 +393,7 @@ TEST_F(SonothequeTest, EcouterHorsSeanceAgitAChaqueAffectation)
         planificateur.executerTours();
         planificateur.avancer(1.5);
         EXPECT_EQ(m().seanceEnCours(), e.seanceDuMelangeur);
-        EXPECT_EQ(sortie->enMarche, e.sortieEnMarche);
+        EXPECT_EQ(laSortie->enMarche(), e.sortieEnMarche);
         if (e.valeur) {
             EXPECT_EQ(std::count(sortie->appels.begin(), sortie->appels.end(), "ouvrir"), demarrages + 1);
         }
@@ -475,7 +422,7 @@ TEST_F(SonothequeTest, LeSonQuiNeVientPasSeDitPendantLaSeanceTantQueRienNeJoue)
         // Listening outside a session is a nicety: its silence is not told.
         {"écouter hors séance sans serveur",
          [&] {
-             sortie->enPanne = true;
+             sortie->reponse = SortieFactice::Reponse::refus;
              s->ecouteHorsSeance(true);
              planificateur.executerTours();
          },
@@ -499,7 +446,7 @@ TEST_F(SonothequeTest, LeSonQuiNeVientPasSeDitPendantLaSeanceTantQueRienNeJoue)
          true, "« Feu de bois » n'a pas pu être lu."},
         {"le serveur revient",
          [&] {
-             sortie->enPanne = false;
+             sortie->reponse = SortieFactice::Reponse::joue;
              planificateur.avancer(60);
          },
          false, "« Feu de bois » n'a pas pu être lu."},
@@ -534,7 +481,7 @@ TEST_F(SonothequeTest, UnSonChoisiEnSeanceQuiNeTrouvePasDeSortieLeDit)
     EXPECT_EQ(s->erreur(), std::nullopt);
 
     // The first sound opens it, and its failure is told as any silent session.
-    sortie->enPanne = true;
+    sortie->reponse = SortieFactice::Reponse::refus;
     s->basculer("bruit-rose");
     planificateur.executerTours();
     EXPECT_EQ(s->erreur(), "Le son n'a pas pu démarrer.");
