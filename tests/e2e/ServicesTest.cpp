@@ -23,6 +23,7 @@
 #include "Signaux/Sources/support/EspionDBus.hpp"
 #include "Signaux/Sources/support/Processus.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
+#include "Sons/support/ServeursDeSon.hpp"
 #include "commun/DossierTemporaire.hpp"
 #include "commun/Patienter.hpp"
 #include "commun/Texte.hpp"
@@ -503,32 +504,40 @@ TEST_P(ServicesTest, UneSeanceResteSobreEtRetrouveChaqueService)
 // The sound server as it really answers, each case on the real application with a session that plays pink noise
 // (the default sound): a server that hangs (SIGSTOP) as the session starts and wakes (SIGCONT) later; no server at
 // the start, one started a few seconds into the session; one killed during the session and started again. The
-// server is a private PulseAudio, listening where a desktop's does (the runtime folder's "pulse/native"). What each
-// case checks, from outside the application:
+// server is a private PulseAudio, and a private PipeWire where it is installed, listening where a desktop's does
+// (the runtime folder's "pulse/native"). What each case checks, from outside the application:
 // - the main thread is never held up (the same probe as above);
-// - the sound comes, or comes back: the server plays a stream of the application (its list of sink inputs);
+// - the sound comes, or comes back: the server plays a stream of the application (its list of sink inputs), soon
+//   after the server answers again;
 // - the main panel, brought forward by a second launch, says "Le son n'a pas pu démarrer." while nothing plays,
 //   and takes it back once the sound plays (the panels' notices are told on standard error in developer runs).
 
 namespace {
 
+using GenreDeServeur = Sons::Essai::ServeurDeSon::Genre;
+
 struct CasDuSon
 {
     const char* nom;
-    /// The server from the start (stopped at once in `fige`), or only later.
-    bool presentAuDebut;
+    GenreDeServeur genre;
     enum class Panne
     {
+        /// Stopped as the session starts, woken later.
         fige,
+        /// Missing at the start, started later.
         absent,
+        /// Killed while the session plays, started again.
         tue,
     } panne;
 };
 
 const CasDuSon lesCasDuSon[] = {
-    {"fige", true, CasDuSon::Panne::fige},
-    {"absent", false, CasDuSon::Panne::absent},
-    {"tue", true, CasDuSon::Panne::tue},
+    {"pulseaudio_fige", GenreDeServeur::pulseAudio, CasDuSon::Panne::fige},
+    {"pulseaudio_absent", GenreDeServeur::pulseAudio, CasDuSon::Panne::absent},
+    {"pulseaudio_tue", GenreDeServeur::pulseAudio, CasDuSon::Panne::tue},
+    {"pipewire_fige", GenreDeServeur::pipeWire, CasDuSon::Panne::fige},
+    {"pipewire_absent", GenreDeServeur::pipeWire, CasDuSon::Panne::absent},
+    {"pipewire_tue", GenreDeServeur::pipeWire, CasDuSon::Panne::tue},
 };
 
 void PrintTo(const CasDuSon& cas, std::ostream* sortie)
@@ -539,7 +548,7 @@ void PrintTo(const CasDuSon& cas, std::ostream* sortie)
 /// The notice of a session without sound, as the panel tells it shows and hides.
 const std::string avisSansSon = "avis : Le son n'a pas pu démarrer.";
 const std::string avisSansSonCache = "avis caché : Le son n'a pas pu démarrer.";
-/// How long a hang lasts, and how long the server stays away.
+/// How long a hang lasts.
 constexpr double dureePanne = 8;
 /// From a server that answers again to the sound: the socket's appearance is watched for, and a hang that ends
 /// finds the application's request waiting. Past this, the application waited for its next retry.
@@ -550,9 +559,12 @@ class ServeurDeSonTest : public testing::TestWithParam<CasDuSon>
 protected:
     void SetUp() override
     {
-        for (const char* programme : {"xdotool", "pulseaudio", "pactl"})
+        for (const char* programme : {"xdotool", "pactl"})
             if (!Essai::programmeDisponible(programme)) GTEST_SKIP() << programme << " est introuvable";
         std::string erreur;
+        // The server first: a kind that this machine lacks skips the case before anything else starts.
+        if (!demarrerServeur(erreur)) GTEST_SKIP() << erreur;
+        if (GetParam().panne == CasDuSon::Panne::absent) serveur.reset();
         bureau = Essai::BureauX11DeTest::demarrer(erreur, "640x480");
         if (!bureau) GTEST_SKIP() << erreur;
         bus = Essai::BusDeTest::demarrer(erreur);
@@ -565,21 +577,25 @@ protected:
     void TearDown() override
     {
         // A server left stopped by a failed case would never end.
-        if (pulse) ::kill(pulse->pid(), SIGCONT);
+        if (serveur) serveur->reprendre();
     }
 
-    fs::path socket() const { return maison / "runtime" / "pulse" / "native"; }
-    void demarrerServeur()
+    bool demarrerServeur(std::string& erreur)
     {
-        std::string erreur;
-        pulse = Essai::PulseDeTest::demarrer(erreur, socket());
-        ASSERT_TRUE(pulse) << erreur;
+        serveur = Sons::Essai::ServeurDeSon::demarrer(GetParam().genre, maison / "runtime", erreur);
+        return serveur != nullptr;
+    }
+    void tuerServeur()
+    {
+        for (const pid_t pid : serveur->pids())
+            ::kill(pid, SIGKILL);
+        serveur.reset();
     }
     /// The server plays a stream of the application's.
     bool sonJoue() const
     {
-        if (!pulse) return false;
-        Essai::Processus liste({"pactl", "--server=" + pulse->serveur(), "list", "sink-inputs"});
+        if (!serveur) return false;
+        Essai::Processus liste({"pactl", "--server=" + serveur->serveur(), "list", "sink-inputs"});
         while (const auto ligne = liste.lireLigne(5))
             if (ligne->find("application.name = \"Zidedevovozez\"") != std::string::npos) return true;
         return false;
@@ -591,11 +607,11 @@ protected:
         return static_cast<std::size_t>(std::count(toutes.begin(), toutes.end(), ligne));
     }
 
+    Essai::DossierTemporaire maison;
+    std::unique_ptr<Sons::Essai::ServeurDeSon> serveur;
     std::unique_ptr<Essai::BureauX11DeTest> bureau;
     std::unique_ptr<Essai::BusDeTest> bus;
-    Essai::DossierTemporaire maison;
     std::map<std::string, std::string> environnement;
-    std::unique_ptr<Essai::PulseDeTest> pulse;
     fs::path journal = maison / "application.log";
 };
 
@@ -607,10 +623,7 @@ INSTANTIATE_TEST_SUITE_P(Son, ServeurDeSonTest, testing::ValuesIn(lesCasDuSon),
 TEST_P(ServeurDeSonTest, LeSonSuitLeServeurSansRetenirLInterface)
 {
     const CasDuSon& cas = GetParam();
-    if (cas.presentAuDebut) {
-        ASSERT_NO_FATAL_FAILURE(demarrerServeur());
-    }
-    if (cas.panne == CasDuSon::Panne::fige) ::kill(pulse->pid(), SIGSTOP);
+    if (cas.panne == CasDuSon::Panne::fige) serveur->suspendre();
 
     Essai::Processus coquille({"/bin/sh", "-c",
                                "LD_PRELOAD=\"$1\" \"$0\" --essai-direct \"$2\" & p=$!; echo $p; wait $p; "
@@ -646,12 +659,11 @@ TEST_P(ServeurDeSonTest, LeSonSuitLeServeurSansRetenirLInterface)
         montrerLePanneau();
         std::this_thread::sleep_for(std::chrono::seconds(2));
         EXPECT_EQ(fois(avisSansSon), 0u) << "a notice while the sound plays";
-        ::kill(pulse->pid(), SIGKILL);
-        pulse.reset();
+        tuerServeur();
     } else {
         montrerLePanneau();
     }
-    // Nothing plays: the panel says so.
+    // Nothing plays: the panel says so, and keeps saying it.
     EXPECT_TRUE(Essai::patienter([&] { return fois(avisSansSon) > 0; }, 20))
         << "the panel never said the sound would not start:\n"
         << Essai::lireTexte(journal);
@@ -661,9 +673,10 @@ TEST_P(ServeurDeSonTest, LeSonSuitLeServeurSansRetenirLInterface)
     // The server answers again: woken, started, or started again.
     const auto reponse = Horloge::now();
     if (cas.panne == CasDuSon::Panne::fige) {
-        ::kill(pulse->pid(), SIGCONT);
+        serveur->reprendre();
     } else {
-        ASSERT_NO_FATAL_FAILURE(demarrerServeur());
+        std::string erreur;
+        ASSERT_TRUE(demarrerServeur(erreur)) << erreur;
     }
     EXPECT_TRUE(Essai::patienter([&] { return sonJoue(); }, 60)) << "the sound never came";
     const double attente = std::chrono::duration<double>(Horloge::now() - reponse).count();
