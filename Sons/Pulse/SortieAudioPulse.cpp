@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <pulse/pulseaudio.h>
 
 namespace Sons {
@@ -351,6 +352,7 @@ void SortieAudioPulse::ouvrir()
     pa_threaded_mainloop_unlock(boucle_->boucle);
     etat_ = Etat::ouverture;
     raison_.clear();
+    apparuPendantLEssai_ = false;
 }
 
 void SortieAudioPulse::fermer()
@@ -391,15 +393,23 @@ void SortieAudioPulse::recevoir(const Reponse& reponse)
     demande = boucle_->demande;
     voulu = boucle_->voulu;
     pa_threaded_mainloop_unlock(boucle_->boucle);
-    // Asked again, or closed, since: the loop answers that request later.
-    if (reponse.demande != demande || !voulu) return;
+    if (!voulu) return;
     if (reponse.serveurApparu) {
-        if (etat_ == Etat::muette) serveurApparu.emettre();
+        // A server came while an attempt was on its way: should that attempt fail (it looked a moment too soon),
+        // the appearance is told with its failure.
+        if (etat_ == Etat::muette)
+            serveurApparu.emettre();
+        else if (etat_ == Etat::ouverture)
+            apparuPendantLEssai_ = true;
         return;
     }
+    // Asked again since: the loop answers that request later.
+    if (reponse.demande != demande) return;
     etat_ = reponse.etat;
     raison_ = reponse.raison;
+    const bool apparu = std::exchange(apparuPendantLEssai_, false);
     changement.emettre();
+    if (apparu && etat_ == Etat::muette) serveurApparu.emettre();
 }
 
 } // namespace Sons

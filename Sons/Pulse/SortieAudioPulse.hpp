@@ -75,6 +75,8 @@ private:
     Etat etat_ = Etat::fermee;
     std::string raison_;
     bool vif_ = false;
+    /// A server's socket appeared while an attempt was on its way.
+    bool apparuPendantLEssai_ = false;
     /// The answers of the loop do nothing once the output is gone.
     Fondation::Vie vie_;
 };

@@ -12,9 +12,10 @@
 
 namespace Sons::Essai {
 
-/// Runs the turns the output posts until `condition` holds; false after `secondes` (a hang).
+/// Runs the turns the output posts until `condition` holds; false after `secondes` (a hang: SDL tries its drivers
+/// one after another, which takes seconds under a sanitizer on a busy machine).
 inline bool attendreQue(Fondation::PlanificateurManuel& planificateur, const std::function<bool()>& condition,
-                        double secondes = 10)
+                        double secondes = 30)
 {
     const auto limite = std::chrono::steady_clock::now() + std::chrono::duration<double>(secondes);
     while (!condition()) {
