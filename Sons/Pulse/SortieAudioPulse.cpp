@@ -1,12 +1,13 @@
 #include "Sons/Pulse/SortieAudioPulse.hpp"
 
 #include "Sons/Pulse/GuetteurDeServeur.hpp"
+#include "Sons/RenvoiAuFilPrincipal.hpp"
 #include "Sons/Sons.hpp"
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 #include <pulse/pulseaudio.h>
+#include <utility>
 
 namespace Sons {
 
@@ -78,10 +79,7 @@ struct SortieAudioPulse::Boucle
     std::unique_ptr<float[]> droite{new float[tramesParMorceau]()};
 
     // -- The way back to the main thread ---------------------------------------------------------------------
-    Fondation::Planificateur* planificateur = nullptr;
-    Fondation::Vie::Temoin temoinPlanificateur;
-    Fondation::Vie::Temoin temoinSortie;
-    SortieAudioPulse* sortie = nullptr;
+    RenvoiAuFilPrincipal<Reponse> repondre;
 
     ~Boucle()
     {
@@ -99,14 +97,6 @@ struct SortieAudioPulse::Boucle
             api, [](pa_mainloop_api*, void* donnees) { static_cast<Boucle*>(donnees)->agir(); }, this);
     }
 
-    void repondre(Reponse reponse)
-    {
-        temoinPlanificateur.pendant([&] {
-            planificateur->prochainTour([temoin = temoinSortie, sortie = sortie, reponse = std::move(reponse)] {
-                temoin.pendant([&] { sortie->recevoir(reponse); });
-            });
-        });
-    }
     void repondreUneFois(Etat etat, std::string raison = {})
     {
         if (repondue == servie) return;
@@ -324,10 +314,7 @@ SortieAudioPulse::SortieAudioPulse(MoteurDeRendu& moteur, Fondation::Planificate
     : boucle_(std::make_unique<Boucle>())
 {
     boucle_->moteurDonne = &moteur;
-    boucle_->planificateur = &planificateur;
-    boucle_->temoinPlanificateur = planificateur.temoin();
-    boucle_->temoinSortie = vie_.temoin();
-    boucle_->sortie = this;
+    boucle_->repondre = {planificateur, vie_, [this](const Reponse& reponse) { recevoir(reponse); }};
     pa_threaded_mainloop_set_name(boucle_->boucle, "zdz-son");
     pa_threaded_mainloop_start(boucle_->boucle);
 }

@@ -1,5 +1,6 @@
 #include "Sons/SDL/SortieAudioSDL.hpp"
 
+#include "Sons/RenvoiAuFilPrincipal.hpp"
 #include "Sons/Sons.hpp"
 
 #include <SDL2/SDL.h>
@@ -85,19 +86,7 @@ struct SortieAudioSDL::Partage
     std::atomic<bool> perdre{false};
 
     // -- The way back to the main thread -------------------------------------------------------------------------
-    Fondation::Planificateur* planificateur = nullptr;
-    Fondation::Vie::Temoin temoinPlanificateur;
-    Fondation::Vie::Temoin temoinSortie;
-    SortieAudioSDL* sortie = nullptr;
-
-    void repondre(Reponse reponse)
-    {
-        temoinPlanificateur.pendant([&] {
-            planificateur->prochainTour([temoin = temoinSortie, sortie = sortie, reponse = std::move(reponse)] {
-                temoin.pendant([&] { sortie->recevoir(reponse); });
-            });
-        });
-    }
+    RenvoiAuFilPrincipal<Reponse> repondre;
 
     static void rappel(void* donnees, std::uint8_t* flux, int octets);
     Reponse ouvrirPeripherique(std::uint64_t demande);
@@ -115,10 +104,7 @@ SortieAudioSDL::SortieAudioSDL(MoteurDeRendu& moteur, Fondation::Planificateur& 
     : partage_(std::make_shared<Partage>())
 {
     partage_->moteurDonne = &moteur;
-    partage_->planificateur = &planificateur;
-    partage_->temoinPlanificateur = planificateur.temoin();
-    partage_->temoinSortie = vie_.temoin();
-    partage_->sortie = this;
+    partage_->repondre = {planificateur, vie_, [this](const Reponse& reponse) { recevoir(reponse); }};
     std::thread(&SortieAudioSDL::travailler, partage_).detach();
 }
 

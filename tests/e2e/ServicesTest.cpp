@@ -166,6 +166,46 @@ double maintenantSysteme()
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
+/// The real application in a developer session ("--essai-direct"), the loop probe preloaded, started by a shell that
+/// says its number, then its exit status once it ends.
+class ApplicationSondee
+{
+public:
+    ApplicationSondee(const std::map<std::string, std::string>& environnement, const std::string& journal)
+        : coquille_({"/bin/sh", "-c",
+                     "LD_PRELOAD=\"$1\" \"$0\" --essai-direct \"$2\" & p=$!; echo $p; wait $p; "
+                     "echo \"statut $?\"",
+                     ZDZ_APPLICATION, ZDZ_SONDE_BOUCLE, std::to_string(dureeDemandee)},
+                    environnement, journal)
+    {
+        if (const auto ligne = coquille_.lireLigne(5)) pid_ = std::stoi(*ligne);
+    }
+    /// However the test ends, the application does not outlive it (the shell waits for it: the number stays its).
+    ~ApplicationSondee()
+    {
+        if (pid_ > 0 && !finie_) ::kill(pid_, SIGKILL);
+    }
+    ApplicationSondee(const ApplicationSondee&) = delete;
+    ApplicationSondee& operator=(const ApplicationSondee&) = delete;
+
+    /// 0 when the shell did not start it.
+    pid_t pid() const { return pid_; }
+    /// As a user who quits (SIGTERM: the session is ended and recorded, then the application leaves): the shell's
+    /// line "statut N", absent when it does not end.
+    std::optional<std::string> terminer()
+    {
+        ::kill(pid_, SIGTERM);
+        const auto statut = coquille_.lireLigne(limitePremierTour);
+        finie_ = statut.has_value();
+        return statut;
+    }
+
+private:
+    Essai::Processus coquille_;
+    pid_t pid_ = 0;
+    bool finie_ = false;
+};
+
 /// The fakes on both buses.
 struct Faux
 {
@@ -306,25 +346,10 @@ TEST_P(ServicesTest, UneSeanceResteSobreEtRetrouveChaqueService)
 
     const std::string journal = (maison / "application.log").string();
     const fs::path fichierSonde = maison / "sonde.txt";
-    Essai::Processus coquille({"/bin/sh", "-c",
-                               "LD_PRELOAD=\"$1\" \"$0\" --essai-direct \"$2\" & p=$!; echo $p; wait $p; "
-                               "echo \"statut $?\"",
-                               ZDZ_APPLICATION, ZDZ_SONDE_BOUCLE, std::to_string(dureeDemandee)},
-                              environnement, journal);
+    ApplicationSondee lancee(environnement, journal);
     const auto lancement = Horloge::now();
-    const auto ligne = coquille.lireLigne(5);
-    ASSERT_TRUE(ligne) << "the shell did not start the application";
-    const pid_t application = std::stoi(*ligne);
-    // However the test ends, the application does not outlive it (the shell waits for it: the number stays its).
-    struct Garde
-    {
-        pid_t pid;
-        bool finie = false;
-        ~Garde()
-        {
-            if (!finie) ::kill(pid, SIGKILL);
-        }
-    } garde{application};
+    ASSERT_GT(lancee.pid(), 0) << "the shell did not start the application";
+    const pid_t application = lancee.pid();
     // The probe writes its file at the loop's first turn.
     ASSERT_TRUE(Essai::patienter([&] { return fs::exists(fichierSonde); }, limitePremierTour))
         << "the event loop never turned: " << Essai::lireTexte(journal);
@@ -398,10 +423,8 @@ TEST_P(ServicesTest, UneSeanceResteSobreEtRetrouveChaqueService)
 
     // As a user who quits: the session is ended and recorded, then the application leaves.
     const double instantFin = std::chrono::duration<double>(Horloge::now().time_since_epoch()).count();
-    ::kill(application, SIGTERM);
-    const auto statut = coquille.lireLigne(limitePremierTour);
+    const auto statut = lancee.terminer();
     ASSERT_TRUE(statut) << "the application did not end: " << Essai::lireTexte(journal);
-    garde.finie = true;
     EXPECT_EQ(*statut, "statut 0") << Essai::lireTexte(journal);
     const std::string sortieErreur = Essai::lireTexte(journal);
 
@@ -625,23 +648,8 @@ TEST_P(ServeurDeSonTest, LeSonSuitLeServeurSansRetenirLInterface)
     const CasDuSon& cas = GetParam();
     if (cas.panne == CasDuSon::Panne::fige) serveur->suspendre();
 
-    Essai::Processus coquille({"/bin/sh", "-c",
-                               "LD_PRELOAD=\"$1\" \"$0\" --essai-direct \"$2\" & p=$!; echo $p; wait $p; "
-                               "echo \"statut $?\"",
-                               ZDZ_APPLICATION, ZDZ_SONDE_BOUCLE, std::to_string(dureeDemandee)},
-                              environnement, journal.string());
-    const auto ligne = coquille.lireLigne(5);
-    ASSERT_TRUE(ligne) << "the shell did not start the application";
-    const pid_t application = std::stoi(*ligne);
-    struct Garde
-    {
-        pid_t pid;
-        bool finie = false;
-        ~Garde()
-        {
-            if (!finie) ::kill(pid, SIGKILL);
-        }
-    } garde{application};
+    ApplicationSondee lancee(environnement, journal.string());
+    ASSERT_GT(lancee.pid(), 0) << "the shell did not start the application";
     ASSERT_TRUE(Essai::patienter([&] { return fs::exists(maison / "sonde.txt"); }, limitePremierTour))
         << "the event loop never turned: " << Essai::lireTexte(journal);
 
@@ -684,10 +692,8 @@ TEST_P(ServeurDeSonTest, LeSonSuitLeServeurSansRetenirLInterface)
         << "the notice stayed while the sound played:\n"
         << Essai::lireTexte(journal);
 
-    ::kill(application, SIGTERM);
-    const auto statut = coquille.lireLigne(limitePremierTour);
+    const auto statut = lancee.terminer();
     ASSERT_TRUE(statut) << "the application did not end: " << Essai::lireTexte(journal);
-    garde.finie = true;
     EXPECT_EQ(*statut, "statut 0") << Essai::lireTexte(journal);
 
     const auto sonde = lireSonde(maison / "sonde.txt");

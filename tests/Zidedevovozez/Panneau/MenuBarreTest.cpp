@@ -62,6 +62,16 @@ protected:
         return *panneau_;
     }
     template <class Vue> Vue* face() { return qobject_cast<Vue*>(panneau_->vueFace()); }
+    /// The drawn notch's session panel, made afresh at an opening, on the queue of notices kept meanwhile.
+    std::unique_ptr<MenuBarre> ouvrirSur(FileDesAvis& avis)
+    {
+        ServicesPanneau s = services();
+        s.avis = &avis;
+        auto contenu = std::make_unique<MenuBarre>(orchestre(), prefs, std::move(s), 460, 26);
+        contenu->show();
+        poser();
+        return contenu;
+    }
     /// Notes the notices the panel shows or holds that were not noted yet.
     void noter()
     {
@@ -667,14 +677,7 @@ TEST_F(MenuBarreTest, UnProblemeVenuPanneauFermeSeVoitALaProchaineOuvertureUneFo
     // kept meanwhile. The sound fails as the session starts, just after the panel has gone into the notch.
     construireAvecUneAmbianceIllisible();
     FileDesAvis avis(orchestre());
-    const auto ouvrir = [&] {
-        ServicesPanneau s = services();
-        s.avis = &avis;
-        auto contenu = std::make_unique<MenuBarre>(orchestre(), prefs, std::move(s), 460, 26);
-        contenu->show();
-        poser();
-        return contenu;
-    };
+    const auto ouvrir = [&] { return ouvrirSur(avis); };
     ouvrir().reset();
     orchestre().sons().basculer("cafe");
     poser();
@@ -698,14 +701,7 @@ TEST_F(MenuBarreTest, UneSeanceSansSonLeDitDansLesDeuxPanneauxTantQueRienNeJoue)
     // The window's panel, and the queue of the drawn notch's session panel, whose content is made at each opening.
     MenuBarre& fenetre = panneau();
     FileDesAvis avisEncoche(orchestre());
-    const auto ouvrirEncoche = [&] {
-        ServicesPanneau s = services();
-        s.avis = &avisEncoche;
-        auto contenu = std::make_unique<MenuBarre>(orchestre(), prefs, std::move(s), 460, 26);
-        contenu->show();
-        poser();
-        return contenu;
-    };
+    const auto ouvrirEncoche = [&] { return ouvrirSur(avisEncoche); };
     const std::string message = "Le son n'a pas pu démarrer.";
     const auto montre = [&](const MenuBarre& p) {
         return p.toast().model().shown() && p.toast().model().current()->title() == message;
