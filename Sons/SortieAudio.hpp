@@ -55,7 +55,8 @@ public:
     /// waits that long after a fade before it closes it. 0 for an output that holds nothing back.
     virtual double retard() const { return 0.0; }
 
-    /// Emitted on the main thread after each change of `etat()` (the answer to `ouvrir`, a device lost).
+    /// Emitted on the main thread after each change of `etat()` the output makes on its own (the answer to
+    /// `ouvrir`, a device lost); `ouvrir` and `fermer` change it at once without telling.
     Fondation::Signal<> changement;
     /// Emitted on the main thread when a sound server seems to have come (its socket appeared) while the output
     /// is `muette`: worth asking again at once rather than at the next retry.
