@@ -532,8 +532,9 @@ TEST_P(ServicesTest, UneSeanceResteSobreEtRetrouveChaqueService)
 // - the main thread is never held up (the same probe as above);
 // - the sound comes, or comes back: the server plays a stream of the application (its list of sink inputs), soon
 //   after the server answers again;
-// - the main panel, brought forward by a second launch, says "Le son n'a pas pu démarrer." while nothing plays,
-//   and takes it back once the sound plays (the panels' notices are told on standard error in developer runs).
+// - the main panel, brought forward by a second launch (the drawn notch's session panel in notch mode), says "Le son
+//   n'a pas pu démarrer." while nothing plays, and takes it back once the sound plays (the panels' notices are told
+//   on standard error in developer runs).
 
 namespace {
 
@@ -552,6 +553,8 @@ struct CasDuSon
         /// Killed while the session plays, started again.
         tue,
     } panne;
+    /// The mascot in the drawn notch: a second launch opens the notch's session panel rather than the window.
+    bool encoche = false;
 };
 
 const CasDuSon lesCasDuSon[] = {
@@ -561,6 +564,7 @@ const CasDuSon lesCasDuSon[] = {
     {"pipewire_fige", GenreDeServeur::pipeWire, CasDuSon::Panne::fige},
     {"pipewire_absent", GenreDeServeur::pipeWire, CasDuSon::Panne::absent},
     {"pipewire_tue", GenreDeServeur::pipeWire, CasDuSon::Panne::tue},
+    {"pulseaudio_absent_encoche", GenreDeServeur::pulseAudio, CasDuSon::Panne::absent, true},
 };
 
 void PrintTo(const CasDuSon& cas, std::ostream* sortie)
@@ -596,6 +600,7 @@ protected:
         // The desktop's sound server, found where a desktop puts it.
         environnement["SDL_AUDIODRIVER"] = "";
         environnement["SONDE_BOUCLE"] = (maison / "sonde.txt").string();
+        if (GetParam().encoche) environnement["ENCOCHE_VIRTUELLE"] = "1";
     }
     void TearDown() override
     {
