@@ -13,16 +13,18 @@
 // Usage: banc_Sons_LatenceControles
 //   TOURS    rounds of the whole list (default 5)
 //   CALME    seconds between two controls (default 7)
+//   SERVEUR  "pipewire": a private PipeWire (its PulseAudio server, and its own protocol for SDL's PipeWire driver)
+//            instead of a private PulseAudio
 // The output is the application's: PulseAudio's protocol, or SDL's when SDL_AUDIODRIVER names its drivers
 // (SDL_AUDIODRIVER=pulseaudio: the output of the previous versions, its 32768-frame buffer and no drop).
 // Prints each measure, then per control the median, the least and the most, in milliseconds, and the machine's
 // load average at the end.
 
 #include "Fondation/PlanificateurManuel.hpp"
-#include "Signaux/Sources/support/Serveurs.hpp"
 #include "Sons/Melangeur.hpp"
 #include "Sons/Pulse/SortieAudioPulse.hpp"
 #include "Sons/SDL/SortieAudioSDL.hpp"
+#include "Sons/support/ServeursDeSon.hpp"
 #include "commun/DossierTemporaire.hpp"
 #include "commun/VariableTemporaire.hpp"
 
@@ -184,17 +186,25 @@ double charge()
 int main()
 {
     std::string erreur;
-    const auto pulse = Essai::PulseDeTest::demarrer(erreur);
+    const char* genre = std::getenv("SERVEUR");
+    const bool pipeWire = genre != nullptr && std::string(genre) == "pipewire";
+    const Essai::DossierTemporaire dossier;
+    const auto pulse = Sons::Essai::ServeurDeSon::demarrer(pipeWire ? Sons::Essai::ServeurDeSon::Genre::pipeWire
+                                                                    : Sons::Essai::ServeurDeSon::Genre::pulseAudio,
+                                                           dossier / "execution", erreur);
     if (!pulse) {
         std::fprintf(stderr, "%s\n", erreur.c_str());
         return 1;
     }
     const Essai::VariableTemporaire serveur("PULSE_SERVER", pulse->serveur());
+    // Where SDL's PipeWire driver finds the server.
+    const Essai::VariableTemporaire execution("XDG_RUNTIME_DIR", (dossier / "execution").string());
     const int tours = static_cast<int>(variable("TOURS", 5));
     const double calme = variable("CALME", 7);
     const char* pilotes = std::getenv("SDL_AUDIODRIVER");
     const bool parSDL = pilotes != nullptr && *pilotes != '\0';
-    std::printf("sortie : %s ; %d tours, %.1f s entre deux réglages\n",
+    std::printf("serveur : %s ; sortie : %s ; %d tours, %.1f s entre deux réglages\n",
+                pipeWire ? "PipeWire" : "PulseAudio",
                 parSDL ? "SDL (tampon de 32768 trames)" : "protocole de PulseAudio", tours, calme);
 
     Enregistreur enregistreur(pulse->serveur());
