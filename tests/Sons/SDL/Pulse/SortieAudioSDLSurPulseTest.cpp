@@ -9,29 +9,46 @@
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 #include <thread>
 
 using namespace Sons;
 
-TEST(SortieAudioSDLSurPulse, LeFonduDUnePauseEstEntenduJusquAuBout)
+namespace {
+
+/// A private PulseAudio, reached through SDL's PulseAudio driver.
+struct SortieAudioSDLSurPulse : testing::Test
 {
-    std::string erreur;
-    const auto pulse = ::Essai::PulseDeTest::demarrer(erreur);
-    if (!pulse) GTEST_SKIP() << erreur;
-    const ::Essai::VariableTemporaire serveur("PULSE_SERVER", pulse->serveur());
-    const ::Essai::VariableTemporaire pilote("SDL_AUDIODRIVER", "pulseaudio");
+    void SetUp() override
+    {
+        std::string erreur;
+        pulse = ::Essai::PulseDeTest::demarrer(erreur);
+        if (!pulse) GTEST_SKIP() << erreur;
+        serveur.emplace("PULSE_SERVER", pulse->serveur());
+    }
+    void TearDown() override
+    {
+        // A server left stopped by a failed test would never end.
+        if (pulse) ::kill(pulse->pid(), SIGCONT);
+    }
+
+    std::unique_ptr<::Essai::PulseDeTest> pulse;
+    std::optional<::Essai::VariableTemporaire> serveur;
+    ::Essai::VariableTemporaire pilote{"SDL_AUDIODRIVER", "pulseaudio"};
+};
+
+} // namespace
+
+TEST_F(SortieAudioSDLSurPulse, LeFonduDUnePauseEstEntenduJusquAuBout)
+{
     const auto p = Sons::Essai::enregistrerUnePause(*pulse, SortieAudioSDL::fabrique());
     Sons::Essai::verifierFonduEntendu(p,
                                       [](const char* cle, const std::string& valeur) { RecordProperty(cle, valeur); });
 }
 
-TEST(SortieAudioSDLSurPulse, UnPeripheriqueOuvertApresQueLaSortieEstPartieNAppelleJamaisLeMoteur)
+TEST_F(SortieAudioSDLSurPulse, UnPeripheriqueOuvertApresQueLaSortieEstPartieNAppelleJamaisLeMoteur)
 {
-    std::string erreur;
-    const auto pulse = ::Essai::PulseDeTest::demarrer(erreur);
-    if (!pulse) GTEST_SKIP() << erreur;
-    const ::Essai::VariableTemporaire serveur("PULSE_SERVER", pulse->serveur());
-    const ::Essai::VariableTemporaire pilote("SDL_AUDIODRIVER", "pulseaudio");
     Fondation::PlanificateurManuel planificateur;
     MoteurDeRendu moteur(48000);
 
