@@ -56,6 +56,10 @@ struct SortieSurPulse : testing::Test
     }
 
     ::Essai::DossierTemporaire dossier;
+    // What the client library reads and writes (its runtime folder, its settings, its cookie) stays here.
+    ::Essai::VariableTemporaire execution{"XDG_RUNTIME_DIR", dossier.chemin().string()};
+    ::Essai::VariableTemporaire maison{"HOME", dossier.chemin().string()};
+    ::Essai::VariableTemporaire reglages{"XDG_CONFIG_HOME", (dossier / "reglages").string()};
     std::unique_ptr<::Essai::PulseDeTest> pulse;
     std::optional<::Essai::VariableTemporaire> serveur;
     Fondation::PlanificateurManuel planificateur;

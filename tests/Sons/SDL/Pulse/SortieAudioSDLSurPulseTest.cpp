@@ -4,6 +4,7 @@
 #include "Sons/SDL/SortieAudioSDL.hpp"
 #include "Sons/support/AttenteDeLaSortie.hpp"
 #include "Sons/support/PauseEnregistree.hpp"
+#include "commun/DossierTemporaire.hpp"
 #include "commun/VariableTemporaire.hpp"
 
 #include <chrono>
@@ -33,6 +34,11 @@ struct SortieAudioSDLSurPulse : testing::Test
         if (pulse) ::kill(pulse->pid(), SIGCONT);
     }
 
+    ::Essai::DossierTemporaire dossier;
+    // What the client library reads and writes (its runtime folder, its settings, its cookie) stays here.
+    ::Essai::VariableTemporaire execution{"XDG_RUNTIME_DIR", dossier.chemin().string()};
+    ::Essai::VariableTemporaire maison{"HOME", dossier.chemin().string()};
+    ::Essai::VariableTemporaire reglages{"XDG_CONFIG_HOME", (dossier / "reglages").string()};
     std::unique_ptr<::Essai::PulseDeTest> pulse;
     std::optional<::Essai::VariableTemporaire> serveur;
     ::Essai::VariableTemporaire pilote{"SDL_AUDIODRIVER", "pulseaudio"};
