@@ -35,6 +35,9 @@ public:
     std::optional<std::string> detail;
     /// A file or folder the user can reveal in the file manager.
     std::optional<std::filesystem::path> reveal;
+    /// Says something that lasts: stays on display until it is withdrawn (`Notices::withdraw`) or closed, instead
+    /// of hiding after its time.
+    bool sticky = false;
 
     friend bool operator==(const Notice& a, const Notice& b) { return a.id_ == b.id_; }
 

@@ -13,11 +13,18 @@ NoticeToastModel::NoticeToastModel(Notices& notices, Fondation::Planificateur& p
         // Taking a notice out from inside showNext is the toast's own doing, not a post.
         if (!etat_->dansShowNext) showNext();
     });
+    retraits_ = notices_.withdrawn.connecter([this](const Notice& notice) {
+        if (etat_->shown && etat_->current == notice) hide();
+    });
 }
 
 NoticeToastModel::~NoticeToastModel()
 {
     etat_->hideTask.annuler();
+    file_.deconnecter();
+    retraits_.deconnecter();
+    // Still true when its toast goes: the next toast on the queue says it again.
+    if (etat_->shown && etat_->current && etat_->current->sticky) notices_.putBack(*etat_->current);
 }
 
 int NoticeToastModel::loveForBubble() const
@@ -57,10 +64,11 @@ void NoticeToastModel::showNext()
             signaler();
         });
     e.hideTask.annuler();
-    e.hideTask =
-        planificateur_.apres(e.current->kind() == Notice::Kind::error ? dureeErreur : dureeAffichage, [this, faible] {
-            if (faible.lock()) hide();
-        });
+    if (!e.current->sticky)
+        e.hideTask = planificateur_.apres(e.current->kind() == Notice::Kind::error ? dureeErreur : dureeAffichage,
+                                          [this, faible] {
+                                              if (faible.lock()) hide();
+                                          });
     signaler();
 }
 

@@ -11,8 +11,10 @@ namespace RozuriruveUI {
 
 /// What the notice toast shows and when, without a window. It takes notices out of its queue one at a time and
 /// only while its window is the active one: the one on display is never interrupted; it hides by itself after 5 s
-/// (9 s for an error) or when closed, and the next comes 0.35 s after a hiding, or at once when a post or the
-/// window's activation comes first while the toast is hidden. A success raises `love` by one 0.25 s after it shows.
+/// (9 s for an error; a sticky notice never does), when closed or when withdrawn, and the next comes 0.35 s after a
+/// hiding, or at once when a post or the window's activation comes first while the toast is hidden. A success
+/// raises `love` by one 0.25 s after it shows. A sticky notice on display when the model goes back to the queue's
+/// head, for the next toast on it (a panel whose content is made afresh at each opening).
 ///
 /// Its delays run on the scheduler it is given and do nothing once the model is gone. Main thread only.
 class NoticeToastModel
@@ -70,6 +72,7 @@ private:
     /// Held by the model alone: the delays keep a weak reference and do nothing once it is gone.
     std::shared_ptr<Etat> etat_;
     Fondation::Connexion file_;
+    Fondation::Connexion retraits_;
 };
 
 } // namespace RozuriruveUI

@@ -43,6 +43,21 @@ void Notices::info(std::string title, std::optional<std::string> detail)
     post(Notice(Notice::Kind::info, std::move(title), std::move(detail)));
 }
 
+void Notices::withdraw(const Notice& notice)
+{
+    auto liste = pending_;
+    std::erase(liste, notice);
+    assigner(std::move(liste));
+    withdrawn.emettre(notice);
+}
+
+void Notices::putBack(Notice notice)
+{
+    std::vector<Notice> liste{std::move(notice)};
+    liste.insert(liste.end(), pending_.begin(), pending_.end());
+    assigner(std::move(liste));
+}
+
 std::optional<Notice> Notices::next()
 {
     if (pending_.empty()) return std::nullopt;

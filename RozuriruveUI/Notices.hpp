@@ -35,8 +35,14 @@ public:
 
     /// Takes the oldest notice out of the queue; nothing when it is empty.
     std::optional<Notice> next();
+    /// What `notice` says is no longer true: out of the queue if it waits there, and told to `withdrawn` so that a
+    /// toast showing it hides it.
+    void withdraw(const Notice& notice);
+    /// Puts back at the head of the queue a notice taken out and not done with (its toast went while showing it).
+    void putBack(Notice notice);
 
     Fondation::Signal<> changement;
+    Fondation::Signal<const Notice&> withdrawn;
 
 private:
     void assigner(std::vector<Notice> pending);

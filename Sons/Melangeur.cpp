@@ -32,14 +32,20 @@ constexpr double margeNettoyage = 0.25;
 
 Melangeur::Melangeur(Mode mode, std::optional<std::uint64_t> graine, Fondation::Planificateur& planificateur,
                      FabriqueSortie fabrique)
-    : mode_(mode), planificateur_(planificateur), moteur_(std::make_unique<MoteurDeRendu>(Sons::frequence))
+    : mode_(mode), planificateur_(planificateur), moteur_(std::make_unique<MoteurDeRendu>(Sons::frequence)),
+      relance_(planificateur, [this] { relancerSortie(); })
 {
     if (graine) hasardDesGraines_ = Hasard(*graine);
     if (mode_ == Mode::tempsReel) {
         if (!fabrique) throw std::invalid_argument("Un mélangeur en temps réel demande une fabrique de sortie audio.");
         sortie_ = fabrique(*moteur_, planificateur_);
-        // The connection dies with the mixer, so the handler never sees a mixer that is gone.
-        observateur_ = sortie_->configurationChangee.connecter([this] { surConfigurationChangee(); });
+        // The connections die with the mixer, so the handlers never see a mixer that is gone.
+        observateur_ = sortie_->changement.connecter([this] { surChangementSortie(); });
+        apparition_ = sortie_->serveurApparu.connecter([this] {
+            // A fresh reason to ask: the wait of a failure in a row ends now.
+            relance_.raviver();
+            relancerSortie();
+        });
     }
 }
 
@@ -48,7 +54,10 @@ Melangeur::~Melangeur()
     vie_.finir();
     tacheDifferee_.annuler();
     fermetureDifferee_.annuler();
+    grace_.annuler();
+    retourAuCalme_.annuler();
     observateur_.deconnecter();
+    apparition_.deconnecter();
     sortie_.reset(); // stop the callbacks before the render engine goes
 }
 
@@ -75,8 +84,10 @@ std::uint64_t Melangeur::tirerGraine()
 
 void Melangeur::volumeGeneral(float volume)
 {
+    const float avant = volumeGeneral_;
     volumeGeneral_ = borne01(volume);
     moteur_->poster(Commande::volumeGeneral(volumeGeneral_));
+    if (volumeGeneral_ != avant && seanceEnCours_ && !enPause_) reglageEntendu();
 }
 
 Melangeur::IdentifiantSon Melangeur::ajouter(const Son& son, float volume, std::optional<Derive> derive, double fondu)
@@ -99,11 +110,9 @@ Melangeur::IdentifiantSon Melangeur::ajouter(const Son& son, float volume, std::
     sons_.push_back(id);
     moteur_->poster(Commande::ajouter(std::move(voix), fondu));
     if (seanceEnCours_ && !enPause_) {
-        try {
-            demarrerMoteur();
-        } catch (const ErreurMelangeur& erreur) {
-            echecSortie.emettre(erreur);
-        }
+        reglageEntendu();
+        ouvrirSortie();
+        suivreSortie();
     }
     return id;
 }
@@ -117,10 +126,13 @@ void Melangeur::retirer(IdentifiantSon id, double fondu)
     moteur_->poster(Commande::retirer(id, fondu));
     // voix_ keeps the voice until the render engine hands its identifier back.
     if (mode_ == Mode::tempsReel) {
+        if (seanceEnCours_ && !enPause_) reglageEntendu();
+        // No sound left to hear: a session waiting for its output is not silent any more.
+        suivreSortie();
         planificateur_.apres(delaiBorne(fondu) + margeNettoyage, [vie = vie_.temoin(), this] {
             vie.pendant([&] {
                 recolterTerminees();
-                fermerSiMuette();
+                fermerSansVoix();
             });
         });
     }
@@ -130,8 +142,10 @@ void Melangeur::regler(float volume, IdentifiantSon pour)
 {
     const auto it = reglages_.find(pour);
     if (it == reglages_.end()) return;
+    const float avant = it->second.volume;
     it->second.volume = borne01(volume);
     moteur_->poster(Commande::volume(pour, it->second.volume));
+    if (it->second.volume != avant && seanceEnCours_ && !enPause_) reglageEntendu();
 }
 
 void Melangeur::regler(std::optional<Derive> derive, IdentifiantSon pour)
@@ -167,17 +181,114 @@ void Melangeur::recolterTerminees()
 
 // -- The output and the session --------------------------------------------------------------------------------
 
-void Melangeur::demarrerMoteur()
+bool Melangeur::sortieVoulue() const
 {
-    // Nothing to hear: the session's gain and the pause fade change nothing one can hear without a voice.
-    if (mode_ != Mode::tempsReel || sortie_->enMarche() || voix_.empty()) return;
-    sortie_->demarrer();
+    return mode_ == Mode::tempsReel && seanceEnCours_ && !enPause_ && !voix_.empty();
 }
 
-void Melangeur::fermerSiMuette()
+void Melangeur::ouvrirSortie()
+{
+    // Nothing to hear: the session's gain and the pause fade change nothing one can hear without a voice.
+    if (mode_ != Mode::tempsReel || voix_.empty()) return;
+    const SortieAudio::Etat etat = sortie_->etat();
+    if (etat == SortieAudio::Etat::joue || etat == SortieAudio::Etat::ouverture) return;
+    // It failed a moment ago (and may have been closed since, by a pause): asked again when its wait ends, or when
+    // a server appears.
+    if (!relance_.permise()) return;
+    sortie_->ouvrir();
+}
+
+void Melangeur::fermerSortie()
+{
+    fermetureDifferee_.annuler();
+    sortie_->fermer();
+    suivreSortie();
+}
+
+void Melangeur::relancerSortie()
+{
+    if (!sortieVoulue()) return;
+    const SortieAudio::Etat etat = sortie_->etat();
+    if (etat != SortieAudio::Etat::muette && etat != SortieAudio::Etat::fermee) return;
+    sortie_->ouvrir();
+    suivreSortie();
+}
+
+void Melangeur::surChangementSortie()
+{
+    switch (sortie_->etat()) {
+    case SortieAudio::Etat::joue:
+        relance_.succes();
+        break;
+    case SortieAudio::Etat::muette:
+        // Asked again at the retry's pace, as long as it is wanted then.
+        relance_.echec();
+        break;
+    case SortieAudio::Etat::ouverture:
+    case SortieAudio::Etat::fermee:
+        break;
+    }
+    suivreSortie();
+}
+
+void Melangeur::suivreSortie()
+{
+    if (mode_ != Mode::tempsReel) return;
+    const SortieAudio::Etat etat = sortie_->etat();
+    if (etat != SortieAudio::Etat::ouverture) {
+        grace_.annuler();
+        graceEcoulee_ = false;
+    } else if (!grace_.estValide() && !graceEcoulee_) {
+        grace_ = planificateur_.apres(delaiDeGrace, [vie = vie_.temoin(), this] {
+            vie.pendant([&] {
+                graceEcoulee_ = true;
+                suivreSortie();
+            });
+        });
+    }
+    const bool attendu = seanceEnCours_ && !enPause_ && !sons_.empty();
+    // Once silent, a new attempt's grace does not make the session sound again: only an output that plays does.
+    const bool muet = attendu && etat != SortieAudio::Etat::joue &&
+                      (muet_.valeur() || etat != SortieAudio::Etat::ouverture || graceEcoulee_);
+    muet_.modifier(muet);
+}
+
+std::string Melangeur::raisonMuet() const
+{
+    if (!muet_.valeur() || !sortie_) return {};
+    const std::string raison = sortie_->raison();
+    return raison.empty() ? "le serveur de son ne répond pas" : raison;
+}
+
+void Melangeur::reglageEntendu()
+{
+    if (mode_ != Mode::tempsReel) return;
+    if (!vif_) {
+        vif_ = true;
+        sortie_->reactive(true);
+    }
+    retourAuCalme_.annuler();
+    retourAuCalme_ =
+        planificateur_.apres(calmeAvantRetour, [vie = vie_.temoin(), this] { vie.pendant([&] { revenirAuCalme(); }); });
+}
+
+void Melangeur::revenirAuCalme()
+{
+    // A close waiting for the end of a fade counts on what the output holds now: holding more again would let the
+    // close cut that end. Looked at again later.
+    if (tacheDifferee_.estValide() || fermetureDifferee_.estValide()) {
+        retourAuCalme_ = planificateur_.apres(calmeAvantRetour,
+                                              [vie = vie_.temoin(), this] { vie.pendant([&] { revenirAuCalme(); }); });
+        return;
+    }
+    vif_ = false;
+    sortie_->reactive(false);
+}
+
+void Melangeur::fermerSansVoix()
 {
     // Outside a session or in a pause, the deferred stop closes the output after its fade.
-    if (mode_ != Mode::tempsReel || !sortie_->enMarche() || !seanceEnCours_ || enPause_) return;
+    if (mode_ != Mode::tempsReel || sortie_->etat() == SortieAudio::Etat::fermee || !seanceEnCours_ || enPause_) return;
     if (voix_.empty()) {
         fermerUneFoisEntendue();
         return;
@@ -189,7 +300,7 @@ void Melangeur::fermerSiMuette()
         vie.pendant([&] {
             releveEnAttente_ = false;
             recolterTerminees();
-            fermerSiMuette();
+            fermerSansVoix();
         });
     });
 }
@@ -200,13 +311,15 @@ void Melangeur::fermerUneFoisEntendue()
     fermetureDifferee_.annuler();
     const double retard = sortie_->retard();
     if (retard <= 0) {
-        sortie_->arreter();
+        fermerSortie();
         return;
     }
     fermetureDifferee_ = planificateur_.apres(retard, [vie = vie_.temoin(), this] {
         vie.pendant([&] {
+            fermetureDifferee_ = {};
             // A sound chosen since keeps the output open; a pause or an end has its own close.
-            if (voix_.empty() && seanceEnCours_ && !enPause_ && sortie_->enMarche()) sortie_->arreter();
+            if (voix_.empty() && seanceEnCours_ && !enPause_ && sortie_->etat() != SortieAudio::Etat::fermee)
+                fermerSortie();
         });
     });
 }
@@ -216,42 +329,55 @@ void Melangeur::planifier(double delai, std::function<void()> action)
     tacheDifferee_.annuler();
     if (mode_ != Mode::tempsReel) return;
     // The fade ends in the engine after `delai`, and is heard up to the output's delay later.
-    const double attente = delaiBorne(delai) + margeAction + delaiBorne(sortie_->retard());
-    tacheDifferee_ = planificateur_.apres(attente, [vie = vie_.temoin(), this, action = std::move(action)] {
-        vie.pendant([&] {
-            // A session started (or resumed) again since: the stop or pause was overtaken.
-            if (!seanceEnCours_ || enPause_) action();
-            recolterTerminees();
-        });
-    });
+    const double retard = delaiBorne(sortie_->retard());
+    attendreFinDuFondu(delaiBorne(delai) + margeAction + retard, retard, std::move(action));
 }
 
-void Melangeur::surConfigurationChangee()
+void Melangeur::attendreFinDuFondu(double attente, double retardCompte, std::function<void()> action)
 {
-    if (!seanceEnCours_ || enPause_ || sortie_->enMarche()) return;
-    try {
-        demarrerMoteur();
-    } catch (const ErreurMelangeur&) {
-        // No device for now; the output tells us again when it is worth another try.
-    }
+    tacheDifferee_ =
+        planificateur_.apres(attente, [vie = vie_.temoin(), this, retardCompte, action = std::move(action)]() mutable {
+            vie.pendant([&] {
+                // The handle is spent: a return to holding much ahead, which waits for it, may come.
+                tacheDifferee_ = {};
+                // An output that answered since (or holds more now) holds more than was counted: the end of the
+                // fade is still on its way to the loudspeakers.
+                const double retard = sortie_->retard();
+                if (retard > retardCompte) {
+                    attendreFinDuFondu(retard - retardCompte, retard, std::move(action));
+                    return;
+                }
+                // A session started (or resumed) again since: the stop or pause was overtaken.
+                if (!seanceEnCours_ || enPause_) action();
+                recolterTerminees();
+            });
+        });
 }
 
 void Melangeur::commencerSeance(double fondu)
 {
     tacheDifferee_.annuler();
-    demarrerMoteur();
     seanceEnCours_ = true;
     enPause_ = false;
     moteur_->poster(Commande::pause(false, fondu));
     moteur_->poster(Commande::seance(1.0, fondu));
-    fermerSiMuette(); // voices removed while the output was closed may be all that is left
+    if (mode_ == Mode::tempsReel) {
+        // A new session is a fresh reason to ask an output that failed before.
+        relance_.raviver();
+        ouvrirSortie();
+        suivreSortie();
+    }
+    fermerSansVoix(); // voices removed while the output was closed may be all that is left
 }
 
 void Melangeur::terminerSeance(double fondu)
 {
+    // The user's end (or listening switched off): its fade heard at once.
+    if (seanceEnCours_ && !enPause_) reglageEntendu();
     seanceEnCours_ = false;
     moteur_->poster(Commande::seance(0.0, fondu));
-    planifier(fondu, [this] { sortie_->arreter(); });
+    suivreSortie();
+    planifier(fondu, [this] { fermerSortie(); });
 }
 
 void Melangeur::mettreEnPause(double fondu)
@@ -259,18 +385,24 @@ void Melangeur::mettreEnPause(double fondu)
     if (!seanceEnCours_ || enPause_) return;
     enPause_ = true;
     moteur_->poster(Commande::pause(true, fondu));
+    reglageEntendu();
+    suivreSortie();
     // Closed, not paused: a paused device still takes silence from the sound server.
-    planifier(fondu, [this] { sortie_->arreter(); });
+    planifier(fondu, [this] { fermerSortie(); });
 }
 
 void Melangeur::reprendre(double fondu)
 {
     if (!seanceEnCours_ || !enPause_) return;
     tacheDifferee_.annuler();
-    demarrerMoteur();
     enPause_ = false;
     moteur_->poster(Commande::pause(false, fondu));
-    fermerSiMuette();
+    if (mode_ == Mode::tempsReel) {
+        reglageEntendu();
+        ouvrirSortie();
+        suivreSortie();
+    }
+    fermerSansVoix();
 }
 
 // -- Offline ---------------------------------------------------------------------------------------------------

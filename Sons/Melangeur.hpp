@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Fondation/Planificateur.hpp"
+#include "Fondation/Relance.hpp"
 #include "Fondation/Signal.hpp"
 #include "Fondation/Vie.hpp"
 #include "Sons/AmbianceChargee.hpp"
@@ -35,6 +36,13 @@ namespace Sons {
 /// mix or one still fading out, and through the fade that ends a session or starts a pause. A session with no
 /// sound never opens it; the first sound added to a running session does, and the output closes once the last
 /// sound's fade-out has ended. The render engine's state (voices, drift, fades) stays as it is meanwhile.
+///
+/// The session's flags say what was asked (started, paused), whatever the output does: the sound server may be
+/// missing, hang or go away. The output follows them: while a session should be heard and nothing plays, the
+/// mixer asks the output again at the pace of a `Fondation::Relance`, and at once when the output sees a sound
+/// server appear; `muet` says so meanwhile. A change the user makes to what is heard (a volume, a sound switched
+/// on or off, a pause, a resume, the end) is heard at once: the output drops what it holds ahead and holds little
+/// until the controls have been left alone for `calmeAvantRetour` seconds.
 class Melangeur
 {
 public:
@@ -60,6 +68,12 @@ public:
         static constexpr double melange = 2.0;
     };
 
+    /// Seconds an output may take to answer before a session that waits for it counts as silent: a sound server
+    /// that hangs answers never, a healthy one within tens of milliseconds.
+    static constexpr double delaiDeGrace = 1.5;
+    /// Seconds without a change the user hears after which the output may hold much ahead again.
+    static constexpr double calmeAvantRetour = 6.0;
+
     /// What to play: a noise colour, or a loaded ambience.
     struct Son
     {
@@ -81,9 +95,9 @@ public:
 
     /// `graine` seeds every voice's generators when given (same seed and same operations: same sound); without
     /// it each seed comes from the system's secure random source. In real-time mode the output comes from
-    /// `fabrique` (the platform's, such as `SortieAudioSDL::fabrique()`, or a test's), which is required there
-    /// (`std::invalid_argument` without it); the output is not started here. `planificateur` runs the deferred
-    /// engine actions and clean-ups; it must outlive the mixer.
+    /// `fabrique` (the platform's, such as `SortieAudioPulse::fabrique()`, or a test's), which is required there
+    /// (`std::invalid_argument` without it); the output is not opened here. `planificateur` runs the deferred
+    /// engine actions, clean-ups and retries; it must outlive the mixer.
     Melangeur(Mode mode, std::optional<std::uint64_t> graine, Fondation::Planificateur& planificateur,
               FabriqueSortie fabrique = {});
     /// Closes the output before the render engine it calls goes.
@@ -115,20 +129,23 @@ public:
     /// Absent also when the sound has no drift.
     std::optional<Derive> derive(IdentifiantSon pour) const;
 
-    /// With a sound in the mix, starts the output (a failure is thrown and nothing changes); then fades the session
-    /// in over `fondu`.
+    /// Starts the session (a fresh reason to ask the output, even one that failed a moment ago) and fades it in
+    /// over `fondu`; with a voice in the mix, asks the output to play.
     void commencerSeance(double fondu);
-    /// Fades the session out over `fondu`, then stops the output unless a session started again meanwhile.
+    /// Fades the session out over `fondu`, then closes the output unless a session started again meanwhile.
     void terminerSeance(double fondu);
-    /// During a session that is not paused: fades out over `fondu`, then stops the output.
+    /// During a session that is not paused: fades out over `fondu`, then closes the output.
     void mettreEnPause(double fondu);
-    /// When paused during a session: with a sound in the mix, starts the output again (a failure is thrown and
-    /// nothing changes); then fades back in over `fondu`.
+    /// When paused during a session: fades back in over `fondu` and, with a voice in the mix, asks the output to
+    /// play (at once, or at its retry's turn after a recent failure).
     void reprendre(double fondu);
 
-    /// Emitted when the output could not be opened for a sound added to a running session (`ajouter` itself does
-    /// not fail): the sound stays in the mix, unheard, until a later start, resume or sound opens the output.
-    Fondation::Signal<const ErreurMelangeur&> echecSortie;
+    /// A session that is not paused has a sound in the mix, and the output plays nothing: it gave up, or has not
+    /// answered for `delaiDeGrace` seconds. Once true, it stays so until the output plays (or nothing is wanted).
+    bool muet() const { return muet_.valeur(); }
+    Fondation::Signal<const bool&>& changementMuet() { return muet_.changement; }
+    /// The output's own words for why nothing plays, while `muet`.
+    std::string raisonMuet() const;
 
     /// Takes the audio of a render chunk by chunk, in order: `gauche` and `droite` hold the same number of frames
     /// (at most `tramesParMorceau`), and are valid during the call only.
@@ -161,13 +178,26 @@ private:
     };
 
     std::uint64_t tirerGraine();
-    void demarrerMoteur();
+    /// With a voice to hear, asks the output to play, unless it plays or opens already, or failed so recently that
+    /// its retry is still waiting.
+    void ouvrirSortie();
+    void fermerSortie();
+    /// Whether the session wants the output to play now: not paused, a voice to hear.
+    bool sortieVoulue() const;
     void planifier(double delai, std::function<void()> action);
+    /// Runs the deferred `action` after `attente`, or later if the output holds more than `retardCompte` by then.
+    void attendreFinDuFondu(double attente, double retardCompte, std::function<void()> action);
     void recolterTerminees();
-    void surConfigurationChangee();
+    /// The output told a new state: its retry, its grace while it opens, and `muet`.
+    void surChangementSortie();
+    void suivreSortie();
+    void relancerSortie();
+    /// A change the user hears: the output drops what it holds ahead and holds little for a while.
+    void reglageEntendu();
+    void revenirAuCalme();
     /// During a session that is not paused, with no voice left: closes the output once what it holds has been
     /// heard. With only voices fading out left, looks again once they may have ended.
-    void fermerSiMuette();
+    void fermerSansVoix();
     void fermerUneFoisEntendue();
 
     /// One step of an offline render: a stretch of frames, or an event.
@@ -194,6 +224,16 @@ private:
     /// The close of an output left without a voice, once what it still holds has been heard.
     Fondation::Tache fermetureDifferee_;
     Fondation::Connexion observateur_;
+    Fondation::Connexion apparition_;
+    /// The pace at which an output that gave up is asked again.
+    Fondation::Relance relance_;
+    /// The grace of an output that opens, before the session counts as silent.
+    Fondation::Tache grace_;
+    bool graceEcoulee_ = false;
+    Fondation::Observable<bool> muet_{false};
+    /// The output was asked to hold little ahead, and the return to holding much that follows the last change.
+    bool vif_ = false;
+    Fondation::Tache retourAuCalme_;
     bool seanceEnCours_ = false;
     bool enPause_ = false;
     std::vector<IdentifiantSon> sons_;

@@ -4,9 +4,11 @@
 #include "Fondation/Loc.hpp"
 #include "Sons/Derive.hpp"
 #include "Sons/OutilsDescription.hpp"
+#include "Sons/Pulse/SortieAudioPulse.hpp"
 #include "Sons/SDL/SortieAudioSDL.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <set>
 #include <system_error>
@@ -43,6 +45,16 @@ constexpr std::array<TitreAmbiance, 15> titresAmbiances{{
     {"ventilateur", "Ventilateur"},
 }};
 
+/// The way to the sound server: PulseAudio's protocol (PulseAudio itself, and PipeWire's server for it), whose
+/// output drops what it holds when the user changes what is heard; SDL where the user named its drivers
+/// (SDL_AUDIODRIVER: ALSA without a sound server, the tests' silent drivers).
+Sons::Melangeur::FabriqueSortie sortieDuSysteme()
+{
+    const char* pilotes = std::getenv("SDL_AUDIODRIVER");
+    if (pilotes != nullptr && *pilotes != '\0') return Sons::SortieAudioSDL::fabrique();
+    return Sons::SortieAudioPulse::fabrique();
+}
+
 } // namespace
 
 std::string_view Sonotheque::titreAmbiance(std::string_view id)
@@ -66,7 +78,7 @@ Sonotheque::Sonotheque(Preferences& preferences, Fondation::Planificateur& plani
     if (!fabrique_) {
         fabrique_ = [&planificateur] {
             return std::make_unique<Sons::Melangeur>(Sons::Melangeur::Mode::tempsReel, std::nullopt, planificateur,
-                                                     Sons::SortieAudioSDL::fabrique());
+                                                     sortieDuSysteme());
         };
     }
     if (!chargeur_) {
@@ -113,13 +125,9 @@ void Sonotheque::ecouteHorsSeance(bool valeur)
         planificateur_.prochainTour([vie = vie_.temoin(), this] {
             vie.pendant([&] {
                 synchroniser([this] {
-                    if (!melangeur_) return;
-                    try {
-                        melangeur_->commencerSeance(fonduEcoute);
-                    } catch (const std::exception&) {
-                        // Listening outside a session is a nicety: a device that will not start is not worth a
-                        // message.
-                    }
+                    // Listening outside a session is a nicety: a device that will not start is not worth a message
+                    // (see considererSilence).
+                    if (melangeur_) melangeur_->commencerSeance(fonduEcoute);
                 });
             });
         });
@@ -132,12 +140,29 @@ void Sonotheque::demarrerSons()
 {
     synchroniser([this] {
         if (!melangeur_) return;
-        try {
-            melangeur_->commencerSeance(fonduSeance);
-        } catch (const std::exception&) {
-            erreur_.modifier(Fondation::Loc::texte("Le son n'a pas pu démarrer."));
-        }
+        melangeur_->commencerSeance(fonduSeance);
+        // Listening may have found no sound before the session began.
+        considererSilence();
     });
+}
+
+std::string Sonotheque::messageSansSon()
+{
+    return Fondation::Loc::texte("Le son n'a pas pu démarrer.");
+}
+
+void Sonotheque::considererSilence()
+{
+    const bool sansSon = melangeur_ && melangeur_->muet() && enSeance();
+    const bool change = sansSon_.stocker(sansSon);
+    // The message first, then those who follow the state: a panel that shows the notice finds them agreeing.
+    if (sansSon) {
+        erreur_.modifier(messageSansSon());
+    } else if (erreur_.valeur() == messageSansSon()) {
+        // Only this message goes with the silence: another problem said since stays.
+        erreur_.modifier(std::nullopt);
+    }
+    if (change) sansSon_.notifier();
 }
 
 // -- The user's choices ---------------------------------------------------------------------------------------------
@@ -175,11 +200,8 @@ void Sonotheque::synchroniser(std::function<void()> puis)
         } catch (const std::exception&) {
             // No mixer for now (no audio at all); the next synchronisation tries again.
         }
-        // A sound switched on during a session opens the output by itself: its failure is told here.
-        if (melangeur_)
-            echecSortie_ = melangeur_->echecSortie.connecter([this](const Sons::ErreurMelangeur&) {
-                erreur_.modifier(Fondation::Loc::texte("Le son n'a pas pu démarrer."));
-            });
+        // Whatever starts the sound (the session, a resume, a sound switched on), its silence is told here.
+        if (melangeur_) silence_ = melangeur_->changementMuet().connecter([this](const bool&) { considererSilence(); });
     }
     if (!melangeur_) {
         if (puis) puis();

@@ -96,9 +96,18 @@ public:
     void ecouteHorsSeance(bool valeur);
     Fondation::Signal<const bool&>& changementEcouteHorsSeance() { return ecouteHorsSeance_.changement; }
 
-    /// The last sound problem, in French, for the interface; the library never clears it.
+    /// The last sound problem, in French, for the interface. "Le son n'a pas pu démarrer." (`messageSansSon`)
+    /// stands while `sansSon` holds and goes when the sound plays; any other message stays until replaced.
     const std::optional<std::string>& erreur() const { return erreur_.valeur(); }
     Fondation::Signal<const std::optional<std::string>&>& changementErreur() { return erreur_.changement; }
+
+    /// A session runs, should be heard, and nothing plays: no sound server, one that hangs, or one that went away.
+    /// The mixer keeps asking meanwhile; it turns false once the sound plays (or the session ends, pauses, or
+    /// has no sound left).
+    bool sansSon() const { return sansSon_.valeur(); }
+    Fondation::Signal<const bool&>& changementSansSon() { return sansSon_.changement; }
+    /// "Le son n'a pas pu démarrer.", in the user's language.
+    static std::string messageSansSon();
 
     /// Whether a session runs; set by the coordinator. Answers false until then.
     std::function<bool()> enSeance = [] { return false; };
@@ -124,8 +133,8 @@ public:
     /// Stores the volume of `id` as it is (not clamped) and, if the sound is playing, sets it on the mixer (which
     /// clamps it), without a fade.
     void reglerVolume(double volume, const std::string& id);
-    /// Synchronises, then starts the mixer's session curve over 5.0 s; a failure sets `erreur` to "Le son n'a pas
-    /// pu démarrer.".
+    /// Synchronises, then starts the mixer's session curve over 5.0 s. While nothing plays, `sansSon` holds and
+    /// `erreur` is "Le son n'a pas pu démarrer.".
     void demarrerSons();
 
 private:
@@ -143,6 +152,8 @@ private:
     void ajouterSiVoulu(const std::string& id, const Sons::Melangeur::Son& son, std::optional<Sons::Derive> derive);
     const SonPropose* propose(const std::string& id) const;
     double volumeStocke(const std::string& id) const;
+    /// Follows the mixer's silence during a session: `sansSon` and its message.
+    void considererSilence();
 
     Preferences& prefs_;
     Fondation::Planificateur& planificateur_;
@@ -152,7 +163,8 @@ private:
     FabriqueMelangeur fabrique_;
     Chargeur chargeur_;
     std::unique_ptr<Sons::Melangeur> melangeur_;
-    Fondation::Connexion echecSortie_;
+    Fondation::Observable<bool> sansSon_{false};
+    Fondation::Connexion silence_;
     std::map<std::string, Sons::AmbianceChargee> charges_;
     std::map<std::string, Sons::IdentifiantSon> dansLeMelange_;
     /// Declared last: loads and next turns do nothing once the library is gone.

@@ -199,7 +199,14 @@ MenuBarre::MenuBarre(Orchestre& orchestre, Preferences& prefs, ServicesPanneau s
     // At the foot, it takes clicks only while a notice shows: with none, its band lies over the content, whose
     // controls stay usable; while one shows, the content makes room for it above.
     const auto suivreToast = [this] {
-        toast_->setAttribute(Qt::WA_TransparentForMouseEvents, !toast_->model().shown());
+        const RozuriruveUI::NoticeToastModel& modele = toast_->model();
+        toast_->setAttribute(Qt::WA_TransparentForMouseEvents, !modele.shown());
+        if (!services_.rapporterAvis) return;
+        const std::optional<RozuriruveUI::Notice> montree = modele.shown() ? modele.current() : std::nullopt;
+        if (montree == avisMontre_) return;
+        if (avisMontre_) services_.rapporterAvis("avis caché : " + avisMontre_->title() + "\n");
+        if (montree) services_.rapporterAvis("avis : " + montree->title() + "\n");
+        avisMontre_ = montree;
     };
     toastSuivi_ = toast_->model().changement.connecter(suivreToast);
     suivreToast();

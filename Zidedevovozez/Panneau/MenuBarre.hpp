@@ -146,6 +146,8 @@ private:
     std::unique_ptr<FileDesAvis> avisPropres_;
     FileDesAvis* avis_;
     RozuriruveUI::NoticeToast* toast_;
+    /// The notice the toast shows, as last told to `rapporterAvis`.
+    std::optional<RozuriruveUI::Notice> avisMontre_;
     Fondation::Connexion toastSuivi_;
     Fondation::Connexion notification_;
     std::unique_ptr<AvisJournal> avisJournal_;

@@ -40,6 +40,9 @@ struct ServicesPanneau
     /// The queue of notices the main panel shows, when it must outlive the panel (a content made afresh at each
     /// opening); none: the panel's own, made and dropped with it.
     FileDesAvis* avis = nullptr;
+    /// Told a line each time the panel's notice toast shows a notice ("avis : <titre>") and hides it ("avis caché :
+    /// <titre>"), for the developer runs that watch the application from outside; none: nothing told.
+    std::function<void(const std::string& ligne)> rapporterAvis = {};
 
     /// The application's: its scheduler, the display's frame clock and the desktop's appearance and screens, the
     /// shared hint panel; the notebook and the quit until the application gives its own (nothing, and Qt's quit

@@ -17,6 +17,7 @@
 #include "Zidedevovozez/Fenetres/SuiviImages.hpp"
 #include "Zidedevovozez/Panneau/CentreDeNotifications.hpp"
 #include "Zidedevovozez/Verification/FenetresEnPhoto.hpp"
+#include "Zidedevovozez/VevedavevuzirAde/Arguments.hpp"
 #include "Zidedevovozez/VevedavevuzirAde/FabriquePanneau.hpp"
 #include "Zidedevovozez/VevedavevuzirAde/IconeBarre.hpp"
 #include "Zidedevovozez/VevedavevuzirAde/Lancement.hpp"
@@ -150,6 +151,9 @@ ServicesPanneau Application::services()
     ServicesPanneau services = ServicesPanneau::application();
     services.ouvrirCarnet = [this] { carnet_.ouvrir(); };
     services.quitter = [this] { quitter(); };
+    // A developer run is watched from outside: the notices the panels show are among what it says.
+    if (Arguments::contientUnEssai(arguments_))
+        services.rapporterAvis = [](const std::string& ligne) { ecrireSurErreur(ligne); };
     return services;
 }
 

@@ -50,6 +50,46 @@ TEST_F(NoticeToastModelTest, UneALaFoisLaSuivante035sApresQueLaPremiereSeCache)
     EXPECT_EQ(modele_.current()->title(), "C");
 }
 
+TEST_F(NoticeToastModelTest, UneNoticeTenaceResteJusquAuRetraitEtRevientSiSonToastPart)
+{
+    Notice tenace(Notice::Kind::error, "Le son n'a pas pu démarrer.");
+    tenace.sticky = true;
+    const Notice attente(Notice::Kind::info, "Après");
+    modele_.appear(true);
+    notices_.post(tenace);
+    notices_.post(attente);
+    // On display past an error's time; the next waits behind it.
+    aller(NoticeToastModel::dureeErreur + 60);
+    EXPECT_EQ(affiche(), "Le son n'a pas pu démarrer.");
+    EXPECT_EQ(notices_.pending().size(), 1u);
+
+    // Its toast goes (a panel made afresh at each opening): the next toast on the queue shows it again.
+    {
+        auto autre = std::make_unique<Notices>();
+        autre->post(tenace);
+        {
+            NoticeToastModel part(*autre, planificateur_);
+            part.appear(true);
+            ASSERT_TRUE(part.shown());
+        }
+        ASSERT_EQ(autre->pending().size(), 1u);
+        EXPECT_EQ(autre->pending().front(), tenace);
+    }
+
+    // Withdrawn: off the toast at once, and the next one comes.
+    notices_.withdraw(tenace);
+    EXPECT_EQ(affiche(), "—");
+    aller(planificateur_.maintenant() + NoticeToastModel::delaiSuivant);
+    EXPECT_EQ(affiche(), "Après");
+    // A notice withdrawn while it waits leaves the queue; withdrawing one that is gone changes nothing.
+    const Notice retiree(Notice::Kind::info, "Retirée");
+    notices_.post(retiree);
+    notices_.withdraw(retiree);
+    notices_.withdraw(retiree);
+    EXPECT_TRUE(notices_.pending().empty());
+    EXPECT_EQ(affiche(), "Après");
+}
+
 TEST_F(NoticeToastModelTest, LesNoticesAttendentQueLaFenetreSoitActive)
 {
     modele_.appear(false);

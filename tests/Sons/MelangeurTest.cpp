@@ -2,6 +2,7 @@
 
 #include "Fondation/PlanificateurManuel.hpp"
 #include "support/RenduAmbiance.hpp"
+#include "support/SortieFactice.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -19,66 +20,15 @@ using Id = Melangeur::IdentifiantSon;
 
 namespace {
 
-/// The audio output faked at the platform's edge: it notes what the mixer asks and can fail or lose its device.
-/// Like a real output, its last act when destroyed is one more call into the render engine.
-class SortieFactice : public SortieAudio
-{
-public:
-    struct Etat
-    {
-        std::vector<std::string> appels;
-        bool echec = false;
-        std::int64_t horlogeALaFermeture = -1;
-        /// What the output holds ahead of the loudspeakers, in seconds.
-        double retard = 0;
-    };
-
-    SortieFactice(MoteurDeRendu& moteur, std::shared_ptr<Etat> etat) : moteur_(moteur), etat_(std::move(etat)) {}
-    ~SortieFactice() override
-    {
-        float g[16], d[16];
-        moteur_.rendre(g, d, 16);
-        etat_->horlogeALaFermeture = moteur_.horloge();
-    }
-
-    void demarrer() override
-    {
-        etat_->appels.push_back("demarrer");
-        if (etat_->echec) throw ErreurMelangeur::rendu("aucune sortie audio n'est disponible");
-        enMarche_ = true;
-    }
-    void arreter() override
-    {
-        etat_->appels.push_back("arreter");
-        enMarche_ = false;
-    }
-    bool enMarche() const override { return enMarche_; }
-    double retard() const override { return enMarche_ ? etat_->retard : 0; }
-
-    /// The device went away under the output.
-    void perdre()
-    {
-        enMarche_ = false;
-        configurationChangee.emettre();
-    }
-
-private:
-    MoteurDeRendu& moteur_;
-    std::shared_ptr<Etat> etat_;
-    bool enMarche_ = false;
-};
+using Sons::Essai::SortieFactice;
 
 struct TempsReel : testing::Test
 {
     Fondation::PlanificateurManuel planificateur;
     std::shared_ptr<SortieFactice::Etat> etat = std::make_shared<SortieFactice::Etat>();
     SortieFactice* sortie = nullptr;
-    std::unique_ptr<Melangeur> m = std::make_unique<Melangeur>(
-        Melangeur::Mode::tempsReel, 1, planificateur, [this](MoteurDeRendu& moteur, Fondation::Planificateur&) {
-            auto s = std::make_unique<SortieFactice>(moteur, etat);
-            sortie = s.get();
-            return s;
-        });
+    std::unique_ptr<Melangeur> m = std::make_unique<Melangeur>(Melangeur::Mode::tempsReel, 1, planificateur,
+                                                               Sons::Essai::fabriqueFactice(etat, &sortie, true));
 
     std::vector<std::string> appels() const { return etat->appels; }
     /// One buffer through the render engine, as the output's thread would.
@@ -364,9 +314,7 @@ TEST(MelangeurHorsLigne, UnRenduParMorceauxSArreteALaPremiereErreur)
     EXPECT_EQ(m.moteur().horloge(), Melangeur::tramesParMorceau);
 
     Melangeur tempsReel(Melangeur::Mode::tempsReel, 1, planificateur,
-                        [](MoteurDeRendu& moteur, Fondation::Planificateur&) {
-                            return std::make_unique<SortieFactice>(moteur, std::make_shared<SortieFactice::Etat>());
-                        });
+                        Sons::Essai::fabriqueFactice(std::make_shared<SortieFactice::Etat>()));
     try {
         tempsReel.rendre(1.0, {}, [](std::span<const float>, std::span<const float>) {});
         ADD_FAILURE() << "no error";
@@ -398,9 +346,8 @@ TEST_F(HorsLigne, LaSeanceNeProgrammeRien)
 TEST(MelangeurHorsLigne, UnMelangeurTempsReelNeRendPasEnMemoire)
 {
     Fondation::PlanificateurManuel planificateur;
-    Melangeur m(Melangeur::Mode::tempsReel, 1, planificateur, [](MoteurDeRendu& moteur, Fondation::Planificateur&) {
-        return std::make_unique<SortieFactice>(moteur, std::make_shared<SortieFactice::Etat>());
-    });
+    Melangeur m(Melangeur::Mode::tempsReel, 1, planificateur,
+                Sons::Essai::fabriqueFactice(std::make_shared<SortieFactice::Etat>()));
     try {
         m.rendre(1.0);
         ADD_FAILURE() << "no error";
@@ -412,34 +359,19 @@ TEST(MelangeurHorsLigne, UnMelangeurTempsReelNeRendPasEnMemoire)
 
 // -- Sessions in real time -------------------------------------------------------------------------------------
 
-TEST_F(TempsReel, CommencerDemarreLaSortieEtOuvreLaSeance)
+TEST_F(TempsReel, CommencerOuvreLaSortieEtLaSeance)
 {
     m->ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 0.5f, std::nullopt, 0);
-    EXPECT_TRUE(appels().empty()); // nothing started at creation, nor by a sound outside a session
+    EXPECT_TRUE(appels().empty()); // nothing opened at creation, nor by a sound outside a session
     m->commencerSeance(Melangeur::Fondus::seance);
-    EXPECT_EQ(appels(), Strings{"demarrer"});
+    EXPECT_EQ(appels(), Strings{"ouvrir"});
     EXPECT_TRUE(m->seanceEnCours());
     EXPECT_FALSE(m->enPause());
-    m->commencerSeance(Melangeur::Fondus::seance); // already running: not started twice
-    EXPECT_EQ(appels(), Strings{"demarrer"});
-}
-
-TEST_F(TempsReel, UnDemarrageEnEchecNeChangeRien)
-{
-    m->ajouter(Melangeur::Son::bruit(CouleurBruit::blanc), 1, {}, 0);
-    etat->echec = true;
-    try {
-        m->commencerSeance(5);
-        ADD_FAILURE() << "no error";
-    } catch (const Melangeur::Erreur& e) {
-        EXPECT_EQ(e.description(), "Le rendu a échoué : aucune sortie audio n'est disponible.");
-    }
-    EXPECT_FALSE(m->seanceEnCours());
-    // Nor was the session gain opened: the voice stays silent.
-    std::vector<float> g(4096), d(4096);
-    m->moteur().rendre(g.data(), d.data(), 4096);
-    for (const float x : g)
-        ASSERT_EQ(x, 0.0f);
+    planificateur.avancer(0);
+    EXPECT_EQ(sortie->etat(), SortieAudio::Etat::joue);
+    m->commencerSeance(Melangeur::Fondus::seance); // already playing: not opened twice
+    EXPECT_EQ(appels(), Strings{"ouvrir"});
+    EXPECT_FALSE(m->muet());
 }
 
 TEST_F(TempsReel, UneSeanceSansSonNOuvreJamaisLaSortie)
@@ -453,17 +385,18 @@ TEST_F(TempsReel, UneSeanceSansSonNOuvreJamaisLaSortie)
     planificateur.avancer(10);
     m->commencerSeance(1);
     planificateur.avancer(10);
-    // The deferred stops still run (closing nothing): only never a start.
+    // The deferred closes still run (closing nothing): only never an opening, and never a silence to tell.
     const Strings faits = appels();
-    EXPECT_EQ(std::count(faits.begin(), faits.end(), "demarrer"), 0);
+    EXPECT_EQ(std::count(faits.begin(), faits.end(), "ouvrir"), 0);
     EXPECT_TRUE(m->seanceEnCours());
     EXPECT_FALSE(sortie->enMarche());
+    EXPECT_FALSE(m->muet());
 }
 
 TEST_F(TempsReel, LaSortieSuitLesSonsQuOnEntend)
 {
-    // Each step, then the output's calls so far and whether it plays. Sounds are added without a fade and
-    // removed over 0.5 s; `unTampon` stands for the output's thread, which hands the ended voices back.
+    // Each step, then the output's calls so far and whether it is asked to play. Sounds are added without a fade
+    // and removed over 0.5 s; `unTampon` stands for the output's thread, which hands the ended voices back.
     Id rose{0}, blanc{0};
     struct Etape
     {
@@ -481,14 +414,14 @@ TEST_F(TempsReel, LaSortieSuitLesSonsQuOnEntend)
     };
     const Etape etapes[] = {
         {"séance sans son", [&] { m->commencerSeance(1); }, {}, false},
-        {"un premier son", [&] { rose = ajouter(CouleurBruit::rose); }, {"demarrer"}, true},
-        {"un second son", [&] { blanc = ajouter(CouleurBruit::blanc); }, {"demarrer"}, true},
+        {"un premier son", [&] { rose = ajouter(CouleurBruit::rose); }, {"ouvrir"}, true},
+        {"un second son", [&] { blanc = ajouter(CouleurBruit::blanc); }, {"ouvrir"}, true},
         {"le premier retiré",
          [&] {
              m->retirer(rose, 0.5);
              jouer(1);
          },
-         {"demarrer"},
+         {"ouvrir"},
          true},
         // The last sound's fade-out is heard to its end; the output closes once the voice is handed back.
         {"le dernier retiré, pendant son fondu",
@@ -496,36 +429,33 @@ TEST_F(TempsReel, LaSortieSuitLesSonsQuOnEntend)
              m->retirer(blanc, 0.5);
              jouer(0.3);
          },
-         {"demarrer"},
+         {"ouvrir"},
          true},
-        {"le dernier retiré, après son fondu", [&] { jouer(0.7); }, {"demarrer", "arreter"}, false},
-        {"un son choisi de nouveau",
-         [&] { rose = ajouter(CouleurBruit::rose); },
-         {"demarrer", "arreter", "demarrer"},
-         true},
+        {"le dernier retiré, après son fondu", [&] { jouer(0.7); }, {"ouvrir", "fermer"}, false},
+        {"un son choisi de nouveau", [&] { rose = ajouter(CouleurBruit::rose); }, {"ouvrir", "fermer", "ouvrir"}, true},
         // A pause closes the output once faded out: a paused device would still take silence.
         {"pause",
          [&] {
              m->mettreEnPause(1);
              jouer(1.5);
          },
-         {"demarrer", "arreter", "demarrer", "arreter"},
+         {"ouvrir", "fermer", "ouvrir", "fermer"},
          false},
         {"un son ajouté en pause",
          [&] { blanc = ajouter(CouleurBruit::blanc); },
-         {"demarrer", "arreter", "demarrer", "arreter"},
+         {"ouvrir", "fermer", "ouvrir", "fermer"},
          false},
-        {"reprise", [&] { m->reprendre(1); }, {"demarrer", "arreter", "demarrer", "arreter", "demarrer"}, true},
+        {"reprise", [&] { m->reprendre(1); }, {"ouvrir", "fermer", "ouvrir", "fermer", "ouvrir"}, true},
         {"fin",
          [&] {
              m->terminerSeance(1);
              jouer(1.5);
          },
-         {"demarrer", "arreter", "demarrer", "arreter", "demarrer", "arreter"},
+         {"ouvrir", "fermer", "ouvrir", "fermer", "ouvrir", "fermer"},
          false},
         {"un son ajouté hors séance",
          [&] { ajouter(CouleurBruit::brun); },
-         {"demarrer", "arreter", "demarrer", "arreter", "demarrer", "arreter"},
+         {"ouvrir", "fermer", "ouvrir", "fermer", "ouvrir", "fermer"},
          false},
     };
     for (const Etape& e : etapes) {
@@ -544,45 +474,29 @@ TEST_F(TempsReel, LesDerniersSonsRetiresPendantUnePauseFinissentALaReprise)
     planificateur.avancer(0.3);
     m->retirer(id, 0.1); // the output is closed: the voice's fade waits
     planificateur.avancer(1);
-    EXPECT_EQ(appels(), (Strings{"demarrer", "arreter"}));
+    EXPECT_EQ(appels(), (Strings{"ouvrir", "fermer"}));
 
     // Resumed, the output plays the end of that fade, then closes once the voice is handed back.
     m->reprendre(0.1);
-    EXPECT_EQ(appels(), (Strings{"demarrer", "arreter", "demarrer"}));
+    EXPECT_EQ(appels(), (Strings{"ouvrir", "fermer", "ouvrir"}));
     unTampon(4800);
     unTampon(512);
     planificateur.avancer(0.3);
-    EXPECT_EQ(appels(), (Strings{"demarrer", "arreter", "demarrer", "arreter"}));
+    EXPECT_EQ(appels(), (Strings{"ouvrir", "fermer", "ouvrir", "fermer"}));
     EXPECT_TRUE(m->sons().empty());
+    EXPECT_FALSE(m->muet());
 }
 
-TEST_F(TempsReel, UneSortieQuiNeSOuvrePasPourUnSonAjouteEstSignalee)
-{
-    m->commencerSeance(1); // no sound: nothing to open, nothing fails
-    std::vector<std::string> echecs;
-    const Fondation::Connexion c =
-        m->echecSortie.connecter([&](const Melangeur::Erreur& e) { echecs.push_back(e.description()); });
-    etat->echec = true;
-    const Id id = m->ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1, {}, 0);
-    EXPECT_EQ(echecs, Strings{"Le rendu a échoué : aucune sortie audio n'est disponible."});
-    EXPECT_EQ(m->sons(), std::vector<Id>{id}); // the sound stays in the mix
-    // The next sound tries again.
-    etat->echec = false;
-    m->ajouter(Melangeur::Son::bruit(CouleurBruit::blanc), 1, {}, 0);
-    EXPECT_EQ(echecs.size(), 1u);
-    EXPECT_TRUE(sortie->enMarche());
-}
-
-TEST_F(TempsReel, TerminerArreteLaSortieApresLeFondu)
+TEST_F(TempsReel, TerminerFermeLaSortieApresLeFondu)
 {
     m->ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1, {}, 0);
     m->commencerSeance(5);
     m->terminerSeance(5);
     EXPECT_FALSE(m->seanceEnCours());
     planificateur.avancer(5.1);
-    EXPECT_EQ(appels(), Strings{"demarrer"});
+    EXPECT_EQ(appels(), Strings{"ouvrir"});
     planificateur.avancer(0.1);
-    EXPECT_EQ(appels(), (Strings{"demarrer", "arreter"}));
+    EXPECT_EQ(appels(), (Strings{"ouvrir", "fermer"}));
 }
 
 TEST_F(TempsReel, UneSeanceReprisePendantLeFonduNeSArretePas)
@@ -593,7 +507,7 @@ TEST_F(TempsReel, UneSeanceReprisePendantLeFonduNeSArretePas)
     planificateur.avancer(2);
     m->commencerSeance(5);
     planificateur.avancer(60);
-    EXPECT_EQ(appels(), Strings{"demarrer"});
+    EXPECT_EQ(appels(), Strings{"ouvrir"});
     EXPECT_TRUE(m->seanceEnCours());
 }
 
@@ -606,58 +520,23 @@ TEST_F(TempsReel, PauseEtReprise)
     EXPECT_FALSE(m->enPause());
 
     m->commencerSeance(1);
-    m->reprendre(1); // not paused: nothing, and the output is not started again
+    m->reprendre(1); // not paused: nothing, and the output is not opened again
     m->mettreEnPause(1);
     EXPECT_TRUE(m->enPause());
-    m->mettreEnPause(1);
-    EXPECT_EQ(planificateur.nombreEnAttente(), 1u); // one deferred pause, not two
+    m->mettreEnPause(1); // one deferred close, not two
     planificateur.avancer(1.2);
-    EXPECT_EQ(appels(), (Strings{"demarrer", "arreter"}));
+    EXPECT_EQ(appels(), (Strings{"ouvrir", "fermer"}));
 
     m->reprendre(1);
     EXPECT_FALSE(m->enPause());
-    EXPECT_EQ(appels(), (Strings{"demarrer", "arreter", "demarrer"}));
+    EXPECT_EQ(appels(), (Strings{"ouvrir", "fermer", "ouvrir"}));
 
     // A resume before the pause fires cancels it.
     m->mettreEnPause(1);
     planificateur.avancer(0.5);
     m->reprendre(1);
     planificateur.avancer(5);
-    EXPECT_EQ(appels(), (Strings{"demarrer", "arreter", "demarrer"}));
-}
-
-TEST_F(TempsReel, UneRepriseEnEchecResteEnPause)
-{
-    m->ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1, {}, 0);
-    m->commencerSeance(1);
-    m->mettreEnPause(1);
-    planificateur.avancer(2);
-    etat->echec = true;
-    EXPECT_THROW(m->reprendre(1), Melangeur::Erreur);
-    EXPECT_TRUE(m->enPause());
-    EXPECT_TRUE(m->seanceEnCours());
-}
-
-TEST_F(TempsReel, UnPeripheriquePerduEstRedemarreSeulementEnSeance)
-{
-    m->ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1, {}, 0);
-    sortie->perdre(); // no session: nothing
-    EXPECT_TRUE(appels().empty());
-
-    m->commencerSeance(1);
-    sortie->perdre();
-    EXPECT_EQ(appels(), (Strings{"demarrer", "demarrer"}));
-    EXPECT_TRUE(sortie->enMarche());
-
-    etat->echec = true;
-    EXPECT_NO_THROW(sortie->perdre()); // a failed restart is ignored
-    etat->echec = false;
-
-    m->mettreEnPause(1);
-    sortie->perdre();
-    m->terminerSeance(1);
-    sortie->perdre();
-    EXPECT_EQ(appels(), (Strings{"demarrer", "demarrer", "demarrer"}));
+    EXPECT_EQ(appels(), (Strings{"ouvrir", "fermer", "ouvrir"}));
 }
 
 TEST_F(TempsReel, LeNettoyageDUnRetraitRecolteLesVoixTerminees)
@@ -687,7 +566,8 @@ TEST_F(TempsReel, LaSortieEstFermeeAvantLeMoteur)
 TEST_F(TempsReel, UneSortieQuiRetientLeSonNEstFermeeQuUneFoisLeFonduEntendu)
 {
     // An output that holds 0.8 s ahead of the loudspeakers: every close waits that much more than the fade, or
-    // the end of the fade, still in the device, would be cut off.
+    // the end of the fade, still in the device, would be cut off. It answers a turn after it is asked: a fade
+    // started before the answer waits for what it holds all the same.
     etat->retard = 0.8;
     const auto ajouter = [&] { return m->ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1, {}, 0); };
     const auto jouer = [&](double secondes) {
@@ -701,20 +581,21 @@ TEST_F(TempsReel, UneSortieQuiRetientLeSonNEstFermeeQuUneFoisLeFonduEntendu)
 
     m->mettreEnPause(1);
     jouer(1.9);
-    EXPECT_EQ(appels(), Strings{"demarrer"}) << "closed while the pause's fade is still being heard";
+    EXPECT_EQ(appels(), Strings{"ouvrir"}) << "closed while the pause's fade is still being heard";
     jouer(0.1);
-    EXPECT_EQ(appels(), (Strings{"demarrer", "arreter"}));
+    EXPECT_EQ(appels(), (Strings{"ouvrir", "fermer"}));
 
     m->reprendre(0.1);
     m->terminerSeance(5);
     jouer(5.9);
-    EXPECT_EQ(appels(), (Strings{"demarrer", "arreter", "demarrer"}));
+    EXPECT_EQ(appels(), (Strings{"ouvrir", "fermer", "ouvrir"}));
     jouer(0.1);
-    EXPECT_EQ(appels(), (Strings{"demarrer", "arreter", "demarrer", "arreter"}));
+    EXPECT_EQ(appels(), (Strings{"ouvrir", "fermer", "ouvrir", "fermer"}));
 
     // The last sound removed: the voice is handed back once faded out in the engine, the output closes once
     // that end has been heard. A sound chosen meanwhile keeps it open.
     m->commencerSeance(0.1);
+    jouer(0.05);
     m->retirer(rose, 0.5);
     jouer(1.0);
     EXPECT_EQ(appels().size(), 5u);
@@ -727,6 +608,227 @@ TEST_F(TempsReel, UneSortieQuiRetientLeSonNEstFermeeQuUneFoisLeFonduEntendu)
     EXPECT_EQ(appels().size(), 5u);
     EXPECT_TRUE(sortie->enMarche());
     jouer(0.2);
-    EXPECT_EQ(appels(), (Strings{"demarrer", "arreter", "demarrer", "arreter", "demarrer", "arreter"}));
+    EXPECT_EQ(appels(), (Strings{"ouvrir", "fermer", "ouvrir", "fermer", "ouvrir", "fermer"}));
     EXPECT_TRUE(m->sons().empty());
+}
+
+// -- The session follows the sound server -------------------------------------------------------------------------
+
+/// Each step: what happens, then how long goes by, then what the output was asked in all, whether the session is
+/// silent, and the session's flags.
+struct PasDeServeur
+{
+    const char* quoi;
+    std::function<void()> faire;
+    double attente;
+    Strings appels;
+    bool muet;
+    bool enPause = false;
+};
+
+void derouler(Fondation::PlanificateurManuel& planificateur, const Melangeur& m, const SortieFactice::Etat& etat,
+              const std::vector<PasDeServeur>& pas)
+{
+    for (const PasDeServeur& p : pas) {
+        SCOPED_TRACE(p.quoi);
+        p.faire();
+        planificateur.avancer(p.attente);
+        EXPECT_EQ(etat.appels, p.appels);
+        EXPECT_EQ(m.muet(), p.muet);
+        EXPECT_TRUE(m.seanceEnCours()) << "the session stands, whatever the output does";
+        EXPECT_EQ(m.enPause(), p.enPause);
+    }
+}
+
+TEST_F(TempsReel, SansServeurLaSeanceAttendSonSonEtLeRetrouveQuandUnServeurRepond)
+{
+    // No server at the session's start: asked again 5 s, then 10 s, later (the retry's pace); one starts.
+    m->ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1, {}, 0);
+    etat->reponse = SortieFactice::Reponse::refus;
+    derouler(planificateur, *m, *etat,
+             {
+                 {"la séance commence", [&] { m->commencerSeance(5); }, 0, {"ouvrir"}, true},
+                 {"pas de nouvelle demande avant la relance", [] {}, 4.9, {"ouvrir"}, true},
+                 {"première relance", [] {}, 0.1, {"ouvrir", "ouvrir"}, true},
+                 {"la suivante attend deux fois plus", [] {}, 9.9, {"ouvrir", "ouvrir"}, true},
+                 {"un serveur répond",
+                  [&] { etat->reponse = SortieFactice::Reponse::joue; },
+                  0.1,
+                  {"ouvrir", "ouvrir", "ouvrir"},
+                  false},
+                 {"et rien ne se demande plus", [] {}, 60, {"ouvrir", "ouvrir", "ouvrir"}, false},
+             });
+    EXPECT_EQ(sortie->etat(), SortieAudio::Etat::joue);
+}
+
+TEST_F(TempsReel, UnServeurQuiApparaitEstEssayeSansAttendreLaRelance)
+{
+    m->ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1, {}, 0);
+    etat->reponse = SortieFactice::Reponse::refus;
+    m->commencerSeance(5);
+    planificateur.avancer(6); // first retry refused too: the next waits 10 s
+    ASSERT_EQ(appels(), (Strings{"ouvrir", "ouvrir"}));
+    etat->reponse = SortieFactice::Reponse::joue;
+    sortie->serveurApparu.emettre();
+    planificateur.avancer(0);
+    EXPECT_EQ(appels(), (Strings{"ouvrir", "ouvrir", "ouvrir"}));
+    EXPECT_FALSE(m->muet());
+    // Its socket seen again while it plays: nothing to ask.
+    sortie->serveurApparu.emettre();
+    planificateur.avancer(30);
+    EXPECT_EQ(appels().size(), 3u);
+}
+
+TEST_F(TempsReel, UnServeurQuiNeRepondPasRendLaSeanceMuetteApresUnDelaiDeGrace)
+{
+    m->ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1, {}, 0);
+    etat->reponse = SortieFactice::Reponse::rien;
+    derouler(planificateur, *m, *etat,
+             {
+                 {"la séance commence", [&] { m->commencerSeance(5); }, 0, {"ouvrir"}, false},
+                 {"un serveur sain répond dans ce délai", [] {}, Melangeur::delaiDeGrace - 0.1, {"ouvrir"}, false},
+                 {"celui-ci se tait", [] {}, 0.1, {"ouvrir"}, true},
+                 // Still waiting for that answer: nothing is asked again meanwhile.
+                 {"il se tait longtemps", [] {}, 60, {"ouvrir"}, true},
+                 {"il se réveille et répond", [&] { sortie->repondre(true); }, 0, {"ouvrir"}, false},
+             });
+}
+
+TEST_F(TempsReel, UnServeurPerduEstRetrouve)
+{
+    m->ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1, {}, 0);
+    derouler(planificateur, *m, *etat,
+             {
+                 {"la séance joue", [&] { m->commencerSeance(1); }, 1, {"ouvrir"}, false},
+                 {"le serveur s'en va",
+                  [&] {
+                      etat->reponse = SortieFactice::Reponse::refus;
+                      sortie->perdre();
+                  },
+                  0,
+                  {"ouvrir"},
+                  true},
+                 {"la relance le trouve absent", [] {}, 5, {"ouvrir", "ouvrir"}, true},
+                 {"il revient",
+                  [&] { etat->reponse = SortieFactice::Reponse::joue; },
+                  10,
+                  {"ouvrir", "ouvrir", "ouvrir"},
+                  false},
+                 // Lost again: the retry's pace starts over, since it played in between.
+                 {"perdu de nouveau", [&] { sortie->perdre(); }, 5, {"ouvrir", "ouvrir", "ouvrir", "ouvrir"}, false},
+             });
+}
+
+TEST_F(TempsReel, PauseRepriseEtSonChoisiMarchentSurUneSeanceSansSon)
+{
+    etat->reponse = SortieFactice::Reponse::refus;
+    derouler(planificateur, *m, *etat,
+             {
+                 {"une séance sans son choisi", [&] { m->commencerSeance(5); }, 0, {}, false},
+                 // A sound chosen opens the output, which finds no server.
+                 {"un son choisi",
+                  [&] { m->ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1, {}, 2); },
+                  0,
+                  {"ouvrir"},
+                  true},
+                 // Nothing should be heard in a pause: nothing to tell, and the output is closed after the fade.
+                 {"pause", [&] { m->mettreEnPause(1); }, 2, {"ouvrir", "fermer"}, false, true},
+                 // Resumed within the retry's wait: silent at once, asked again when the wait ends.
+                 {"reprise", [&] { m->reprendre(1); }, 0, {"ouvrir", "fermer"}, true},
+                 {"la relance", [] {}, 3, {"ouvrir", "fermer", "ouvrir"}, true},
+                 {"un second son, dans l'attente suivante",
+                  [&] { m->ajouter(Melangeur::Son::bruit(CouleurBruit::blanc), 1, {}, 2); },
+                  0,
+                  {"ouvrir", "fermer", "ouvrir"},
+                  true},
+                 {"le serveur revient",
+                  [&] { etat->reponse = SortieFactice::Reponse::joue; },
+                  10,
+                  {"ouvrir", "fermer", "ouvrir", "ouvrir"},
+                  false},
+             });
+    EXPECT_EQ(m->sons().size(), 2u);
+}
+
+TEST_F(TempsReel, UneNouvelleSeanceDemandeLaSortieSansAttendreLaRelance)
+{
+    m->ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1, {}, 0);
+    etat->reponse = SortieFactice::Reponse::refus;
+    m->commencerSeance(1);
+    planificateur.avancer(1);
+    m->terminerSeance(1);
+    planificateur.avancer(2);
+    EXPECT_FALSE(m->muet()); // no session, nothing to tell
+    ASSERT_EQ(appels(), (Strings{"ouvrir", "fermer"}));
+    etat->reponse = SortieFactice::Reponse::joue;
+    m->commencerSeance(1);
+    EXPECT_EQ(appels(), (Strings{"ouvrir", "fermer", "ouvrir"}));
+    planificateur.avancer(0);
+    EXPECT_FALSE(m->muet());
+}
+
+// -- Changes heard at once ------------------------------------------------------------------------------------------
+
+TEST_F(TempsReel, UnReglageEntenduRendLaSortieVivePuisLeCalmeLaLaisseRetenir)
+{
+    const Id rose = m->ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 0.5f, {}, 0);
+    m->commencerSeance(5);
+    planificateur.avancer(10);
+    EXPECT_TRUE(etat->reactivites.empty()) << "a session's start is no change to hear at once";
+
+    // Every change that is heard, each with what it asks of the output, then the return after the calm.
+    struct Cas
+    {
+        const char* quoi;
+        std::function<void()> faire;
+        std::vector<bool> reactivites;
+    };
+    const Cas cas[] = {
+        {"le volume général", [&] { m->volumeGeneral(0.4f); }, {true}},
+        {"le même volume général", [&] { m->volumeGeneral(0.4f); }, {}},
+        {"le volume d'un son", [&] { m->regler(0.3f, rose); }, {true}},
+        {"un son choisi", [&] { m->ajouter(Melangeur::Son::bruit(CouleurBruit::blanc), 1, {}, 2); }, {true}},
+        {"un son retiré", [&] { m->retirer(m->sons().back(), 2); }, {true}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        etat->reactivites.clear();
+        c.faire();
+        EXPECT_EQ(etat->reactivites, c.reactivites);
+        planificateur.avancer(Melangeur::calmeAvantRetour - 0.1);
+        EXPECT_EQ(etat->reactivites, c.reactivites);
+        planificateur.avancer(0.2);
+        std::vector<bool> attendues = c.reactivites;
+        if (!attendues.empty()) attendues.push_back(false);
+        EXPECT_EQ(etat->reactivites, attendues);
+    }
+
+    // Changes in a row keep it lively: asked once, and the calm counts from the last.
+    etat->reactivites.clear();
+    for (const float volume : {0.6f, 0.7f, 0.8f}) {
+        m->volumeGeneral(volume);
+        planificateur.avancer(Melangeur::calmeAvantRetour - 1);
+    }
+    EXPECT_EQ(etat->reactivites, std::vector<bool>{true});
+    planificateur.avancer(1.1);
+    EXPECT_EQ(etat->reactivites, (std::vector<bool>{true, false}));
+}
+
+TEST_F(TempsReel, LeCalmeNeFaitPasRetenirDavantagePendantLeFonduDUnePause)
+{
+    etat->retard = 0.8;
+    m->ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 0.5f, {}, 0);
+    m->commencerSeance(0.1);
+    planificateur.avancer(1);
+    m->volumeGeneral(0.5f);
+    planificateur.avancer(Melangeur::calmeAvantRetour - 1);
+    // The pause's close waits for the end of its fade as held now: the output may not hold more meanwhile.
+    m->mettreEnPause(10); // closes 10.95 s later
+    planificateur.avancer(10.5);
+    EXPECT_EQ(etat->reactivites, std::vector<bool>{true});
+    EXPECT_EQ(appels(), Strings{"ouvrir"});
+    planificateur.avancer(0.5);
+    EXPECT_EQ(appels(), (Strings{"ouvrir", "fermer"}));
+    planificateur.avancer(Melangeur::calmeAvantRetour);
+    EXPECT_EQ(etat->reactivites, (std::vector<bool>{true, false}));
 }

@@ -23,6 +23,7 @@
 #include "Signaux/Sources/support/EspionDBus.hpp"
 #include "Signaux/Sources/support/Processus.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
+#include "Sons/support/ServeursDeSon.hpp"
 #include "commun/DossierTemporaire.hpp"
 #include "commun/Patienter.hpp"
 #include "commun/Texte.hpp"
@@ -165,6 +166,46 @@ double maintenantSysteme()
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
+/// The real application in a developer session ("--essai-direct"), the loop probe preloaded, started by a shell that
+/// says its number, then its exit status once it ends.
+class ApplicationSondee
+{
+public:
+    ApplicationSondee(const std::map<std::string, std::string>& environnement, const std::string& journal)
+        : coquille_({"/bin/sh", "-c",
+                     "LD_PRELOAD=\"$1\" \"$0\" --essai-direct \"$2\" & p=$!; echo $p; wait $p; "
+                     "echo \"statut $?\"",
+                     ZDZ_APPLICATION, ZDZ_SONDE_BOUCLE, std::to_string(dureeDemandee)},
+                    environnement, journal)
+    {
+        if (const auto ligne = coquille_.lireLigne(5)) pid_ = std::stoi(*ligne);
+    }
+    /// However the test ends, the application does not outlive it (the shell waits for it: the number stays its).
+    ~ApplicationSondee()
+    {
+        if (pid_ > 0 && !finie_) ::kill(pid_, SIGKILL);
+    }
+    ApplicationSondee(const ApplicationSondee&) = delete;
+    ApplicationSondee& operator=(const ApplicationSondee&) = delete;
+
+    /// 0 when the shell did not start it.
+    pid_t pid() const { return pid_; }
+    /// As a user who quits (SIGTERM: the session is ended and recorded, then the application leaves): the shell's
+    /// line "statut N", absent when it does not end.
+    std::optional<std::string> terminer()
+    {
+        ::kill(pid_, SIGTERM);
+        const auto statut = coquille_.lireLigne(limitePremierTour);
+        finie_ = statut.has_value();
+        return statut;
+    }
+
+private:
+    Essai::Processus coquille_;
+    pid_t pid_ = 0;
+    bool finie_ = false;
+};
+
 /// The fakes on both buses.
 struct Faux
 {
@@ -305,25 +346,10 @@ TEST_P(ServicesTest, UneSeanceResteSobreEtRetrouveChaqueService)
 
     const std::string journal = (maison / "application.log").string();
     const fs::path fichierSonde = maison / "sonde.txt";
-    Essai::Processus coquille({"/bin/sh", "-c",
-                               "LD_PRELOAD=\"$1\" \"$0\" --essai-direct \"$2\" & p=$!; echo $p; wait $p; "
-                               "echo \"statut $?\"",
-                               ZDZ_APPLICATION, ZDZ_SONDE_BOUCLE, std::to_string(dureeDemandee)},
-                              environnement, journal);
+    ApplicationSondee lancee(environnement, journal);
     const auto lancement = Horloge::now();
-    const auto ligne = coquille.lireLigne(5);
-    ASSERT_TRUE(ligne) << "the shell did not start the application";
-    const pid_t application = std::stoi(*ligne);
-    // However the test ends, the application does not outlive it (the shell waits for it: the number stays its).
-    struct Garde
-    {
-        pid_t pid;
-        bool finie = false;
-        ~Garde()
-        {
-            if (!finie) ::kill(pid, SIGKILL);
-        }
-    } garde{application};
+    ASSERT_GT(lancee.pid(), 0) << "the shell did not start the application";
+    const pid_t application = lancee.pid();
     // The probe writes its file at the loop's first turn.
     ASSERT_TRUE(Essai::patienter([&] { return fs::exists(fichierSonde); }, limitePremierTour))
         << "the event loop never turned: " << Essai::lireTexte(journal);
@@ -397,10 +423,8 @@ TEST_P(ServicesTest, UneSeanceResteSobreEtRetrouveChaqueService)
 
     // As a user who quits: the session is ended and recorded, then the application leaves.
     const double instantFin = std::chrono::duration<double>(Horloge::now().time_since_epoch()).count();
-    ::kill(application, SIGTERM);
-    const auto statut = coquille.lireLigne(limitePremierTour);
+    const auto statut = lancee.terminer();
     ASSERT_TRUE(statut) << "the application did not end: " << Essai::lireTexte(journal);
-    garde.finie = true;
     EXPECT_EQ(*statut, "statut 0") << Essai::lireTexte(journal);
     const std::string sortieErreur = Essai::lireTexte(journal);
 
@@ -496,4 +520,197 @@ TEST_P(ServicesTest, UneSeanceResteSobreEtRetrouveChaqueService)
         EXPECT_TRUE(carnetOuvert) << "the hot key, bound again through the portal that came back, did not open the "
                                      "notebook";
     }
+}
+
+// -- The sound server ------------------------------------------------------------------------------------------------
+//
+// The sound server as it really answers, each case on the real application with a session that plays pink noise
+// (the default sound): a server that hangs (SIGSTOP) as the session starts and wakes (SIGCONT) later; no server at
+// the start, one started a few seconds into the session; one killed during the session and started again. The
+// server is a private PulseAudio, and a private PipeWire where it is installed, listening where a desktop's does
+// (the runtime folder's "pulse/native"). What each case checks, from outside the application:
+// - the main thread is never held up (the same probe as above);
+// - the sound comes, or comes back: the server plays a stream of the application (its list of sink inputs), soon
+//   after the server answers again;
+// - the main panel, brought forward by a second launch (the drawn notch's session panel in notch mode), says "Le son
+//   n'a pas pu démarrer." while nothing plays, and takes it back once the sound plays (the panels' notices are told
+//   on standard error in developer runs).
+
+namespace {
+
+using GenreDeServeur = Sons::Essai::ServeurDeSon::Genre;
+
+struct CasDuSon
+{
+    const char* nom;
+    GenreDeServeur genre;
+    enum class Panne
+    {
+        /// Stopped as the session starts, woken later.
+        fige,
+        /// Missing at the start, started later.
+        absent,
+        /// Killed while the session plays, started again.
+        tue,
+    } panne;
+    /// The mascot in the drawn notch: a second launch opens the notch's session panel rather than the window.
+    bool encoche = false;
+};
+
+const CasDuSon lesCasDuSon[] = {
+    {"pulseaudio_fige", GenreDeServeur::pulseAudio, CasDuSon::Panne::fige},
+    {"pulseaudio_absent", GenreDeServeur::pulseAudio, CasDuSon::Panne::absent},
+    {"pulseaudio_tue", GenreDeServeur::pulseAudio, CasDuSon::Panne::tue},
+    {"pipewire_fige", GenreDeServeur::pipeWire, CasDuSon::Panne::fige},
+    {"pipewire_absent", GenreDeServeur::pipeWire, CasDuSon::Panne::absent},
+    {"pipewire_tue", GenreDeServeur::pipeWire, CasDuSon::Panne::tue},
+    {"pulseaudio_absent_encoche", GenreDeServeur::pulseAudio, CasDuSon::Panne::absent, true},
+};
+
+void PrintTo(const CasDuSon& cas, std::ostream* sortie)
+{
+    *sortie << cas.nom;
+}
+
+/// The notice of a session without sound, as the panel tells it shows and hides.
+const std::string avisSansSon = "avis : Le son n'a pas pu démarrer.";
+const std::string avisSansSonCache = "avis caché : Le son n'a pas pu démarrer.";
+/// How long a hang lasts.
+constexpr double dureePanne = 8;
+/// From a server that answers again to the sound: the socket's appearance is watched for, and a hang that ends
+/// finds the application's request waiting. Past this, the application waited for its next retry.
+constexpr double delaiSon = 10;
+
+class ServeurDeSonTest : public testing::TestWithParam<CasDuSon>
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* programme : {"xdotool", "pactl"})
+            if (!Essai::programmeDisponible(programme)) GTEST_SKIP() << programme << " est introuvable";
+        std::string erreur;
+        // The server first: a kind that this machine lacks skips the case before anything else starts.
+        if (!demarrerServeur(erreur)) GTEST_SKIP() << erreur;
+        if (GetParam().panne == CasDuSon::Panne::absent) serveur.reset();
+        bureau = Essai::BureauX11DeTest::demarrer(erreur, "640x480");
+        if (!bureau) GTEST_SKIP() << erreur;
+        bus = Essai::BusDeTest::demarrer(erreur);
+        if (!bus) GTEST_SKIP() << erreur;
+        environnement = Essai::environnementApplication(maison.chemin(), bureau->affichage(), bus->adresse());
+        // The desktop's sound server, found where a desktop puts it.
+        environnement["SDL_AUDIODRIVER"] = "";
+        environnement["SONDE_BOUCLE"] = (maison / "sonde.txt").string();
+        if (GetParam().encoche) environnement["ENCOCHE_VIRTUELLE"] = "1";
+    }
+    void TearDown() override
+    {
+        // A server left stopped by a failed case would never end.
+        if (serveur) serveur->reprendre();
+    }
+
+    bool demarrerServeur(std::string& erreur)
+    {
+        serveur = Sons::Essai::ServeurDeSon::demarrer(GetParam().genre, maison / "runtime", erreur);
+        return serveur != nullptr;
+    }
+    void tuerServeur()
+    {
+        for (const pid_t pid : serveur->pids())
+            ::kill(pid, SIGKILL);
+        serveur.reset();
+    }
+    /// The server plays a stream of the application's.
+    bool sonJoue() const
+    {
+        if (!serveur) return false;
+        Essai::Processus liste({"pactl", "--server=" + serveur->serveur(), "list", "sink-inputs"});
+        while (const auto ligne = liste.lireLigne(5))
+            if (ligne->find("application.name = \"Zidedevovozez\"") != std::string::npos) return true;
+        return false;
+    }
+    /// How many times the application's standard error holds `ligne`.
+    std::size_t fois(const std::string& ligne) const
+    {
+        const auto toutes = Essai::lignes(Essai::lireTexte(journal));
+        return static_cast<std::size_t>(std::count(toutes.begin(), toutes.end(), ligne));
+    }
+
+    Essai::DossierTemporaire maison;
+    std::unique_ptr<Sons::Essai::ServeurDeSon> serveur;
+    std::unique_ptr<Essai::BureauX11DeTest> bureau;
+    std::unique_ptr<Essai::BusDeTest> bus;
+    std::map<std::string, std::string> environnement;
+    fs::path journal = maison / "application.log";
+};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Son, ServeurDeSonTest, testing::ValuesIn(lesCasDuSon),
+                         [](const auto& parametre) { return std::string(parametre.param.nom); });
+
+TEST_P(ServeurDeSonTest, LeSonSuitLeServeurSansRetenirLInterface)
+{
+    const CasDuSon& cas = GetParam();
+    if (cas.panne == CasDuSon::Panne::fige) serveur->suspendre();
+
+    ApplicationSondee lancee(environnement, journal.string());
+    ASSERT_GT(lancee.pid(), 0) << "the shell did not start the application";
+    ASSERT_TRUE(Essai::patienter([&] { return fs::exists(maison / "sonde.txt"); }, limitePremierTour))
+        << "the event loop never turned: " << Essai::lireTexte(journal);
+
+    // The main panel brought forward by a second launch, as a user would from the menu or the launcher: its
+    // notices show while it is the active window.
+    const auto montrerLePanneau = [&] {
+        auto env = environnement;
+        env.erase("SONDE_BOUCLE");
+        EXPECT_TRUE(Essai::executer({ZDZ_APPLICATION}, env, Essai::limiteDemarrage)) << "the second launch failed";
+    };
+
+    if (cas.panne == CasDuSon::Panne::tue) {
+        // Playing first, the panel in front; then the server dies.
+        ASSERT_TRUE(Essai::patienter([&] { return sonJoue(); }, 30)) << "no sound: " << Essai::lireTexte(journal);
+        montrerLePanneau();
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        EXPECT_EQ(fois(avisSansSon), 0u) << "a notice while the sound plays";
+        tuerServeur();
+    } else {
+        montrerLePanneau();
+    }
+    // Nothing plays: the panel says so, and keeps saying it.
+    EXPECT_TRUE(Essai::patienter([&] { return fois(avisSansSon) > 0; }, 20))
+        << "the panel never said the sound would not start:\n"
+        << Essai::lireTexte(journal);
+    std::this_thread::sleep_for(std::chrono::duration<double>(cas.panne == CasDuSon::Panne::fige ? dureePanne : 2.0));
+    EXPECT_EQ(fois(avisSansSonCache), 0u) << "the notice left while nothing played";
+
+    // The server answers again: woken, started, or started again.
+    const auto reponse = Horloge::now();
+    if (cas.panne == CasDuSon::Panne::fige) {
+        serveur->reprendre();
+    } else {
+        std::string erreur;
+        ASSERT_TRUE(demarrerServeur(erreur)) << erreur;
+    }
+    EXPECT_TRUE(Essai::patienter([&] { return sonJoue(); }, 60)) << "the sound never came";
+    const double attente = std::chrono::duration<double>(Horloge::now() - reponse).count();
+    EXPECT_TRUE(Essai::patienter([&] { return fois(avisSansSonCache) > 0; }, 10))
+        << "the notice stayed while the sound played:\n"
+        << Essai::lireTexte(journal);
+
+    const auto statut = lancee.terminer();
+    ASSERT_TRUE(statut) << "the application did not end: " << Essai::lireTexte(journal);
+    EXPECT_EQ(*statut, "statut 0") << Essai::lireTexte(journal);
+
+    const auto sonde = lireSonde(maison / "sonde.txt");
+    ASSERT_TRUE(sonde.count("pire_ms") && sonde.count("demarrage_ms") && sonde.count("pire_temoin_ms"))
+        << "the probe wrote nothing";
+    std::cout << "[ son " << cas.nom << " ] son revenu " << attente << " s après la réponse du serveur ; démarrage "
+              << sonde.at("demarrage_ms") << " ms, plus long arrêt de la boucle " << sonde.at("pire_ms")
+              << " ms, arrêts de plus de 50 ms : " << sonde.at("au_dela_50_ms") << ", plus long retard d'un fil qui "
+              << "ne fait que dormir " << sonde.at("pire_temoin_ms") << " ms" << std::endl;
+    EXPECT_LE(attente, delaiSon) << "the sound waited for a retry rather than the server";
+    EXPECT_LE(sonde.at("demarrage_ms"), demarrageMaximalMs) << "the start-up waited for the sound server";
+    EXPECT_LE(sonde.at("pire_ms") - sonde.at("pire_temoin_ms"), arretMaximalMs)
+        << "the event loop was held up; the main thread's stacks meanwhile:\n"
+        << Essai::lireTexte(maison / "sonde.txt.piles");
 }

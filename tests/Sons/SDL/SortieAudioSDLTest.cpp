@@ -1,10 +1,13 @@
-// The real-time path for real: SDL's audio thread calls the render engine. SDL's "disk" driver writes what it
-// plays to a file, paced like a sound card, and its "dummy" driver plays into nothing; neither needs a sound card.
+// The real-time path for real: the output's worker opens and closes SDL's devices, and SDL's audio thread calls the
+// render engine. SDL's "disk" driver writes what it plays to a file, paced like a sound card, and its "dummy" driver
+// plays into nothing; neither needs a sound card. The worker's answers come back as turns of the manual scheduler,
+// which the tests run as they come.
 #include "Sons/SDL/SortieAudioSDL.hpp"
 
 #include "Fondation/PlanificateurManuel.hpp"
 #include "Sons/AnalyseAudio.hpp"
 #include "Sons/Melangeur.hpp"
+#include "Sons/support/AttenteDeLaSortie.hpp"
 #include "Sons/support/FabriqueQuiGarde.hpp"
 #include "commun/DossiersPersonnelsTemporaires.hpp"
 #include "commun/VariableTemporaire.hpp"
@@ -17,6 +20,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <span>
 #include <thread>
@@ -24,7 +28,9 @@
 #include <vector>
 
 using namespace Sons;
-using Essai::fabriqueQuiGarde;
+using ::Essai::fabriqueQuiGarde;
+using Sons::Essai::attendreQue;
+using Sons::Essai::attendreTrames;
 using namespace std::chrono_literals;
 
 namespace {
@@ -50,18 +56,6 @@ std::filesystem::path fichierTemporaire(const char* nom)
     return std::filesystem::temp_directory_path() / (std::string(nom) + "-" + std::to_string(getpid()) + ".raw");
 }
 
-/// Waits, in real time, until the engine has rendered `trames` more frames (or 2 s more than they last).
-bool attendreTrames(MoteurDeRendu& moteur, std::int64_t trames)
-{
-    const std::int64_t but = moteur.horloge() + trames;
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(trames * 1000 / 48000) + 2s;
-    while (moteur.horloge() < but) {
-        if (std::chrono::steady_clock::now() > limite) return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
-
 /// Mean power of the left channel over [de, a) seconds from `debut` frames.
 double puissance(const std::vector<float>& canal, std::size_t debut, double de, double a)
 {
@@ -77,14 +71,8 @@ double puissance(const std::vector<float>& canal, std::size_t debut, double de, 
 class SortieQuiPerdSonPeripherique : public SortieAudioSDL
 {
 public:
+    using SortieAudioSDL::perdreLePeripherique;
     using SortieAudioSDL::SortieAudioSDL;
-    std::atomic<bool> perdre{false};
-
-protected:
-    bool peripheriquePerdu() const override
-    {
-        return const_cast<std::atomic<bool>&>(perdre).exchange(false) || SortieAudioSDL::peripheriquePerdu();
-    }
 };
 
 } // namespace
@@ -152,22 +140,20 @@ TEST(SortieAudioSDL, UnBruitRoseJoueParLeFilAudioEstBienRendu)
     EXPECT_LT(std::fabs(joue.correlation), 0.1); // independent channels
 }
 
-TEST(SortieAudioSDL, SansPeripheriqueLaSeanceNeCommencePas)
+TEST(SortieAudioSDL, SansPeripheriqueLaSeanceAttendEnSilenceEtLeDit)
 {
     PiloteSDL pilote("aucun-pilote");
     Fondation::PlanificateurManuel planificateur;
-    Melangeur m(Melangeur::Mode::tempsReel, 5, planificateur, SortieAudioSDL::fabrique());
+    SortieAudioSDL* sortie = nullptr;
+    Melangeur m(Melangeur::Mode::tempsReel, 5, planificateur, fabriqueQuiGarde(sortie));
     m.ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1.0f, std::nullopt, 0);
-    try {
-        m.commencerSeance(1);
-        ADD_FAILURE() << "no error";
-    } catch (const Melangeur::Erreur& e) {
-        EXPECT_EQ(e.cas(), Melangeur::Erreur::Cas::rendu);
-        EXPECT_EQ(e.description().rfind("Le rendu a échoué : aucune sortie audio n'est disponible (", 0), 0u)
-            << e.description();
-    }
-    EXPECT_FALSE(m.seanceEnCours());
-    EXPECT_EQ(planificateur.nombreEnAttente(), 0u);
+    m.commencerSeance(1);
+    EXPECT_TRUE(m.seanceEnCours()); // asked at once, whatever the answer
+    ASSERT_TRUE(attendreQue(planificateur, [&] { return sortie->etat() == SortieAudio::Etat::muette; }));
+    EXPECT_TRUE(m.muet());
+    EXPECT_EQ(m.raisonMuet().rfind("aucune sortie audio n'est disponible (", 0), 0u) << m.raisonMuet();
+    EXPECT_FALSE(sortie->estOuverte());
+    EXPECT_EQ(m.moteur().horloge(), 0);
 }
 
 TEST(SortieAudioSDL, SansSonLePeripheriqueResteFerme)
@@ -183,12 +169,15 @@ TEST(SortieAudioSDL, SansSonLePeripheriqueResteFerme)
 
     // The first sound opens it; once its fade-out has ended, it closes.
     const auto id = m.ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1.0f, std::nullopt, 0);
+    ASSERT_TRUE(attendreQue(planificateur, [&] { return sortie->etat() == SortieAudio::Etat::joue; }));
     EXPECT_TRUE(sortie->estOuverte());
+    EXPECT_EQ(sortie->pilote(), "dummy");
     ASSERT_TRUE(attendreTrames(m.moteur(), 4096));
     m.retirer(id, 0.1);
     ASSERT_TRUE(attendreTrames(m.moteur(), 4 * SortieAudioSDL::trames)); // picked up, faded out, handed back
     planificateur.avancer(0.4 + sortie->retard());                       // and what the device still held is heard
-    EXPECT_FALSE(sortie->estOuverte());
+    EXPECT_EQ(sortie->etat(), SortieAudio::Etat::fermee);
+    EXPECT_TRUE(attendreQue(planificateur, [&] { return !sortie->estOuverte(); }));
     EXPECT_TRUE(m.sons().empty());
 }
 
@@ -200,24 +189,28 @@ TEST(SortieAudioSDL, LaPauseFermeLePeripheriqueEtLaRepriseLeRouvre)
     Melangeur m(Melangeur::Mode::tempsReel, 5, planificateur, fabriqueQuiGarde(sortie));
     m.ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1.0f, std::nullopt, 0);
     m.commencerSeance(0.1);
+    ASSERT_TRUE(attendreQue(planificateur, [&] { return sortie->etat() == SortieAudio::Etat::joue; }));
     ASSERT_TRUE(attendreTrames(m.moteur(), 4096));
 
-    // A paused device would go on taking silence from the sound server: it is closed.
+    // A paused device would go on taking silence from the sound server: it is closed. From the close on, the
+    // render engine is not called, though the worker may still be closing the device.
     m.mettreEnPause(0.1);
     planificateur.avancer(0.3 + sortie->retard());
-    EXPECT_FALSE(sortie->enMarche());
-    EXPECT_FALSE(sortie->estOuverte());
+    EXPECT_EQ(sortie->etat(), SortieAudio::Etat::fermee);
     const std::int64_t figee = m.moteur().horloge();
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(m.moteur().horloge(), figee);
+    EXPECT_TRUE(attendreQue(planificateur, [&] { return !sortie->estOuverte(); }));
 
     m.reprendre(0.1);
+    ASSERT_TRUE(attendreQue(planificateur, [&] { return sortie->etat() == SortieAudio::Etat::joue; }));
     EXPECT_TRUE(sortie->estOuverte());
     EXPECT_TRUE(attendreTrames(m.moteur(), 4096));
 
     m.terminerSeance(0.1);
     planificateur.avancer(0.3 + sortie->retard());
-    EXPECT_FALSE(sortie->estOuverte());
+    EXPECT_EQ(sortie->etat(), SortieAudio::Etat::fermee);
+    EXPECT_TRUE(attendreQue(planificateur, [&] { return !sortie->estOuverte(); }));
 }
 
 TEST(SortieAudioSDL, SansServeurNiCarteAlsaNEcritRienSurLeTerminal)
@@ -239,11 +232,9 @@ TEST(SortieAudioSDL, SansServeurNiCarteAlsaNEcritRienSurLeTerminal)
         Fondation::PlanificateurManuel planificateur;
         MoteurDeRendu moteur(48000);
         SortieAudioSDL sortie(moteur, planificateur);
-        try {
-            sortie.demarrer();
-        } catch (const ErreurMelangeur&) {
-            echec = true;
-        }
+        sortie.ouvrir();
+        EXPECT_TRUE(attendreQue(planificateur, [&] { return sortie.etat() != SortieAudio::Etat::ouverture; }));
+        echec = sortie.etat() == SortieAudio::Etat::muette;
     }
     fflush(stderr);
     dup2(sauvegarde, STDERR_FILENO);
@@ -257,7 +248,7 @@ TEST(SortieAudioSDL, SansServeurNiCarteAlsaNEcritRienSurLeTerminal)
     EXPECT_EQ(ecrit.find("ALSA lib"), std::string::npos) << ecrit;
 }
 
-TEST(SortieAudioSDL, UnPeripheriquePerduEstRouvert)
+TEST(SortieAudioSDL, UnPeripheriquePerduEstRouvertAuRythmeDeLaRelance)
 {
     PiloteSDL pilote("dummy");
     Fondation::PlanificateurManuel planificateur;
@@ -265,29 +256,34 @@ TEST(SortieAudioSDL, UnPeripheriquePerduEstRouvert)
     Melangeur m(Melangeur::Mode::tempsReel, 5, planificateur, fabriqueQuiGarde(sortie));
     m.ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1.0f, std::nullopt, 0);
     int changements = 0;
-    const Fondation::Connexion c = sortie->configurationChangee.connecter([&] { ++changements; });
+    const Fondation::Connexion c = sortie->changement.connecter([&] { ++changements; });
     m.commencerSeance(0.1);
+    ASSERT_TRUE(attendreQue(planificateur, [&] { return sortie->etat() == SortieAudio::Etat::joue; }));
     ASSERT_TRUE(attendreTrames(m.moteur(), 4096));
-
-    planificateur.avancer(1.0); // checked once a second: still there
-    EXPECT_EQ(changements, 0);
-
-    sortie->perdre = true;
-    planificateur.avancer(1.0);
     EXPECT_EQ(changements, 1);
-    EXPECT_TRUE(sortie->estOuverte());
-    EXPECT_TRUE(sortie->enMarche());
+
+    // Looked at once a second by the worker: lost, it is closed and said so; the mixer asks again 5 s later.
+    sortie->perdreLePeripherique();
+    ASSERT_TRUE(attendreQue(planificateur, [&] { return sortie->etat() == SortieAudio::Etat::muette; }));
+    EXPECT_EQ(sortie->raison(), "le périphérique audio a disparu");
+    EXPECT_TRUE(m.muet());
+    EXPECT_TRUE(attendreQue(planificateur, [&] { return !sortie->estOuverte(); }));
+    planificateur.avancer(5);
+    ASSERT_TRUE(attendreQue(planificateur, [&] { return sortie->etat() == SortieAudio::Etat::joue; }));
+    EXPECT_FALSE(m.muet());
     EXPECT_TRUE(attendreTrames(m.moteur(), 4096)) << "the reopened device does not play";
 
     // No watch while paused (the device is closed); it starts again with the sound.
     m.mettreEnPause(0.1);
     planificateur.avancer(0.3 + sortie->retard());
-    sortie->perdre = true;
-    planificateur.avancer(2.0);
-    EXPECT_EQ(changements, 1);
+    ASSERT_TRUE(attendreQue(planificateur, [&] { return !sortie->estOuverte(); }));
+    const int avant = changements;
+    sortie->perdreLePeripherique();
+    std::this_thread::sleep_for(1500ms);
+    planificateur.executerTours();
+    EXPECT_EQ(changements, avant);
     m.reprendre(0.1);
-    planificateur.avancer(1.0);
-    EXPECT_EQ(changements, 2);
+    ASSERT_TRUE(attendreQue(planificateur, [&] { return sortie->etat() == SortieAudio::Etat::joue; }));
     EXPECT_TRUE(attendreTrames(m.moteur(), 4096));
 }
 
@@ -299,20 +295,19 @@ TEST(SortieAudioSDL, LePiloteChoisiParLUtilisateurPasseAvant)
     Fondation::PlanificateurManuel planificateur;
     MoteurDeRendu moteur(48000);
     {
-        Essai::DossiersPersonnelsTemporaires maison;
-        Essai::VariableTemporaire pilote("SDL_AUDIODRIVER", nullptr);
-        Essai::VariableTemporaire serveur("PULSE_SERVER", "unix:/nonexistent/zdz-aucun-serveur");
-        Essai::VariableTemporaire carte("ALSA_CARD", "zdz-aucune-carte");
+        ::Essai::DossiersPersonnelsTemporaires maison;
+        ::Essai::VariableTemporaire pilote("SDL_AUDIODRIVER", nullptr);
+        ::Essai::VariableTemporaire serveur("PULSE_SERVER", "unix:/nonexistent/zdz-aucun-serveur");
+        ::Essai::VariableTemporaire carte("ALSA_CARD", "zdz-aucune-carte");
         SortieAudioSDL sortie(moteur, planificateur);
-        try {
-            sortie.demarrer();
-        } catch (const ErreurMelangeur&) {
-            // No sound here without a choice: what matters is the next start.
-        }
+        // No sound here without a choice: what matters is the next start.
+        sortie.ouvrir();
+        EXPECT_TRUE(attendreQue(planificateur, [&] { return sortie.etat() != SortieAudio::Etat::ouverture; }));
     }
     PiloteSDL pilote("dummy");
     SortieAudioSDL sortie(moteur, planificateur);
-    sortie.demarrer();
-    EXPECT_EQ(SortieAudioSDL::pilote(), "dummy");
+    sortie.ouvrir();
+    ASSERT_TRUE(attendreQue(planificateur, [&] { return sortie.etat() == SortieAudio::Etat::joue; }));
+    EXPECT_EQ(sortie.pilote(), "dummy");
     EXPECT_TRUE(attendreTrames(moteur, 4096));
 }

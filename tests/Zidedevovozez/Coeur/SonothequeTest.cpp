@@ -4,6 +4,7 @@
 #include "Zidedevovozez/Coeur/Sonotheque.hpp"
 
 #include "Fondation/PlanificateurManuel.hpp"
+#include "Sons/support/SortieFactice.hpp"
 #include "commun/DossierTemporaire.hpp"
 
 #include <algorithm>
@@ -18,34 +19,7 @@ using Textes = std::vector<std::string>;
 
 namespace {
 
-/// The audio output: it notes what the mixer asks of it and can refuse to start.
-class SortieFactice : public Sons::SortieAudio
-{
-public:
-    struct Etat
-    {
-        Textes appels;
-        bool enPanne = false;
-        bool enMarche = false;
-    };
-    explicit SortieFactice(std::shared_ptr<Etat> etat) : etat_(std::move(etat)) {}
-
-    void demarrer() override
-    {
-        etat_->appels.push_back("demarrer");
-        if (etat_->enPanne) throw Sons::ErreurMelangeur::rendu("aucune sortie audio");
-        etat_->enMarche = true;
-    }
-    void arreter() override
-    {
-        etat_->appels.push_back("arreter");
-        etat_->enMarche = false;
-    }
-    bool enMarche() const override { return etat_->enMarche; }
-
-private:
-    std::shared_ptr<Etat> etat_;
-};
+using Sons::Essai::SortieFactice;
 
 struct SonothequeTest : testing::Test
 {
@@ -54,6 +28,8 @@ struct SonothequeTest : testing::Test
     Fondation::PlanificateurManuel planificateur;
     Preferences prefs{config.chemin(), planificateur};
     std::shared_ptr<SortieFactice::Etat> sortie = std::make_shared<SortieFactice::Etat>();
+    /// The output of the last mixer made.
+    SortieFactice* laSortie = nullptr;
     bool fabriqueEnPanne = false;
     int melangeursFaits = 0;
 
@@ -82,9 +58,7 @@ struct SonothequeTest : testing::Test
                 if (fabriqueEnPanne) throw Sons::ErreurMelangeur::rendu("pas de son");
                 ++melangeursFaits;
                 return std::make_unique<Melangeur>(Melangeur::Mode::tempsReel, 7, planificateur,
-                                                   [this](Sons::MoteurDeRendu&, Fondation::Planificateur&) {
-                                                       return std::make_unique<SortieFactice>(sortie);
-                                                   });
+                                                   Sons::Essai::fabriqueFactice(sortie, &laSortie));
             },
             [this](Sons::DescriptionAmbiance d, auto rendre) {
                 chargements.push_back({std::move(d), rendre});
@@ -400,7 +374,7 @@ TEST_F(SonothequeTest, EcouterHorsSeanceAgitAChaqueAffectation)
         {"rallumer après une perte de la sortie",
          [&] {
              prefs.sonsActifs.affecter({"bruit-rose", "bruit-blanc"});
-             sortie->enMarche = false;
+             laSortie->perdre();
          },
          true, 1, true, true},
         // Off during a session: the session's sounds go on.
@@ -411,7 +385,7 @@ TEST_F(SonothequeTest, EcouterHorsSeanceAgitAChaqueAffectation)
     for (const Etape& e : etapes) {
         SCOPED_TRACE(e.quoi);
         e.avant();
-        const std::size_t demarrages = std::count(sortie->appels.begin(), sortie->appels.end(), "demarrer");
+        const std::size_t demarrages = std::count(sortie->appels.begin(), sortie->appels.end(), "ouvrir");
         s->ecouteHorsSeance(e.valeur);
         EXPECT_EQ(s->ecouteHorsSeance(), e.valeur);
         EXPECT_EQ(notifications, e.notifications);
@@ -419,35 +393,86 @@ TEST_F(SonothequeTest, EcouterHorsSeanceAgitAChaqueAffectation)
         planificateur.executerTours();
         planificateur.avancer(1.5);
         EXPECT_EQ(m().seanceEnCours(), e.seanceDuMelangeur);
-        EXPECT_EQ(sortie->enMarche, e.sortieEnMarche);
+        EXPECT_EQ(laSortie->enMarche(), e.sortieEnMarche);
         if (e.valeur) {
-            EXPECT_EQ(std::count(sortie->appels.begin(), sortie->appels.end(), "demarrer"), demarrages + 1);
+            EXPECT_EQ(std::count(sortie->appels.begin(), sortie->appels.end(), "ouvrir"), demarrages + 1);
         }
     }
     EXPECT_EQ(dansLeMelange(), (Textes{"bruit-blanc", "bruit-rose"}));
     EXPECT_EQ(s->erreur(), std::nullopt);
 }
 
-TEST_F(SonothequeTest, UnMelangeurQuiNeDemarrePasNeSeSignaleQuAuDemarrageDesSons)
+TEST_F(SonothequeTest, LeSonQuiNeVientPasSeDitPendantLaSeanceTantQueRienNeJoue)
 {
-    sortie->enPanne = true;
-    s->ecouteHorsSeance(true);
-    planificateur.executerTours();
-    EXPECT_EQ(s->erreur(), std::nullopt); // listening outside a session fails silently
-    EXPECT_FALSE(m().seanceEnCours());
+    bool enSeance = false;
+    s->enSeance = [&] { return enSeance; };
+    std::vector<bool> annonces;
+    auto c = s->changementSansSon().connecter([&](const bool& sansSon) { annonces.push_back(sansSon); });
+    const std::string message = "Le son n'a pas pu démarrer.";
 
-    s->demarrerSons();
-    EXPECT_EQ(s->erreur(), "Le son n'a pas pu démarrer.");
-    EXPECT_FALSE(m().seanceEnCours());
-
-    sortie->enPanne = false;
-    s->demarrerSons();
-    EXPECT_TRUE(m().seanceEnCours());
-    EXPECT_EQ(dansLeMelange(), Textes{"bruit-rose"});
+    // Each step, then what the library says: the silence, and its message.
+    struct Etape
+    {
+        const char* quoi;
+        std::function<void()> faire;
+        bool sansSon;
+        std::optional<std::string> erreur;
+    };
+    const Etape etapes[] = {
+        // Listening outside a session is a nicety: its silence is not told.
+        {"écouter hors séance sans serveur",
+         [&] {
+             sortie->reponse = SortieFactice::Reponse::refus;
+             s->ecouteHorsSeance(true);
+             planificateur.executerTours();
+         },
+         false, std::nullopt},
+        {"la séance commence sans serveur",
+         [&] {
+             enSeance = true;
+             s->demarrerSons();
+             planificateur.executerTours();
+         },
+         true, message},
+        {"une pause : rien ne doit s'entendre", [&] { m().mettreEnPause(1); }, false, std::nullopt},
+        {"la reprise, toujours sans serveur", [&] { m().reprendre(1); }, true, message},
+        // Another problem said meanwhile keeps its own words, and the silence is still there.
+        {"une ambiance illisible",
+         [&] {
+             s->basculer("feu");
+             planificateur.executerTours();
+             charger(0, false);
+         },
+         true, "« Feu de bois » n'a pas pu être lu."},
+        {"le serveur revient",
+         [&] {
+             sortie->reponse = SortieFactice::Reponse::joue;
+             planificateur.avancer(60);
+         },
+         false, "« Feu de bois » n'a pas pu être lu."},
+        {"le serveur s'en va", [&] { laSortie->perdre(); }, true, message},
+        {"il revient", [&] { planificateur.avancer(5); }, false, std::nullopt},
+        {"la séance finit",
+         [&] {
+             enSeance = false;
+             m().terminerSeance(5);
+             planificateur.avancer(6);
+         },
+         false, std::nullopt},
+    };
+    for (const Etape& e : etapes) {
+        SCOPED_TRACE(e.quoi);
+        e.faire();
+        EXPECT_EQ(s->sansSon(), e.sansSon);
+        EXPECT_EQ(s->erreur(), e.erreur);
+    }
+    // Told once per change, never while it plays.
+    EXPECT_EQ(annonces, (std::vector<bool>{true, false, true, false, true, false}));
 }
 
 TEST_F(SonothequeTest, UnSonChoisiEnSeanceQuiNeTrouvePasDeSortieLeDit)
 {
+    s->enSeance = [] { return true; };
     // No sound chosen: the session opens no output, so nothing can fail yet.
     prefs.sonsActifs.affecter({});
     s->demarrerSons();
@@ -455,12 +480,19 @@ TEST_F(SonothequeTest, UnSonChoisiEnSeanceQuiNeTrouvePasDeSortieLeDit)
     EXPECT_TRUE(sortie->appels.empty());
     EXPECT_EQ(s->erreur(), std::nullopt);
 
-    // The first sound opens it, and its failure is told as any failed start.
-    sortie->enPanne = true;
+    // The first sound opens it, and its failure is told as any silent session.
+    sortie->reponse = SortieFactice::Reponse::refus;
     s->basculer("bruit-rose");
     planificateur.executerTours();
     EXPECT_EQ(s->erreur(), "Le son n'a pas pu démarrer.");
+    EXPECT_TRUE(s->sansSon());
     EXPECT_EQ(dansLeMelange(), Textes{"bruit-rose"});
+
+    // Switched off again: nothing should be heard, nothing to tell.
+    s->basculer("bruit-rose");
+    planificateur.executerTours();
+    EXPECT_FALSE(s->sansSon());
+    EXPECT_EQ(s->erreur(), std::nullopt);
 }
 
 TEST_F(SonothequeTest, DemarrerLesSonsAttendLesChargementsPuisOuvreLaSeance)

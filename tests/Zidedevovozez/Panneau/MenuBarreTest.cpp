@@ -10,6 +10,7 @@
 #include "RozuriruveUI/Texte.hpp"
 #include "Seance/Journal.hpp"
 #include "Sons/ErreurChargement.hpp"
+#include "Sons/support/SortieFactice.hpp"
 #include "Zidedevovozez/Panneau/BarreOngletsRizaz.hpp"
 #include "Zidedevovozez/Panneau/BoutonFermer.hpp"
 #include "Zidedevovozez/Panneau/CentreDeNotifications.hpp"
@@ -61,6 +62,16 @@ protected:
         return *panneau_;
     }
     template <class Vue> Vue* face() { return qobject_cast<Vue*>(panneau_->vueFace()); }
+    /// The drawn notch's session panel, made afresh at an opening, on the queue of notices kept meanwhile.
+    std::unique_ptr<MenuBarre> ouvrirSur(FileDesAvis& avis)
+    {
+        ServicesPanneau s = services();
+        s.avis = &avis;
+        auto contenu = std::make_unique<MenuBarre>(orchestre(), prefs, std::move(s), 460, 26);
+        contenu->show();
+        poser();
+        return contenu;
+    }
     /// Notes the notices the panel shows or holds that were not noted yet.
     void noter()
     {
@@ -666,14 +677,7 @@ TEST_F(MenuBarreTest, UnProblemeVenuPanneauFermeSeVoitALaProchaineOuvertureUneFo
     // kept meanwhile. The sound fails as the session starts, just after the panel has gone into the notch.
     construireAvecUneAmbianceIllisible();
     FileDesAvis avis(orchestre());
-    const auto ouvrir = [&] {
-        ServicesPanneau s = services();
-        s.avis = &avis;
-        auto contenu = std::make_unique<MenuBarre>(orchestre(), prefs, std::move(s), 460, 26);
-        contenu->show();
-        poser();
-        return contenu;
-    };
+    const auto ouvrir = [&] { return ouvrirSur(avis); };
     ouvrir().reset();
     orchestre().sons().basculer("cafe");
     poser();
@@ -685,6 +689,50 @@ TEST_F(MenuBarreTest, UnProblemeVenuPanneauFermeSeVoitALaProchaineOuvertureUneFo
     EXPECT_EQ(suivant->toast().model().current()->kind(), RozuriruveUI::Notice::Kind::error);
     suivant.reset();
     EXPECT_FALSE(ouvrir()->toast().model().current()) << "said once, not at every opening";
+}
+
+TEST_F(MenuBarreTest, UneSeanceSansSonLeDitDansLesDeuxPanneauxTantQueRienNeJoue)
+{
+    // No sound server: the output refuses until the test lets it play.
+    auto sortie = std::make_shared<Sons::Essai::SortieFactice::Etat>();
+    sortie->reponse = Sons::Essai::SortieFactice::Reponse::refus;
+    banc.sortieSons = Sons::Essai::fabriqueFactice(sortie);
+    banc.construire();
+    // The window's panel, and the queue of the drawn notch's session panel, whose content is made at each opening.
+    MenuBarre& fenetre = panneau();
+    FileDesAvis avisEncoche(orchestre());
+    const auto ouvrirEncoche = [&] { return ouvrirSur(avisEncoche); };
+    const std::string message = "Le son n'a pas pu démarrer.";
+    const auto montre = [&](const MenuBarre& p) {
+        return p.toast().model().shown() && p.toast().model().current()->title() == message;
+    };
+
+    orchestre().lancer("Relire");
+    avancer(2); // the session's sounds start 1.5 s in
+    ASSERT_TRUE(orchestre().sons().sansSon());
+    EXPECT_TRUE(montre(fenetre));
+    EXPECT_EQ(fenetre.toast().model().current()->kind(), RozuriruveUI::Notice::Kind::error);
+    auto encoche = ouvrirEncoche();
+    EXPECT_TRUE(montre(*encoche));
+
+    // It lasts as long as the silence, past an error's time on display; closed and opened again, the notch's
+    // panel says it again.
+    avancer(RozuriruveUI::NoticeToastModel::dureeErreur + 1);
+    EXPECT_TRUE(montre(fenetre));
+    EXPECT_TRUE(montre(*encoche));
+    encoche.reset();
+    encoche = ouvrirEncoche();
+    EXPECT_TRUE(montre(*encoche));
+
+    // The server answers at the next retry: the sound plays, the notice goes from both, and only it.
+    sortie->reponse = Sons::Essai::SortieFactice::Reponse::joue;
+    avancer(30);
+    EXPECT_FALSE(orchestre().sons().sansSon());
+    EXPECT_FALSE(fenetre.toast().model().shown());
+    EXPECT_FALSE(encoche->toast().model().shown());
+    EXPECT_EQ(notices(), std::vector<std::string>{message}) << "said once in the window, not at every retry";
+    encoche.reset();
+    EXPECT_FALSE(ouvrirEncoche()->toast().model().current()) << "not said again once the sound plays";
 }
 
 } // namespace

@@ -117,7 +117,7 @@ std::unique_ptr<BusDeTest> BusDeTest::demarrer(std::string& erreur, const std::f
     return bus;
 }
 
-std::unique_ptr<PulseDeTest> PulseDeTest::demarrer(std::string& erreur)
+std::unique_ptr<PulseDeTest> PulseDeTest::demarrer(std::string& erreur, const std::filesystem::path& socketVoulu)
 {
     if (!programmeDisponible("pulseaudio") || !programmeDisponible("pactl") || !programmeDisponible("parec")) {
         erreur = "pulseaudio, pactl ou parec est introuvable : impossible de démarrer un serveur de son pour l'essai";
@@ -125,7 +125,8 @@ std::unique_ptr<PulseDeTest> PulseDeTest::demarrer(std::string& erreur)
     }
     std::unique_ptr<PulseDeTest> pulse(new PulseDeTest);
     const auto& dossier = pulse->dossier_.chemin();
-    const auto socket = dossier / "native";
+    const auto socket = socketVoulu.empty() ? dossier / "native" : socketVoulu;
+    std::filesystem::create_directories(socket.parent_path());
     pulse->serveur_ = "unix:" + socket.string();
     // Everything the server reads or writes stays in the folder; it must not find the desktop's bus either.
     const auto dossiers = DossiersPersonnels::dans(dossier);

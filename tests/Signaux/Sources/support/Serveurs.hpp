@@ -64,7 +64,9 @@ private:
 class PulseDeTest
 {
 public:
-    static std::unique_ptr<PulseDeTest> demarrer(std::string& erreur);
+    /// `socket`: where it listens (its folders are made), as a desktop's server in the user's runtime folder;
+    /// by default, in its own folder.
+    static std::unique_ptr<PulseDeTest> demarrer(std::string& erreur, const std::filesystem::path& socket = {});
     /// "unix:/tmp/…/native".
     const std::string& serveur() const { return serveur_; }
     /// The server's process, for those who measure what it costs.

@@ -1,100 +1,77 @@
 // What a real sound server plays of the SDL output: the private PulseAudio server's null sink, recorded from its
-// monitor, is what a loudspeaker would give.
-#include "Fondation/PlanificateurManuel.hpp"
-#include "Signaux/Sources/support/Processus.hpp"
+// monitor, is what a loudspeaker would give; and the worker left behind in a server that hangs.
 #include "Signaux/Sources/support/Serveurs.hpp"
-#include "Sons/Melangeur.hpp"
 #include "Sons/SDL/SortieAudioSDL.hpp"
-#include "Sons/support/FabriqueQuiGarde.hpp"
-#include "commun/DossierTemporaire.hpp"
+#include "Sons/support/AttenteDeLaSortie.hpp"
+#include "Sons/support/PauseEnregistree.hpp"
+#include "commun/DossiersPersonnelsTemporaires.hpp"
 #include "commun/VariableTemporaire.hpp"
 
-#include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 #include <thread>
-#include <vector>
 
 using namespace Sons;
-using namespace std::chrono_literals;
 
 namespace {
 
-/// The mean power of each 10 ms of a mono recording at 48 kHz.
-std::vector<double> puissances(const std::vector<float>& echantillons)
+/// A private PulseAudio, reached through SDL's PulseAudio driver.
+struct SortieAudioSDLSurPulse : testing::Test
 {
-    constexpr std::size_t fenetre = 480;
-    std::vector<double> p;
-    for (std::size_t i = 0; i + fenetre <= echantillons.size(); i += fenetre) {
-        double s = 0;
-        for (std::size_t j = i; j < i + fenetre; ++j)
-            s += double(echantillons[j]) * echantillons[j];
-        p.push_back(s / fenetre);
+    void SetUp() override
+    {
+        std::string erreur;
+        pulse = ::Essai::PulseDeTest::demarrer(erreur);
+        if (!pulse) GTEST_SKIP() << erreur;
+        serveur.emplace("PULSE_SERVER", pulse->serveur());
     }
-    return p;
-}
+    void TearDown() override
+    {
+        // A server left stopped by a failed test would never end.
+        if (pulse) ::kill(pulse->pid(), SIGCONT);
+    }
+
+    // What the client library reads and writes (its runtime folder, its settings, its cookie) stays in a home of
+    // the test's own.
+    ::Essai::DossiersPersonnelsTemporaires personnels;
+    std::unique_ptr<::Essai::PulseDeTest> pulse;
+    std::optional<::Essai::VariableTemporaire> serveur;
+    ::Essai::VariableTemporaire pilote{"SDL_AUDIODRIVER", "pulseaudio"};
+};
 
 } // namespace
 
-TEST(SortieAudioSDLSurPulse, LeFonduDUnePauseEstEntenduJusquAuBout)
+TEST_F(SortieAudioSDLSurPulse, LeFonduDUnePauseEstEntenduJusquAuBout)
 {
-    std::string erreur;
-    const auto pulse = Essai::PulseDeTest::demarrer(erreur);
-    if (!pulse) GTEST_SKIP() << erreur;
-    const Essai::VariableTemporaire serveur("PULSE_SERVER", pulse->serveur());
-    const Essai::VariableTemporaire pilote("SDL_AUDIODRIVER", "pulseaudio");
-    const Essai::DossierTemporaire dossier;
-    const auto fichier = dossier.chemin() / "haut-parleur.raw";
-    Essai::Processus enregistrement({"parec", "--server=" + pulse->serveur(), "--device=haut_parleur.monitor", "--raw",
-                                     "--format=float32le", "--rate=48000", "--channels=1", "--latency-msec=20",
-                                     fichier.string()});
+    const auto p = Sons::Essai::enregistrerUnePause(*pulse, SortieAudioSDL::fabrique());
+    Sons::Essai::verifierFonduEntendu(p,
+                                      [](const char* cle, const std::string& valeur) { RecordProperty(cle, valeur); });
+}
 
+TEST_F(SortieAudioSDLSurPulse, UnPeripheriqueOuvertApresQueLaSortieEstPartieNAppelleJamaisLeMoteur)
+{
+    Fondation::PlanificateurManuel planificateur;
+    MoteurDeRendu moteur(48000);
+
+    // The server hangs: the worker waits in SDL, and the output's end does not wait for it beyond its bound.
+    ::kill(pulse->pid(), SIGSTOP);
+    auto debutDeLaFin = std::chrono::steady_clock::now();
     {
-        Fondation::PlanificateurManuel planificateur;
-        SortieAudioSDL* sortie = nullptr;
-        Melangeur m(Melangeur::Mode::tempsReel, 5, planificateur, Essai::fabriqueQuiGarde(sortie));
-        m.ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1.0f, std::nullopt, 0);
-        m.commencerSeance(0.1);
-        std::this_thread::sleep_for(3s); // the noise at its full level on the loudspeaker
-        ASSERT_GT(sortie->retard(), 0.0);
-
-        // The scheduler follows the clock until the pause has closed the output.
-        m.mettreEnPause(1.0);
-        auto avant = std::chrono::steady_clock::now();
-        const auto limite = avant + 10s;
-        while (sortie->estOuverte() && std::chrono::steady_clock::now() < limite) {
-            std::this_thread::sleep_for(20ms);
-            const auto maintenant = std::chrono::steady_clock::now();
-            planificateur.avancer(std::chrono::duration<double>(maintenant - avant).count());
-            avant = maintenant;
-        }
-        ASSERT_FALSE(sortie->estOuverte()) << "the pause never closed the output";
-        std::this_thread::sleep_for(500ms); // silence after it
+        SortieAudioSDL sortie(moteur, planificateur);
+        sortie.ouvrir();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        planificateur.executerTours();
+        EXPECT_EQ(sortie.etat(), SortieAudio::Etat::ouverture);
+        debutDeLaFin = std::chrono::steady_clock::now();
     }
-    enregistrement.arreter();
-
-    std::vector<float> echantillons(std::filesystem::file_size(fichier) / sizeof(float));
-    std::ifstream(fichier, std::ios::binary)
-        .read(reinterpret_cast<char*>(echantillons.data()), std::streamsize(echantillons.size() * sizeof(float)));
-    const std::vector<double> p = puissances(echantillons);
-    const auto dernier = std::find_if(p.rbegin(), p.rend(), [](double x) { return x > 0; });
-    ASSERT_NE(dernier, p.rend()) << "nothing reached the loudspeaker";
-    const auto finDuSon = static_cast<std::size_t>(p.rend() - dernier); // windows up to the last one heard
-    ASSERT_GT(finDuSon, 200u) << "less than two seconds of sound reached the loudspeaker";
-    const double plein = *std::max_element(p.begin(), p.begin() + std::ptrdiff_t(finDuSon));
-
-    // Heard to its end, the fade leaves the loudspeaker at almost nothing. Closed while it was still in the
-    // device, the sound stops at once at the level it had then.
-    const double fin = std::max(p[finDuSon - 1], p[finDuSon - 2]);
-    char rapport[32];
-    std::snprintf(rapport, sizeof rapport, "%.3g", fin / plein);
-    RecordProperty("fin_sur_plein", rapport);
-    EXPECT_LT(fin, 1e-6 * plein) << "the sound was cut at " << fin / plein << " of its full power";
-    // And it did fade: a second before its end it was well below full and far above that end.
-    const double uneSecondeAvant = p[finDuSon - 100];
-    EXPECT_LT(uneSecondeAvant, plein);
-    EXPECT_GT(uneSecondeAvant, 100 * fin);
+    // A generous bound against a hang: SDL alone waits 30 s for a server that does not answer.
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - debutDeLaFin).count(), 10.0);
+    // The server answers at last: the worker, left alone, opens its device and must not hand it the engine.
+    ::kill(pulse->pid(), SIGCONT);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    planificateur.executerTours();
+    EXPECT_EQ(moteur.horloge(), 0);
 }

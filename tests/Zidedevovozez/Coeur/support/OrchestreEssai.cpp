@@ -76,6 +76,9 @@ Zidedevovozez::Orchestre& BancOrchestre::construire()
     parties.dossierSons = dossierSons;
     parties.chargeur = chargeurSons;
     parties.fabriqueMelangeur = [this] {
+        if (sortieSons)
+            return std::make_unique<Sons::Melangeur>(Sons::Melangeur::Mode::tempsReel, 7, temps.planificateur,
+                                                     sortieSons);
         return std::make_unique<Sons::Melangeur>(Sons::Melangeur::Mode::horsLigne, 7, temps.planificateur);
     };
     parties.lancerRaccourci =

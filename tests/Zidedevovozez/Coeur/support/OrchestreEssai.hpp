@@ -95,9 +95,10 @@ public:
     int arrets = 0;
 };
 
-/// A coordinator on the test's time: the journal and the settings in folders of their own, an offline mixer made
-/// by the sound library when it first needs one, the recorders above, a front-application source, and the
-/// shortcuts noted by name (`raccourcis`) unless `lancerRaccourci` is set before `construire`.
+/// A coordinator on the test's time: the journal and the settings in folders of their own, an offline mixer (or a
+/// real-time one on `sortieSons`) made by the sound library when it first needs one, the recorders above, a
+/// front-application source, and the shortcuts noted by name (`raccourcis`) unless `lancerRaccourci` is set before
+/// `construire`.
 struct BancOrchestre
 {
     BancOrchestre();
@@ -132,6 +133,8 @@ struct BancOrchestre
     /// The sound library's ambiences and their loader; none (the default): the three noises only.
     std::filesystem::path dossierSons;
     Zidedevovozez::Sonotheque::Chargeur chargeurSons;
+    /// The output of a real-time mixer; none (the default): the mixer renders offline.
+    Sons::Melangeur::FabriqueSortie sortieSons;
     std::unique_ptr<Zidedevovozez::Orchestre> orchestre;
 };
 

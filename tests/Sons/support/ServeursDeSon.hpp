@@ -1,0 +1,146 @@
+#pragma once
+
+// The sound servers the tests and benchmarks start for themselves, listening where a desktop's do (the runtime
+// folder's "pulse/native"): a private PulseAudio, or a private PipeWire (its daemon, its session manager and its
+// PulseAudio server) with a null sink, "haut_parleur", in both. Header only, for the programs that link the Linux
+// sources' test support (its processes and its PulseAudio).
+#include "Signaux/Sources/support/Processus.hpp"
+#include "Signaux/Sources/support/Serveurs.hpp"
+#include "commun/DossierTemporaire.hpp"
+#include "commun/DossiersPersonnels.hpp"
+#include "commun/Patienter.hpp"
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Sons::Essai {
+
+/// A sound server a test starts, stops (SIGSTOP, SIGCONT) and kills as its own.
+class ServeurDeSon
+{
+public:
+    enum class Genre
+    {
+        pulseAudio,
+        pipeWire,
+    };
+    virtual ~ServeurDeSon() = default;
+    /// "unix:…/pulse/native": the socket the application reaches.
+    virtual std::string serveur() const = 0;
+    /// The process the application talks to (PulseAudio, or PipeWire's PulseAudio server).
+    virtual pid_t pid() const = 0;
+    /// Every process of the server, for those who measure what it costs.
+    virtual std::vector<pid_t> pids() const = 0;
+
+    void suspendre() const { ::kill(pid(), SIGSTOP); }
+    void reprendre() const { ::kill(pid(), SIGCONT); }
+
+    /// A server of that kind whose socket is `dossierExecution`/pulse/native; null, with the reason in `erreur`,
+    /// when it cannot start.
+    static std::unique_ptr<ServeurDeSon> demarrer(Genre genre, const std::filesystem::path& dossierExecution,
+                                                  std::string& erreur);
+};
+
+/// A private PulseAudio.
+class PulseAudioDeTest final : public ServeurDeSon
+{
+public:
+    explicit PulseAudioDeTest(std::unique_ptr<::Essai::PulseDeTest> pulse) : pulse_(std::move(pulse)) {}
+    std::string serveur() const override { return pulse_->serveur(); }
+    pid_t pid() const override { return pulse_->pid(); }
+    std::vector<pid_t> pids() const override { return {pulse_->pid()}; }
+
+private:
+    std::unique_ptr<::Essai::PulseDeTest> pulse_;
+};
+
+/// A private PipeWire: the daemon with a null sink, WirePlumber to link the streams to it (on a session bus of its
+/// own, without which it does not run), and its PulseAudio server, all in the given runtime folder (as a
+/// desktop's), their settings and state in a folder of their own.
+class PipeWireDeTest final : public ServeurDeSon
+{
+public:
+    static std::unique_ptr<PipeWireDeTest> demarrer(const std::filesystem::path& dossierExecution, std::string& erreur)
+    {
+        for (const char* programme : {"pipewire", "wireplumber", "pipewire-pulse", "pactl"})
+            if (!::Essai::programmeDisponible(programme)) {
+                erreur = std::string(programme) + " est introuvable : pas de serveur PipeWire pour l'essai";
+                return nullptr;
+            }
+        std::unique_ptr<PipeWireDeTest> pw(new PipeWireDeTest);
+        pw->bus_ = ::Essai::BusDeTest::demarrer(erreur);
+        if (!pw->bus_) return nullptr;
+        const auto& dossier = pw->dossier_.chemin();
+        // Everything it reads or writes stays in its folders (its runtime folder is the one given, as a desktop's).
+        auto dossiers = ::Essai::DossiersPersonnels::dans(dossier);
+        dossiers.execution = dossierExecution;
+        std::filesystem::create_directories(dossiers.configuration / "pipewire" / "pipewire.conf.d");
+        std::filesystem::create_directories(dossierExecution);
+        std::ofstream(dossiers.configuration / "pipewire" / "pipewire.conf.d" / "haut-parleur.conf")
+            << "context.objects = [\n"
+               "  { factory = adapter\n"
+               "    args = { factory.name = support.null-audio-sink node.name = \"haut_parleur\"\n"
+               "             media.class = \"Audio/Sink\" audio.position = \"FL,FR\" } }\n"
+               "]\n";
+        // It must find no desktop's bus nor display.
+        std::map<std::string, std::string> environnement = dossiers.variables();
+        environnement.insert({
+            {"DBUS_SESSION_BUS_ADDRESS", pw->bus_->adresse()},
+            {"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + (dossier / "pas-de-bus").string()},
+            {"DISPLAY", ""},
+            {"WAYLAND_DISPLAY", ""},
+        });
+        pw->serveur_ = "unix:" + (dossierExecution / "pulse" / "native").string();
+        pw->pipewire_ = std::make_unique<::Essai::Processus>(std::vector<std::string>{"pipewire"}, environnement,
+                                                             (dossier / "pipewire.log").string());
+        if (!::Essai::patienter([&] { return std::filesystem::exists(dossierExecution / "pipewire-0"); }, 10)) {
+            erreur = "pipewire n'a pas démarré (voir son journal)";
+            return nullptr;
+        }
+        pw->wireplumber_ = std::make_unique<::Essai::Processus>(std::vector<std::string>{"wireplumber"}, environnement,
+                                                                (dossier / "wireplumber.log").string());
+        pw->pulse_ = std::make_unique<::Essai::Processus>(std::vector<std::string>{"pipewire-pulse"}, environnement,
+                                                          (dossier / "pipewire-pulse.log").string());
+        const auto pret = [&] {
+            ::Essai::Processus puits({"pactl", "--server=" + pw->serveur_, "list", "short", "sinks"});
+            while (const auto ligne = puits.lireLigne(2))
+                if (ligne->find("haut_parleur") != std::string::npos) return true;
+            return false;
+        };
+        if (!::Essai::patienter(pret, 15)) {
+            erreur = "le serveur PulseAudio de PipeWire ne répond pas (voir ses journaux)";
+            return nullptr;
+        }
+        return pw;
+    }
+
+    std::string serveur() const override { return serveur_; }
+    pid_t pid() const override { return pulse_->pid(); }
+    std::vector<pid_t> pids() const override { return {pipewire_->pid(), wireplumber_->pid(), pulse_->pid()}; }
+
+private:
+    PipeWireDeTest() = default;
+    ::Essai::DossierTemporaire dossier_;
+    std::unique_ptr<::Essai::BusDeTest> bus_;
+    std::string serveur_;
+    // Stopped in the reverse order: the PulseAudio server first.
+    std::unique_ptr<::Essai::Processus> pipewire_;
+    std::unique_ptr<::Essai::Processus> wireplumber_;
+    std::unique_ptr<::Essai::Processus> pulse_;
+};
+
+inline std::unique_ptr<ServeurDeSon> ServeurDeSon::demarrer(Genre genre, const std::filesystem::path& dossierExecution,
+                                                            std::string& erreur)
+{
+    if (genre == Genre::pipeWire) return PipeWireDeTest::demarrer(dossierExecution, erreur);
+    auto pulse = ::Essai::PulseDeTest::demarrer(erreur, dossierExecution / "pulse" / "native");
+    if (!pulse) return nullptr;
+    return std::make_unique<PulseAudioDeTest>(std::move(pulse));
+}
+
+} // namespace Sons::Essai
