@@ -215,6 +215,8 @@ void SortieAudioSDL::travailler(std::shared_ptr<Partage> p)
         }
         if (fin) {
             p->fermerPeripherique();
+            // SDL keeps this thread's error text in its own storage, which it frees only for threads it made.
+            SDL_TLSCleanup();
             std::lock_guard verrou(p->verrou);
             p->termine = true;
             p->reveil.notify_all();
