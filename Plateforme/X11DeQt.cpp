@@ -59,4 +59,11 @@ std::optional<std::pair<int, int>> positionSurLaRacine(xcb_connection_t* connexi
     return position;
 }
 
+void placerSurLaRacine(xcb_connection_t* connexion, xcb_window_t fenetre, int x, int y)
+{
+    // The protocol carries the coordinates as 32-bit values, the signed ones in two's complement.
+    const std::uint32_t valeurs[] = {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)};
+    xcb_configure_window(connexion, fenetre, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, valeurs);
+}
+
 } // namespace Plateforme

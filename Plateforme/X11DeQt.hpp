@@ -29,4 +29,8 @@ void ecrireAtomes(xcb_connection_t* connexion, xcb_window_t fenetre, xcb_atom_t 
 /// the server does not answer or the window is gone.
 std::optional<std::pair<int, int>> positionSurLaRacine(xcb_connection_t* connexion, xcb_window_t fenetre);
 
+/// Moves the window's top left corner to (x, y) on the root (not flushed). A window no manager holds (not yet
+/// mapped, or hidden and let go) moves at once; a managed one asks its manager.
+void placerSurLaRacine(xcb_connection_t* connexion, xcb_window_t fenetre, int x, int y);
+
 } // namespace Plateforme

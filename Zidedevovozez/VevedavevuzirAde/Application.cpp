@@ -100,8 +100,9 @@ Application::Application(std::vector<std::string> arguments, std::chrono::steady
     // and the companion are the way in.
     connexions_.push_back(
         presenceBarre_.changement.connecter([this](bool presente) { barre_->barreDuBureau(presente); }));
-    // Without a tray (GNOME without its extension, a bare window manager) the companion window is the way back.
-    fenetres_->compagnon.quandClique = [this] { fenetre_->basculerDevant(); };
+    // Without a tray (GNOME without its extension, a bare window manager) the companion window is the way back, by
+    // the tray's own rule.
+    fenetres_->compagnon.quandClique = [this] { fenetre_->basculer(); };
     fenetres_->compagnon.definirCommandes(commandes_.liste());
 
     QCoreApplication::instance()->installEventFilter(&toucheQuitter_);
