@@ -553,10 +553,20 @@ TEST_P(ApplicationSurGestionnaireTest, SansBarreLeCompagnonRameneLePanneauEtSonM
         << "the companion is where it was dragged";
 
     // Its context menu holds the main window's commands: the last one quits.
+    const auto fenetresVisibles = [&] {
+        Essai::Processus recherche({"xdotool", "search", "--onlyvisible", "--class", "^Zidedevovozez$"},
+                                   {{"DISPLAY", bureau->affichage()}});
+        int n = 0;
+        while (recherche.lireLigne(2))
+            ++n;
+        return n;
+    };
+    const int avantLeMenu = fenetresVisibles();
     ASSERT_TRUE(xdotool({"mousemove", "185", "70", "click", "3"}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(Essai::patienter([&] { return fenetresVisibles() > avantLeMenu; }, 10)) << "the menu never opened";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // it takes the keyboard as it shows
     ASSERT_TRUE(xdotool({"key", "Up", "Return"}));
-    const auto statut = coquille.lireLigne(5);
+    const auto statut = coquille.lireLigne(10);
     ASSERT_TRUE(statut) << "the menu's last command did not quit";
     EXPECT_EQ(*statut, "statut 0") << Essai::lireTexte(sortieErreur());
     const std::string reglagesEcrits = Essai::lireTexte(reglages() / "preferences.json");
