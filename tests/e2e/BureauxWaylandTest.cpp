@@ -3,7 +3,8 @@
 // seen by the compositor's readers (the KWin script, the GNOME Shell extension), KWin gives idle time through its
 // notifications, Ctrl+Alt+P comes through KDE's Global Shortcuts portal, and the real application, during work,
 // takes a listed application's Wayland window for a distraction, which its own notebook, opened over it, neither
-// ends nor splits.
+// ends nor splits. Its main window comes back where it was at every showing, before, during and after a session,
+// and none of its floating windows is a task of the taskbar or the pager.
 
 #include "Plateforme/ExtensionGnome.hpp"
 #include "Plateforme/FenetresDuBureau.hpp"
@@ -72,17 +73,25 @@ class ApplicationSurWayland
 {
 public:
     ApplicationSurWayland(const SessionDeBureau& session, double secondes)
+        : ApplicationSurWayland(session, {"--essai-direct", std::to_string(secondes)},
+                                std::string("{\"appsDistrayantes\": [\"") + appDistrayante +
+                                    "\"], \"demanderSiSur\": true}")
+    {}
+    /// Started with `arguments`, its settings file holding `reglages`, with `extras` over its variables.
+    ApplicationSurWayland(const SessionDeBureau& session, const std::vector<std::string>& arguments,
+                          const std::string& reglages, const std::map<std::string, std::string>& extras = {})
     {
         auto variables = Essai::environnementApplication(maison_.chemin(), session.variable("DISPLAY"),
                                                          session.variable("DBUS_SESSION_BUS_ADDRESS"));
         for (const char* nom :
              {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP", "XAUTHORITY", "DBUS_SYSTEM_BUS_ADDRESS"})
             variables[nom] = session.variable(nom);
-        Essai::ecrire(maison_ / "reglages/Zidedevovozez/preferences.json",
-                      std::string("{\"appsDistrayantes\": [\"") + appDistrayante + "\"], \"demanderSiSur\": true}");
-        processus_ = std::make_unique<Essai::Processus>(
-            std::vector<std::string>{ZDZ_APPLICATION, "--essai-direct", std::to_string(secondes)}, variables,
-            (maison_ / "application.log").string());
+        for (const auto& [nom, valeur] : extras)
+            variables[nom] = valeur;
+        Essai::ecrire(maison_ / "reglages/Zidedevovozez/preferences.json", reglages);
+        std::vector<std::string> ligne{ZDZ_APPLICATION};
+        ligne.insert(ligne.end(), arguments.begin(), arguments.end());
+        processus_ = std::make_unique<Essai::Processus>(ligne, variables, (maison_ / "application.log").string());
         variables_ = std::move(variables);
     }
 
@@ -94,6 +103,12 @@ public:
     {
         return Essai::executer({ZDZ_APPLICATION, "--carnet"}, variables_, Essai::limiteDemarrage,
                                (maison_ / "carnet.log").string());
+    }
+    /// A second launch, which brings the running application's panel forward; true once it has handed over and left.
+    bool rouvrir() const
+    {
+        return Essai::executer({ZDZ_APPLICATION}, variables_, Essai::limiteDemarrage,
+                               (maison_ / "relance.log").string());
     }
 
 private:
@@ -145,11 +160,46 @@ std::optional<std::string> fenetreDeLargeur(const SessionDeBureau& session, int 
     return std::nullopt;
 }
 
-/// Whether the breathing card ("Tu es sûr ?") is shown: the application's window as wide as the card with its
+/// The breathing card ("Tu es sûr ?") when it shows: the application's window as wide as the card with its
 /// margins.
-bool carteRespirationVisible(const SessionDeBureau& session)
+std::optional<std::string> carteRespiration(const SessionDeBureau& session)
 {
-    return fenetreDeLargeur(session, 416).has_value();
+    return fenetreDeLargeur(session, 416);
+}
+
+/// The states the window manager keeps for the X window `id` (`_NET_WM_STATE`), as xprop prints them.
+std::string etats(const SessionDeBureau& session, const std::string& id)
+{
+    return session.lancer({"xprop", "-id", id, "_NET_WM_STATE"})->lireLigne(5).value_or("");
+}
+
+/// Whether the X window `id` is no task of the taskbar or the pager.
+bool horsDesListes(const SessionDeBureau& session, const std::string& id)
+{
+    const std::string liste = etats(session, id);
+    return liste.find("_NET_WM_STATE_SKIP_TASKBAR") != std::string::npos &&
+           liste.find("_NET_WM_STATE_SKIP_PAGER") != std::string::npos;
+}
+
+/// Where the content of the X window `id` stands on the screen, as xwininfo reads it from the X server; none when
+/// the window is gone.
+std::optional<std::pair<int, int>> place(const SessionDeBureau& session, const std::string& id)
+{
+    const auto xwininfo = session.lancer({"xwininfo", "-id", id});
+    std::optional<int> x, y;
+    const std::string coinX = "Absolute upper-left X:", coinY = "Absolute upper-left Y:";
+    while (const auto ligne = xwininfo->lireLigne(5)) {
+        if (const auto i = ligne->find(coinX); i != std::string::npos) x = std::stoi(ligne->substr(i + coinX.size()));
+        if (const auto i = ligne->find(coinY); i != std::string::npos) y = std::stoi(ligne->substr(i + coinY.size()));
+    }
+    if (!x || !y) return std::nullopt;
+    return std::pair{*x, *y};
+}
+
+/// The main window "Zidedevovozez" while it is mapped.
+std::optional<std::string> panneau(const SessionDeBureau& session)
+{
+    return session.lancer({"xdotool", "search", "--onlyvisible", "--name", "^Zidedevovozez$"})->lireLigne(5);
 }
 
 /// The notebook's window, as wide as its field with its margins, when it shows.
@@ -173,8 +223,18 @@ void verifierDecrochage(const SessionDeBureau& session, const std::function<bool
     ASSERT_TRUE(ouvrir());
     EXPECT_TRUE(Essai::patienter([&] { return decrochageDe(application.enCours(), appDistrayante); }, 20))
         << Essai::lireTexte(application.enCours()) << application.journal();
-    EXPECT_TRUE(Essai::patienter([&] { return carteRespirationVisible(session); }, 10))
+    std::optional<std::string> carte;
+    EXPECT_TRUE(Essai::patienter(
+        [&] {
+            carte = carteRespiration(session);
+            return carte.has_value();
+        },
+        10))
         << "pas de carte « Tu es sûr ? »";
+    if (carte) {
+        EXPECT_TRUE(Essai::patienter([&] { return horsDesListes(session, *carte); }, 5))
+            << "la carte est une tâche : " << etats(session, *carte);
+    }
 }
 
 /// During work, with the listed application's window in front (`ouvrir`), the notebook opened over it, held
@@ -211,6 +271,108 @@ void verifierCarnetPendantUnDecrochage(const SessionDeBureau& session, const std
     std::this_thread::sleep_for(std::chrono::seconds(6));
     EXPECT_EQ(decrochages(application.enCours()), (std::pair{1, true}))
         << Essai::lireTexte(application.enCours()) << application.journal();
+}
+
+/// The main window, moved by the user, hidden and shown again by a click on the mascot, then put away by a
+/// session's start and brought back by a second launch: back where it was each time, within a pixel. The companion,
+/// the notebook (opened twice) and, in notch mode, the session panel are no tasks of the taskbar or the pager.
+void verifierPlaceEtTaches(const SessionDeBureau& session)
+{
+    // The companion outside sessions too, at the screen's top left (its place is in points from the bottom left).
+    const auto racine = session.lancer({"xwininfo", "-root"});
+    int hauteur = 0;
+    while (const auto ligne = racine->lireLigne(5))
+        if (const auto i = ligne->find("Height:"); i != std::string::npos) hauteur = std::stoi(ligne->substr(i + 7));
+    ASSERT_GT(hauteur, 140);
+    ApplicationSurWayland application(session, {},
+                                      "{\"mascotteToujours\": true, \"cadre compagnon\": [0, " +
+                                          std::to_string(hauteur - 140) + ", 170, 140]}");
+    std::optional<std::string> id;
+    ASSERT_TRUE(Essai::patienter(
+        [&] {
+            id = panneau(session);
+            return id.has_value();
+        },
+        Essai::limiteDemarrage))
+        << "la fenêtre principale ne s'est pas ouverte\n"
+        << application.journal();
+    ASSERT_TRUE(Essai::patienter([&] { return fenetreActive(session) == id; }, 20)) << "pas devant à l'ouverture";
+
+    // Moved by the user, as the compositor moves a window dragged by its title bar.
+    ASSERT_TRUE(session.executer({"xdotool", "windowmove", "--sync", *id, "300", "200"}, 10));
+    std::optional<std::pair<int, int>> ici;
+    ASSERT_TRUE(Essai::patienter(
+        [&] {
+            ici = place(session, *id);
+            return ici.has_value();
+        },
+        5));
+    const auto cache = [&] { return Essai::patienter([&] { return !panneau(session); }, 10); };
+    const auto revenu = [&](const std::string& quand) {
+        SCOPED_TRACE(quand);
+        std::optional<std::pair<int, int>> la;
+        EXPECT_TRUE(Essai::patienter(
+            [&] {
+                la = panneau(session) ? place(session, *id) : std::nullopt;
+                return la && std::abs(la->first - ici->first) <= 1 && std::abs(la->second - ici->second) <= 1;
+            },
+            10))
+            << "à " << (la ? std::to_string(la->first) + "," + std::to_string(la->second) : "(cachée)")
+            << " au lieu de " << ici->first << "," << ici->second;
+    };
+    const auto cliquer = [&] { return session.executer({"xdotool", "mousemove", "85", "70", "click", "1"}, 5); };
+    for (int fois = 0; fois < 2; ++fois) {
+        ASSERT_TRUE(Essai::patienter([&] { return fenetreActive(session) == id; }, 10));
+        ASSERT_TRUE(cliquer());
+        ASSERT_TRUE(cache()) << "devant, un clic sur la mascotte la cache";
+        ASSERT_TRUE(cliquer());
+        revenu("montrée par la mascotte");
+    }
+
+    // A session starts from the panel: the panel goes into the companion and its content changes while it is
+    // hidden; a second launch brings it back.
+    ASSERT_TRUE(Essai::patienter([&] { return fenetreActive(session) == id; }, 10));
+    ASSERT_TRUE(session.executer({"xdotool", "type", "--delay", "20", "Relire le chapitre"}, 10));
+    ASSERT_TRUE(session.executer({"xdotool", "key", "Return"}, 5));
+    ASSERT_TRUE(Essai::patienter([&] { return fs::exists(application.enCours()); }, 10)) << application.journal();
+    ASSERT_TRUE(cache()) << "le début de la séance range le panneau";
+    ASSERT_TRUE(application.rouvrir());
+    revenu("en séance, rouverte par un second lancement");
+
+    const auto compagnon = fenetreDeLargeur(session, 170);
+    ASSERT_TRUE(compagnon);
+    EXPECT_TRUE(horsDesListes(session, *compagnon)) << "le compagnon est une tâche : " << etats(session, *compagnon);
+    for (int fois = 0; fois < 2; ++fois) {
+        SCOPED_TRACE(fois);
+        ASSERT_TRUE(application.ouvrirLeCarnet()) << application.journal();
+        std::optional<std::string> carnet;
+        ASSERT_TRUE(Essai::patienter(
+            [&] {
+                carnet = carnetVisible(session);
+                return carnet.has_value();
+            },
+            10))
+            << "le carnet ne s'est pas ouvert";
+        EXPECT_TRUE(Essai::patienter([&] { return horsDesListes(session, *carnet); }, 5))
+            << "le carnet est une tâche : " << etats(session, *carnet);
+        ASSERT_TRUE(Essai::patienter([&] { return fenetreActive(session) == carnet; }, 10));
+        ASSERT_TRUE(session.executer({"xdotool", "key", "Escape"}, 5));
+        ASSERT_TRUE(Essai::patienter([&] { return !carnetVisible(session); }, 10));
+    }
+
+    // In notch mode, the session panel that pours out of the drawn notch at launch.
+    ApplicationSurWayland encoche(session, {}, "{}", {{"ENCOCHE_VIRTUELLE", "1"}});
+    std::optional<std::string> panneauSeance;
+    ASSERT_TRUE(Essai::patienter(
+        [&] {
+            panneauSeance = fenetreDeLargeur(session, 436);
+            return panneauSeance.has_value();
+        },
+        Essai::limiteDemarrage))
+        << "le panneau de séance ne s'est pas ouvert\n"
+        << encoche.journal();
+    EXPECT_TRUE(Essai::patienter([&] { return horsDesListes(session, *panneauSeance); }, 5))
+        << "le panneau de séance est une tâche : " << etats(session, *panneauSeance);
 }
 
 /// The tests of one desktop share its session, started once for them (and, as CTest runs each test on its own,
@@ -343,6 +505,11 @@ TEST_F(KdeWayland, LaMemeAppParXWaylandEstLeMemeDecrochage)
     verifierDecrochage(*session_, [] { return ouvrirFenetre(appDistrayante, "x11"); });
 }
 
+TEST_F(KdeWayland, LePanneauRevientOuIlEtaitEtAucuneFenetreFlottanteNEstUneTache)
+{
+    verifierPlaceEtTaches(*session_);
+}
+
 TEST_F(KdeWayland, LeCarnetOuvertSurUneAppListeeNeCoupeNiNeDoubleLeDecrochage)
 {
     if (!gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
@@ -465,6 +632,13 @@ TEST_F(GnomeWayland, LeCarnetOuvertSurUneAppListeeNeCoupeNiNeDoubleLeDecrochage)
     ASSERT_TRUE(extensionActivee_) << "le shell n'a pas activé l'extension livrée";
     if (!gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
     verifierCarnetPendantUnDecrochage(*session_, [] { return ouvrirDevant(appDistrayante); });
+}
+
+TEST_F(GnomeWayland, LePanneauRevientOuIlEtaitEtAucuneFenetreFlottanteNEstUneTache)
+{
+    // Out of the overview the shell starts in: a window shown then gets the focus.
+    quitterLaVueDEnsemble();
+    verifierPlaceEtTaches(*session_);
 }
 
 TEST_F(GnomeWayland, GnomeQuarantetroisNOffrePasLePortailDesRaccourcisGlobaux)
