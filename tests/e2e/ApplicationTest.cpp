@@ -201,6 +201,37 @@ struct ApplicationTest : testing::Test
         ASSERT_TRUE(xdotool({"key", "Return"}));
     }
 
+    /// The rule of the tray's click and of the companion's, asked by `basculer`: the panel `panneau`, in front, goes;
+    /// hidden, it comes back in front; covered by another application's window that has the keyboard, it comes to
+    /// the front, every time, and then goes. `couvrirPuisBasculer` gives that window (its X id) the keyboard and
+    /// asks. Ends with the panel in front, the other window gone.
+    void verifierLaBascule(const std::optional<std::string>& panneau, const std::function<bool()>& basculer,
+                           const std::function<bool(const std::string&)>& couvrirPuisBasculer)
+    {
+        ASSERT_TRUE(basculer());
+        EXPECT_TRUE(Essai::patienter([&] { return !fenetreVisible("Zidedevovozez"); }, 10)) << "in front, it goes";
+        ASSERT_TRUE(basculer());
+        EXPECT_TRUE(Essai::patienter([&] { return fenetreActive() == panneau; }, 10)) << "hidden, it comes back";
+
+        Essai::FenetresDeTest autres(bureau->affichage());
+        ASSERT_TRUE(autres.estConnecte());
+        const std::string idAutre = std::to_string(autres.creer({"notes", "Notes", {}, {}}));
+        ASSERT_TRUE(xdotool({"windowsize", "--sync", idAutre, "640", "480"}));
+        ASSERT_TRUE(xdotool({"windowmove", "--sync", idAutre, "0", "0"}));
+        for (int fois = 0; fois < 3; ++fois) {
+            SCOPED_TRACE(fois);
+            ASSERT_TRUE(couvrirPuisBasculer(idAutre));
+            EXPECT_TRUE(Essai::patienter([&] { return fenetreActive() == panneau; }, 10))
+                << "the covered panel comes to the front, not " << fenetreActive().value_or("(no window)");
+            EXPECT_TRUE(fenetreVisible("Zidedevovozez"));
+        }
+        ASSERT_TRUE(basculer());
+        EXPECT_TRUE(Essai::patienter([&] { return !fenetreVisible("Zidedevovozez"); }, 10)) << "in front, it goes";
+        ASSERT_TRUE(basculer());
+        EXPECT_TRUE(Essai::patienter([&] { return fenetreActive() == panneau; }, 10));
+        autres.detruire(static_cast<xcb_window_t>(std::stoul(idAutre)));
+    }
+
     /// Starts the desktop's tray, played on the test's session bus: a StatusNotifierWatcher with a host that shows
     /// the items. Skips the test where the fake cannot run.
     void demarrerBarre()
@@ -239,6 +270,29 @@ struct ApplicationTest : testing::Test
             << "the item never registered with the tray\n"
             << Essai::lireTexte(sortieErreur());
         return trouve;
+    }
+    /// The application launched with the tray there.
+    struct AvecLaBarre
+    {
+        std::unique_ptr<Essai::Processus> coquille;
+        pid_t pid = -1;
+        /// The X id of its main window.
+        std::optional<std::string> panneau;
+        /// The bus name of its item.
+        std::string element;
+    };
+    /// Launches the application (see `lancer`); returns once its item is in the tray and its main window in front.
+    void lancerAvecLaBarre(AvecLaBarre& application)
+    {
+        application.coquille = lancer(application.pid);
+        ASSERT_GT(application.pid, 0);
+        application.panneau = fenetre("Zidedevovozez");
+        ASSERT_TRUE(application.panneau);
+        const auto element = attendreElement();
+        ASSERT_TRUE(element);
+        application.element = *element;
+        ASSERT_TRUE(Essai::patienter([&] { return fenetreActive() == application.panneau; }, 10))
+            << "the panel opens in front";
     }
     /// The item's activation, as the tray asks for it when the item is clicked; true once the call was answered.
     bool activer(const std::string& element)
@@ -512,34 +566,16 @@ TEST_P(ApplicationSurGestionnaireTest, SansBarreLeCompagnonRameneLePanneauEtSonM
     // The companion shows in the same turn as the panel, which takes the keyboard once the manager has mapped it.
     ASSERT_TRUE(Essai::patienter([&] { return compagnon().has_value() && fenetreActive() == panneau; }, 10))
         << "the panel opens in front";
-    const auto cliquer = [&] { return xdotool({"mousemove", "85", "70", "click", "1"}); };
-
-    // In front, a click on the mascot hides the panel; a second one brings it back in front.
-    ASSERT_TRUE(cliquer());
-    EXPECT_TRUE(Essai::patienter([&] { return !fenetreVisible("Zidedevovozez"); }, 10)) << "the first click hides it";
-    ASSERT_TRUE(cliquer());
-    EXPECT_TRUE(Essai::patienter([&] { return fenetreActive() == panneau; }, 10)) << "the second brings it back";
-
-    // Covered by another application's window that takes the keyboard, the panel comes to the front at the next
-    // click, also when the click comes as the keyboard leaves the panel: in one xdotool call, as a busy machine has
-    // the application read the keyboard's going and the click in the same turn.
-    Essai::FenetresDeTest autres(bureau->affichage());
-    ASSERT_TRUE(autres.estConnecte());
-    const std::string idAutre = std::to_string(autres.creer({"notes", "Notes", {}, {}}));
-    ASSERT_TRUE(xdotool({"windowsize", "--sync", idAutre, "640", "480"}));
-    ASSERT_TRUE(xdotool({"windowmove", "--sync", idAutre, "0", "0"}));
-    for (int fois = 0; fois < 3; ++fois) {
-        SCOPED_TRACE(fois);
-        ASSERT_TRUE(xdotool({"windowactivate", "--sync", idAutre, "mousemove", "85", "70", "click", "1"}));
-        EXPECT_TRUE(Essai::patienter([&] { return fenetreActive() == panneau; }, 10))
-            << "the covered panel comes to the front, not " << fenetreActive().value_or("(no window)");
-        EXPECT_TRUE(fenetreVisible("Zidedevovozez"));
-    }
-    ASSERT_TRUE(cliquer());
-    EXPECT_TRUE(Essai::patienter([&] { return !fenetreVisible("Zidedevovozez"); }, 10)) << "in front, it is hidden";
-    ASSERT_TRUE(cliquer());
-    EXPECT_TRUE(Essai::patienter([&] { return fenetreActive() == panneau; }, 10));
-    autres.detruire(static_cast<xcb_window_t>(std::stoul(idAutre)));
+    // On the mascot. Covered, the click is made as the keyboard leaves the panel: in one xdotool call, as a busy
+    // machine has the application read the keyboard's going and the click in the same turn.
+    ASSERT_NO_FATAL_FAILURE(verifierLaBascule(
+        panneau,
+        [&] {
+            return xdotool({"mousemove", "85", "70", "click", "1"});
+        },
+        [&](const std::string& autre) {
+            return xdotool({"windowactivate", "--sync", autre, "mousemove", "85", "70", "click", "1"});
+        }));
 
     // A drag moves the companion and leaves the panel as it was; the new place is kept.
     ASSERT_TRUE(xdotool({"mousemove", "85", "70", "mousedown", "1"}));
@@ -731,15 +767,11 @@ TEST_P(PlaceDuPanneauTest, LePanneauRevientOuIlEtaitAChaqueFoisQuIlSeMontre)
     // The companion outside sessions too, at the screen's top left (its place in points from the bottom left: 800 -
     // 140 = 660): with the tray's item and a second launch, the ways back to the panel.
     ecrireReglages(R"({"mascotteToujours": true, "cadre compagnon": [0, 660, 170, 140]})");
-    pid_t application = -1;
-    const auto coquille = lancer(application);
-    ASSERT_GT(application, 0);
-    const auto panneau = fenetre("Zidedevovozez");
-    ASSERT_TRUE(panneau);
-    const auto element = attendreElement();
-    ASSERT_TRUE(element);
-    ASSERT_TRUE(Essai::patienter([&] { return compagnon().has_value() && fenetreActive() == panneau; }, 10))
-        << "the panel opens in front";
+    AvecLaBarre application;
+    ASSERT_NO_FATAL_FAILURE(lancerAvecLaBarre(application));
+    const auto& panneau = application.panneau;
+    const auto element = &application.element;
+    ASSERT_TRUE(Essai::patienter([&] { return compagnon().has_value(); }, 10)) << "the companion never showed";
     const auto cache = [&] { return Essai::patienter([&] { return !fenetreVisible("Zidedevovozez"); }, 10); };
 
     // Moved by the user, as the window manager moves a window dragged by its title bar.
@@ -813,47 +845,21 @@ TEST_P(PlaceDuPanneauTest, LePanneauRevientOuIlEtaitAChaqueFoisQuIlSeMontre)
     RecordProperty("releves", releves.str());
     std::cout << "[ relevés ] " << releves.str() << std::endl;
 
-    ASSERT_EQ(::kill(application, SIGTERM), 0);
-    EXPECT_EQ(coquille->lireLigne(10), "statut 0") << Essai::lireTexte(sortieErreur());
+    ASSERT_EQ(::kill(application.pid, SIGTERM), 0);
+    EXPECT_EQ(application.coquille->lireLigne(10), "statut 0") << Essai::lireTexte(sortieErreur());
 }
 
 TEST_P(BarreTest, LeClicDeLaBarreRameneLePanneauCouvertEtNeLeCacheQueDevant)
 {
-    pid_t application = -1;
-    const auto coquille = lancer(application);
-    ASSERT_GT(application, 0);
-    const auto panneau = fenetre("Zidedevovozez");
-    ASSERT_TRUE(panneau);
-    const auto element = attendreElement();
-    ASSERT_TRUE(element);
-    ASSERT_TRUE(Essai::patienter([&] { return fenetreActive() == panneau; }, 10)) << "the panel opens in front";
+    AvecLaBarre application;
+    ASSERT_NO_FATAL_FAILURE(lancerAvecLaBarre(application));
+    const auto activerSonElement = [&] { return activer(application.element); };
+    ASSERT_NO_FATAL_FAILURE(verifierLaBascule(application.panneau, activerSonElement, [&](const std::string& autre) {
+        return xdotool({"windowactivate", "--sync", autre}) && activerSonElement();
+    }));
 
-    // In front, the item's click hides the panel; the next one brings it back in front.
-    ASSERT_TRUE(activer(*element));
-    EXPECT_TRUE(Essai::patienter([&] { return !fenetreVisible("Zidedevovozez"); }, 10)) << "in front: hidden";
-    ASSERT_TRUE(activer(*element));
-    EXPECT_TRUE(Essai::patienter([&] { return fenetreActive() == panneau; }, 10)) << "hidden: back in front";
-
-    // Covered by another application's window that has the keyboard, it comes to the front at the first click,
-    // every time.
-    Essai::FenetresDeTest autres(bureau->affichage());
-    ASSERT_TRUE(autres.estConnecte());
-    const std::string idAutre = std::to_string(autres.creer({"notes", "Notes", {}, {}}));
-    ASSERT_TRUE(xdotool({"windowsize", "--sync", idAutre, "640", "480"}));
-    ASSERT_TRUE(xdotool({"windowmove", "--sync", idAutre, "0", "0"}));
-    for (int fois = 0; fois < 3; ++fois) {
-        SCOPED_TRACE(fois);
-        ASSERT_TRUE(xdotool({"windowactivate", "--sync", idAutre}));
-        ASSERT_TRUE(activer(*element));
-        EXPECT_TRUE(Essai::patienter([&] { return fenetreActive() == panneau; }, 10))
-            << "the covered panel comes to the front, not " << fenetreActive().value_or("(no window)");
-        EXPECT_TRUE(fenetreVisible("Zidedevovozez"));
-    }
-    ASSERT_TRUE(activer(*element));
-    EXPECT_TRUE(Essai::patienter([&] { return !fenetreVisible("Zidedevovozez"); }, 10)) << "in front again: hidden";
-
-    ASSERT_EQ(::kill(application, SIGTERM), 0);
-    EXPECT_EQ(coquille->lireLigne(10), "statut 0") << Essai::lireTexte(sortieErreur());
+    ASSERT_EQ(::kill(application.pid, SIGTERM), 0);
+    EXPECT_EQ(application.coquille->lireLigne(10), "statut 0") << Essai::lireTexte(sortieErreur());
 }
 
 TEST_P(BarreTest, EnModeEncocheLAileEstLeCheminEtLePanneauDeSeanceNEstPasUneTache)

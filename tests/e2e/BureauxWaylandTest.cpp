@@ -214,6 +214,20 @@ std::optional<std::string> fenetreActive(const SessionDeBureau& session)
     return session.lancer({"xdotool", "getactivewindow"})->lireLigne(5);
 }
 
+/// `zidedevovozez --carnet` for `application`, then the notebook's window once it shows; none when it did not open.
+std::optional<std::string> ouvrirLeCarnet(const SessionDeBureau& session, const ApplicationSurWayland& application)
+{
+    std::optional<std::string> carnet;
+    if (application.ouvrirLeCarnet())
+        Essai::patienter(
+            [&] {
+                carnet = carnetVisible(session);
+                return carnet.has_value();
+            },
+            10);
+    return carnet;
+}
+
 /// During work, a window of the listed application comes to the front (`ouvrir`): the running file records the
 /// décrochage and the breathing card shows.
 void verifierDecrochage(const SessionDeBureau& session, const std::function<bool()>& ouvrir)
@@ -252,16 +266,8 @@ void verifierCarnetPendantUnDecrochage(const SessionDeBureau& session, const std
         20))
         << Essai::lireTexte(application.enCours()) << application.journal();
 
-    ASSERT_TRUE(application.ouvrirLeCarnet()) << application.journal();
-    std::optional<std::string> carnet;
-    ASSERT_TRUE(Essai::patienter(
-        [&] {
-            carnet = carnetVisible(session);
-            return carnet.has_value();
-        },
-        10))
-        << "le carnet ne s'est pas ouvert\n"
-        << application.journal();
+    const auto carnet = ouvrirLeCarnet(session, application);
+    ASSERT_TRUE(carnet) << "le carnet ne s'est pas ouvert\n" << application.journal();
     ASSERT_TRUE(Essai::patienter([&] { return fenetreActive(session) == carnet; }, 10))
         << "le carnet n'a pas pris le clavier : rien ne serait vérifié";
     // Longer than the return tolerance (2 s) and the observer's poll, on a busy machine too.
@@ -344,15 +350,8 @@ void verifierPlaceEtTaches(const SessionDeBureau& session)
     EXPECT_TRUE(horsDesListes(session, *compagnon)) << "le compagnon est une tâche : " << etats(session, *compagnon);
     for (int fois = 0; fois < 2; ++fois) {
         SCOPED_TRACE(fois);
-        ASSERT_TRUE(application.ouvrirLeCarnet()) << application.journal();
-        std::optional<std::string> carnet;
-        ASSERT_TRUE(Essai::patienter(
-            [&] {
-                carnet = carnetVisible(session);
-                return carnet.has_value();
-            },
-            10))
-            << "le carnet ne s'est pas ouvert";
+        const auto carnet = ouvrirLeCarnet(session, application);
+        ASSERT_TRUE(carnet) << "le carnet ne s'est pas ouvert\n" << application.journal();
         EXPECT_TRUE(Essai::patienter([&] { return horsDesListes(session, *carnet); }, 5))
             << "le carnet est une tâche : " << etats(session, *carnet);
         ASSERT_TRUE(Essai::patienter([&] { return fenetreActive(session) == carnet; }, 10));
