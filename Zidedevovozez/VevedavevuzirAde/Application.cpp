@@ -92,7 +92,7 @@ Application::Application(std::vector<std::string> arguments, std::chrono::steady
     // just before the item was made, drew the item's picture instead.
     nomIcone_ = IconeBarre::nomPourLesHotes(Fondation::dossierRessources());
     barre_ = std::make_unique<ElementBarre>(
-        ElementBarre::Actions{[this] { fenetre_->basculer(); }, [this] { fenetre_->presenter(); }}, commandes_.liste(),
+        ElementBarre::Actions{[this] { fenetre_->basculer(); }, [this] { fenetre_->ramener(); }}, commandes_.liste(),
         iconeBarre());
     connexions_.push_back(
         Plateforme::Apparence::partagee().changement.connecter([this] { barre_->definirIcone(iconeBarre()); }));
@@ -283,7 +283,7 @@ void Application::reouvrir()
         fenetres_->panneauSeance.ouvrir();
         return;
     case Lancement::Reouverture::montrerFenetre:
-        fenetre_->presenter();
+        fenetre_->ramener();
         return;
     }
 }

@@ -1,5 +1,6 @@
 #include "Zidedevovozez/VevedavevuzirAde/FenetrePrincipale.hpp"
 
+#include "Plateforme/ActivationX11.hpp"
 #include "Plateforme/RegistreFenetres.hpp"
 #include "Plateforme/X11DeQt.hpp"
 #include "RozuriruveUI/Theme.hpp"
@@ -110,12 +111,18 @@ bool FenetrePrincipale::estDevant() const
     return estMontree() && clavier_.tenu();
 }
 
+void FenetrePrincipale::ramener()
+{
+    presenter();
+    Plateforme::activerPourLUtilisateur(*this);
+}
+
 void FenetrePrincipale::basculer()
 {
     if (estDevant())
         hide();
     else
-        presenter();
+        ramener();
 }
 
 } // namespace Zidedevovozez

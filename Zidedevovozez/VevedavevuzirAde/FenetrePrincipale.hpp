@@ -31,8 +31,13 @@ public:
     /// Shows the window (centred the first time, where it was afterwards), brings it to the front and gives it the
     /// keyboard.
     void presenter();
-    /// The tray item's activation and a click on the companion: hides the window when it is in front, else
-    /// presents it, so that a window that covers it, or the keyboard elsewhere, brings it forward rather than away.
+    /// The same at the user's request made outside the window (the tray, the companion, a second launch): the window
+    /// manager is asked as the desktop's tray asks it, so that it does not take the request for an application
+    /// stealing the focus.
+    void ramener();
+    /// The tray item's activation and a click on the companion: hides the window when it is in front, else brings it
+    /// back (`ramener`), so that a window that covers it, or the keyboard elsewhere, brings it forward rather than
+    /// away.
     void basculer();
     /// Whether it shows: visible and not minimised.
     bool estMontree() const;

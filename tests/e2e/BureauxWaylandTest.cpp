@@ -21,6 +21,7 @@
 #include "commun/DossierTemporaire.hpp"
 #include "commun/Patienter.hpp"
 #include "commun/Texte.hpp"
+#include "e2e/AidesBureaux.hpp"
 #include "e2e/support/SessionDeBureau.hpp"
 
 #include <QDBusMessage>
@@ -37,13 +38,7 @@ namespace fs = std::filesystem;
 using Essai::SessionDeBureau;
 using Signaux::LecteurPremierPlan;
 
-const fs::path dossierBureaux = fs::path(ZDZ_SOURCE_DIR) / "tests/e2e/bureaux";
 constexpr const char* appDistrayante = "org.exemple.Distrayante";
-
-bool gtk4PourPython()
-{
-    return Essai::executer({"/usr/bin/python3", "-c", "import gi; gi.require_version('Gtk', '4.0')"}, {}, 10);
-}
 
 /// How long the application may wait for the Global Shortcuts portal's answer: the bus starts the portal on the
 /// first call (in seconds on a busy machine), then it answers at once.
@@ -401,11 +396,7 @@ protected:
     static bool ouvrirFenetre(const std::string& appId, const std::string& backend = "wayland")
     {
         const fs::path montree = session_->dossier() / ("fenetre-" + std::to_string(fenetres_.size()) + ".montree");
-        // Drawn by the processor rather than through OpenGL, which a session without a graphics card emulates:
-        // on a loaded machine a GL window takes seconds to show, and the tests time what comes after it.
-        fenetres_.push_back(session_->lancer(
-            {"/usr/bin/python3", (dossierBureaux / "fenetre-wayland.py").string(), appId, montree.string()},
-            {{"GDK_BACKEND", backend}, {"GSK_RENDERER", "cairo"}}, (session_->dossier() / "fenetre.log").string()));
+        fenetres_.push_back(Essai::lancerFenetre(*session_, appId, montree, backend));
         return fenetres_.back()->estLance() && Essai::attendreQue([&] { return fs::exists(montree); }, 30);
     }
 
@@ -423,7 +414,7 @@ using KdeWayland = SurBureauWayland<SessionDeBureau::Bureau::kde>;
 
 TEST_F(KdeWayland, LeScriptKWinVoitUneFenetreWaylandNativeQueLeServeurXNeVoitPas)
 {
-    if (!gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
+    if (!Essai::gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
     auto resolveur = std::make_shared<Plateforme::ResolveurIdentite>(std::vector<fs::path>{});
     std::vector<std::unique_ptr<LecteurPremierPlan>> compositeur;
     compositeur.push_back(std::make_unique<Signaux::LecteurScriptKWin>(session_->bus(), planificateur_));
@@ -494,13 +485,13 @@ TEST_F(KdeWayland, CtrlAltPPasseParLePortailDesRaccourcisGlobaux)
 
 TEST_F(KdeWayland, UneFenetreWaylandDUneAppListeeDevantPendantLeTravailEstUnDecrochage)
 {
-    if (!gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
+    if (!Essai::gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
     verifierDecrochage(*session_, [] { return ouvrirFenetre(appDistrayante); });
 }
 
 TEST_F(KdeWayland, LaMemeAppParXWaylandEstLeMemeDecrochage)
 {
-    if (!gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre de l'app";
+    if (!Essai::gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre de l'app";
     verifierDecrochage(*session_, [] { return ouvrirFenetre(appDistrayante, "x11"); });
 }
 
@@ -511,7 +502,7 @@ TEST_F(KdeWayland, LePanneauRevientOuIlEtaitEtAucuneFenetreFlottanteNEstUneTache
 
 TEST_F(KdeWayland, LeCarnetOuvertSurUneAppListeeNeCoupeNiNeDoubleLeDecrochage)
 {
-    if (!gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
+    if (!Essai::gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
     verifierCarnetPendantUnDecrochage(*session_, [] { return ouvrirFenetre(appDistrayante); });
 }
 
@@ -557,20 +548,7 @@ protected:
         return true;
     }
 
-    static void quitterLaVueDEnsemble()
-    {
-        const QString service = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
-        const auto creation = session_->appeler(service, QStringLiteral("/org/gnome/Mutter/RemoteDesktop"), service,
-                                                QStringLiteral("CreateSession"));
-        if (creation.type() != QDBusMessage::ReplyMessage) return;
-        const QString bureau = creation.arguments().value(0).value<QDBusObjectPath>().path();
-        const QString interface = service + QStringLiteral(".Session");
-        session_->appeler(service, bureau, interface, QStringLiteral("Start"));
-        for (const bool enfoncee : {true, false})
-            session_->appeler(service, bureau, interface, QStringLiteral("NotifyKeyboardKeysym"),
-                              {QVariant::fromValue(0xff1bu), enfoncee});
-        Essai::tourner(0.5);
-    }
+    static void quitterLaVueDEnsemble() { Essai::quitterLaVueDEnsemble(*session_); }
 
     static inline bool extensionActivee_ = false;
 };
@@ -578,7 +556,7 @@ protected:
 TEST_F(GnomeWayland, LExtensionLivreeDitLaFenetreWaylandDevantEtLaListeDesApplications)
 {
     ASSERT_TRUE(extensionActivee_) << "le shell n'a pas activé l'extension livrée";
-    if (!gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
+    if (!Essai::gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
     Signaux::LecteurExtensionGnome lecteur(session_->bus());
     Temoin temoin;
     lecteur.demarrer([&](const LecteurPremierPlan::Devant& devant) { temoin.vus.push_back(devant); });
@@ -616,20 +594,20 @@ TEST_F(GnomeWayland, LExtensionLivreeDitLaFenetreWaylandDevantEtLaListeDesApplic
 TEST_F(GnomeWayland, UneFenetreWaylandDUneAppListeeDevantPendantLeTravailEstUnDecrochage)
 {
     ASSERT_TRUE(extensionActivee_) << "le shell n'a pas activé l'extension livrée";
-    if (!gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
+    if (!Essai::gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
     verifierDecrochage(*session_, [] { return ouvrirDevant(appDistrayante); });
 }
 
 TEST_F(GnomeWayland, LaMemeAppParXWaylandEstLeMemeDecrochage)
 {
-    if (!gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre de l'app";
+    if (!Essai::gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre de l'app";
     verifierDecrochage(*session_, [] { return ouvrirDevant(appDistrayante, "x11"); });
 }
 
 TEST_F(GnomeWayland, LeCarnetOuvertSurUneAppListeeNeCoupeNiNeDoubleLeDecrochage)
 {
     ASSERT_TRUE(extensionActivee_) << "le shell n'a pas activé l'extension livrée";
-    if (!gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
+    if (!Essai::gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
     verifierCarnetPendantUnDecrochage(*session_, [] { return ouvrirDevant(appDistrayante); });
 }
 
