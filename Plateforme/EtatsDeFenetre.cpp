@@ -3,11 +3,13 @@
 #include "Plateforme/MessageAuGestionnaireX11.hpp"
 #include "Plateforme/X11DeQt.hpp"
 
-#include <QMetaObject>
+#include <QEvent>
+#include <QObject>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -35,6 +37,67 @@ bool horsGestionnaire(const QWidget& fenetre)
     return type == Qt::ToolTip || type == Qt::Popup || fenetre.windowFlags().testFlag(Qt::BypassWindowManagerHint);
 }
 
+/// Once the window is on screen after a showing, looks whether its states are there, and asks for those that are
+/// not. A window hidden before it was on screen is looked at when it next is.
+class VerificationEtats final : public QObject
+{
+public:
+    static constexpr const char* nom = "verification des etats";
+
+    VerificationEtats(QWindow& fenetre, xcb_connection_t* connexion, xcb_window_t racine, xcb_atom_t propriete,
+                      std::vector<xcb_atom_t> voulus, bool gere)
+        : QObject(&fenetre), fenetre_(fenetre), connexion_(connexion), racine_(racine), propriete_(propriete),
+          voulus_(std::move(voulus)), gere_(gere)
+    {
+        setObjectName(QLatin1String(nom));
+        fenetre.installEventFilter(this);
+    }
+
+private:
+    bool eventFilter(QObject*, QEvent* evenement) override
+    {
+        if (evenement->type() == QEvent::Expose && fenetre_.isExposed()) {
+            verifier();
+            fenetre_.removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+    void verifier()
+    {
+        // Qt makes a tool tip's X window anew when it maps it after a change of its flags (it counts the
+        // stays-on-top it adds to every tool tip as one), without what was written on the one it dropped, while
+        // the widget still names the old one: the window's own handle names the one on screen.
+        const auto id = static_cast<xcb_window_t>(fenetre_.winId());
+        const std::vector<xcb_atom_t> presents = lireAtomes(connexion_, id, propriete_);
+        std::vector<xcb_atom_t> manquants;
+        for (const xcb_atom_t atome : voulus_)
+            if (std::find(presents.begin(), presents.end(), atome) == presents.end()) manquants.push_back(atome);
+        if (manquants.empty()) return;
+        // No manager reads an override-redirect window's states, which only need to be written again.
+        if (!gere_) {
+            ajouter(connexion_, id, propriete_, manquants);
+            xcb_flush(connexion_);
+            return;
+        }
+        // Two states to a request, as the conventions allow.
+        for (std::size_t i = 0; i < manquants.size(); i += 2)
+            demanderAuGestionnaire(
+                connexion_, racine_, id, propriete_,
+                {ajout, manquants[i],
+                 i + 1 < manquants.size() ? manquants[i + 1] : static_cast<xcb_atom_t>(XCB_ATOM_NONE),
+                 sourceApplication});
+    }
+
+    QWindow& fenetre_;
+    xcb_connection_t* connexion_;
+    xcb_window_t racine_;
+    xcb_atom_t propriete_;
+    std::vector<xcb_atom_t> voulus_;
+    bool gere_;
+};
+
 } // namespace
 
 void poserEtats(QWidget& fenetre, std::initializer_list<std::string_view> etats)
@@ -49,32 +112,11 @@ void poserEtats(QWidget& fenetre, std::initializer_list<std::string_view> etats)
         if (const xcb_atom_t atome = atomeX11(connexion, nom); atome != XCB_ATOM_NONE) voulus.push_back(atome);
     ajouter(connexion, static_cast<xcb_window_t>(fenetre.winId()), propriete, voulus);
     xcb_flush(connexion);
-
-    // Qt maps the window after its show event, in this turn, on this same connection: at the next turn the requests
-    // reach the manager after the map, once the window is its own. A window hidden meanwhile is left alone.
-    QMetaObject::invokeMethod(
-        &fenetre,
-        [&fenetre, connexion, racine, propriete, voulus] {
-            if (!fenetre.isVisible()) return;
-            // Qt makes a tool tip's X window anew when it maps it after a change of its flags (it counts the
-            // stays-on-top it adds to every tool tip as one), without what was written on the one it dropped, and
-            // the widget still names the old one: the window's own handle names the one on screen. No manager
-            // reads an override-redirect window's states, which only need to be written again.
-            const QWindow* poignee = fenetre.windowHandle();
-            const auto id = static_cast<xcb_window_t>(poignee != nullptr ? poignee->winId() : fenetre.winId());
-            if (horsGestionnaire(fenetre)) {
-                ajouter(connexion, id, propriete, voulus);
-                xcb_flush(connexion);
-                return;
-            }
-            // Two states to a request, as the conventions allow.
-            for (std::size_t i = 0; i < voulus.size(); i += 2)
-                demanderAuGestionnaire(connexion, racine, id, propriete,
-                                       {ajout, voulus[i],
-                                        i + 1 < voulus.size() ? voulus[i + 1] : static_cast<xcb_atom_t>(XCB_ATOM_NONE),
-                                        sourceApplication});
-        },
-        Qt::QueuedConnection);
+    QWindow* poignee = fenetre.windowHandle();
+    if (poignee == nullptr) return;
+    // One look for this showing: the one left by an earlier showing the window did not reach the screen with goes.
+    delete poignee->findChild<VerificationEtats*>(QLatin1String(VerificationEtats::nom), Qt::FindDirectChildrenOnly);
+    new VerificationEtats(*poignee, connexion, racine, propriete, std::move(voulus), !horsGestionnaire(fenetre));
 }
 
 void horsDeLaBarreDesTaches(QWidget& fenetre)

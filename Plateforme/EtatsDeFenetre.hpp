@@ -11,13 +11,12 @@ namespace Plateforme {
 /// top of those it has; nothing away from X11. To call each time the window is about to be shown (from its show
 /// event), before Qt maps it.
 ///
-/// It says so in both ways the window-manager conventions give: in the window's `_NET_WM_STATE` property, which
-/// the manager reads when it takes the window in (Qt merges its own states into it when it maps the window), and,
-/// once Qt has mapped the window in this same turn of the loop, in requests to the manager, which is how the state
-/// of a managed window changes. A manager drops a window's states when the window is withdrawn: a window hidden and
-/// shown again in one turn has its property written before the manager has handled the hiding, which then erases
-/// it, and the requests put the states back. A window no manager takes in (override-redirect) only gets the
-/// property.
+/// It says so in the window's `_NET_WM_STATE` property, which the manager reads when it takes the window in (Qt
+/// merges its own states into it when it maps the window), and looks again once the window is on screen: a manager
+/// erases a window's states when the window is withdrawn, and a window hidden and shown again in one turn has its
+/// property written before the manager has handled the hiding, which then erases it. The states missing then are
+/// asked of the manager, which is how the state of a managed window changes; a window no manager takes in
+/// (override-redirect) has them written again.
 void poserEtats(QWidget& fenetre, std::initializer_list<std::string_view> etats);
 
 /// No entry in the desktop's taskbar nor in its pager (`_NET_WM_STATE_SKIP_TASKBAR`, `_NET_WM_STATE_SKIP_PAGER`),
