@@ -112,19 +112,24 @@ struct ApplicationTest : testing::Test
     struct Cadre
     {
         int x = 0, y = 0, largeur = 0, hauteur = 0;
+        /// No window manager takes it in (override-redirect): a pour's overlay, a tool tip, a menu.
+        bool horsGestionnaire = false;
     };
     /// The frame of the window `id`; none when it cannot be read (the window is gone).
     std::optional<Cadre> cadre(const std::string& id)
     {
         Essai::Processus xwininfo({"xwininfo", "-id", id}, {{"DISPLAY", bureau->affichage()}});
         std::map<std::string, int> valeurs;
+        bool horsGestionnaire = false;
         const std::regex champ(R"(^\s*(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s+(-?\d+))");
         std::smatch trouve;
-        while (const auto ligne = xwininfo.lireLigne(5))
+        while (const auto ligne = xwininfo.lireLigne(5)) {
             if (std::regex_search(*ligne, trouve, champ)) valeurs[trouve[1]] = std::stoi(trouve[2]);
+            if (ligne->find("Override Redirect State: yes") != std::string::npos) horsGestionnaire = true;
+        }
         if (valeurs.size() != 4) return std::nullopt;
         return Cadre{valeurs["Absolute upper-left X"], valeurs["Absolute upper-left Y"], valeurs["Width"],
-                     valeurs["Height"]};
+                     valeurs["Height"], horsGestionnaire};
     }
     /// The states the window manager keeps for the window `id` (`_NET_WM_STATE`).
     std::vector<std::string> etats(const std::string& id)
@@ -876,7 +881,9 @@ TEST_P(BarreTest, EnModeEncocheLAileEstLeCheminEtLePanneauDeSeanceNEstPasUneTach
             Essai::Processus recherche({"xdotool", "search", "--onlyvisible", "--class", "^Zidedevovozez$"},
                                        {{"DISPLAY", bureau->affichage()}});
             while (const auto ligne = recherche.lireLigne(2))
-                if (const auto c = cadre(*ligne); c && c->largeur > 300 && c->hauteur > 200) panneauSeance = *ligne;
+                // Not the overlay of its pour, where a compositor blends it: the panel is the window's manager's.
+                if (const auto c = cadre(*ligne); c && !c->horsGestionnaire && c->largeur > 300 && c->hauteur > 200)
+                    panneauSeance = *ligne;
             return panneauSeance.has_value();
         },
         Essai::limiteDemarrage))

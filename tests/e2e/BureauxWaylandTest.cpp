@@ -155,6 +155,16 @@ std::optional<std::string> fenetreDeLargeur(const SessionDeBureau& session, int 
     return std::nullopt;
 }
 
+/// Whether the compositor takes the X window `id` in, as it does a window of the application's (it takes no
+/// override-redirect window in: a pour's overlay, the breathing card).
+bool gereeParLeBureau(const SessionDeBureau& session, const std::string& id)
+{
+    const auto xwininfo = session.lancer({"xwininfo", "-id", id});
+    while (const auto ligne = xwininfo->lireLigne(5))
+        if (ligne->find("Override Redirect State: no") != std::string::npos) return true;
+    return false;
+}
+
 /// The breathing card ("Tu es sûr ?") when it shows: the application's window as wide as the card with its
 /// margins.
 std::optional<std::string> carteRespiration(const SessionDeBureau& session)
@@ -359,8 +369,9 @@ void verifierPlaceEtTaches(const SessionDeBureau& session)
     std::optional<std::string> panneauSeance;
     ASSERT_TRUE(Essai::patienter(
         [&] {
+            // Not the overlay of its pour out of the notch, which may be as wide.
             panneauSeance = fenetreDeLargeur(session, 436);
-            return panneauSeance.has_value();
+            return panneauSeance && gereeParLeBureau(session, *panneauSeance);
         },
         Essai::limiteDemarrage))
         << "le panneau de séance ne s'est pas ouvert\n"
