@@ -14,8 +14,6 @@ namespace {
 
 /// The desktop number that means every workspace.
 constexpr std::uint32_t tousLesBureaux = 0xFFFFFFFF;
-/// Who asks, in a request to the window manager: an ordinary application.
-constexpr std::uint32_t sourceApplication = 1;
 
 } // namespace
 

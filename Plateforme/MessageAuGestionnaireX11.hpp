@@ -6,6 +6,9 @@
 
 namespace Plateforme {
 
+/// Who asks, in a request to the window manager: an ordinary application.
+inline constexpr std::uint32_t sourceApplication = 1;
+
 /// Asks the X window manager for a change to the client window `fenetre` (a state, a workspace, the focus), as the
 /// inter-client and window-manager conventions say: a client message of type `type` carrying up to five 32-bit
 /// values, sent to the root window `racine` with the substructure masks, the only place where the manager is sure

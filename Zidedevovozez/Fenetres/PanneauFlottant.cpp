@@ -3,6 +3,7 @@
 #include "Plateforme/BureauxVirtuels.hpp"
 #include "Plateforme/Composition.hpp"
 #include "Plateforme/EspaceEcran.hpp"
+#include "Plateforme/EtatsDeFenetre.hpp"
 #include "Plateforme/FenetreAccessoire.hpp"
 #include "Plateforme/RegistreFenetres.hpp"
 #include "Plateforme/X11DeQt.hpp"
@@ -165,11 +166,15 @@ void PanneauFlottant::relever()
 void PanneauFlottant::showEvent(QShowEvent* evenement)
 {
     QWidget::showEvent(evenement);
-    // The tool-tip panels are override-redirect: no window manager places them, they are on every workspace.
-    if (prendClavier_)
-        Plateforme::surTousLesBureaux(*this);
-    else if (plan_ == Plan::flottant)
+    // No panel is a task of the user's: none shows in the taskbar or the pager, whatever the window manager makes of
+    // its type (KWin lists a tool window). The tool-tip panels are override-redirect: no window manager places them,
+    // they are on every workspace, and no taskbar lists them, but they say it all the same.
+    if (plan_ == Plan::flottant && !prendClavier_) {
         Plateforme::faireAccessoire(*this);
+    } else {
+        if (prendClavier_) Plateforme::surTousLesBureaux(*this);
+        Plateforme::horsDeLaBarreDesTaches(*this);
+    }
     ordre_ = ++prochainOrdre;
     if (QWindow* fenetre = windowHandle()) {
         fenetre->setFlag(Qt::WindowTransparentForInput, ignoreSouris_);

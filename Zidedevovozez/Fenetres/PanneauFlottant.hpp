@@ -15,7 +15,7 @@
 namespace Zidedevovozez {
 
 /// The one recipe of the application's floating windows: frameless, with a clear background and no shadow, on
-/// every workspace, kept at a level above the ordinary windows.
+/// every workspace, kept at a level above the ordinary windows, never an entry of the desktop's taskbar or pager.
 ///
 /// A panel that never takes the keyboard never activates the application nor takes the focus. Over everything
 /// (`Plan::dessus`: the wing, the breathing card, the pours' overlays, the virtual notch), it is a tool-tip

@@ -93,7 +93,7 @@ Application::Application(std::vector<std::string> arguments, std::chrono::steady
     // just before the item was made, drew the item's picture instead.
     nomIcone_ = IconeBarre::nomPourLesHotes(Fondation::dossierRessources());
     barre_ = std::make_unique<ElementBarre>(
-        ElementBarre::Actions{[this] { fenetre_->basculer(); }, [this] { fenetre_->presenter(); }}, commandes_.liste(),
+        ElementBarre::Actions{[this] { fenetre_->basculer(); }, [this] { fenetre_->ramener(); }}, commandes_.liste(),
         iconeBarre());
     connexions_.push_back(
         Plateforme::Apparence::partagee().changement.connecter([this] { barre_->definirIcone(iconeBarre()); }));
@@ -101,8 +101,9 @@ Application::Application(std::vector<std::string> arguments, std::chrono::steady
     // and the companion are the way in.
     connexions_.push_back(
         presenceBarre_.changement.connecter([this](bool presente) { barre_->barreDuBureau(presente); }));
-    // Without a tray (GNOME without its extension, a bare window manager) the companion window is the way back.
-    fenetres_->compagnon.quandClique = [this] { fenetre_->basculerDevant(); };
+    // Without a tray (GNOME without its extension, a bare window manager) the companion window is the way back, by
+    // the tray's own rule.
+    fenetres_->compagnon.quandClique = [this] { fenetre_->basculer(); };
     fenetres_->compagnon.definirCommandes(commandes_.liste());
 
     QCoreApplication::instance()->installEventFilter(&toucheQuitter_);
@@ -287,7 +288,7 @@ void Application::reouvrir()
         fenetres_->panneauSeance.ouvrir();
         return;
     case Lancement::Reouverture::montrerFenetre:
-        fenetre_->presenter();
+        fenetre_->ramener();
         return;
     }
 }

@@ -12,11 +12,11 @@ class QMenu;
 
 namespace Zidedevovozez {
 
-/// The application's item in the desktop's tray (a StatusNotifierItem). Its activation shows or hides the main
-/// panel: a click where the host sends it (KDE Plasma), a double or a middle click on GNOME's AppIndicator
-/// extension, whose single click opens the menu. Its menu therefore starts with "Afficher le panneau", then holds
-/// the application's commands. Where the desktop shows no tray, it is never shown and the main window and the
-/// companion are the way in.
+/// The application's item in the desktop's tray (a StatusNotifierItem). Its activation brings the main panel
+/// forward, or hides it when it is already in front: a click where the host sends it (KDE Plasma), a double or a
+/// middle click on GNOME's AppIndicator extension, whose single click opens the menu. Its menu therefore starts with
+/// "Afficher le panneau", then holds the application's commands. Where the desktop shows no tray, it is never shown and
+/// the main window and the companion are the way in.
 ///
 /// The item is made only when it is to be shown and the desktop is known to show a tray (`barreDuBureau`, told by a
 /// `Plateforme::PresenceBarre`): making and showing Qt's tray icon has Qt ask the desktop's tray watcher with calls
@@ -26,7 +26,7 @@ class ElementBarre : public QObject
 public:
     struct Actions
     {
-        /// Shows the main panel when it is hidden, hides it when it shows.
+        /// Brings the main panel forward when it is hidden or covered, hides it when it is in front.
         std::function<void()> basculerPanneau;
         /// Shows the main panel and brings it to the front.
         std::function<void()> montrerPanneau;

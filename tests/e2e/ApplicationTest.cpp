@@ -1,8 +1,10 @@
 // The real application on a private X server with a window manager, a private session bus and a throw-away home,
 // used as a person would: an intention typed in its window, a thought noted behind Ctrl+Alt+P on another workspace,
 // a second launch, then SIGTERM, under Openbox and under Xfce's xfwm4; the companion window as the way back to the
-// panel where there is no tray, above the other windows and under their menus; the do-not-disturb shortcuts put in
-// place and run with the real shipped scripts.
+// panel where there is no tray, above the other windows and under their menus; the tray item's click by the same
+// rule, and none in notch mode; the main window back where it was at each showing, with and without a compositor;
+// no floating window in the taskbar; the do-not-disturb shortcuts put in place and run with the real shipped
+// scripts.
 
 #include "Plateforme/support/ApplicationSurBureau.hpp"
 #include "Plateforme/support/BureauX11DeTest.hpp"
@@ -19,10 +21,13 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,6 +36,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -49,7 +55,7 @@ struct ApplicationTest : testing::Test
     {
         std::string erreur;
         if (!Essai::programmeDisponible("xdotool")) GTEST_SKIP() << "xdotool est introuvable";
-        bureau = Essai::BureauX11DeTest::demarrer(erreur, "640x480", gestionnaire());
+        bureau = Essai::BureauX11DeTest::demarrer(erreur, ecran(), gestionnaire());
         if (!bureau) GTEST_SKIP() << erreur;
         // The desktop's own session bus where it has one (its settings are read there), as in a real session.
         std::string adresse = bureau->bus();
@@ -62,6 +68,8 @@ struct ApplicationTest : testing::Test
     }
     /// The window manager of the test's desktop.
     virtual Gestionnaire gestionnaire() const { return Gestionnaire::openbox; }
+    /// The size of its screen, "LxH".
+    virtual std::string ecran() const { return "640x480"; }
 
     /// The folders of the application's home, as its environment names them.
     Essai::DossiersPersonnels dossiers() const { return Essai::DossiersPersonnels::dans(maison.chemin()); }
@@ -103,6 +111,43 @@ struct ApplicationTest : testing::Test
         Essai::Processus xdotool({"xdotool", "getactivewindow"}, {{"DISPLAY", bureau->affichage()}});
         return xdotool.lireLigne(5);
     }
+    /// Where the content of a window stands on the screen and its size, as the X server has them.
+    struct Cadre
+    {
+        int x = 0, y = 0, largeur = 0, hauteur = 0;
+        /// No window manager takes it in (override-redirect): a pour's overlay, a tool tip, a menu.
+        bool horsGestionnaire = false;
+    };
+    /// The frame of the window `id`; none when it cannot be read (the window is gone).
+    std::optional<Cadre> cadre(const std::string& id)
+    {
+        Essai::Processus xwininfo({"xwininfo", "-id", id}, {{"DISPLAY", bureau->affichage()}});
+        std::map<std::string, int> valeurs;
+        bool horsGestionnaire = false;
+        const std::regex champ(R"(^\s*(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s+(-?\d+))");
+        std::smatch trouve;
+        while (const auto ligne = xwininfo.lireLigne(5)) {
+            if (std::regex_search(*ligne, trouve, champ)) valeurs[trouve[1]] = std::stoi(trouve[2]);
+            if (ligne->find("Override Redirect State: yes") != std::string::npos) horsGestionnaire = true;
+        }
+        if (valeurs.size() != 4) return std::nullopt;
+        return Cadre{valeurs["Absolute upper-left X"], valeurs["Absolute upper-left Y"], valeurs["Width"],
+                     valeurs["Height"], horsGestionnaire};
+    }
+    /// The states the window manager keeps for the window `id` (`_NET_WM_STATE`).
+    std::vector<std::string> etats(const std::string& id)
+    {
+        Essai::FenetresDeTest lecteur(bureau->affichage());
+        return lecteur.atomes(static_cast<xcb_window_t>(std::stoul(id)), "_NET_WM_STATE");
+    }
+    /// Whether the window `id` is out of the taskbar and the pager.
+    bool horsDesListes(const std::string& id)
+    {
+        const auto liste = etats(id);
+        const auto a = [&](const char* etat) { return std::find(liste.begin(), liste.end(), etat) != liste.end(); };
+        return a("_NET_WM_STATE_SKIP_TASKBAR") && a("_NET_WM_STATE_SKIP_PAGER");
+    }
+
     /// The companion window (the application's mapped window of the mascot's size), once it shows.
     std::optional<xcb_window_t> compagnon()
     {
@@ -164,10 +209,113 @@ struct ApplicationTest : testing::Test
         ASSERT_TRUE(xdotool({"key", "Return"}));
     }
 
+    /// The rule of the tray's click and of the companion's, asked by `basculer`: the panel `panneau`, in front, goes;
+    /// hidden, it comes back in front; covered by another application's window that has the keyboard, it comes to
+    /// the front, every time, and then goes. `couvrirPuisBasculer` gives that window (its X id) the keyboard and
+    /// asks. Ends with the panel in front, the other window gone.
+    void verifierLaBascule(const std::optional<std::string>& panneau, const std::function<bool()>& basculer,
+                           const std::function<bool(const std::string&)>& couvrirPuisBasculer)
+    {
+        ASSERT_TRUE(basculer());
+        EXPECT_TRUE(Essai::patienter([&] { return !fenetreVisible("Zidedevovozez"); }, 10)) << "in front, it goes";
+        ASSERT_TRUE(basculer());
+        EXPECT_TRUE(Essai::patienter([&] { return fenetreActive() == panneau; }, 10)) << "hidden, it comes back";
+
+        Essai::FenetresDeTest autres(bureau->affichage());
+        ASSERT_TRUE(autres.estConnecte());
+        const std::string idAutre = std::to_string(autres.creer({"notes", "Notes", {}, {}}));
+        ASSERT_TRUE(xdotool({"windowsize", "--sync", idAutre, "640", "480"}));
+        ASSERT_TRUE(xdotool({"windowmove", "--sync", idAutre, "0", "0"}));
+        for (int fois = 0; fois < 3; ++fois) {
+            SCOPED_TRACE(fois);
+            ASSERT_TRUE(couvrirPuisBasculer(idAutre));
+            EXPECT_TRUE(Essai::patienter([&] { return fenetreActive() == panneau; }, 10))
+                << "the covered panel comes to the front, not " << fenetreActive().value_or("(no window)");
+            EXPECT_TRUE(fenetreVisible("Zidedevovozez"));
+        }
+        ASSERT_TRUE(basculer());
+        EXPECT_TRUE(Essai::patienter([&] { return !fenetreVisible("Zidedevovozez"); }, 10)) << "in front, it goes";
+        ASSERT_TRUE(basculer());
+        EXPECT_TRUE(Essai::patienter([&] { return fenetreActive() == panneau; }, 10));
+        autres.detruire(static_cast<xcb_window_t>(std::stoul(idAutre)));
+    }
+
+    /// Starts the desktop's tray, played on the test's session bus: a StatusNotifierWatcher with a host that shows
+    /// the items. Skips the test where the fake cannot run.
+    void demarrerBarre()
+    {
+        if (!Essai::ServiceFactice::disponible())
+            GTEST_SKIP() << "python3-dbus ou python3-gi est introuvable : pas de barre factice";
+        barre = std::make_unique<Essai::ServiceFactice>(environnement["DBUS_SESSION_BUS_ADDRESS"],
+                                                        std::vector<std::string>{"barre"}, maison / "barre.txt",
+                                                        Essai::ServiceFactice::Options{});
+        ASSERT_TRUE(barre->estPret()) << Essai::lireTexte(maison / "barre.txt.erreurs");
+    }
+    /// The bus name of the item the application registered with the tray, once it is there.
+    std::optional<std::string> element()
+    {
+        Essai::Processus lecture({"dbus-send", "--session", "--print-reply", "--dest=org.kde.StatusNotifierWatcher",
+                                  "/StatusNotifierWatcher", "org.freedesktop.DBus.Properties.Get",
+                                  "string:org.kde.StatusNotifierWatcher", "string:RegisteredStatusNotifierItems"},
+                                 environnement);
+        const std::regex nom(R"re(string "([^"/@]+))re");
+        std::smatch trouve;
+        std::optional<std::string> resultat;
+        while (const auto ligne = lecture.lireLigne(5))
+            if (std::regex_search(*ligne, trouve, nom)) resultat = trouve[1];
+        return resultat;
+    }
+    /// Waits for the application's item in the tray; its bus name.
+    std::optional<std::string> attendreElement()
+    {
+        std::optional<std::string> trouve;
+        EXPECT_TRUE(Essai::patienter(
+            [&] {
+                trouve = element();
+                return trouve.has_value();
+            },
+            20))
+            << "the item never registered with the tray\n"
+            << Essai::lireTexte(sortieErreur());
+        return trouve;
+    }
+    /// The application launched with the tray there.
+    struct AvecLaBarre
+    {
+        std::unique_ptr<Essai::Processus> coquille;
+        pid_t pid = -1;
+        /// The X id of its main window.
+        std::optional<std::string> panneau;
+        /// The bus name of its item.
+        std::string element;
+    };
+    /// Launches the application (see `lancer`); returns once its item is in the tray and its main window in front.
+    void lancerAvecLaBarre(AvecLaBarre& application)
+    {
+        application.coquille = lancer(application.pid);
+        ASSERT_GT(application.pid, 0);
+        application.panneau = fenetre("Zidedevovozez");
+        ASSERT_TRUE(application.panneau);
+        const auto element = attendreElement();
+        ASSERT_TRUE(element);
+        application.element = *element;
+        ASSERT_TRUE(Essai::patienter([&] { return fenetreActive() == application.panneau; }, 10))
+            << "the panel opens in front";
+    }
+    /// The item's activation, as the tray asks for it when the item is clicked; true once the call was answered.
+    bool activer(const std::string& element)
+    {
+        return Essai::executer({"dbus-send", "--session", "--print-reply", "--dest=" + element, "/StatusNotifierItem",
+                                "org.kde.StatusNotifierItem.Activate", "int32:0", "int32:0"},
+                               environnement, 10);
+    }
+
     std::unique_ptr<Essai::BureauX11DeTest> bureau;
     std::unique_ptr<Essai::BusDeTest> bus;
     Essai::DossierTemporaire maison;
     std::map<std::string, std::string> environnement;
+    /// The desktop's tray, once `demarrerBarre` has started it.
+    std::unique_ptr<Essai::ServiceFactice> barre;
 };
 
 /// The same, on each window manager: where a floating window ends up is theirs to decide.
@@ -180,6 +328,64 @@ struct ApplicationSurGestionnaireTest : ApplicationTest, testing::WithParamInter
 struct ApplicationSurXfceTest : ApplicationTest
 {
     Gestionnaire gestionnaire() const override { return Gestionnaire::xfwm4; }
+};
+
+/// Whether a compositor blends the windows of the display `affichage` (it owns the `_NET_WM_CM_S0` selection).
+bool compositeurActif(const std::string& affichage)
+{
+    xcb_connection_t* connexion = xcb_connect(affichage.c_str(), nullptr);
+    bool actif = false;
+    if (xcb_connection_has_error(connexion) == 0) {
+        const std::string nom = "_NET_WM_CM_S0";
+        auto* atome = xcb_intern_atom_reply(
+            connexion, xcb_intern_atom(connexion, 0, static_cast<std::uint16_t>(nom.size()), nom.c_str()), nullptr);
+        if (atome != nullptr) {
+            auto* proprietaire =
+                xcb_get_selection_owner_reply(connexion, xcb_get_selection_owner(connexion, atome->atom), nullptr);
+            actif = proprietaire != nullptr && proprietaire->owner != XCB_WINDOW_NONE;
+            std::free(proprietaire);
+        }
+        std::free(atome);
+    }
+    xcb_disconnect(connexion);
+    return actif;
+}
+
+/// A desktop of a size where the main window can be moved around, on a window manager with a compositor (picom
+/// beside Openbox, xfwm4's own) or without one: the panel pours into the companion only where a compositor blends
+/// the pour.
+struct PlaceDuPanneauTest : ApplicationTest, testing::WithParamInterface<std::pair<Gestionnaire, bool>>
+{
+    Gestionnaire gestionnaire() const override { return GetParam().first; }
+    std::string ecran() const override { return "1280x800"; }
+    void SetUp() override
+    {
+        ApplicationTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (!Essai::programmeDisponible("xwininfo")) GTEST_SKIP() << "xwininfo est introuvable (paquet x11-utils)";
+        demarrerBarre();
+        if (IsSkipped() || HasFatalFailure() || !GetParam().second) return;
+        if (!Essai::programmeDisponible("picom"))
+            GTEST_SKIP() << "picom est introuvable : pas d'essai avec un compositeur";
+        compositeur = std::make_unique<Essai::Processus>(
+            std::vector<std::string>{"picom", "--backend", "xrender", "--config", "/dev/null"},
+            std::map<std::string, std::string>{{"DISPLAY", bureau->affichage()}});
+        ASSERT_TRUE(Essai::patienter([&] { return compositeurActif(bureau->affichage()); }, 10))
+            << "picom n'a pas pris la composition de l'écran";
+    }
+    std::unique_ptr<Essai::Processus> compositeur;
+};
+
+/// With the desktop's tray, on each window manager.
+struct BarreTest : ApplicationTest, testing::WithParamInterface<Gestionnaire>
+{
+    Gestionnaire gestionnaire() const override { return GetParam(); }
+    void SetUp() override
+    {
+        ApplicationTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        demarrerBarre();
+    }
 };
 
 } // namespace
@@ -195,6 +401,17 @@ void PrintTo(BureauX11DeTest::Gestionnaire gestionnaire, std::ostream* sortie)
 INSTANTIATE_TEST_SUITE_P(Gestionnaires, ApplicationSurGestionnaireTest,
                          testing::Values(Gestionnaire::openbox, Gestionnaire::xfwm4), [](const auto& parametre) {
                              return parametre.param == Gestionnaire::openbox ? "openbox" : "xfwm4";
+                         });
+INSTANTIATE_TEST_SUITE_P(Gestionnaires, BarreTest, testing::Values(Gestionnaire::openbox, Gestionnaire::xfwm4),
+                         [](const auto& parametre) {
+                             return parametre.param == Gestionnaire::openbox ? "openbox" : "xfwm4";
+                         });
+INSTANTIATE_TEST_SUITE_P(Bureaux, PlaceDuPanneauTest,
+                         testing::Values(std::pair{Gestionnaire::openbox, false},
+                                         std::pair{Gestionnaire::openbox, true}, std::pair{Gestionnaire::xfwm4, false}),
+                         [](const auto& parametre) {
+                             if (parametre.param.first == Gestionnaire::xfwm4) return "xfwm4";
+                             return parametre.param.second ? "openbox_picom" : "openbox";
                          });
 
 TEST_P(ApplicationSurGestionnaireTest, UneSeanceUnePenseeUnSecondLancementPuisSIGTERM)
@@ -237,6 +454,8 @@ TEST_P(ApplicationSurGestionnaireTest, UneSeanceUnePenseeUnSecondLancementPuisSI
         },
         5))
         << "on every workspace, not " << bureauDuCarnet.value_or("(nothing from xprop)");
+    EXPECT_TRUE(Essai::patienter([&] { return horsDesListes(*carnet); }, 5))
+        << "no task of the taskbar or the pager: " << testing::PrintToString(etats(*carnet));
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the field takes the keyboard 0.05 s later
     ASSERT_TRUE(xdotool({"type", "--delay", "15", "  Appeler Marc  "}));
     ASSERT_TRUE(xdotool({"key", "Return"}));
@@ -248,6 +467,11 @@ TEST_P(ApplicationSurGestionnaireTest, UneSeanceUnePenseeUnSecondLancementPuisSI
     // Where no key can be grabbed, a launch with --carnet opens it in the running instance.
     EXPECT_EQ(relancer({"--carnet"}), "statut 0") << "hands over and exits 0: " << Essai::lireTexte(sortieErreur());
     ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Carnet"); }, 5));
+    // Shown again, still no task: a manager erases the states of a window it lets go.
+    if (const auto rouvert = fenetre("Carnet")) {
+        EXPECT_TRUE(Essai::patienter([&] { return horsDesListes(*rouvert); }, 5))
+            << "reopened: " << testing::PrintToString(etats(*rouvert));
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(xdotool({"key", "Escape"}));
     EXPECT_TRUE(Essai::patienter([&] { return !fenetreVisible("Carnet"); }, 2)) << "Escape closes it";
@@ -345,34 +569,21 @@ TEST_P(ApplicationSurGestionnaireTest, SansBarreLeCompagnonRameneLePanneauEtSonM
                               sortieErreur());
     ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, Essai::limiteDemarrage))
         << Essai::lireTexte(sortieErreur());
-    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the companion is shown in the same turn
-
-    // A click on the mascot hides the panel, a second one brings it back.
-    ASSERT_TRUE(xdotool({"mousemove", "85", "70", "click", "1"}));
-    EXPECT_TRUE(Essai::patienter([&] { return !fenetreVisible("Zidedevovozez"); }, 3)) << "the first click hides it";
-    ASSERT_TRUE(xdotool({"mousemove", "85", "70", "click", "1"}));
-    EXPECT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, 3)) << "the second shows it";
-
-    // Covered by another application's window that has the keyboard, the panel comes to the front at the first
-    // click; the next one hides it.
-    Essai::FenetresDeTest autres(bureau->affichage());
-    ASSERT_TRUE(autres.estConnecte());
-    const std::string idAutre = std::to_string(autres.creer({"notes", "Notes", {}, {}}));
-    ASSERT_TRUE(xdotool({"windowsize", "--sync", idAutre, "640", "480"}));
-    ASSERT_TRUE(xdotool({"windowmove", "--sync", idAutre, "0", "0"}));
-    ASSERT_TRUE(xdotool({"windowactivate", "--sync", idAutre}));
     const auto panneau = fenetre("Zidedevovozez");
     ASSERT_TRUE(panneau);
-    ASSERT_TRUE(Essai::patienter([&] { return fenetreActive() == idAutre; }, 3));
-    ASSERT_TRUE(xdotool({"mousemove", "85", "70", "click", "1"}));
-    EXPECT_TRUE(Essai::patienter([&] { return fenetreActive() == panneau; }, 3))
-        << "the covered panel comes to the front";
-    EXPECT_TRUE(fenetreVisible("Zidedevovozez"));
-    ASSERT_TRUE(xdotool({"mousemove", "85", "70", "click", "1"}));
-    EXPECT_TRUE(Essai::patienter([&] { return !fenetreVisible("Zidedevovozez"); }, 3)) << "in front, it is hidden";
-    ASSERT_TRUE(xdotool({"mousemove", "85", "70", "click", "1"}));
-    EXPECT_TRUE(Essai::patienter([&] { return fenetreVisible("Zidedevovozez"); }, 3));
-    autres.detruire(static_cast<xcb_window_t>(std::stoul(idAutre)));
+    // The companion shows in the same turn as the panel, which takes the keyboard once the manager has mapped it.
+    ASSERT_TRUE(Essai::patienter([&] { return compagnon().has_value() && fenetreActive() == panneau; }, 10))
+        << "the panel opens in front";
+    // On the mascot. Covered, the click is made as the keyboard leaves the panel: in one xdotool call, as a busy
+    // machine has the application read the keyboard's going and the click in the same turn.
+    ASSERT_NO_FATAL_FAILURE(verifierLaBascule(
+        panneau,
+        [&] {
+            return xdotool({"mousemove", "85", "70", "click", "1"});
+        },
+        [&](const std::string& autre) {
+            return xdotool({"windowactivate", "--sync", autre, "mousemove", "85", "70", "click", "1"});
+        }));
 
     // A drag moves the companion and leaves the panel as it was; the new place is kept.
     ASSERT_TRUE(xdotool({"mousemove", "85", "70", "mousedown", "1"}));
@@ -382,14 +593,24 @@ TEST_P(ApplicationSurGestionnaireTest, SansBarreLeCompagnonRameneLePanneauEtSonM
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_TRUE(fenetreVisible("Zidedevovozez")) << "a drag is no click";
     ASSERT_TRUE(xdotool({"mousemove", "185", "70", "click", "1"}));
-    EXPECT_TRUE(Essai::patienter([&] { return !fenetreVisible("Zidedevovozez"); }, 3))
+    EXPECT_TRUE(Essai::patienter([&] { return !fenetreVisible("Zidedevovozez"); }, 10))
         << "the companion is where it was dragged";
 
     // Its context menu holds the main window's commands: the last one quits.
+    const auto fenetresVisibles = [&] {
+        Essai::Processus recherche({"xdotool", "search", "--onlyvisible", "--class", "^Zidedevovozez$"},
+                                   {{"DISPLAY", bureau->affichage()}});
+        int n = 0;
+        while (recherche.lireLigne(2))
+            ++n;
+        return n;
+    };
+    const int avantLeMenu = fenetresVisibles();
     ASSERT_TRUE(xdotool({"mousemove", "185", "70", "click", "3"}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(Essai::patienter([&] { return fenetresVisibles() > avantLeMenu; }, 10)) << "the menu never opened";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // it takes the keyboard as it shows
     ASSERT_TRUE(xdotool({"key", "Up", "Return"}));
-    const auto statut = coquille.lireLigne(5);
+    const auto statut = coquille.lireLigne(10);
     ASSERT_TRUE(statut) << "the menu's last command did not quit";
     EXPECT_EQ(*statut, "statut 0") << Essai::lireTexte(sortieErreur());
     const std::string reglagesEcrits = Essai::lireTexte(reglages() / "preferences.json");
@@ -559,4 +780,142 @@ TEST_F(ApplicationTest, LApparenceDuBureauSeRetientEtUneReponseTardiveSApplique)
         ::kill(application, SIGTERM);
         EXPECT_EQ(coquille->lireLigne(10), std::optional<std::string>("statut 0"));
     }
+}
+
+TEST_P(PlaceDuPanneauTest, LePanneauRevientOuIlEtaitAChaqueFoisQuIlSeMontre)
+{
+    // The companion outside sessions too, at the screen's top left (its place in points from the bottom left: 800 -
+    // 140 = 660): with the tray's item and a second launch, the ways back to the panel.
+    ecrireReglages(R"({"mascotteToujours": true, "cadre compagnon": [0, 660, 170, 140]})");
+    AvecLaBarre application;
+    ASSERT_NO_FATAL_FAILURE(lancerAvecLaBarre(application));
+    const auto& panneau = application.panneau;
+    const auto element = &application.element;
+    ASSERT_TRUE(Essai::patienter([&] { return compagnon().has_value(); }, 10)) << "the companion never showed";
+    const auto cache = [&] { return Essai::patienter([&] { return !fenetreVisible("Zidedevovozez"); }, 10); };
+
+    // Moved by the user, as the window manager moves a window dragged by its title bar.
+    ASSERT_TRUE(xdotool({"windowmove", "--sync", *panneau, "600", "250"}));
+    std::optional<Cadre> ici;
+    ASSERT_TRUE(Essai::patienter(
+        [&] {
+            ici = cadre(*panneau);
+            return ici.has_value();
+        },
+        5));
+    std::ostringstream releves;
+    releves << "déplacé : " << ici->x << "," << ici->y;
+    // Shown again: where it was, within a pixel, and in front.
+    const auto revenu = [&](const std::string& quand) {
+        SCOPED_TRACE(quand);
+        std::optional<Cadre> la;
+        EXPECT_TRUE(Essai::patienter(
+            [&] {
+                la = fenetreVisible("Zidedevovozez") ? cadre(*panneau) : std::nullopt;
+                return la && std::abs(la->x - ici->x) <= 1 && std::abs(la->y - ici->y) <= 1 &&
+                       fenetreActive() == panneau;
+            },
+            10))
+            << "at " << (la ? std::to_string(la->x) + "," + std::to_string(la->y) : "(not shown)") << " instead of "
+            << ici->x << "," << ici->y;
+        releves << " ; " << quand << " : " << (la ? std::to_string(la->x) + "," + std::to_string(la->y) : "-");
+    };
+
+    for (int fois = 0; fois < 2; ++fois) {
+        ASSERT_TRUE(xdotool({"mousemove", "85", "70", "click", "1"}));
+        ASSERT_TRUE(cache()) << "in front, a click on the mascot hides it";
+        ASSERT_TRUE(xdotool({"mousemove", "85", "70", "click", "1"}));
+        revenu("montré par le compagnon");
+        ASSERT_TRUE(activer(*element));
+        ASSERT_TRUE(cache()) << "in front, the tray's click hides it";
+        ASSERT_TRUE(activer(*element));
+        revenu("montré par la barre");
+    }
+
+    // A session starts: the panel goes into the companion (poured where a compositor blends the pour), and its
+    // content, which takes another height, changes while it is hidden. (The mascot jumps as the drop lands: the
+    // tray brings the panel back.)
+    ASSERT_NO_FATAL_FAILURE(commencer("Relire le chapitre"));
+    ASSERT_TRUE(Essai::patienter([&] { return std::filesystem::exists(enCours()); }, 10)) << "the session started";
+    ASSERT_TRUE(cache()) << "the session's start puts the panel away";
+    ASSERT_TRUE(activer(*element));
+    revenu("en séance");
+    ASSERT_TRUE(activer(*element));
+    ASSERT_TRUE(cache());
+    ASSERT_TRUE(activer(*element));
+    revenu("en séance, encore");
+
+    // The session ends from the panel: "Terminer", the third button of the row at the bottom of the running
+    // session's face. Its content changes again.
+    const auto enSeance = cadre(*panneau);
+    ASSERT_TRUE(enSeance);
+    ASSERT_TRUE(xdotool({"mousemove", std::to_string(enSeance->x + enSeance->largeur * 275 / 420),
+                         std::to_string(enSeance->y + enSeance->hauteur - 68), "click", "1"}));
+    ASSERT_TRUE(Essai::patienter([&] { return !std::filesystem::exists(enCours()); }, 10)) << "the session ended";
+    ASSERT_TRUE(activer(*element));
+    ASSERT_TRUE(cache());
+    ASSERT_TRUE(activer(*element));
+    revenu("après la séance");
+
+    // Hidden, then brought back by a second launch.
+    ASSERT_TRUE(activer(*element));
+    ASSERT_TRUE(cache());
+    EXPECT_EQ(relancer({}), "statut 0") << Essai::lireTexte(sortieErreur());
+    revenu("rouvert par un second lancement");
+    RecordProperty("releves", releves.str());
+    std::cout << "[ relevés ] " << releves.str() << std::endl;
+
+    ASSERT_EQ(::kill(application.pid, SIGTERM), 0);
+    EXPECT_EQ(application.coquille->lireLigne(10), "statut 0") << Essai::lireTexte(sortieErreur());
+}
+
+TEST_P(BarreTest, LeClicDeLaBarreRameneLePanneauCouvertEtNeLeCacheQueDevant)
+{
+    AvecLaBarre application;
+    ASSERT_NO_FATAL_FAILURE(lancerAvecLaBarre(application));
+    const auto activerSonElement = [&] { return activer(application.element); };
+    ASSERT_NO_FATAL_FAILURE(verifierLaBascule(application.panneau, activerSonElement, [&](const std::string& autre) {
+        return xdotool({"windowactivate", "--sync", autre}) && activerSonElement();
+    }));
+
+    ASSERT_EQ(::kill(application.pid, SIGTERM), 0);
+    EXPECT_EQ(application.coquille->lireLigne(10), "statut 0") << Essai::lireTexte(sortieErreur());
+}
+
+TEST_P(BarreTest, EnModeEncocheLAileEstLeCheminEtLePanneauDeSeanceNEstPasUneTache)
+{
+    // With a notch, the mascot's wing is the way in, and the tray has no item: there is only the session panel,
+    // which pours out of the notch by itself at launch.
+    environnement["ENCOCHE_VIRTUELLE"] = "1";
+    pid_t application = -1;
+    const auto coquille = demarrer({}, application);
+    ASSERT_GT(application, 0);
+    std::optional<std::string> panneauSeance;
+    ASSERT_TRUE(Essai::patienter(
+        [&] {
+            Essai::Processus recherche({"xdotool", "search", "--onlyvisible", "--class", "^Zidedevovozez$"},
+                                       {{"DISPLAY", bureau->affichage()}});
+            while (const auto ligne = recherche.lireLigne(2))
+                // Not the overlay of its pour, where a compositor blends it: the panel is the window's manager's.
+                if (const auto c = cadre(*ligne); c && !c->horsGestionnaire && c->largeur > 300 && c->hauteur > 200)
+                    panneauSeance = *ligne;
+            return panneauSeance.has_value();
+        },
+        Essai::limiteDemarrage))
+        << "the session panel never opened\n"
+        << Essai::lireTexte(sortieErreur());
+    EXPECT_FALSE(fenetreVisible("Zidedevovozez")) << "no main window in notch mode";
+    EXPECT_TRUE(Essai::patienter([&] { return horsDesListes(*panneauSeance); }, 5))
+        << "no task of the taskbar or the pager: " << testing::PrintToString(etats(*panneauSeance));
+
+    // The application has asked whether the desktop shows a tray, and left it at that.
+    EXPECT_TRUE(
+        Essai::patienter([&] { return barre->nombre("appel", "Get") + barre->nombre("appel", "GetAll") > 0; }, 10))
+        << "the application never asked the tray";
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_EQ(barre->nombre("appel", "RegisterStatusNotifierItem"), 0u);
+    EXPECT_FALSE(element().has_value());
+
+    ASSERT_EQ(::kill(application, SIGTERM), 0);
+    EXPECT_EQ(coquille->lireLigne(10), "statut 0") << Essai::lireTexte(sortieErreur());
 }

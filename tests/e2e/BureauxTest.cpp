@@ -9,6 +9,7 @@
 #include "Signaux/Sources/support/Processus.hpp"
 #include "commun/Patienter.hpp"
 #include "commun/Texte.hpp"
+#include "e2e/AidesBureaux.hpp"
 #include "e2e/support/SessionDeBureau.hpp"
 
 #include <QImage>
@@ -139,17 +140,29 @@ void ecrireReglages(const SessionDeBureau& session, const std::string& json)
     std::ofstream(dossier / "preferences.json") << json;
 }
 
-/// Checks that the item shows the panel and hides it again the ways the hosts ask: its activation (a click in
+/// Whether the main window holds the keyboard on the session's X display.
+bool panneauDevant(const SessionDeBureau& session)
+{
+    const auto panneau =
+        session.lancer({"xdotool", "search", "--onlyvisible", "--name", "^Zidedevovozez$"})->lireLigne(5);
+    return panneau && session.lancer({"xdotool", "getactivewindow"})->lireLigne(5) == panneau;
+}
+
+/// Checks that the item brings the panel forward and hides it again the ways the hosts ask: its activation (a click in
 /// Plasma, a double click in GNOME), its secondary activation (a middle click), and its menu's first entry.
 void verifierLesCheminsDuPanneau(SessionDeBureau& session, const QString& service, const QString& chemin)
 {
     ASSERT_TRUE(Essai::patienter([&] { return panneauVisible(session); }, 10)) << "the window opens at launch";
+    const auto appeler = [&](const QString& methode) {
+        session.appeler(service, chemin, interfaceElement, methode, {0, 0});
+    };
+    ASSERT_TRUE(Essai::patienter([&] { return panneauDevant(session); }, 10)) << "the window opens in front";
     for (const QString& methode : {QStringLiteral("Activate"), QStringLiteral("SecondaryActivate")}) {
         SCOPED_TRACE(methode.toStdString());
-        session.appeler(service, chemin, interfaceElement, methode, {0, 0});
-        EXPECT_TRUE(Essai::patienter([&] { return !panneauVisible(session); }, 5)) << "hidden";
-        session.appeler(service, chemin, interfaceElement, methode, {0, 0});
-        EXPECT_TRUE(Essai::patienter([&] { return panneauVisible(session); }, 5)) << "shown again";
+        appeler(methode);
+        EXPECT_TRUE(Essai::patienter([&] { return !panneauVisible(session); }, 5)) << "in front: hidden";
+        appeler(methode);
+        EXPECT_TRUE(Essai::patienter([&] { return panneauDevant(session); }, 5)) << "hidden: back in front";
     }
     EXPECT_EQ(session.propriete(service, chemin, interfaceElement, QStringLiteral("ItemIsMenu")).toBool(), false);
 }
@@ -206,7 +219,23 @@ TEST(BureauxTest, GnomeMontreLIconeEnClairSurSaBarreEtRameneLePanneau)
     EXPECT_GT(changes, 60) << "the item shows in the bar";
     EXPECT_GT(clairs, changes / 2) << "drawn light on the bar, not as a dark face";
 
+    // Out of the overview the shell starts in, where no window can have the keyboard.
+    Essai::quitterLaVueDEnsemble(*session);
     verifierLesCheminsDuPanneau(*session, element.first, element.second);
+
+    // Another application in front, where the user has just typed: the item's click brings the panel forward all the
+    // same. The click reaches the application over D-Bus, without the time of the user's last input: asked as an
+    // application asks, the shell would take the request for one stealing the focus, and only say the panel is
+    // ready.
+    if (!Essai::gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas d'autre application";
+    const fs::path montree = session->dossier() / "autre.montree";
+    const auto autre = Essai::lancerFenetre(*session, "org.exemple.Autre", montree);
+    ASSERT_TRUE(Essai::patienter([&] { return fs::exists(montree); }, 30))
+        << "l'autre application ne s'est pas ouverte";
+    ASSERT_TRUE(Essai::patienter([&] { return !panneauDevant(*session); }, 10));
+    Essai::taperSurGnome(*session, 'a');
+    session->appeler(element.first, element.second, interfaceElement, QStringLiteral("Activate"), {0, 0});
+    EXPECT_TRUE(Essai::patienter([&] { return panneauDevant(*session); }, 10)) << "brought in front of the other";
 }
 
 TEST(BureauxTest, GnomeNeMontrePlusLesBannieresPendantLaSeance)

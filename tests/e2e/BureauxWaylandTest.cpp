@@ -3,7 +3,8 @@
 // seen by the compositor's readers (the KWin script, the GNOME Shell extension), KWin gives idle time through its
 // notifications, Ctrl+Alt+P comes through KDE's Global Shortcuts portal, and the real application, during work,
 // takes a listed application's Wayland window for a distraction, which its own notebook, opened over it, neither
-// ends nor splits.
+// ends nor splits. Its main window comes back where it was at every showing, before, during and after a session,
+// and none of its floating windows is a task of the taskbar or the pager.
 
 #include "Plateforme/ExtensionGnome.hpp"
 #include "Plateforme/FenetresDuBureau.hpp"
@@ -20,6 +21,7 @@
 #include "commun/DossierTemporaire.hpp"
 #include "commun/Patienter.hpp"
 #include "commun/Texte.hpp"
+#include "e2e/AidesBureaux.hpp"
 #include "e2e/support/SessionDeBureau.hpp"
 
 #include <QDBusMessage>
@@ -36,13 +38,7 @@ namespace fs = std::filesystem;
 using Essai::SessionDeBureau;
 using Signaux::LecteurPremierPlan;
 
-const fs::path dossierBureaux = fs::path(ZDZ_SOURCE_DIR) / "tests/e2e/bureaux";
 constexpr const char* appDistrayante = "org.exemple.Distrayante";
-
-bool gtk4PourPython()
-{
-    return Essai::executer({"/usr/bin/python3", "-c", "import gi; gi.require_version('Gtk', '4.0')"}, {}, 10);
-}
 
 /// How long the application may wait for the Global Shortcuts portal's answer: the bus starts the portal on the
 /// first call (in seconds on a busy machine), then it answers at once.
@@ -72,17 +68,25 @@ class ApplicationSurWayland
 {
 public:
     ApplicationSurWayland(const SessionDeBureau& session, double secondes)
+        : ApplicationSurWayland(session, {"--essai-direct", std::to_string(secondes)},
+                                std::string("{\"appsDistrayantes\": [\"") + appDistrayante +
+                                    "\"], \"demanderSiSur\": true}")
+    {}
+    /// Started with `arguments`, its settings file holding `reglages`, with `extras` over its variables.
+    ApplicationSurWayland(const SessionDeBureau& session, const std::vector<std::string>& arguments,
+                          const std::string& reglages, const std::map<std::string, std::string>& extras = {})
     {
         auto variables = Essai::environnementApplication(maison_.chemin(), session.variable("DISPLAY"),
                                                          session.variable("DBUS_SESSION_BUS_ADDRESS"));
         for (const char* nom :
              {"WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP", "XAUTHORITY", "DBUS_SYSTEM_BUS_ADDRESS"})
             variables[nom] = session.variable(nom);
-        Essai::ecrire(maison_ / "reglages/Zidedevovozez/preferences.json",
-                      std::string("{\"appsDistrayantes\": [\"") + appDistrayante + "\"], \"demanderSiSur\": true}");
-        processus_ = std::make_unique<Essai::Processus>(
-            std::vector<std::string>{ZDZ_APPLICATION, "--essai-direct", std::to_string(secondes)}, variables,
-            (maison_ / "application.log").string());
+        for (const auto& [nom, valeur] : extras)
+            variables[nom] = valeur;
+        Essai::ecrire(maison_ / "reglages/Zidedevovozez/preferences.json", reglages);
+        std::vector<std::string> ligne{ZDZ_APPLICATION};
+        ligne.insert(ligne.end(), arguments.begin(), arguments.end());
+        processus_ = std::make_unique<Essai::Processus>(ligne, variables, (maison_ / "application.log").string());
         variables_ = std::move(variables);
     }
 
@@ -94,6 +98,12 @@ public:
     {
         return Essai::executer({ZDZ_APPLICATION, "--carnet"}, variables_, Essai::limiteDemarrage,
                                (maison_ / "carnet.log").string());
+    }
+    /// A second launch, which brings the running application's panel forward; true once it has handed over and left.
+    bool rouvrir() const
+    {
+        return Essai::executer({ZDZ_APPLICATION}, variables_, Essai::limiteDemarrage,
+                               (maison_ / "relance.log").string());
     }
 
 private:
@@ -145,11 +155,56 @@ std::optional<std::string> fenetreDeLargeur(const SessionDeBureau& session, int 
     return std::nullopt;
 }
 
-/// Whether the breathing card ("Tu es sûr ?") is shown: the application's window as wide as the card with its
-/// margins.
-bool carteRespirationVisible(const SessionDeBureau& session)
+/// Whether the compositor takes the X window `id` in, as it does a window of the application's (it takes no
+/// override-redirect window in: a pour's overlay, the breathing card).
+bool gereeParLeBureau(const SessionDeBureau& session, const std::string& id)
 {
-    return fenetreDeLargeur(session, 416).has_value();
+    const auto xwininfo = session.lancer({"xwininfo", "-id", id});
+    while (const auto ligne = xwininfo->lireLigne(5))
+        if (ligne->find("Override Redirect State: no") != std::string::npos) return true;
+    return false;
+}
+
+/// The breathing card ("Tu es sûr ?") when it shows: the application's window as wide as the card with its
+/// margins.
+std::optional<std::string> carteRespiration(const SessionDeBureau& session)
+{
+    return fenetreDeLargeur(session, 416);
+}
+
+/// The states the window manager keeps for the X window `id` (`_NET_WM_STATE`), as xprop prints them.
+std::string etats(const SessionDeBureau& session, const std::string& id)
+{
+    return session.lancer({"xprop", "-id", id, "_NET_WM_STATE"})->lireLigne(5).value_or("");
+}
+
+/// Whether the X window `id` is no task of the taskbar or the pager.
+bool horsDesListes(const SessionDeBureau& session, const std::string& id)
+{
+    const std::string liste = etats(session, id);
+    return liste.find("_NET_WM_STATE_SKIP_TASKBAR") != std::string::npos &&
+           liste.find("_NET_WM_STATE_SKIP_PAGER") != std::string::npos;
+}
+
+/// Where the content of the X window `id` stands on the screen, as xwininfo reads it from the X server; none when
+/// the window is gone.
+std::optional<std::pair<int, int>> place(const SessionDeBureau& session, const std::string& id)
+{
+    const auto xwininfo = session.lancer({"xwininfo", "-id", id});
+    std::optional<int> x, y;
+    const std::string coinX = "Absolute upper-left X:", coinY = "Absolute upper-left Y:";
+    while (const auto ligne = xwininfo->lireLigne(5)) {
+        if (const auto i = ligne->find(coinX); i != std::string::npos) x = std::stoi(ligne->substr(i + coinX.size()));
+        if (const auto i = ligne->find(coinY); i != std::string::npos) y = std::stoi(ligne->substr(i + coinY.size()));
+    }
+    if (!x || !y) return std::nullopt;
+    return std::pair{*x, *y};
+}
+
+/// The main window "Zidedevovozez" while it is mapped.
+std::optional<std::string> panneau(const SessionDeBureau& session)
+{
+    return session.lancer({"xdotool", "search", "--onlyvisible", "--name", "^Zidedevovozez$"})->lireLigne(5);
 }
 
 /// The notebook's window, as wide as its field with its margins, when it shows.
@@ -164,6 +219,20 @@ std::optional<std::string> fenetreActive(const SessionDeBureau& session)
     return session.lancer({"xdotool", "getactivewindow"})->lireLigne(5);
 }
 
+/// `zidedevovozez --carnet` for `application`, then the notebook's window once it shows; none when it did not open.
+std::optional<std::string> ouvrirLeCarnet(const SessionDeBureau& session, const ApplicationSurWayland& application)
+{
+    std::optional<std::string> carnet;
+    if (application.ouvrirLeCarnet())
+        Essai::patienter(
+            [&] {
+                carnet = carnetVisible(session);
+                return carnet.has_value();
+            },
+            10);
+    return carnet;
+}
+
 /// During work, a window of the listed application comes to the front (`ouvrir`): the running file records the
 /// décrochage and the breathing card shows.
 void verifierDecrochage(const SessionDeBureau& session, const std::function<bool()>& ouvrir)
@@ -173,8 +242,18 @@ void verifierDecrochage(const SessionDeBureau& session, const std::function<bool
     ASSERT_TRUE(ouvrir());
     EXPECT_TRUE(Essai::patienter([&] { return decrochageDe(application.enCours(), appDistrayante); }, 20))
         << Essai::lireTexte(application.enCours()) << application.journal();
-    EXPECT_TRUE(Essai::patienter([&] { return carteRespirationVisible(session); }, 10))
+    std::optional<std::string> carte;
+    EXPECT_TRUE(Essai::patienter(
+        [&] {
+            carte = carteRespiration(session);
+            return carte.has_value();
+        },
+        10))
         << "pas de carte « Tu es sûr ? »";
+    if (carte) {
+        EXPECT_TRUE(Essai::patienter([&] { return horsDesListes(session, *carte); }, 5))
+            << "la carte est une tâche : " << etats(session, *carte);
+    }
 }
 
 /// During work, with the listed application's window in front (`ouvrir`), the notebook opened over it, held
@@ -192,16 +271,8 @@ void verifierCarnetPendantUnDecrochage(const SessionDeBureau& session, const std
         20))
         << Essai::lireTexte(application.enCours()) << application.journal();
 
-    ASSERT_TRUE(application.ouvrirLeCarnet()) << application.journal();
-    std::optional<std::string> carnet;
-    ASSERT_TRUE(Essai::patienter(
-        [&] {
-            carnet = carnetVisible(session);
-            return carnet.has_value();
-        },
-        10))
-        << "le carnet ne s'est pas ouvert\n"
-        << application.journal();
+    const auto carnet = ouvrirLeCarnet(session, application);
+    ASSERT_TRUE(carnet) << "le carnet ne s'est pas ouvert\n" << application.journal();
     ASSERT_TRUE(Essai::patienter([&] { return fenetreActive(session) == carnet; }, 10))
         << "le carnet n'a pas pris le clavier : rien ne serait vérifié";
     // Longer than the return tolerance (2 s) and the observer's poll, on a busy machine too.
@@ -211,6 +282,102 @@ void verifierCarnetPendantUnDecrochage(const SessionDeBureau& session, const std
     std::this_thread::sleep_for(std::chrono::seconds(6));
     EXPECT_EQ(decrochages(application.enCours()), (std::pair{1, true}))
         << Essai::lireTexte(application.enCours()) << application.journal();
+}
+
+/// The main window, moved by the user, hidden and shown again by a click on the mascot, then put away by a
+/// session's start and brought back by a second launch: back where it was each time, within a pixel. The companion,
+/// the notebook (opened twice) and, in notch mode, the session panel are no tasks of the taskbar or the pager.
+void verifierPlaceEtTaches(const SessionDeBureau& session)
+{
+    // The companion outside sessions too, at the screen's top left (its place is in points from the bottom left).
+    const auto racine = session.lancer({"xwininfo", "-root"});
+    int hauteur = 0;
+    while (const auto ligne = racine->lireLigne(5))
+        if (const auto i = ligne->find("Height:"); i != std::string::npos) hauteur = std::stoi(ligne->substr(i + 7));
+    ASSERT_GT(hauteur, 140);
+    ApplicationSurWayland application(session, {},
+                                      "{\"mascotteToujours\": true, \"cadre compagnon\": [0, " +
+                                          std::to_string(hauteur - 140) + ", 170, 140]}");
+    std::optional<std::string> id;
+    ASSERT_TRUE(Essai::patienter(
+        [&] {
+            id = panneau(session);
+            return id.has_value();
+        },
+        Essai::limiteDemarrage))
+        << "la fenêtre principale ne s'est pas ouverte\n"
+        << application.journal();
+    ASSERT_TRUE(Essai::patienter([&] { return fenetreActive(session) == id; }, 20)) << "pas devant à l'ouverture";
+
+    // Moved by the user, as the compositor moves a window dragged by its title bar.
+    ASSERT_TRUE(session.executer({"xdotool", "windowmove", "--sync", *id, "300", "200"}, 10));
+    std::optional<std::pair<int, int>> ici;
+    ASSERT_TRUE(Essai::patienter(
+        [&] {
+            ici = place(session, *id);
+            return ici.has_value();
+        },
+        5));
+    const auto cache = [&] { return Essai::patienter([&] { return !panneau(session); }, 10); };
+    const auto revenu = [&](const std::string& quand) {
+        SCOPED_TRACE(quand);
+        std::optional<std::pair<int, int>> la;
+        EXPECT_TRUE(Essai::patienter(
+            [&] {
+                la = panneau(session) ? place(session, *id) : std::nullopt;
+                return la && std::abs(la->first - ici->first) <= 1 && std::abs(la->second - ici->second) <= 1;
+            },
+            10))
+            << "à " << (la ? std::to_string(la->first) + "," + std::to_string(la->second) : "(cachée)")
+            << " au lieu de " << ici->first << "," << ici->second;
+    };
+    const auto cliquer = [&] { return session.executer({"xdotool", "mousemove", "85", "70", "click", "1"}, 5); };
+    for (int fois = 0; fois < 2; ++fois) {
+        ASSERT_TRUE(Essai::patienter([&] { return fenetreActive(session) == id; }, 10));
+        ASSERT_TRUE(cliquer());
+        ASSERT_TRUE(cache()) << "devant, un clic sur la mascotte la cache";
+        ASSERT_TRUE(cliquer());
+        revenu("montrée par la mascotte");
+    }
+
+    // A session starts from the panel: the panel goes into the companion and its content changes while it is
+    // hidden; a second launch brings it back.
+    ASSERT_TRUE(Essai::patienter([&] { return fenetreActive(session) == id; }, 10));
+    ASSERT_TRUE(session.executer({"xdotool", "type", "--delay", "20", "Relire le chapitre"}, 10));
+    ASSERT_TRUE(session.executer({"xdotool", "key", "Return"}, 5));
+    ASSERT_TRUE(Essai::patienter([&] { return fs::exists(application.enCours()); }, 10)) << application.journal();
+    ASSERT_TRUE(cache()) << "le début de la séance range le panneau";
+    ASSERT_TRUE(application.rouvrir());
+    revenu("en séance, rouverte par un second lancement");
+
+    const auto compagnon = fenetreDeLargeur(session, 170);
+    ASSERT_TRUE(compagnon);
+    EXPECT_TRUE(horsDesListes(session, *compagnon)) << "le compagnon est une tâche : " << etats(session, *compagnon);
+    for (int fois = 0; fois < 2; ++fois) {
+        SCOPED_TRACE(fois);
+        const auto carnet = ouvrirLeCarnet(session, application);
+        ASSERT_TRUE(carnet) << "le carnet ne s'est pas ouvert\n" << application.journal();
+        EXPECT_TRUE(Essai::patienter([&] { return horsDesListes(session, *carnet); }, 5))
+            << "le carnet est une tâche : " << etats(session, *carnet);
+        ASSERT_TRUE(Essai::patienter([&] { return fenetreActive(session) == carnet; }, 10));
+        ASSERT_TRUE(session.executer({"xdotool", "key", "Escape"}, 5));
+        ASSERT_TRUE(Essai::patienter([&] { return !carnetVisible(session); }, 10));
+    }
+
+    // In notch mode, the session panel that pours out of the drawn notch at launch.
+    ApplicationSurWayland encoche(session, {}, "{}", {{"ENCOCHE_VIRTUELLE", "1"}});
+    std::optional<std::string> panneauSeance;
+    ASSERT_TRUE(Essai::patienter(
+        [&] {
+            // Not the overlay of its pour out of the notch, which may be as wide.
+            panneauSeance = fenetreDeLargeur(session, 436);
+            return panneauSeance && gereeParLeBureau(session, *panneauSeance);
+        },
+        Essai::limiteDemarrage))
+        << "le panneau de séance ne s'est pas ouvert\n"
+        << encoche.journal();
+    EXPECT_TRUE(Essai::patienter([&] { return horsDesListes(session, *panneauSeance); }, 5))
+        << "le panneau de séance est une tâche : " << etats(session, *panneauSeance);
 }
 
 /// The tests of one desktop share its session, started once for them (and, as CTest runs each test on its own,
@@ -240,11 +407,7 @@ protected:
     static bool ouvrirFenetre(const std::string& appId, const std::string& backend = "wayland")
     {
         const fs::path montree = session_->dossier() / ("fenetre-" + std::to_string(fenetres_.size()) + ".montree");
-        // Drawn by the processor rather than through OpenGL, which a session without a graphics card emulates:
-        // on a loaded machine a GL window takes seconds to show, and the tests time what comes after it.
-        fenetres_.push_back(session_->lancer(
-            {"/usr/bin/python3", (dossierBureaux / "fenetre-wayland.py").string(), appId, montree.string()},
-            {{"GDK_BACKEND", backend}, {"GSK_RENDERER", "cairo"}}, (session_->dossier() / "fenetre.log").string()));
+        fenetres_.push_back(Essai::lancerFenetre(*session_, appId, montree, backend));
         return fenetres_.back()->estLance() && Essai::attendreQue([&] { return fs::exists(montree); }, 30);
     }
 
@@ -262,7 +425,7 @@ using KdeWayland = SurBureauWayland<SessionDeBureau::Bureau::kde>;
 
 TEST_F(KdeWayland, LeScriptKWinVoitUneFenetreWaylandNativeQueLeServeurXNeVoitPas)
 {
-    if (!gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
+    if (!Essai::gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
     auto resolveur = std::make_shared<Plateforme::ResolveurIdentite>(std::vector<fs::path>{});
     std::vector<std::unique_ptr<LecteurPremierPlan>> compositeur;
     compositeur.push_back(std::make_unique<Signaux::LecteurScriptKWin>(session_->bus(), planificateur_));
@@ -333,19 +496,24 @@ TEST_F(KdeWayland, CtrlAltPPasseParLePortailDesRaccourcisGlobaux)
 
 TEST_F(KdeWayland, UneFenetreWaylandDUneAppListeeDevantPendantLeTravailEstUnDecrochage)
 {
-    if (!gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
+    if (!Essai::gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
     verifierDecrochage(*session_, [] { return ouvrirFenetre(appDistrayante); });
 }
 
 TEST_F(KdeWayland, LaMemeAppParXWaylandEstLeMemeDecrochage)
 {
-    if (!gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre de l'app";
+    if (!Essai::gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre de l'app";
     verifierDecrochage(*session_, [] { return ouvrirFenetre(appDistrayante, "x11"); });
+}
+
+TEST_F(KdeWayland, LePanneauRevientOuIlEtaitEtAucuneFenetreFlottanteNEstUneTache)
+{
+    verifierPlaceEtTaches(*session_);
 }
 
 TEST_F(KdeWayland, LeCarnetOuvertSurUneAppListeeNeCoupeNiNeDoubleLeDecrochage)
 {
-    if (!gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
+    if (!Essai::gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
     verifierCarnetPendantUnDecrochage(*session_, [] { return ouvrirFenetre(appDistrayante); });
 }
 
@@ -371,20 +539,7 @@ protected:
         return true;
     }
 
-    static void quitterLaVueDEnsemble()
-    {
-        const QString service = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
-        const auto creation = session_->appeler(service, QStringLiteral("/org/gnome/Mutter/RemoteDesktop"), service,
-                                                QStringLiteral("CreateSession"));
-        if (creation.type() != QDBusMessage::ReplyMessage) return;
-        const QString bureau = creation.arguments().value(0).value<QDBusObjectPath>().path();
-        const QString interface = service + QStringLiteral(".Session");
-        session_->appeler(service, bureau, interface, QStringLiteral("Start"));
-        for (const bool enfoncee : {true, false})
-            session_->appeler(service, bureau, interface, QStringLiteral("NotifyKeyboardKeysym"),
-                              {QVariant::fromValue(0xff1bu), enfoncee});
-        Essai::tourner(0.5);
-    }
+    static void quitterLaVueDEnsemble() { Essai::quitterLaVueDEnsemble(*session_); }
 
     static inline bool extensionActivee_ = false;
 };
@@ -392,7 +547,7 @@ protected:
 TEST_F(GnomeWayland, LExtensionLivreeDitLaFenetreWaylandDevantEtLaListeDesApplications)
 {
     ASSERT_TRUE(extensionActivee_) << "le shell n'a pas activé l'extension livrée";
-    if (!gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
+    if (!Essai::gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
     Signaux::LecteurExtensionGnome lecteur(session_->bus());
     Temoin temoin;
     lecteur.demarrer([&](const LecteurPremierPlan::Devant& devant) { temoin.vus.push_back(devant); });
@@ -430,21 +585,28 @@ TEST_F(GnomeWayland, LExtensionLivreeDitLaFenetreWaylandDevantEtLaListeDesApplic
 TEST_F(GnomeWayland, UneFenetreWaylandDUneAppListeeDevantPendantLeTravailEstUnDecrochage)
 {
     ASSERT_TRUE(extensionActivee_) << "le shell n'a pas activé l'extension livrée";
-    if (!gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
+    if (!Essai::gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
     verifierDecrochage(*session_, [] { return ouvrirDevant(appDistrayante); });
 }
 
 TEST_F(GnomeWayland, LaMemeAppParXWaylandEstLeMemeDecrochage)
 {
-    if (!gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre de l'app";
+    if (!Essai::gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre de l'app";
     verifierDecrochage(*session_, [] { return ouvrirDevant(appDistrayante, "x11"); });
 }
 
 TEST_F(GnomeWayland, LeCarnetOuvertSurUneAppListeeNeCoupeNiNeDoubleLeDecrochage)
 {
     ASSERT_TRUE(extensionActivee_) << "le shell n'a pas activé l'extension livrée";
-    if (!gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
+    if (!Essai::gtk4PourPython()) GTEST_SKIP() << "GTK 4 pour Python est introuvable : pas de fenêtre Wayland native";
     verifierCarnetPendantUnDecrochage(*session_, [] { return ouvrirDevant(appDistrayante); });
+}
+
+TEST_F(GnomeWayland, LePanneauRevientOuIlEtaitEtAucuneFenetreFlottanteNEstUneTache)
+{
+    // Out of the overview the shell starts in: a window shown then gets the focus.
+    quitterLaVueDEnsemble();
+    verifierPlaceEtTaches(*session_);
 }
 
 TEST_F(GnomeWayland, GnomeQuarantetroisNOffrePasLePortailDesRaccourcisGlobaux)

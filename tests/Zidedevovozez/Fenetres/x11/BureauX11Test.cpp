@@ -1,6 +1,6 @@
 // The floating windows on a real X server with a real window manager: the breathing card hides another
-// application's windows, the virtual notch and the wing show on the screen itself, and a panel the manager takes
-// in knows where it stands from its first showing.
+// application's windows, the virtual notch and the wing show on the screen itself, a panel the manager takes
+// in knows where it stands from its first showing, and no panel is a task of the taskbar or the pager.
 
 #include "Fondation/Geometrie.hpp"
 #include "Plateforme/ConnexionX11.hpp"
@@ -31,6 +31,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -215,6 +216,64 @@ TEST_F(BureauX11Test, UnPanneauQueLeGestionnairePrendSaitOuIlEstDesSaPremiereApp
         fenetres.compagnon.montrer();
         ASSERT_NE(fenetres.compagnon.panneau(), nullptr);
         verifier(*fenetres.compagnon.panneau());
+    }
+}
+
+TEST_F(BureauX11Test, AucunPanneauNEstUneTacheMemeCacheEtMontreDansLeMemeTour)
+{
+    // Each kind of panel as its owner makes it: the notebook and the session panel take the keyboard, the
+    // companion window stays among the windows, the breathing card goes over everything (override-redirect).
+    struct Cas
+    {
+        const char* nom;
+        std::unique_ptr<PanneauFlottant> panneau;
+    };
+    Cas cas[] = {
+        {"carnet", std::make_unique<PanneauFlottant>(true, PanneauFlottant::niveauFlottant, QString(), "carnet")},
+        {"panneau de séance",
+         std::make_unique<PanneauFlottant>(true, PanneauFlottant::niveauBarre, QString(), "panneau-seance")},
+        {"fenêtre du compagnon", std::make_unique<PanneauFlottant>(false, PanneauFlottant::niveauFlottant, "fenetre",
+                                                                   "", PanneauFlottant::Plan::flottant)},
+        {"carte de respiration",
+         std::make_unique<PanneauFlottant>(false, PanneauFlottant::niveauFlottant, QString(), "respiration")},
+    };
+    Essai::FenetresDeTest lecteur(bureauX11->affichage());
+    ASSERT_TRUE(lecteur.estConnecte());
+    xcb_connection_t* connexion = Plateforme::connexionDeQt();
+    ASSERT_NE(connexion, nullptr);
+    const xcb_atom_t etat = Plateforme::atomeX11(connexion, "_NET_WM_STATE");
+    for (auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        PanneauFlottant& panneau = *c.panneau;
+        panneau.setGeometry(100, 100, 200, 80);
+        std::vector<std::string> etats;
+        // Once it is on screen, as the manager keeps them: the window's own handle names the X window on screen.
+        const auto horsDesListes = [&] {
+            if (!panneau.isVisible() || !panneau.windowHandle()->isExposed()) return false;
+            etats = lecteur.atomes(static_cast<xcb_window_t>(panneau.windowHandle()->winId()), "_NET_WM_STATE");
+            const auto a = [&](const char* etat) { return std::find(etats.begin(), etats.end(), etat) != etats.end(); };
+            return a("_NET_WM_STATE_SKIP_TASKBAR") && a("_NET_WM_STATE_SKIP_PAGER");
+        };
+        panneau.show();
+        EXPECT_TRUE(Essai::attendreQue(horsDesListes))
+            << "à la première apparition : " << testing::PrintToString(etats);
+        for (int tour = 0; tour < 2; ++tour) {
+            // Hidden long enough for the manager to let it go, which erases its states.
+            panneau.hide();
+            Essai::tourner(0.3);
+            panneau.show();
+            EXPECT_TRUE(Essai::attendreQue(horsDesListes)) << "remontré : " << testing::PrintToString(etats);
+            // Hidden and shown in one turn: the states are written again before the manager has let it go. A
+            // manager that erases the states of a window it lets go (KWin, Mutter, xfwm4; Openbox keeps them) does
+            // it after that: the test plays its part.
+            panneau.hide();
+            panneau.show();
+            xcb_delete_property(connexion, static_cast<xcb_window_t>(panneau.windowHandle()->winId()), etat);
+            xcb_flush(connexion);
+            EXPECT_TRUE(Essai::attendreQue(horsDesListes))
+                << "caché et remontré dans le même tour : " << testing::PrintToString(etats);
+        }
+        panneau.hide();
     }
 }
 
