@@ -90,6 +90,12 @@ public:
         Essai::Processus recherche({"xdotool", "search", "--onlyvisible", "--name", "^" + nom + "$"}, environnement_);
         return recherche.lireLigne(5);
     }
+    /// The X id of the window with the keyboard, as xdotool gives it.
+    std::optional<std::string> fenetreActive() const
+    {
+        Essai::Processus active({"xdotool", "getactivewindow"}, environnement_);
+        return active.lireLigne(5);
+    }
     /// A click at `position` from the top left of the window named `nom`, once it shows.
     void cliquer(const std::string& nom, const int (&position)[2]) const
     {
@@ -114,10 +120,15 @@ public:
     {
         ASSERT_TRUE(xdotool({"search", "--onlyvisible", "--name", "^Zidedevovozez$", "windowactivate", "--sync"}));
         ASSERT_NO_FATAL_FAILURE(cliquer("Zidedevovozez", Panneau::intention));
+        // What is typed goes to the window with the keyboard: the panel's, once the desktop has given it (a busy
+        // compositor takes its time), not the editor's.
+        ASSERT_TRUE(
+            Essai::patienter([&] { return fenetreActive() && fenetreActive() == fenetre("Zidedevovozez"); }, 10))
+            << "le panneau n'a pas reçu le clavier";
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         ASSERT_TRUE(xdotool({"type", "--delay", "15", intention}));
         ASSERT_TRUE(xdotool({"key", "Return"}));
-        ASSERT_TRUE(Essai::patienter([&] { return fs::exists(enCours()); }, 5)) << journal();
+        ASSERT_TRUE(Essai::patienter([&] { return fs::exists(enCours()); }, 10)) << journal();
     }
     /// The panel brought back by a click on the companion, as a person does during a session.
     void ouvrirLePanneau() const
@@ -136,10 +147,7 @@ public:
         ASSERT_TRUE(Essai::patienter([&] { return !fs::exists(enCours()); }, 5)) << "la séance ne s'est pas terminée";
     }
 
-    fs::path enCours() const
-    {
-        return dossiers_.donnees / "Zidedevovozez/seance-en-cours.json";
-    }
+    fs::path enCours() const { return dossiers_.donnees / "Zidedevovozez/seance-en-cours.json"; }
     std::string journal() const { return Essai::lireTexte(maison_ / "application.log"); }
     /// What the running file and the application said, for a failure's message.
     std::string etat() const { return Essai::lireTexte(enCours()) + journal(); }

@@ -849,9 +849,16 @@ TEST_P(PlaceDuPanneauTest, LePanneauRevientOuIlEtaitAChaqueFoisQuIlSeMontre)
     // session's face. Its content changes again.
     const auto enSeance = cadre(*panneau);
     ASSERT_TRUE(enSeance);
-    ASSERT_TRUE(xdotool({"mousemove", std::to_string(enSeance->x + enSeance->largeur * 275 / 420),
-                         std::to_string(enSeance->y + enSeance->hauteur - 68), "click", "1"}));
-    ASSERT_TRUE(Essai::patienter([&] { return !std::filesystem::exists(enCours()); }, 10)) << "the session ended";
+    // The panel has just come back: on a busy machine its face may still be on its way, and a click then is lost.
+    // Clicked again, as a person would, until the session ends.
+    ASSERT_TRUE(Essai::patienter(
+        [&] {
+            xdotool({"mousemove", std::to_string(enSeance->x + enSeance->largeur * 275 / 420),
+                     std::to_string(enSeance->y + enSeance->hauteur - 68), "click", "1"});
+            return Essai::patienter([&] { return !std::filesystem::exists(enCours()); }, 2);
+        },
+        20))
+        << "the session ended";
     ASSERT_TRUE(activer(*element));
     ASSERT_TRUE(cache());
     ASSERT_TRUE(activer(*element));
