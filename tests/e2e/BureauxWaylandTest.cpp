@@ -29,7 +29,9 @@
 #include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <map>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -319,6 +321,9 @@ void verifierPlaceEtTaches(const SessionDeBureau& session)
         },
         5));
     const auto cache = [&] { return Essai::patienter([&] { return !panneau(session); }, 10); };
+    // What was read, for the run's output.
+    std::ostringstream releves;
+    releves << "déplacée : " << ici->first << "," << ici->second;
     const auto revenu = [&](const std::string& quand) {
         SCOPED_TRACE(quand);
         std::optional<std::pair<int, int>> la;
@@ -330,6 +335,7 @@ void verifierPlaceEtTaches(const SessionDeBureau& session)
             10))
             << "à " << (la ? std::to_string(la->first) + "," + std::to_string(la->second) : "(cachée)")
             << " au lieu de " << ici->first << "," << ici->second;
+        releves << " ; " << quand << " : " << (la ? std::to_string(la->first) + "," + std::to_string(la->second) : "-");
     };
     const auto cliquer = [&] { return session.executer({"xdotool", "mousemove", "85", "70", "click", "1"}, 5); };
     for (int fois = 0; fois < 2; ++fois) {
@@ -353,12 +359,14 @@ void verifierPlaceEtTaches(const SessionDeBureau& session)
     const auto compagnon = fenetreDeLargeur(session, 170);
     ASSERT_TRUE(compagnon);
     EXPECT_TRUE(horsDesListes(session, *compagnon)) << "le compagnon est une tâche : " << etats(session, *compagnon);
+    releves << " ; compagnon : " << etats(session, *compagnon);
     for (int fois = 0; fois < 2; ++fois) {
         SCOPED_TRACE(fois);
         const auto carnet = ouvrirLeCarnet(session, application);
         ASSERT_TRUE(carnet) << "le carnet ne s'est pas ouvert\n" << application.journal();
         EXPECT_TRUE(Essai::patienter([&] { return horsDesListes(session, *carnet); }, 5))
             << "le carnet est une tâche : " << etats(session, *carnet);
+        releves << " ; carnet : " << etats(session, *carnet);
         ASSERT_TRUE(Essai::patienter([&] { return fenetreActive(session) == carnet; }, 10));
         ASSERT_TRUE(session.executer({"xdotool", "key", "Escape"}, 5));
         ASSERT_TRUE(Essai::patienter([&] { return !carnetVisible(session); }, 10));
@@ -378,6 +386,8 @@ void verifierPlaceEtTaches(const SessionDeBureau& session)
         << encoche.journal();
     EXPECT_TRUE(Essai::patienter([&] { return horsDesListes(session, *panneauSeance); }, 5))
         << "le panneau de séance est une tâche : " << etats(session, *panneauSeance);
+    releves << " ; panneau de séance : " << etats(session, *panneauSeance);
+    std::cout << "[ relevés ] " << releves.str() << std::endl;
 }
 
 /// The tests of one desktop share its session, started once for them (and, as CTest runs each test on its own,
