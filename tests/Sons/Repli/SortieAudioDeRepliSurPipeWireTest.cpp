@@ -52,8 +52,8 @@ QString texte(const QJsonValue& v)
     return v.isString() ? v.toString() : QString::number(v.toInteger());
 }
 
-/// Whether the daemon, as `json` describes it, holds a playback stream of this process (its client's) that runs and
-/// is linked to the null sink.
+/// Whether the daemon, as `json` describes it, holds a playback stream of this process (its client's), named after
+/// the application, that runs and is linked to the null sink.
 bool fluxDeCeProcessusVersLeHautParleur(const std::string& json)
 {
     const QJsonArray objets = QJsonDocument::fromJson(QByteArray::fromStdString(json)).array();
@@ -73,7 +73,7 @@ bool fluxDeCeProcessusVersLeHautParleur(const std::string& json)
         const QJsonObject p = n["info"]["props"].toObject();
         if (p["node.name"].toString() == "haut_parleur") hautParleur = n["id"].toInteger();
         if (p["media.class"].toString() == "Stream/Output/Audio" && clients.contains(p["client.id"].toInteger()) &&
-            n["info"]["state"].toString() == "running")
+            p["application.name"].toString() == "Zidedevovozez" && n["info"]["state"].toString() == "running")
             flux.append(n["id"].toInteger());
     }
     for (const QJsonObject& l : objetsDe("PipeWire:Interface:Link"))
