@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <sstream>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -11,31 +9,18 @@ namespace fs = std::filesystem;
 
 namespace Sons {
 
-namespace {
-
-constexpr const char* dossierPulse = "pulse";
-constexpr const char* socketPulse = "native";
-constexpr const char* socketPipeWire = "pipewire-0";
-
-} // namespace
-
-GuetteurDeServeur::GuetteurDeServeur(fs::path dossierExecution, const std::string& serveur)
-    : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), execution_(std::move(dossierExecution))
+GuetteurDeServeur::GuetteurDeServeur(const LieuxDuServeurPulse& lieux)
+    : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), sockets_(lieux.sockets())
 {
     if (fd_ < 0) return;
-    if (!execution_.empty()) {
-        // The folder "pulse" may not exist yet: it is watched for once it does.
-        guetter(execution_, {dossierPulse, socketPipeWire});
-        guetter(execution_ / dossierPulse, {socketPulse});
+    if (!lieux.execution.empty()) {
+        pipeWire_ = lieux.execution / "pipewire-0";
+        guetter(lieux.execution);
     }
-    // PULSE_SERVER lists servers separated by blanks; those on a local socket are files to watch for.
-    std::istringstream liste(serveur);
-    std::string element;
-    while (liste >> element) {
-        if (element.starts_with("unix:")) element.erase(0, 5);
-        if (!element.starts_with("/")) continue;
-        const fs::path chemin(element);
-        guetter(chemin.parent_path(), {chemin.filename().string()});
+    for (const LieuxDuServeurPulse::Socket& socket : sockets_) {
+        guetter(socket.chemin.parent_path());
+        // The server's folder may not exist yet: it is watched for, and then its socket.
+        if (socket.dossierDuServeur) guetter(socket.chemin.parent_path().parent_path());
     }
     if (guets_.empty()) {
         // Nothing to watch: nothing to poll either.
@@ -49,34 +34,36 @@ GuetteurDeServeur::~GuetteurDeServeur()
     if (fd_ >= 0) ::close(fd_);
 }
 
-fs::path GuetteurDeServeur::dossierParDefaut()
-{
-    const char* dossier = std::getenv("XDG_RUNTIME_DIR");
-    return dossier != nullptr && *dossier != '\0' ? fs::path(dossier) : fs::path();
-}
-
-std::string GuetteurDeServeur::serveurParDefaut()
-{
-    const char* serveur = std::getenv("PULSE_SERVER");
-    return serveur != nullptr ? serveur : "";
-}
-
-void GuetteurDeServeur::guetter(const fs::path& dossier, std::vector<std::string> noms)
+void GuetteurDeServeur::guetter(const fs::path& dossier)
 {
     const int wd = inotify_add_watch(fd_, dossier.c_str(), IN_CREATE | IN_MOVED_TO | IN_ONLYDIR);
     if (wd < 0) return; // missing for now, or not ours to watch
-    for (Guet& guet : guets_)
-        if (guet.wd == wd) {
-            guet.noms.insert(guet.noms.end(), noms.begin(), noms.end());
-            return;
+    if (std::none_of(guets_.begin(), guets_.end(), [&](const Guet& g) { return g.wd == wd; }))
+        guets_.push_back({wd, dossier});
+}
+
+bool GuetteurDeServeur::apparu(const fs::path& dossier, const std::string& nom)
+{
+    const fs::path chemin = dossier / nom;
+    if (chemin == pipeWire_) return true;
+    bool vu = false;
+    for (const LieuxDuServeurPulse::Socket& socket : sockets_) {
+        if (chemin == socket.chemin) vu = true;
+        if (socket.dossierDuServeur && chemin == socket.chemin.parent_path()) {
+            // A server's folder came: its socket is watched for, and may be there already (a folder made elsewhere
+            // and moved into place).
+            guetter(chemin);
+            std::error_code erreur;
+            if (fs::exists(socket.chemin, erreur)) vu = true;
         }
-    guets_.push_back({wd, dossier, std::move(noms)});
+    }
+    return vu;
 }
 
 bool GuetteurDeServeur::lire()
 {
     if (fd_ < 0) return false;
-    bool apparu = false;
+    bool vu = false;
     alignas(inotify_event) std::array<char, 4096> tampon;
     for (;;) {
         const ssize_t lu = ::read(fd_, tampon.data(), tampon.size());
@@ -85,23 +72,13 @@ bool GuetteurDeServeur::lire()
             const auto* evenement = reinterpret_cast<const inotify_event*>(tampon.data() + i);
             i += static_cast<ssize_t>(sizeof(inotify_event) + evenement->len);
             if (evenement->len == 0) continue;
-            const std::string nom(evenement->name);
             const auto guet =
                 std::find_if(guets_.begin(), guets_.end(), [&](const Guet& g) { return g.wd == evenement->wd; });
-            if (guet == guets_.end() || std::find(guet->noms.begin(), guet->noms.end(), nom) == guet->noms.end())
-                continue;
-            if (guet->dossier == execution_ && nom == dossierPulse) {
-                // PulseAudio's folder came: its socket is watched for, and may be there already.
-                const fs::path dossier = execution_ / dossierPulse;
-                guetter(dossier, {socketPulse});
-                std::error_code erreur;
-                if (fs::exists(dossier / socketPulse, erreur)) apparu = true;
-                continue;
-            }
-            apparu = true;
+            // apparu() may add a watch: the guet is not used after it.
+            if (guet != guets_.end() && apparu(fs::path(guet->dossier), evenement->name)) vu = true;
         }
     }
-    return apparu;
+    return vu;
 }
 
 } // namespace Sons

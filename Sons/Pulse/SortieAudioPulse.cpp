@@ -1,6 +1,7 @@
 #include "Sons/Pulse/SortieAudioPulse.hpp"
 
 #include "Sons/Pulse/GuetteurDeServeur.hpp"
+#include "Sons/Pulse/LieuxDuServeurPulse.hpp"
 #include "Sons/RenvoiAuFilPrincipal.hpp"
 #include "Sons/Sons.hpp"
 
@@ -308,6 +309,13 @@ Melangeur::FabriqueSortie SortieAudioPulse::fabrique()
     return [](MoteurDeRendu& moteur, Fondation::Planificateur& planificateur) -> std::unique_ptr<SortieAudio> {
         return std::make_unique<SortieAudioPulse>(moteur, planificateur);
     };
+}
+
+Melangeur::FabriqueSortie SortieAudioPulse::avecRepli(SortieAudioDeRepli::Voie repli)
+{
+    // Read again at each failure: a server may have been declared since.
+    return SortieAudioDeRepli::fabrique({"PulseAudio", fabrique()}, std::move(repli),
+                                        [] { return LieuxDuServeurPulse::deCetteSession().serveurDeclare(); });
 }
 
 SortieAudioPulse::SortieAudioPulse(MoteurDeRendu& moteur, Fondation::Planificateur& planificateur)

@@ -5,6 +5,7 @@
 #include "Sons/Melangeur.hpp"
 #include "Sons/MoteurDeRendu.hpp"
 #include "Sons/SortieAudio.hpp"
+#include "Sons/SortieAudioDeRepli.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -46,6 +47,9 @@ public:
 
     /// What a real-time mixer is given to play through PulseAudio's protocol.
     static Melangeur::FabriqueSortie fabrique();
+    /// The same, falling back on `repli` where no server answers and the session declares no PulseAudio server
+    /// (`SortieAudioDeRepli`, `LieuxDuServeurPulse::serveurDeclare`).
+    static Melangeur::FabriqueSortie avecRepli(SortieAudioDeRepli::Voie repli);
 
     /// Starts the library's event loop; reaches no server yet. `moteur` and `planificateur` must outlive it.
     SortieAudioPulse(MoteurDeRendu& moteur, Fondation::Planificateur& planificateur);

@@ -270,6 +270,10 @@ SortieAudioSDL::Reponse SortieAudioSDL::Partage::ouvrirPeripherique(std::uint64_
         const char* choisis = std::getenv("SDL_AUDIODRIVER");
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, choisis != nullptr && *choisis != '\0' ? choisis : pilotes,
                                 SDL_HINT_OVERRIDE);
+        // The stream is named after the application in the server's lists (its mixer, pactl), as PulseAudio's
+        // output names it, rather than "SDL Application".
+        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Zidedevovozez");
+        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Zidedevovozez");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return {demandeServie,
                     Etat::muette,

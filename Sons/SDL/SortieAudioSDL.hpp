@@ -25,9 +25,10 @@ namespace Sons {
 ///
 /// SDL cannot drop what a device already holds (closing one lets it play out first, which takes two buffers):
 /// `reactive` does nothing here; the output used where the sound server speaks PulseAudio's protocol can
-/// (`SortieAudioPulse`). This one serves the drivers a user names (SDL_AUDIODRIVER: ALSA, PipeWire's own, and
-/// the silent "dummy" and "disk" of the tests). Without such a choice, PipeWire's driver is tried first, then
-/// SDL's usual order.
+/// (`SortieAudioPulse`). This one serves the sessions without a PulseAudio server (behind
+/// `SortieAudioPulse::avecRepli`: PipeWire's own driver, ALSA…) and the drivers a user names (SDL_AUDIODRIVER, and the
+/// silent "dummy" and "disk" of the tests). Without such a choice, PipeWire's driver is tried first, then SDL's usual
+/// order.
 ///
 /// SDL's audio subsystem runs only while the device is open: closed, the output leaves no device, no connection to
 /// the sound server and no device watch behind. The sound library's own messages (ALSA's, when there is no sound

@@ -187,13 +187,7 @@ Seance::ModeDeSeance Orchestre::modeDepuisPreferences() const
 
 template <class Action> void Orchestre::avecLeMelangeur(Action&& action)
 {
-    Sons::Melangeur* melangeur = sons_.melangeur();
-    if (melangeur == nullptr) return;
-    try {
-        action(*melangeur);
-    } catch (const std::exception&) {
-        // The output would not start again; the mixer tries again when the device comes back.
-    }
+    if (Sons::Melangeur* melangeur = sons_.melangeur()) action(*melangeur);
 }
 
 void Orchestre::arreterLeSautillement()

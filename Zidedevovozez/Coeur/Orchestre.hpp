@@ -197,7 +197,7 @@ public:
 private:
     /// The start-up of a session's companions, once per `garde`, and only while a session exists.
     void apresDemarrage(const std::shared_ptr<bool>& garde);
-    /// Mixer steps: skipped without a mixer, a refusal dropped.
+    /// Mixer steps: skipped without a mixer (the mixer follows its output by itself).
     template <class Action> void avecLeMelangeur(Action&& action);
     void arreterLeSautillement();
     void lancerRaccourci(const std::string& nom);

@@ -46,13 +46,14 @@ constexpr std::array<TitreAmbiance, 15> titresAmbiances{{
 }};
 
 /// The way to the sound server: PulseAudio's protocol (PulseAudio itself, and PipeWire's server for it), whose
-/// output drops what it holds when the user changes what is heard; SDL where the user named its drivers
-/// (SDL_AUDIODRIVER: ALSA without a sound server, the tests' silent drivers).
+/// output drops what it holds when the user changes what is heard; SDL's drivers where the session has no
+/// PulseAudio server at all (PipeWire's own driver, ALSA…), and where the user named them (SDL_AUDIODRIVER: the
+/// tests' silent drivers).
 Sons::Melangeur::FabriqueSortie sortieDuSysteme()
 {
     const char* pilotes = std::getenv("SDL_AUDIODRIVER");
     if (pilotes != nullptr && *pilotes != '\0') return Sons::SortieAudioSDL::fabrique();
-    return Sons::SortieAudioPulse::fabrique();
+    return Sons::SortieAudioPulse::avecRepli({"SDL", Sons::SortieAudioSDL::fabrique()});
 }
 
 } // namespace

@@ -73,8 +73,9 @@ public:
                                         std::function<void(Sons::CatalogueAmbiances::ResultatChargement)>)>;
 
     /// Builds the catalogue from the ambiences of `dossierSons` (none when the folder is missing or cannot be
-    /// listed). Without `fabrique`, a real-time mixer playing through SDL; without `chargeur`,
-    /// `CatalogueAmbiances::charger`. `preferences` and `planificateur` must outlive the library.
+    /// listed). Without `fabrique`, a real-time mixer playing to the system's sound (PulseAudio's protocol, else
+    /// SDL's drivers); without `chargeur`, `CatalogueAmbiances::charger`. `preferences` and `planificateur` must
+    /// outlive the library.
     Sonotheque(Preferences& preferences, Fondation::Planificateur& planificateur,
                std::filesystem::path dossierSons = dossierSonsParDefaut(), FabriqueMelangeur fabrique = {},
                Chargeur chargeur = {});

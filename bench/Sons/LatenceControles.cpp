@@ -15,8 +15,9 @@
 //   CALME    seconds between two controls (default 7)
 //   SERVEUR  "pipewire": a private PipeWire (its PulseAudio server, and its own protocol for SDL's PipeWire driver)
 //            instead of a private PulseAudio
-// The output is the application's: PulseAudio's protocol, or SDL's when SDL_AUDIODRIVER names its drivers
-// (SDL_AUDIODRIVER=pulseaudio: the output of the previous versions, its 32768-frame buffer and no drop).
+// The output is the application's: PulseAudio's protocol (SDL's drivers behind it, unused: the server answers), or
+// SDL's when SDL_AUDIODRIVER names its drivers (SDL_AUDIODRIVER=pulseaudio: the output of the previous versions, its
+// 32768-frame buffer and no drop).
 // Prints each measure, then per control the median, the least and the most, in milliseconds, and the machine's
 // load average at the end.
 
@@ -214,7 +215,8 @@ int main()
     }
     Fondation::PlanificateurManuel planificateur;
     Sons::Melangeur m(Sons::Melangeur::Mode::tempsReel, 7, planificateur,
-                      parSDL ? Sons::SortieAudioSDL::fabrique() : Sons::SortieAudioPulse::fabrique());
+                      parSDL ? Sons::SortieAudioSDL::fabrique()
+                             : Sons::SortieAudioPulse::avecRepli({"SDL", Sons::SortieAudioSDL::fabrique()}));
     // The scheduler follows the clock: the mixer's deferred work and the output's answers run as they fall due.
     auto dernier = Horloge::now();
     const auto attendre = [&](double secondes) {

@@ -61,13 +61,18 @@ private:
 
 /// A private PipeWire: the daemon with a null sink, WirePlumber to link the streams to it (on a session bus of its
 /// own, without which it does not run), and its PulseAudio server, all in the given runtime folder (as a
-/// desktop's), their settings and state in a folder of their own.
+/// desktop's), their settings and state in a folder of their own. Without its PulseAudio server, it is a session
+/// that only PipeWire's own clients reach.
 class PipeWireDeTest final : public ServeurDeSon
 {
 public:
-    static std::unique_ptr<PipeWireDeTest> demarrer(const std::filesystem::path& dossierExecution, std::string& erreur)
+    static std::unique_ptr<PipeWireDeTest> demarrer(const std::filesystem::path& dossierExecution, std::string& erreur,
+                                                    bool avecPulse = true)
     {
-        for (const char* programme : {"pipewire", "wireplumber", "pipewire-pulse", "pactl"})
+        const std::vector<const char*> programmes =
+            avecPulse ? std::vector{"pipewire", "wireplumber", "pipewire-pulse", "pactl"}
+                      : std::vector{"pipewire", "wireplumber", "pw-dump"};
+        for (const char* programme : programmes)
             if (!::Essai::programmeDisponible(programme)) {
                 erreur = std::string(programme) + " est introuvable : pas de serveur PipeWire pour l'essai";
                 return nullptr;
@@ -88,14 +93,15 @@ public:
                "             media.class = \"Audio/Sink\" audio.position = \"FL,FR\" } }\n"
                "]\n";
         // It must find no desktop's bus nor display.
-        std::map<std::string, std::string> environnement = dossiers.variables();
+        std::map<std::string, std::string>& environnement = pw->environnement_;
+        environnement = dossiers.variables();
         environnement.insert({
             {"DBUS_SESSION_BUS_ADDRESS", pw->bus_->adresse()},
             {"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + (dossier / "pas-de-bus").string()},
             {"DISPLAY", ""},
             {"WAYLAND_DISPLAY", ""},
         });
-        pw->serveur_ = "unix:" + (dossierExecution / "pulse" / "native").string();
+        if (avecPulse) pw->serveur_ = "unix:" + (dossierExecution / "pulse" / "native").string();
         pw->pipewire_ = std::make_unique<::Essai::Processus>(std::vector<std::string>{"pipewire"}, environnement,
                                                              (dossier / "pipewire.log").string());
         if (!::Essai::patienter([&] { return std::filesystem::exists(dossierExecution / "pipewire-0"); }, 10)) {
@@ -104,6 +110,13 @@ public:
         }
         pw->wireplumber_ = std::make_unique<::Essai::Processus>(std::vector<std::string>{"wireplumber"}, environnement,
                                                                 (dossier / "wireplumber.log").string());
+        if (!avecPulse) {
+            // Ready once the session manager is one of its clients: it links the streams from then on.
+            const auto pret = [&] { return pw->decrire().find("\"WirePlumber\"") != std::string::npos; };
+            if (::Essai::patienter(pret, 15)) return pw;
+            erreur = "wireplumber ne s'est pas joint à pipewire (voir son journal)";
+            return nullptr;
+        }
         pw->pulse_ = std::make_unique<::Essai::Processus>(std::vector<std::string>{"pipewire-pulse"}, environnement,
                                                           (dossier / "pipewire-pulse.log").string());
         const auto pret = [&] {
@@ -119,14 +132,33 @@ public:
         return pw;
     }
 
+    /// Empty without its PulseAudio server.
     std::string serveur() const override { return serveur_; }
-    pid_t pid() const override { return pulse_->pid(); }
-    std::vector<pid_t> pids() const override { return {pipewire_->pid(), wireplumber_->pid(), pulse_->pid()}; }
+    /// PipeWire's daemon without its PulseAudio server.
+    pid_t pid() const override { return pulse_ ? pulse_->pid() : pipewire_->pid(); }
+    std::vector<pid_t> pids() const override
+    {
+        std::vector<pid_t> resultat{pipewire_->pid(), wireplumber_->pid()};
+        if (pulse_) resultat.push_back(pulse_->pid());
+        return resultat;
+    }
+
+    /// What the daemon holds now (its nodes, links, clients…), as pw-dump writes it: JSON.
+    std::string decrire() const
+    {
+        ::Essai::Processus dump({"pw-dump"}, environnement_);
+        std::string json;
+        while (const auto ligne = dump.lireLigne(2))
+            json += *ligne + "\n";
+        return json;
+    }
 
 private:
     PipeWireDeTest() = default;
     ::Essai::DossierTemporaire dossier_;
     std::unique_ptr<::Essai::BusDeTest> bus_;
+    /// Its clients' environment (their runtime folder, their bus).
+    std::map<std::string, std::string> environnement_;
     std::string serveur_;
     // Stopped in the reverse order: the PulseAudio server first.
     std::unique_ptr<::Essai::Processus> pipewire_;

@@ -38,6 +38,8 @@ public:
         std::vector<bool> reactivites;
         /// The engine's frame count after the output's last call into it, at its end.
         std::int64_t horlogeALaFermeture = -1;
+        /// Its words while it is `muette`.
+        std::string raison = "aucun serveur de son";
     };
 
     /// With `moteur`, its last act when destroyed is one more call into the engine, as a real output's may be.
@@ -74,7 +76,7 @@ public:
         ++demande_;
     }
     EtatSortie etat() const override { return etatSortie_; }
-    std::string raison() const override { return etatSortie_ == EtatSortie::muette ? "aucun serveur de son" : ""; }
+    std::string raison() const override { return etatSortie_ == EtatSortie::muette ? etat_->raison : ""; }
     void reactive(bool vif) override { etat_->reactivites.push_back(vif); }
     double retard() const override { return etatSortie_ == EtatSortie::joue ? etat_->retard : 0; }
 
