@@ -199,7 +199,11 @@ void NoticeToast::showEvent(QShowEvent* evenement)
 {
     QWidget::showEvent(evenement);
     appliquerPresentation();
-    if (apparu_) return;
+    if (apparu_) {
+        // Shown again with its window: an activation that came while it was hidden never reached it.
+        modele_->setActive(isActiveWindow());
+        return;
+    }
     apparu_ = true;
     modele_->appear(isActiveWindow());
 }

@@ -40,7 +40,12 @@ inline std::vector<double> enregistrerUnePause(const ::Essai::PulseDeTest& pulse
                     });
         m.ajouter(Melangeur::Son::bruit(CouleurBruit::rose), 1.0f, std::nullopt, 0);
         m.commencerSeance(0.1);
-        // The noise at its full level on the loudspeaker; the output's answers come as the scheduler turns.
+        // The noise at its full level on the loudspeaker, counted from the output's answer (a busy machine or a
+        // sanitizer makes it late); the output's answers come as the scheduler turns.
+        const auto ouverture = std::chrono::steady_clock::now();
+        while (sortie->etat() != SortieAudio::Etat::joue &&
+               std::chrono::steady_clock::now() - ouverture < std::chrono::seconds(20))
+            planificateur.attendreTour(0.05);
         const auto debut = std::chrono::steady_clock::now();
         while (std::chrono::steady_clock::now() - debut < std::chrono::seconds(3))
             planificateur.attendreTour(0.05);
