@@ -224,6 +224,25 @@ TEST_F(NoticeToastTest, RienNeSeMontreTantQueSaFenetreNEstPasActive)
     EXPECT_EQ(toast_->titleText().texte(), "A");
 }
 
+TEST_F(NoticeToastTest, CacheQuandSaFenetreRedevientActiveIlLeSaitEnSeMontrant)
+{
+    // As a panel's content hidden with its minimised window: the window's activation reaches only shown children.
+    QWidget autre;
+    montrer();
+    autre.show();
+    autre.activateWindow();
+    disposer();
+    toast_->hide();
+    fenetre_.activateWindow();
+    disposer();
+    ASSERT_TRUE(fenetre_.isActiveWindow());
+    toast_->show();
+    disposer();
+    notices_.info("A");
+    avancer(1);
+    EXPECT_TRUE(toast_->model().shown()) << "a notice waits for an activation that already came";
+}
+
 TEST_F(NoticeToastTest, EnPlaceUneImageDeLaBulleNeRepeintQueSonRectangleEtLaisseLaMemeImageQuUnRepeintComplet)
 {
     FondEspion fond;
