@@ -120,21 +120,22 @@ public:
     {
         // A click that a busy desktop lost (the panel still on its way) leaves the field without the keyboard:
         // clicked and typed again, over what it holds, as a person would.
+        bool clavier = false;
         for (int essai = 0; essai < 3; ++essai) {
             ASSERT_TRUE(xdotool({"search", "--onlyvisible", "--name", "^Zidedevovozez$", "windowactivate", "--sync"}));
             ASSERT_NO_FATAL_FAILURE(cliquer("Zidedevovozez", Panneau::intention));
             // What is typed goes to the window with the keyboard: the panel's, once the desktop has given it (a
             // busy compositor takes its time), not the editor's.
-            ASSERT_TRUE(
-                Essai::patienter([&] { return fenetreActive() && fenetreActive() == fenetre("Zidedevovozez"); }, 10))
-                << "le panneau n'a pas reçu le clavier";
+            clavier =
+                Essai::patienter([&] { return fenetreActive() && fenetreActive() == fenetre("Zidedevovozez"); }, 10);
+            if (!clavier) continue;
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             ASSERT_TRUE(xdotool({"key", "ctrl+a"}));
             ASSERT_TRUE(xdotool({"type", "--delay", "15", intention}));
             ASSERT_TRUE(xdotool({"key", "Return"}));
             if (Essai::patienter([&] { return fs::exists(enCours()); }, 10)) return;
         }
-        FAIL() << "la séance n'a pas commencé\n" << journal();
+        FAIL() << (clavier ? "la séance n'a pas commencé\n" : "le panneau n'a pas reçu le clavier\n") << journal();
     }
     /// The panel brought back by a click on the companion, as a person does during a session.
     void ouvrirLePanneau() const
