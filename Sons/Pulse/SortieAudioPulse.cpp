@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <pulse/pulseaudio.h>
+#include <pulse/rtclock.h>
 #include <utility>
 
 namespace Sons {
@@ -76,6 +77,8 @@ struct SortieAudioPulse::Boucle
     std::uint32_t rampeFaite = static_cast<std::uint32_t>(rampe * Sons::frequence);
     std::unique_ptr<GuetteurDeServeur> guetteur;
     pa_io_event* guet = nullptr;
+    /// The bound on the stream's making, while the server has not made it.
+    pa_time_event* delaiFlux = nullptr;
     std::unique_ptr<float[]> gauche{new float[tramesParMorceau]()};
     std::unique_ptr<float[]> droite{new float[tramesParMorceau]()};
 
@@ -119,12 +122,23 @@ struct SortieAudioPulse::Boucle
                 // Still connected since a close asked for a moment ago: it plays on.
                 moteur = moteurDonne;
                 repondreUneFois(Etat::joue);
-            } else if (contexte == nullptr || !PA_CONTEXT_IS_GOOD(pa_context_get_state(contexte))) {
+            } else if (!essaiEnCours()) {
                 connecter();
             }
             // Otherwise an attempt is on its way: its outcome answers this request.
         }
         appliquerVivacite();
+    }
+
+    /// Whether an attempt is on its way, whose outcome will answer: the connection, or the stream on a connection
+    /// made. A stream the server refused or let time out leaves a good connection with nothing on its way.
+    bool essaiEnCours() const
+    {
+        if (contexte == nullptr) return false;
+        const pa_context_state_t etat = pa_context_get_state(contexte);
+        if (!PA_CONTEXT_IS_GOOD(etat)) return false;
+        if (etat != PA_CONTEXT_READY) return true;
+        return flux != nullptr && pa_stream_get_state(flux) == PA_STREAM_CREATING;
     }
 
     void connecter()
@@ -165,12 +179,16 @@ struct SortieAudioPulse::Boucle
     void echouer(const std::string& raison)
     {
         moteur = nullptr;
-        // Undone on the next turn: a context is not freed from inside its own callback.
+        // Undone on the next turn: a context is not freed from inside its own callback. A stream the server refused
+        // goes with its connection, good as it is: the next request connects afresh.
         pa_mainloop_api_once(
             api,
             [](pa_mainloop_api*, void* donnees) {
                 auto& b = *static_cast<Boucle*>(donnees);
-                if (b.contexte != nullptr && !PA_CONTEXT_IS_GOOD(pa_context_get_state(b.contexte))) b.deconnecter();
+                if (b.contexte == nullptr) return;
+                const bool perdu = !PA_CONTEXT_IS_GOOD(pa_context_get_state(b.contexte)) ||
+                                   (b.flux != nullptr && !PA_STREAM_IS_GOOD(pa_stream_get_state(b.flux)));
+                if (perdu) b.deconnecter();
             },
             this);
         if (!voulu) return;
@@ -196,14 +214,38 @@ struct SortieAudioPulse::Boucle
         attributsVifs = vif;
         const pa_buffer_attr a =
             vif ? attributs(tramesVives, tramesParDemandeVive) : attributs(tramesAuRepos, tramesParDemande);
-        if (pa_stream_connect_playback(flux, nullptr, &a, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
+        if (pa_stream_connect_playback(flux, nullptr, &a, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
             echouer(erreurPulse(contexte));
+            return;
+        }
+        delaiFlux = pa_context_rttime_new(
+            contexte, pa_rtclock_now() + static_cast<pa_usec_t>(delaiDuFlux * PA_USEC_PER_SEC),
+            [](pa_mainloop_api*, pa_time_event*, const timeval*, void* donnees) {
+                static_cast<Boucle*>(donnees)->fluxEnRetard();
+            },
+            this);
+    }
+
+    /// The server took the connection and has not made the stream in time (a session manager that never links
+    /// it, one still starting): given up, so that the next request connects afresh.
+    void fluxEnRetard()
+    {
+        if (flux == nullptr || pa_stream_get_state(flux) != PA_STREAM_CREATING) return;
+        deconnecter();
+        echouer("le serveur de son n'a pas ouvert le flux à temps");
+    }
+
+    void desarmerDelaiFlux()
+    {
+        if (delaiFlux != nullptr) api->time_free(delaiFlux);
+        delaiFlux = nullptr;
     }
 
     void surEtatFlux()
     {
         switch (pa_stream_get_state(flux)) {
         case PA_STREAM_READY:
+            desarmerDelaiFlux();
             // The engine is handed over only for a request still standing: one closed meanwhile never hears.
             if (voulu && demande == servie) moteur = moteurDonne;
             desarmerGuet();
@@ -267,6 +309,7 @@ struct SortieAudioPulse::Boucle
     void deconnecter()
     {
         moteur = nullptr;
+        desarmerDelaiFlux();
         if (flux != nullptr) {
             pa_stream_set_state_callback(flux, nullptr, nullptr);
             pa_stream_set_write_callback(flux, nullptr, nullptr);

@@ -18,7 +18,8 @@ namespace Sons {
 ///
 /// The sound server is only ever reached from the library's own event loop, on a thread of its own, and every
 /// exchange with it is asynchronous: a server that is missing fails at once, one that hangs leaves the output
-/// `ouverture` (the library gives up after 30 s; the mixer asks again), one that dies makes it `muette` at once.
+/// `ouverture` (the library gives up after 30 s, and on a stream it took the connection for after `delaiDuFlux`;
+/// the mixer asks again), one that dies makes it `muette` at once.
 /// The main thread only states what it wants, under the loop's lock, which the loop never holds while it waits;
 /// the answers come back through the scheduler. Nothing polls: while no server answers, the output watches for its
 /// socket to appear (`serveurApparu`).
@@ -44,6 +45,9 @@ public:
     static constexpr double rampe = 0.004;
     /// Beyond what the server holds, the device's own delay to the loudspeakers, as a bound.
     static constexpr double retardDuPeripherique = 0.1;
+    /// Seconds the server has to make the stream once it took the connection; past them the attempt fails, rather
+    /// than waiting out the library's 30 s. A server answers in milliseconds.
+    static constexpr double delaiDuFlux = 5;
 
     /// What a real-time mixer is given to play through PulseAudio's protocol.
     static Melangeur::FabriqueSortie fabrique();

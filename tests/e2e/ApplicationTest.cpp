@@ -105,6 +105,12 @@ struct ApplicationTest : testing::Test
     }
     /// Whether a window of that exact name is mapped now.
     bool fenetreVisible(const std::string& nom) { return fenetre(nom).has_value(); }
+    /// The X id of the window that has the keyboard's focus (the X server's, whatever the manager says).
+    std::optional<std::string> fenetreAuClavier()
+    {
+        Essai::Processus xdotool({"xdotool", "getwindowfocus"}, {{"DISPLAY", bureau->affichage()}});
+        return xdotool.lireLigne(5);
+    }
     /// The X id of the window with the keyboard, as xdotool gives it.
     std::optional<std::string> fenetreActive()
     {
@@ -434,6 +440,16 @@ TEST_P(ApplicationSurGestionnaireTest, UneSeanceUnePenseeUnSecondLancementPuisSI
         // would lose it, and close.
         ASSERT_TRUE(Essai::patienter([&] { return bureaux("get_desktop") == 1; }, 5))
             << "the window manager did not go to the second workspace";
+        // It says so before it is done: on a busy machine, xfwm4 gives the keyboard away later still. Left to
+        // settle, as a person's hand needs longer than that to reach the hot key: on one window for a second.
+        EXPECT_TRUE(Essai::patienter(
+            [&] {
+                const auto avant = fenetreAuClavier();
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+                return fenetreAuClavier() == avant;
+            },
+            10))
+            << "the keyboard kept moving after the switch";
     }
 
     // The global hot key, pressed through XTest as on the keyboard.
@@ -444,7 +460,9 @@ TEST_P(ApplicationSurGestionnaireTest, UneSeanceUnePenseeUnSecondLancementPuisSI
     ASSERT_TRUE(Essai::patienter([&] { return fenetreVisible("Carnet"); }, 5)) << Essai::lireTexte(sortieErreur());
     // Asked of the window itself: xprop's search by name walks every window and dies of one that goes meanwhile.
     const auto carnet = fenetre("Carnet");
-    ASSERT_TRUE(carnet) << "the notebook went before it could be looked at";
+    ASSERT_TRUE(carnet) << "the notebook went before it could be looked at, the keyboard with "
+                        << fenetreAuClavier().value_or("(none)") << "\n"
+                        << Essai::lireTexte(sortieErreur());
     std::optional<std::string> bureauDuCarnet;
     EXPECT_TRUE(Essai::patienter(
         [&] {

@@ -356,8 +356,16 @@ void verifierPlaceEtTaches(const SessionDeBureau& session)
     ASSERT_TRUE(application.rouvrir());
     revenu("en séance, rouverte par un second lancement");
 
-    const auto compagnon = fenetreDeLargeur(session, 170);
-    ASSERT_TRUE(compagnon);
+    // Found once the compositor has it on screen: a busy machine maps it after the panel is back.
+    std::optional<std::string> compagnon;
+    ASSERT_TRUE(Essai::patienter(
+        [&] {
+            compagnon = fenetreDeLargeur(session, 170);
+            return compagnon.has_value();
+        },
+        10))
+        << "le compagnon n'est pas à l'écran\n"
+        << application.journal();
     EXPECT_TRUE(horsDesListes(session, *compagnon)) << "le compagnon est une tâche : " << etats(session, *compagnon);
     releves << " ; compagnon : " << etats(session, *compagnon);
     for (int fois = 0; fois < 2; ++fois) {

@@ -11,14 +11,32 @@
 #include "commun/Patienter.hpp"
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <vector>
 
 namespace Sons::Essai {
+
+/// Whether a server listens at the local socket `chemin`: one killed leaves its file behind, which refuses.
+inline bool socketEcoute(const std::filesystem::path& chemin)
+{
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    if (chemin.native().size() >= sizeof(adresse.sun_path)) return false;
+    std::strcpy(adresse.sun_path, chemin.c_str());
+    const int prise = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (prise < 0) return false;
+    const bool ecoute = ::connect(prise, reinterpret_cast<const sockaddr*>(&adresse), sizeof(adresse)) == 0;
+    ::close(prise);
+    return ecoute;
+}
 
 /// A sound server a test starts, stops (SIGSTOP, SIGCONT) and kills as its own.
 class ServeurDeSon
@@ -66,11 +84,13 @@ private:
 class PipeWireDeTest final : public ServeurDeSon
 {
 public:
+    /// Without its session manager (`avecGestionnaire` false), it takes its clients in and links no stream: a
+    /// stream asked for over its PulseAudio server is never made.
     static std::unique_ptr<PipeWireDeTest> demarrer(const std::filesystem::path& dossierExecution, std::string& erreur,
-                                                    bool avecPulse = true)
+                                                    bool avecPulse = true, bool avecGestionnaire = true)
     {
         const std::vector<const char*> programmes =
-            avecPulse ? std::vector{"pipewire", "wireplumber", "pipewire-pulse", "pactl"}
+            avecPulse ? std::vector{"pipewire", "wireplumber", "pipewire-pulse", "pactl", "pw-dump"}
                       : std::vector{"pipewire", "wireplumber", "pw-dump"};
         for (const char* programme : programmes)
             if (!::Essai::programmeDisponible(programme)) {
@@ -104,19 +124,23 @@ public:
         if (avecPulse) pw->serveur_ = "unix:" + (dossierExecution / "pulse" / "native").string();
         pw->pipewire_ = std::make_unique<::Essai::Processus>(std::vector<std::string>{"pipewire"}, environnement,
                                                              (dossier / "pipewire.log").string());
-        if (!::Essai::patienter([&] { return std::filesystem::exists(dossierExecution / "pipewire-0"); }, 10)) {
+        // Its clients are started once it answers: a daemon killed before it left its socket's file there.
+        if (!::Essai::patienter([&] { return socketEcoute(dossierExecution / "pipewire-0"); }, 10)) {
             erreur = "pipewire n'a pas démarré (voir son journal)";
             return nullptr;
         }
-        pw->wireplumber_ = std::make_unique<::Essai::Processus>(std::vector<std::string>{"wireplumber"}, environnement,
-                                                                (dossier / "wireplumber.log").string());
-        if (!avecPulse) {
-            // Ready once the session manager is one of its clients: it links the streams from then on.
-            const auto pret = [&] { return pw->decrire().find("\"WirePlumber\"") != std::string::npos; };
-            if (::Essai::patienter(pret, 15)) return pw;
-            erreur = "wireplumber ne s'est pas joint à pipewire (voir son journal)";
+        if (avecGestionnaire)
+            pw->wireplumber_ = std::make_unique<::Essai::Processus>(std::vector<std::string>{"wireplumber"},
+                                                                    environnement,
+                                                                    (dossier / "wireplumber.log").string());
+        // Ready once the session manager has taken the sink in and made it the default: it links the streams from
+        // then on. A stream that comes sooner may be linked to a sink it has not set up yet, and never play.
+        const auto gere = [&] { return pw->decrire().find("\"default.audio.sink\"") != std::string::npos; };
+        if (avecGestionnaire && !::Essai::patienter(gere, 15)) {
+            erreur = "wireplumber n'a pas pris en charge le haut-parleur de pipewire (voir son journal)";
             return nullptr;
         }
+        if (!avecPulse) return pw;
         pw->pulse_ = std::make_unique<::Essai::Processus>(std::vector<std::string>{"pipewire-pulse"}, environnement,
                                                           (dossier / "pipewire-pulse.log").string());
         const auto pret = [&] {
@@ -138,7 +162,8 @@ public:
     pid_t pid() const override { return pulse_ ? pulse_->pid() : pipewire_->pid(); }
     std::vector<pid_t> pids() const override
     {
-        std::vector<pid_t> resultat{pipewire_->pid(), wireplumber_->pid()};
+        std::vector<pid_t> resultat{pipewire_->pid()};
+        if (wireplumber_) resultat.push_back(wireplumber_->pid());
         if (pulse_) resultat.push_back(pulse_->pid());
         return resultat;
     }

@@ -1,12 +1,14 @@
 // The output over PulseAudio's protocol on a private PulseAudio server, as the server really answers: there, missing
-// and then started, stopped (SIGSTOP) and woken, killed; and what its loudspeaker (the null sink's monitor) plays of
-// a pause's fade.
+// and then started, stopped (SIGSTOP) and woken, killed, refusing the stream; and what its loudspeaker (the null
+// sink's monitor) plays of a pause's fade. Then on a private PipeWire that takes the connection and never makes the
+// stream.
 #include "Sons/Pulse/SortieAudioPulse.hpp"
 
 #include "Signaux/Sources/support/Processus.hpp"
 #include "Signaux/Sources/support/Serveurs.hpp"
 #include "Sons/support/AttenteDeLaSortie.hpp"
 #include "Sons/support/PauseEnregistree.hpp"
+#include "Sons/support/ServeursDeSon.hpp"
 #include "commun/DossiersPersonnelsTemporaires.hpp"
 #include "commun/VariableTemporaire.hpp"
 
@@ -174,4 +176,52 @@ TEST_F(SortieSurPulse, LeFonduDUnePauseEstEntenduJusquAuBout)
     const auto p = Sons::Essai::enregistrerUnePause(*pulse, SortieAudioPulse::fabrique());
     Sons::Essai::verifierFonduEntendu(p,
                                       [](const char* cle, const std::string& valeur) { RecordProperty(cle, valeur); });
+}
+
+TEST_F(SortieSurPulse, UnFluxRefuseNEmpechePasLEssaiSuivant)
+{
+    // A server with no loudspeaker: it answers, and refuses the stream.
+    ASSERT_TRUE(::Essai::executer({"pactl", "--server=" + pulse->serveur(), "unload-module", "module-null-sink"}, {}, 5));
+    SortieAudioPulse sortie(moteur, planificateur);
+    sortie.ouvrir();
+    ASSERT_TRUE(attendreEtat(sortie, SortieAudio::Etat::muette));
+    EXPECT_FALSE(sortie.raison().empty());
+
+    // A loudspeaker again (a device plugged in, a server done restarting it): the next request plays.
+    ASSERT_TRUE(::Essai::executer(
+        {"pactl", "--server=" + pulse->serveur(), "load-module", "module-null-sink", "sink_name=haut_parleur"}, {}, 5));
+    sortie.ouvrir();
+    ASSERT_TRUE(attendreEtat(sortie, SortieAudio::Etat::joue)) << "still " << int(sortie.etat());
+    EXPECT_TRUE(attendreTrames(moteur, 4800));
+    EXPECT_EQ(fluxJoues(*pulse), 1u);
+}
+
+TEST(SortieSurPipeWireSansGestionnaire, UnFluxJamaisOuvertEstAbandonneAPresSonDelai)
+{
+    // A PipeWire whose session manager is missing (or still starting) takes the connection and never makes the
+    // stream.
+    ::Essai::DossiersPersonnelsTemporaires personnels;
+    std::string erreur;
+    const auto pipeWire = Sons::Essai::PipeWireDeTest::demarrer(personnels.dossiers().execution, erreur, true, false);
+    if (!pipeWire) GTEST_SKIP() << erreur;
+    ::Essai::VariableTemporaire serveur("PULSE_SERVER", pipeWire->serveur());
+    Fondation::PlanificateurManuel planificateur;
+    MoteurDeRendu moteur{48000};
+    SortieAudioPulse sortie(moteur, planificateur);
+    sortie.ouvrir();
+    const auto debut = std::chrono::steady_clock::now();
+    // Within the bound and a margin for a busy machine, not the library's 30 s.
+    ASSERT_TRUE(attendreQue(
+        planificateur, [&] { return sortie.etat() == SortieAudio::Etat::muette; },
+        SortieAudioPulse::delaiDuFlux + 10));
+    EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count(),
+              SortieAudioPulse::delaiDuFlux - 0.5);
+    EXPECT_EQ(sortie.raison(), "le serveur de son n'a pas ouvert le flux à temps");
+    EXPECT_EQ(moteur.horloge(), 0);
+    // Asked again, it tries again rather than waiting on the stream it gave up.
+    sortie.ouvrir();
+    EXPECT_EQ(sortie.etat(), SortieAudio::Etat::ouverture);
+    ASSERT_TRUE(attendreQue(
+        planificateur, [&] { return sortie.etat() == SortieAudio::Etat::muette; },
+        SortieAudioPulse::delaiDuFlux + 10));
 }
