@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <thread>
 
 using namespace Signaux;
 
@@ -101,6 +102,41 @@ TEST_F(SourceInactiviteX11, LAlarmeDuServeurDitQuandLaSaisieCesseEtQuandElleRevi
             lue = lecteur.inactivite();
             return lue && *lue == 0;
         })) << "la saisie revenue n'a pas été dite";
+    }
+}
+
+// Input that comes back before the alarm that said the input had stopped is read (a busy application reads it
+// late): the return is still told.
+TEST_F(SourceInactiviteX11, UneSaisieRevenueAvantQueLAlarmeSoitLueEstDite)
+{
+    demarrerX();
+    if (IsSkipped()) return;
+    if (!Essai::programmeDisponible("xdotool")) GTEST_SKIP() << "xdotool est introuvable : pas de saisie simulée";
+    const auto bouger = [&](int x) {
+        return Essai::executer({"xdotool", "mousemove", "--sync", std::to_string(x), "20"},
+                               {{"DISPLAY", xvfb_->affichage()}});
+    };
+    ASSERT_TRUE(bouger(10));
+    constexpr double seuil = 0.3;
+    LecteurInactiviteX11 lecteur(Plateforme::ConnexionX11::ouvrir(xvfb_->affichage()), seuil);
+    ASSERT_EQ(lecteur.inactivite(), 0.0);
+    ASSERT_TRUE(lecteur.parAlarme());
+    for (int tour = 0; tour < 2; ++tour) {
+        SCOPED_TRACE(tour);
+        ASSERT_TRUE(bouger(30 + tour));
+        // Nothing read meanwhile: the server's notice that the input stopped waits, and the input comes back.
+        std::this_thread::sleep_for(std::chrono::duration<double>(seuil + 0.4));
+        ASSERT_TRUE(bouger(60 + tour));
+        std::optional<double> lue;
+        EXPECT_TRUE(Essai::attendreQue([&] {
+            lue = lecteur.inactivite();
+            return lue && *lue == 0;
+        })) << "la saisie revenue n'a pas été dite : " << lue.value_or(-1) << " s d'inactivité";
+        // And the next stop is told as ever.
+        ASSERT_TRUE(Essai::attendreQue([&] {
+            lue = lecteur.inactivite();
+            return lue && *lue > 0;
+        })) << "l'alarme n'a plus rien dit";
     }
 }
 
