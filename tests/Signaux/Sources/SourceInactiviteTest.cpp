@@ -32,6 +32,12 @@ double secondes(const std::vector<Releve>& releves)
 
 using SourceInactiviteX11 = Essai::BureauDeTest;
 
+/// The pointer moved to (x, 20) through XTest, as by a hand: input, for the server's idle counter.
+bool bougerLaSouris(const std::string& affichage, int x)
+{
+    return Essai::executer({"xdotool", "mousemove", "--sync", std::to_string(x), "20"}, {{"DISPLAY", affichage}});
+}
+
 TEST_F(SourceInactiviteX11, SansAlarmeLeCompteurDuServeurMonteSansSaisieEtRetombeALaSaisie)
 {
     demarrerX();
@@ -67,10 +73,7 @@ TEST_F(SourceInactiviteX11, LAlarmeDuServeurDitQuandLaSaisieCesseEtQuandElleRevi
     if (IsSkipped()) return;
     if (!Essai::programmeDisponible("xdotool")) GTEST_SKIP() << "xdotool est introuvable : pas de saisie simulée";
     const auto& xvfb = xvfb_;
-    const auto bouger = [&](int x) {
-        return Essai::executer({"xdotool", "mousemove", "--sync", std::to_string(x), "20"},
-                               {{"DISPLAY", xvfb->affichage()}});
-    };
+    const auto bouger = [&](int x) { return bougerLaSouris(xvfb->affichage(), x); };
     ASSERT_TRUE(bouger(10));
     constexpr double seuil = 0.4;
     LecteurInactiviteX11 lecteur(Plateforme::ConnexionX11::ouvrir(xvfb->affichage()), seuil);
@@ -112,10 +115,7 @@ TEST_F(SourceInactiviteX11, UneSaisieRevenueAvantQueLAlarmeSoitLueEstDite)
     demarrerX();
     if (IsSkipped()) return;
     if (!Essai::programmeDisponible("xdotool")) GTEST_SKIP() << "xdotool est introuvable : pas de saisie simulée";
-    const auto bouger = [&](int x) {
-        return Essai::executer({"xdotool", "mousemove", "--sync", std::to_string(x), "20"},
-                               {{"DISPLAY", xvfb_->affichage()}});
-    };
+    const auto bouger = [&](int x) { return bougerLaSouris(xvfb_->affichage(), x); };
     ASSERT_TRUE(bouger(10));
     constexpr double seuil = 0.3;
     LecteurInactiviteX11 lecteur(Plateforme::ConnexionX11::ouvrir(xvfb_->affichage()), seuil);
