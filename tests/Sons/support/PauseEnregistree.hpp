@@ -8,10 +8,12 @@
 #include "Sons/Melangeur.hpp"
 #include "Sons/support/EcouteDuHautParleur.hpp"
 #include "commun/DossierTemporaire.hpp"
+#include "commun/Patienter.hpp"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -29,6 +31,17 @@ inline std::vector<double> enregistrerUnePause(const ::Essai::PulseDeTest& pulse
     ::Essai::Processus enregistrement({"parec", "--server=" + pulse.serveur(), "--device=haut_parleur.monitor", "--raw",
                                        "--format=float32le", "--rate=48000", "--channels=1", "--latency-msec=20",
                                        fichier.string()});
+    // Recording before anything plays: the monitor's silence reaches the file once parec is connected, which a busy
+    // machine or a sanitizer makes take seconds.
+    if (!::Essai::patienter(
+            [&] {
+                std::error_code erreur;
+                return std::filesystem::file_size(fichier, erreur) > 0 && !erreur;
+            },
+            20)) {
+        ADD_FAILURE() << "parec never recorded the loudspeaker";
+        return {};
+    }
     {
         Fondation::PlanificateurManuel planificateur;
         SortieAudio* sortie = nullptr;
