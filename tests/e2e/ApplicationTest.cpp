@@ -106,11 +106,7 @@ struct ApplicationTest : testing::Test
     /// Whether a window of that exact name is mapped now.
     bool fenetreVisible(const std::string& nom) { return fenetre(nom).has_value(); }
     /// The X id of the window that has the keyboard's focus (the X server's, whatever the manager says).
-    std::optional<std::string> fenetreAuClavier()
-    {
-        Essai::Processus xdotool({"xdotool", "getwindowfocus"}, {{"DISPLAY", bureau->affichage()}});
-        return xdotool.lireLigne(5);
-    }
+    std::optional<std::string> fenetreAuClavier() { return Essai::fenetreAuClavier(bureau->affichage()); }
     /// The X id of the window with the keyboard, as xdotool gives it.
     std::optional<std::string> fenetreActive()
     {

@@ -630,11 +630,7 @@ protected:
         return false;
     }
     /// The X window with the keyboard, and the main panel's, as xdotool gives them.
-    std::optional<std::string> fenetreAuClavier() const
-    {
-        Essai::Processus focus({"xdotool", "getwindowfocus"}, {{"DISPLAY", bureau->affichage()}});
-        return focus.lireLigne(5);
-    }
+    std::optional<std::string> fenetreAuClavier() const { return Essai::fenetreAuClavier(bureau->affichage()); }
     std::optional<std::string> fenetreDuPanneau() const
     {
         Essai::Processus recherche({"xdotool", "search", "--onlyvisible", "--name", "^Zidedevovozez$"},

@@ -24,4 +24,10 @@ bool xdotool(const std::string& affichage, std::vector<std::string> arguments, d
     return executer(arguments, {{"DISPLAY", affichage}}, secondes);
 }
 
+std::optional<std::string> fenetreAuClavier(const std::string& affichage)
+{
+    Processus focus({"xdotool", "getwindowfocus"}, {{"DISPLAY", affichage}});
+    return focus.lireLigne(5);
+}
+
 } // namespace Essai

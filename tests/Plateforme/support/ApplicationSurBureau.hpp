@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,9 @@ std::map<std::string, std::string> environnementApplication(const std::filesyste
 
 /// Runs xdotool with `arguments` on `affichage`, at most `secondes`; true when it succeeded.
 bool xdotool(const std::string& affichage, std::vector<std::string> arguments, double secondes = 5);
+
+/// The X id of the window that has the keyboard's focus on `affichage` (the X server's, whatever the window manager
+/// says), as xdotool gives it; none when it gives none.
+std::optional<std::string> fenetreAuClavier(const std::string& affichage);
 
 } // namespace Essai
